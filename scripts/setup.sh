@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets the suite up on a Debian machine: installs the missing Debian packages,
+# configures and builds everything into build/, and lays out the suite's home
+# folder build/home/ (the programs with BIN/ ASC/ IMG/ CFG/ HLP/ beside them).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+
+wanted=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' scripts/debian-packages.txt | tr -s ' \t' '\n' | sed '/^$/d')
+missing=()
+for p in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=${SUITE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+[ "$jobs" -le 2 ] || jobs=2
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"

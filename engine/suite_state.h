@@ -1,0 +1,111 @@
+// The main program's shared state: the per-body tables, the option flags, the
+// run state and the model tables. MAIN owns one instance of each and hands
+// them by reference to the engine, the output and the menus; nothing here is
+// global. Members are named as the rest of the suite names them. Each
+// subsystem adds the members it reads or writes, in the section of its topic.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/extended.h"
+
+// Per-body data: parallel tables indexed by body number from 0 (the Sun) to
+// Capacity + 2. Created once by Resize and never shrunk; a new run refills them.
+struct BodyTable {
+  int32_t Capacity = 0;
+
+  std::vector<std::string> BodyName;  // 9 characters
+  std::vector<double> BodyMassRead;   // as read, 10^24 kg
+  std::vector<Ext> BodyMass;          // 10^24 kg
+  std::vector<Ext> GravityFactor;     // rebuilt after every change of step
+  std::vector<double> BodyRadius;
+  std::vector<double> MagnitudeParam;
+  std::vector<double> OrbitSize;
+  std::vector<double> NonGravA1, NonGravA2, NonGravA3;
+  std::vector<double> BodyNumber;
+  std::vector<double> ImpulseTime, ImpulseRadial, ImpulseTransverse, ImpulseNormal;
+  std::vector<int32_t> ExcludeFlag;
+  std::vector<int32_t> BodyColor;  // RGB: red + 256 green + 65536 blue
+  std::vector<int32_t> HiddenFlag;
+  std::vector<int32_t> OutputSelect;
+
+  // States (Gm, Gm/day in the integrator's storage convention).
+  std::vector<Ext> PosX, PosY, PosZ, VelX, VelY, VelZ;
+  // 64-bit output-frame copies.
+  std::vector<double> OutPosX, OutPosY, OutPosZ, OutVelX, OutVelY, OutVelZ;
+
+  // Planetary-model attraction terms: as given by the model and as refreshed
+  // for the current date.
+  std::vector<Ext> AttractionTermGiven, AttractionTerm;
+
+  int32_t LastMajorBody = 0;  // higher numbers are minor bodies
+  int32_t LastPerturber = 0;  // bodies up to it attract all others
+  int32_t EarthIndex = 3;     // the Earth or the Earth-Moon barycentre
+  int32_t MoonIndex = 0;
+  int32_t CentreBody = 0;
+  int32_t FullNBody = 0;
+  int32_t NoMoonModel = 0;
+
+  // Sizes every table for bodies 0..capacity + 2.
+  void Resize(int32_t capacity);
+};
+
+// Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
+struct OptionFlags {
+  // Kept in the main configuration file, in its line order.
+  int32_t Geocentric = 0, Precession = 0, Ecliptic = 0, LightTime = 0, Aberration = 0,
+          Orthogonal = 0, DecimalUnits = 0, RefractRiseSet = 0, LimbRiseSet = 0, Nutation = 0,
+          Horizon = 0, PolarView = 0, HelpLanguage = 0, AdaptiveStep = 0, DateInImages = 0,
+          NonGravModel = 0, Windows10 = 0, Topocentric = 0;
+  double GraphicRadiusFactor = 1.0;
+
+  // Integration and search members.
+  int32_t IntegOrder = 0;  // 0, -1, 1 for orders 14, 16, 18
+  int32_t Relativity = 0, PointMassOnly = 0, MinorBodyPerturb = 0, PlanetPerturbMode = 0;
+  double MoonTidalAccel = 0;
+  int32_t SolarMassLoss = 0, ExtendedPrecision = 0, CollisionTrapOn = 0;
+  double EjectionCutoff = 0;
+  int32_t SkipRotations = 0, AddedPrecessionTerm = 0, SingleImpulse = 0, AsymmetricNonGrav = 0;
+  int32_t PrecessionAlt = 0, MinorBodiesGeocentric = 0;
+  int32_t SearchCloseApproach = 0, SearchConjunction = 0, SearchSkyEvents = 0,
+          SearchExtremum = 0, SearchZero = 0, SearchLongitude = 0;
+};
+
+// Time and step state of a run.
+struct RunState {
+  Ext Step = 0, PreviousStep = 0;  // days
+  Ext BaseStep = 0, FileStep = 0;
+  int32_t StepOption = 0;      // count of command-line letters X
+  int32_t StepDirection = 1;   // +1 or -1
+  int32_t ExtrapolationOrder = 7;  // 6, 7 or 8
+  int32_t RestartFlag = 0, RedrawOnly = 0;
+  double CheckpointTimer = 0;
+  int32_t CheckpointCount = 0;
+  double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
+  double TimeZone = 0;  // hours east
+};
+
+// Frame values of one date, prepared by EarthOrientation and applied by the
+// frame rotations.
+struct FrameAngles {
+  Ext SinObliq = 0, CosObliq = 1;
+  Ext SinEclNode = 0, CosEclNode = 1;
+  Ext SinEclIncl = 0, CosEclIncl = 1;
+  Ext SinEquinoxLon = 0, CosEquinoxLon = 1;
+  double EquationOfEquinoxes = 0;
+  std::array<Ext, 3> SunPole{0, 0, 1};
+};
+
+// Tables that belong to the chosen planetary model.
+struct ModelTables {
+  std::array<Ext, 22> ModelConstants{};           // slots 0..21
+  Ext ModelSlot4Copy = 0;
+  std::vector<std::array<double, 8>> ModelParamRows;  // row = body number
+  // Long-term precession and obliquity, four single-precision columns in units
+  // of 0.1 arcsecond, rows indexed -10010..10000 (row r at index r + 10010).
+  std::vector<std::array<int32_t, 4>> PrecessionTable;
+  Ext ObliquitySin = 0, ObliquityCos = 1;  // J2000 obliquity
+};

@@ -1,0 +1,98 @@
+#include "common/decimal_digits.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace common_detail {
+namespace {
+
+// snprintf into a std::string of whatever length the conversion needs.
+std::string PrintF(const char* fmt, int precision, long double x) {
+  char small[128];
+  int n = std::snprintf(small, sizeof small, fmt, precision, x);
+  if (n < static_cast<int>(sizeof small)) return std::string(small, n);
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), fmt, precision, x);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+bool IsIntegral(long double y) { return std::isfinite(y) && std::nearbyint(y) == y; }
+
+// Adds one unit in the last digit of a string of digits (points skipped);
+// a carry out of the first digit prepends "1".
+void IncrementDigits(std::string& s) {
+  for (size_t i = s.size(); i-- > 0;) {
+    if (s[i] == '.') continue;
+    if (s[i] == '9') {
+      s[i] = '0';
+    } else {
+      ++s[i];
+      return;
+    }
+  }
+  s.insert(s.begin(), '1');
+}
+
+// 10^q for 0 <= q <= 27, exact in the 64-bit mantissa.
+long double ExactPow10(int q) {
+  long double p = 1.0L;
+  for (int i = 0; i < q; ++i) p *= 10.0L;
+  return p;
+}
+
+}  // namespace
+
+std::string FixedDigits(long double ax, int decimals) {
+  // printf rounds the exact value correctly but breaks ties to even. A tie
+  // needs ax to have exactly decimals+1 decimals, i.e. ax * 2^(decimals+1)
+  // integral; only then print one digit more (exactly) and round by hand.
+  if (!IsIntegral(std::ldexp(ax, decimals + 1))) return PrintF("%.*Lf", decimals, ax);
+  std::string s = PrintF("%.*Lf", decimals + 1, ax);
+  char last = s.back();
+  s.pop_back();
+  if (decimals == 0) s.pop_back();  // the point
+  if (last >= '5') IncrementDigits(s);
+  return s;
+}
+
+void ScientificDigits(long double ax, int sig, std::string& digits, int& exponent) {
+  if (ax == 0) {
+    digits.assign(static_cast<size_t>(sig), '0');
+    exponent = 0;
+    return;
+  }
+  // One digit more than wanted; q is the decimal exponent of that digit.
+  std::string s = PrintF("%.*Le", sig, ax);
+  size_t e = s.find('e');
+  int e1 = std::atoi(s.c_str() + e + 1);
+  int q = e1 - sig;
+  bool exact = q < 0 ? IsIntegral(std::ldexp(ax, -q))
+                     : (q <= 27 && std::fmod(ax, ExactPow10(q)) == 0);
+  if (!exact) s = PrintF("%.*Le", sig - 1, ax);  // no tie possible
+  e = s.find('e');
+  exponent = std::atoi(s.c_str() + e + 1);
+  digits.clear();
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] != '.') digits.push_back(s[i]);
+  if (exact) {
+    char last = digits.back();
+    digits.pop_back();
+    if (last >= '5') {
+      IncrementDigits(digits);
+      if (digits.size() > static_cast<size_t>(sig)) {  // 9.99 -> 10.0
+        digits.pop_back();
+        ++exponent;
+      }
+    }
+  }
+}
+
+std::string ExponentText(int exponent) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return buf;
+}
+
+}  // namespace common_detail

@@ -38,7 +38,8 @@ TEST(FreeFormatReader, NumbersEndAtBlanksCommasAndLineEnds) {
   auto r = FreeFormatReader::FromText("1.5, 2D3 -4.25E-1,,7\n  3\r\n\r\n\n  4 5#\t6!\n8 , 9,\n");
   const long double expect[] = {1.5L, 2000, -0.425L, 0, 7, 3, 4, 5, 6, 8, 9};
   for (long double v : expect) EXPECT_EQ(r.ReadNumber(), v);
-  // "9," leaves an empty field before the line end.
+  // Only a line end is left: it is no data, the next number is past the end.
+  EXPECT_FALSE(r.AtEnd());
   EXPECT_EQ(r.ReadNumber(), 0);
   EXPECT_TRUE(r.AtEnd());
   // Past the end: numbers read 0, texts and lines empty.

@@ -4,22 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <locale.h>
 #include <cstdio>
 #include <cstdlib>
 
 namespace common_detail {
 namespace {
-
-// snprintf into a std::string of whatever length the conversion needs.
-std::string PrintF(const char* fmt, int precision, long double x) {
-  char small[128];
-  int n = std::snprintf(small, sizeof small, fmt, precision, x);
-  if (n < static_cast<int>(sizeof small)) return std::string(small, n);
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), fmt, precision, x);
-  big.resize(static_cast<size_t>(n));
-  return big;
-}
 
 // The x87 extended layout: 64-bit mantissa with its explicit leading bit,
 // then 15 bits of biased exponent and the sign.
@@ -74,6 +64,23 @@ long double ExactPow10(int q) {
 }
 
 }  // namespace
+
+std::string PrintF(const char* fmt, int precision, long double x) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  locale_t previous = uselocale(c_locale);
+  char small[128];
+  int n = std::snprintf(small, sizeof small, fmt, precision, x);
+  std::string r;
+  if (n < static_cast<int>(sizeof small)) {
+    r.assign(small, static_cast<size_t>(n));
+  } else {
+    r.assign(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(r.data(), r.size(), fmt, precision, x);
+    r.resize(static_cast<size_t>(n));
+  }
+  uselocale(previous);
+  return r;
+}
 
 std::string FixedDigits(long double ax, int decimals) {
   // printf rounds the exact value correctly but breaks ties to even. A tie

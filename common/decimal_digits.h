@@ -19,4 +19,9 @@ void ScientificDigits(long double ax, int sig, std::string& digits, int& exponen
 // "E+05", "E-17", "E+100": the exponent with its sign and at least two digits.
 std::string ExponentText(int exponent);
 
+// Given a printf format with one precision and one long double; returns the
+// conversion in the "C" locale (a point as decimal separator whatever
+// locale the program has set).
+std::string PrintF(const char* fmt, int precision, long double x);
+
 }  // namespace common_detail

@@ -1,10 +1,12 @@
 // Free-format reader and numeric value of a text (see free_format.h).
 #include "common/free_format.h"
 
+#include "common/rounding.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -62,18 +64,25 @@ T ParseWith(std::string_view s, F convert) {
   return convert(p, nullptr);
 }
 
+// Numbers are read with a point as decimal separator whatever locale the
+// program has set.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return c;
+}
+
 }  // namespace
 
 long double NumericValue(std::string_view text) {
-  return ParseWith<long double>(text, [](const char* p, char** e) { return std::strtold(p, e); });
+  return ParseWith<long double>(text, [](const char* p, char** e) { return strtold_l(p, e, CLocale()); });
 }
 
 double NumericValueDouble(std::string_view text) {
-  return ParseWith<double>(text, [](const char* p, char** e) { return std::strtod(p, e); });
+  return ParseWith<double>(text, [](const char* p, char** e) { return strtod_l(p, e, CLocale()); });
 }
 
 float NumericValueSingle(std::string_view text) {
-  return ParseWith<float>(text, [](const char* p, char** e) { return std::strtof(p, e); });
+  return ParseWith<float>(text, [](const char* p, char** e) { return strtof_l(p, e, CLocale()); });
 }
 
 FreeFormatReader FreeFormatReader::FromText(std::string text) {
@@ -120,6 +129,7 @@ std::string_view FreeFormatReader::NextToken() {
 long double FreeFormatReader::ReadNumber() { return NumericValue(NextToken()); }
 double FreeFormatReader::ReadDouble() { return NumericValueDouble(NextToken()); }
 float FreeFormatReader::ReadSingle() { return NumericValueSingle(NextToken()); }
+int32_t FreeFormatReader::ReadInt32() { return ToInt32(ReadNumber()); }
 
 std::string FreeFormatReader::ReadText() {
   const size_t n = data_.size();

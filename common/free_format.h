@@ -13,6 +13,7 @@
 // then true. LF, CRLF and lone CR all end a line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,7 @@ class FreeFormatReader {
   long double ReadNumber();  // 80-bit value
   double ReadDouble();       // correctly rounded 64-bit value
   float ReadSingle();        // correctly rounded 32-bit value
+  int32_t ReadInt32();       // the number rounded, halves to even (ToInt32)
   std::string ReadText();
   std::string ReadLine();
 

@@ -1,6 +1,5 @@
 // The general number form and the full-precision form of 80-bit values.
 #include <cmath>
-#include <cstdio>
 
 #include "common/decimal_digits.h"
 #include "common/number_text.h"
@@ -60,9 +59,7 @@ std::string FormatFullExt(long double x) {
   if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
   // 21 significant digits identify every 64-bit mantissa; printf's
   // conversion is exact and strtold's is correctly rounded.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.20LE", x);
-  std::string r = buf;
+  std::string r = common_detail::PrintF("%.*LE", 20, x);
   if (r[0] != '-') r.insert(r.begin(), ' ');
   return r;
 }

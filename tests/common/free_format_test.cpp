@@ -1,8 +1,10 @@
 #include "common/free_format.h"
+#include "common/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -82,13 +84,15 @@ TEST(FreeFormatReader, Files) {
   std::string path = std::string(::testing::TempDir()) + "free_format_test.txt";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  std::fputs("2451545.5\r\n-1.25D-3, 7\r\n", f);
+  std::fputs("2451545.5\r\n-1.25D-3, 7\r\n2.5 -1\r\n", f);
   std::fclose(f);
   auto r = FreeFormatReader::FromFile(path);
   EXPECT_TRUE(r.IsOpen());
   EXPECT_EQ(r.ReadNumber(), 2451545.5L);
   EXPECT_EQ(r.ReadNumber(), -1.25e-3L);
   EXPECT_EQ(r.ReadNumber(), 7);
+  EXPECT_EQ(r.ReadInt32(), 2);  // halves to even, as every real-to-integer assignment
+  EXPECT_EQ(r.ReadInt32(), -1);
   EXPECT_TRUE(r.AtEnd());
   std::remove(path.c_str());
 
@@ -98,6 +102,28 @@ TEST(FreeFormatReader, Files) {
   EXPECT_TRUE(missing.AtEnd());
   EXPECT_EQ(missing.ReadNumber(), 0);
   EXPECT_EQ(missing.ReadLine(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberTexts, IgnoreTheProgramsLocale) {
+  // A program that sets a locale with a decimal comma (for its terminal)
+  // still writes and reads points.
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"};
+  const char* set = nullptr;
+  for (const char* n : names)
+    if ((set = std::setlocale(LC_ALL, n))) break;
+  if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_EQ(NumericValue("1.5"), 1.5L);
+  auto r = FreeFormatReader::FromText("2.25 3,5");
+  EXPECT_EQ(r.ReadDouble(), 2.25);
+  EXPECT_EQ(r.ReadSingle(), 3.0f);
+  EXPECT_EQ(GeneralNumber(0.5), " .5");
+  EXPECT_EQ(FormatUsing("##.##", 1.5), " 1.50");
+  EXPECT_EQ(FormatFullExt(1.5L), " 1.50000000000000000000E+00");
+  std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

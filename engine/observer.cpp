@@ -117,9 +117,10 @@ void RiseTransitSet(const OptionFlags& opt, RunState& run, const ObserverSite& s
   for (int pass = 0; pass < 2; ++pass) {
     const double tau = offset / kEarthRotation;
     const Ext t = T + tau;
-    double vx, vy, vz, ux, uy, uz;
+    double ux, uy, uz;
     ObserverPosition(opt, run, site, frame, t - dT, site.SiteHeight, run.ObserverPos[0],
-                     run.ObserverPos[1], run.ObserverPos[2], vx, vy, vz, ux, uy, uz);
+                     run.ObserverPos[1], run.ObserverPos[2], run.ObserverVel[0],
+                     run.ObserverVel[1], run.ObserverVel[2], ux, uy, uz);
     Vec Q;
     for (int i = 0; i < 3; ++i) Q[i] = P[i] + tau * V[i] - run.ObserverPos[i];
     const double alpha = ArcTan2(Q[1], Q[0]);

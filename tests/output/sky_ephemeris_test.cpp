@@ -112,7 +112,9 @@ TEST_F(SkyEphemeris, RatesAgainstFiniteDifferences) {
     // The observing body has no row; the Moon's rates are in degrees per hour.
     EXPECT_EQ(now.size(), 6u);
     for (const SkyRow& r : now) EXPECT_NE(r.index, geo != 0 ? 1 : 0);
-    if (geo != 0) EXPECT_TRUE(Row(now, 2).degreeRates);
+    if (geo != 0) {
+      EXPECT_TRUE(Row(now, 2).degreeRates);
+    }
   }
 }
 

@@ -1,0 +1,121 @@
+// The harness drives the platform layer's probe program through a real
+// terminal: a framed screen, a typed answer, a mouse click, an extended key,
+// and the graphic window on an X server of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/picture_files.h"
+#include "tests/e2e/terminal_session.h"
+
+namespace {
+
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+using e2e::VirtualDisplay;
+
+class ProbeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  static SessionOptions Options() {
+    SessionOptions o;
+    o.columns = 90;
+    o.rows = 30;
+    o.env = {{"SUITE_NO_WINDOW", "1"}};
+    return o;
+  }
+};
+
+TEST_F(ProbeTest, FramePromptTypedAnswerClickAndKeyReachTheProgram) {
+  TerminalSession s({PLATFORM_PROBE}, Options());
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  // The logical 81 x 27 console in a 90 x 30 terminal: frame glyphs in place.
+  std::string top = "╔";
+  for (int i = 0; i < 79; ++i) top += "═";
+  top += "╗";
+  EXPECT_EQ(s.Row(1).substr(0, top.size()), top);
+  EXPECT_EQ(s.Row(2).substr(0, 3), "║");
+  EXPECT_NE(s.Row(27).find("╚═"), std::string::npos);
+  EXPECT_NE(s.Row(3).find("Platform probe °"), std::string::npos);
+
+  s.Type("Vestx");
+  s.Press("BSpace");
+  s.Type("a 4");
+  ASSERT_TRUE(s.WaitFor("Vesta 4"));
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));
+  s.Click(20, 9, 2);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));
+  s.Press("Home");   // another extended key first: the probe takes the first one
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ExitStatus(), 0);
+  EXPECT_EQ(s.ReadFile("probe.out"), "name=Vesta 4\nclick=4,2,20,9\nkey=71\nwindow=none\n");
+}
+
+TEST_F(ProbeTest, PageKeyAndUnknownSequencesAreHandled) {
+  TerminalSession s({PLATFORM_PROBE}, Options());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Type("x");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));
+  s.Type("\x1b[99Z\x1b[<64;3;3M");  // an unknown key sequence and a wheel turn: ignored
+  s.Click(81, 27, 1);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));
+  s.Press("NPage");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("probe.out"), "name=x\nclick=4,1,81,27\nkey=81\nwindow=none\n");
+  EXPECT_EQ(s.Files(), std::vector<std::string>{"probe.out"});
+}
+
+TEST_F(ProbeTest, GraphicWindowShowsTheCanvasOnTheDisplay) {
+  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display(800, 600);
+  ASSERT_TRUE(display.Started());
+  SessionOptions o = Options();
+  o.env = {{"DISPLAY", display.Name()}, {"SUITE_NO_WINDOW", "0"}};
+  TerminalSession s({PLATFORM_PROBE, "--graphics"}, o);
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Type("g");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));
+  s.Click(2, 2);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));
+  s.Press("Down");
+  ASSERT_TRUE(s.WaitFor(" Window open, press a key "));
+
+  // Find the window by the canvas's marker colour on the screen.
+  const platform::Rgb marker = platform::MakeRgb(20, 200, 120), red = platform::MakeRgb(255, 0, 0);
+  const std::string shot = s.Folder() + "/screen.bmp";
+  int w = 0, h = 0, x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  std::vector<platform::Rgb> px;
+  for (int attempt = 0; attempt < 40 && x1 < 0; ++attempt) {
+    ASSERT_TRUE(display.Screenshot(shot));
+    ASSERT_TRUE(platform::ReadPicture(shot, w, h, px));
+    x0 = w, y0 = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (px[static_cast<size_t>(y) * w + x] == marker) {
+          x0 = std::min(x0, x); y0 = std::min(y0, y);
+          x1 = std::max(x1, x); y1 = std::max(y1, y);
+        }
+    if (x1 < 0) usleep(100000);
+  }
+  ASSERT_GE(x1, 0) << "the canvas never appeared on the screen";
+  // The area is 40 x 12 cells of 8 x 16 pixels, with the red disc at its centre.
+  EXPECT_EQ(x1 - x0 + 1, 320);
+  EXPECT_EQ(y1 - y0 + 1, 192);
+  EXPECT_EQ(px[static_cast<size_t>(y0 + 96) * w + (x0 + 160 + 20)], red);
+  std::error_code ec;
+  std::filesystem::copy_file(shot, std::filesystem::path(SUITE_HOME).parent_path() / "e2e_window_screenshot.bmp",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("probe.out"), "name=g\nclick=4,1,2,2\nkey=80\nwindow=shown\n");
+}
+
+}  // namespace

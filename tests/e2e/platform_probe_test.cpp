@@ -119,3 +119,96 @@ TEST_F(ProbeTest, GraphicWindowShowsTheCanvasOnTheDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mouse and screen modes of the pane, as the program left them.
+const char* kModes = "tmux display-message -p '#{mouse_standard_flag}#{mouse_sgr_flag}#{alternate_on}' > modes.txt";
+
+TEST_F(ProbeTest, ColoursReachTheTerminalInConsoleNumbering) {
+  TerminalSession s({PLATFORM_PROBE}, Options());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  EXPECT_EQ(s.Colours(1, 1), std::make_pair(14, 1));   // frame: yellow on blue
+  EXPECT_EQ(s.Colours(6, 3), std::make_pair(15, 1));   // title: white on blue
+  EXPECT_EQ(s.Colours(40, 10), std::make_pair(14, 1));
+  s.Press("Escape");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));
+}
+
+TEST_F(ProbeTest, TerminalIsRestoredAfterAFatalSignal) {
+  SessionOptions o = Options();
+  o.after = std::string("stty -a > stty.txt; ") + kModes;
+  TerminalSession s({PLATFORM_PROBE, "--crash"}, o);
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Type("z");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_NE(s.ExitStatus(), 0);
+  const std::string stty = s.ReadFile("stty.txt");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  EXPECT_EQ(s.ReadFile("modes.txt"), "000\n");  // mouse reports off, normal screen
+}
+
+TEST_F(ProbeTest, TerminalIsRestoredAtExit) {
+  SessionOptions o = Options();
+  o.after = std::string("stty -a > stty.txt; ") + kModes;
+  TerminalSession s({PLATFORM_PROBE}, o);
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));
+  s.Click(3, 3);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));
+  s.Press("F10");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ExitStatus(), 0);
+  EXPECT_NE(s.ReadFile("probe.out").find("key=68"), std::string::npos);
+  EXPECT_EQ(s.ReadFile("stty.txt").find("-icanon"), std::string::npos);
+  EXPECT_EQ(s.ReadFile("modes.txt"), "000\n");
+}
+
+TEST_F(ProbeTest, StartedProgramGetsAUsableTerminalAndTheScreenComesBack) {
+  TerminalSession s({PLATFORM_PROBE, "--shell"}, Options());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Type("s");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("inner program"));
+  ASSERT_TRUE(s.WaitFor(" Program ended with 4 "));
+  // The whole screen is drawn again, frame included, and input still works.
+  EXPECT_EQ(s.Row(1).substr(0, 6), "╔═");
+  EXPECT_EQ(s.Screen().find("inner program"), std::string::npos);
+  const std::string inner = s.ReadFile("inner.txt");
+  EXPECT_NE(inner.find(" icanon"), std::string::npos) << inner;
+  EXPECT_EQ(inner.find("-echo "), std::string::npos) << inner;
+  s.Click(10, 12);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));
+  s.Press("Up");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("probe.out"), "name=s\nclick=4,1,10,12\nkey=72\nwindow=none\n");
+}
+
+TEST_F(ProbeTest, ResizedTerminalShowsTheLogicalScreenFromItsTopLeft) {
+  TerminalSession s({PLATFORM_PROBE}, Options());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Resize(40, 12);
+  std::string part = "╔";
+  for (int i = 0; i < 39; ++i) part += "═";
+  ASSERT_TRUE(s.WaitFor(part));
+  EXPECT_EQ(s.Row(5).substr(0, 14), "║    Name ? ");
+  s.Resize(90, 30);
+  ASSERT_TRUE(s.WaitFor("═╗"));
+  ASSERT_TRUE(s.WaitFor("═╝"));
+  EXPECT_NE(s.Row(27).find("═╝"), std::string::npos);
+  s.Type("r");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));
+  s.Click(81, 1);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));
+  s.Press("End");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("probe.out"), "name=r\nclick=4,1,81,1\nkey=79\nwindow=none\n");
+}
+
+}  // namespace

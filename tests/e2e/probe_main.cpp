@@ -3,8 +3,14 @@
 // typed answer, a mouse click and an extended key, optionally opens its
 // graphic window, and writes what it received to "probe.out".
 //
-//   platform_probe [--graphics]
+//   platform_probe [--graphics | --crash | --shell]
+//
+// --crash ends the probe by a fatal signal once its screen and mouse are on;
+// --shell starts a small program in the middle of the run and draws again.
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -52,7 +58,8 @@ void DrawCanvas() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool graphics = argc > 1 && std::string(argv[1]) == "--graphics";
+  const std::string option = argc > 1 ? argv[1] : "";
+  const bool graphics = option == "--graphics";
   auto console = MakeTerminalConsole(81, 27);
   if (!console) return 2;
   SetCurrentConsole(console.get());
@@ -75,6 +82,16 @@ int main(int argc, char** argv) {
 
   console->PrintAt(7, 5, " Click a cell ");
   console->EnableMouse();
+  if (option == "--crash") {
+    console->Refresh();
+    const struct rlimit no_core {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::raise(SIGSEGV);
+  }
+  if (option == "--shell") {
+    const int status = RunProgram({"/bin/sh", "-c", "stty -a > inner.txt; echo inner program; sleep 0.5; exit 4"});
+    console->PrintAt(8, 5, " Program ended with " + std::to_string(status) + " ");
+  }
   std::string click;
   for (;;) {
     const std::string k = console->InKey();

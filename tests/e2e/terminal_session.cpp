@@ -103,7 +103,9 @@ TerminalSession::TerminalSession(const std::vector<std::string>& argv, SessionOp
                                          "set -g escape-time 0\n";
   std::string command;
   for (const auto& a : argv) command += Quote(a) + " ";
-  command += "; echo $? > " + Quote(base_ + "/status");
+  command += "; st=$?; ";
+  if (!options.after.empty()) command += options.after + "; ";
+  command += "echo $st > " + Quote(base_ + "/status");
   std::vector<std::string> args = {"new-session", "-d", "-s", "e2e", "-x", std::to_string(columns_),
                                    "-y", std::to_string(rows_), "-c", folder_};
   for (const auto& [k, v] : options.env) {
@@ -178,6 +180,56 @@ std::string TerminalSession::Row(int row) const {
   for (int r = 1; r <= row && std::getline(in, line); ++r) {
   }
   return line;
+}
+
+std::pair<int, int> TerminalSession::Colours(int column, int row) const {
+  const std::string raw = Tmux({"capture-pane", "-p", "-e", "-t", "e2e"});
+  std::stringstream in(raw);
+  std::string line;
+  for (int r = 1; r <= row; ++r)
+    if (!std::getline(in, line)) return {-1, -1};
+  // Console numbering of the terminal's colours 0-7 (red and blue swap).
+  static constexpr int kConsole[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  int fg = -1, bg = -1, col = 0;
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+      const size_t end = line.find('m', i);
+      if (end == std::string::npos) break;
+      std::vector<int> p;
+      std::stringstream ps(line.substr(i + 2, end - i - 2));
+      for (std::string v; std::getline(ps, v, ';');) p.push_back(v.empty() ? 0 : std::stoi(v));
+      if (p.empty()) p.push_back(0);
+      for (size_t k = 0; k < p.size(); ++k) {
+        const int v = p[k];
+        if (v == 0) fg = bg = -1;
+        else if (v >= 30 && v <= 37) fg = kConsole[v - 30];
+        else if (v >= 90 && v <= 97) fg = kConsole[v - 90] + 8;
+        else if (v >= 40 && v <= 47) bg = kConsole[v - 40];
+        else if (v >= 100 && v <= 107) bg = kConsole[v - 100] + 8;
+        else if (v == 39) fg = -1;
+        else if (v == 49) bg = -1;
+        else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+          const int n = p[k + 2];
+          const int c = n < 8 ? kConsole[n] : n < 16 ? kConsole[n - 8] + 8 : -1;
+          (v == 38 ? fg : bg) = c;
+          k += 2;
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
+      if (++col == column) return {fg, bg};
+    }
+    ++i;
+  }
+  return {fg, bg};
+}
+
+void TerminalSession::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
 bool TerminalSession::WaitFor(const std::string& text, double timeout_seconds) {

@@ -20,6 +20,9 @@ struct SessionOptions {
   std::string folder;
   // Extra environment (NAME, value).
   std::vector<std::pair<std::string, std::string>> env;
+  // Shell commands run in the same terminal after the program has ended
+  // (to look at the state it left the terminal in).
+  std::string after;
 };
 
 class TerminalSession {
@@ -48,6 +51,11 @@ class TerminalSession {
   // padded with blanks to the pane's width.
   std::string Screen() const;
   std::string Row(int row) const;  // 1-based
+  // Console colours (0-15, foreground and background) of a 1-based cell;
+  // -1 for the terminal's default colour.
+  std::pair<int, int> Colours(int column, int row) const;
+  // Changes the terminal's size, as a user dragging its window would.
+  void Resize(int columns, int rows);
   // Waits until text appears on the screen; on timeout the test fails with
   // the screen shown.
   bool WaitFor(const std::string& text, double timeout_seconds = 10.0);

@@ -61,6 +61,8 @@ GraphicWindow& Graphics() {
 
 void GraphicWindow::Reset() {
   if (display_) display_->Hide();
+  display_.reset();
+  display_tried_ = false;
   canvas_ = Canvas();
   shown_ = hold_ = false;
   painted_ = ~uint64_t{0};

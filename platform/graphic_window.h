@@ -53,6 +53,11 @@ class GraphicWindow {
   void SimulatePointer(int x, int y) { sim_x_ = x; sim_y_ = y; }
 
   bool HasDisplay() const { return display_ != nullptr; }
+  // Puts a display in place of the one the system would give (tests).
+  void SetDisplay(std::unique_ptr<WindowDisplay> display) {
+    display_ = std::move(display);
+    display_tried_ = true;
+  }
   WindowDisplay* display() { return display_.get(); }
   void SetTitle(const std::string& title);
   // Option codes given by the program (kept; they change nothing here).

@@ -136,6 +136,25 @@ TEST_F(ProbeTest, ColoursReachTheTerminalInConsoleNumbering) {
   ASSERT_TRUE(s.WaitFor(" Click a cell "));
 }
 
+TEST_F(ProbeTest, WaitingForInputLeavesTheProcessorIdle) {
+  TerminalSession s({PLATFORM_PROBE}, Options());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));  // now polling every 10 ms
+  const double before = s.ProgramCpuSeconds();
+  ASSERT_GE(before, 0);
+  usleep(1500000);
+  const double used = s.ProgramCpuSeconds() - before;
+  EXPECT_LT(used, 0.3) << "a menu that waits for a key should not keep a core busy";
+  s.Click(1, 1);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));  // now blocked in a key wait
+  const double before_wait = s.ProgramCpuSeconds();
+  usleep(1000000);
+  EXPECT_LT(s.ProgramCpuSeconds() - before_wait, 0.2);
+  s.Press("Down");
+  ASSERT_TRUE(s.WaitForExit());
+}
+
 TEST_F(ProbeTest, TerminalIsRestoredAfterAFatalSignal) {
   SessionOptions o = Options();
   o.after = std::string("stty -a > stty.txt; ") + kModes;

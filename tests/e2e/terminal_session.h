@@ -64,6 +64,10 @@ class TerminalSession {
   bool Exited() const;
   // The program's exit status (-1 while it runs).
   int ExitStatus() const;
+  // Process id of the running program, -1 when not known.
+  int ProgramPid() const;
+  // Processor time (user + system, seconds) the running program has used.
+  double ProgramCpuSeconds() const;
 
   const std::string& Folder() const { return folder_; }
   std::string ReadFile(const std::string& name) const;  // "" when missing

@@ -207,7 +207,7 @@ bool Console::PopEvent(InputEvent& e) {
       const auto now = std::chrono::steady_clock::now();
       const bool twice = e.button == last_press_button_ && e.column == last_press_column_ &&
                          e.row == last_press_row_ && now - last_press_time_ <= kDoubleClickTime;
-      if (twice) {
+      if (twice && (mouse_mask_ & mouse::kDoubleClick)) {
         e.event = mouse::kDoubleClick;
         last_press_button_ = 0;
       } else {

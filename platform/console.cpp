@@ -193,7 +193,10 @@ void Console::Collect(int timeout_ms) {
   backend_->Poll(events.empty() ? timeout_ms : 0, events);
   if (pump_ && events.empty() && timeout_ms > 0) pump_(events);
   for (auto& e : events) {
-    if (e.kind == InputEvent::Kind::kResize) { dirty_ = true; continue; }
+    if (e.kind == InputEvent::Kind::kResize || e.kind == InputEvent::Kind::kWheel) {
+      dirty_ = true;
+      continue;
+    }
     queue_.push_back(std::move(e));
   }
 }
@@ -303,7 +306,7 @@ void Console::Idle(int ms) {
     if (pump_) pump_(events);
     backend_->Poll(slice, events);
     for (auto& e : events) {
-      if (e.kind == InputEvent::Kind::kResize) dirty_ = true;
+      if (e.kind == InputEvent::Kind::kResize || e.kind == InputEvent::Kind::kWheel) dirty_ = true;
       else queue_.push_back(std::move(e));
     }
     Present(dirty_);

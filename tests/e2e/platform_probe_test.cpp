@@ -136,6 +136,18 @@ TEST_F(ProbeTest, ColoursReachTheTerminalInConsoleNumbering) {
   ASSERT_TRUE(s.WaitFor(" Click a cell "));
 }
 
+TEST_F(ProbeTest, ConsoleTallerThanTheTerminalIsViewedAtTheCursorAndScrolledByTheWheel) {
+  TerminalSession s({PLATFORM_PROBE, "--tall"}, Options());  // 30 terminal rows
+  ASSERT_TRUE(s.WaitFor("line 60 "));
+  EXPECT_EQ(s.Row(1).substr(0, 8), "line 31 ");
+  for (int i = 0; i < 4; ++i) s.Type("\x1b[<64;10;10M");  // wheel up, 3 rows a notch
+  ASSERT_TRUE(s.WaitFor("line 19 "));
+  EXPECT_EQ(s.Row(1).substr(0, 8), "line 19 ");
+  s.Click(4, 2);  // on "line 20"
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("probe.out"), "click=4,20\n");
+}
+
 TEST_F(ProbeTest, WaitingForInputLeavesTheProcessorIdle) {
   TerminalSession s({PLATFORM_PROBE}, Options());
   ASSERT_TRUE(s.WaitFor(" Name ? "));

@@ -3,8 +3,10 @@
 // typed answer, a mouse click and an extended key, optionally opens its
 // graphic window, and writes what it received to "probe.out".
 //
-//   platform_probe [--graphics | --crash | --shell]
+//   platform_probe [--graphics | --crash | --shell | --tall]
 //
+// --tall lists 60 rows on a console taller than the terminal and reports
+// one click.
 // --crash ends the probe by a fatal signal once its screen and mouse are on;
 // --shell starts a small program in the middle of the run and draws again.
 
@@ -66,6 +68,19 @@ int main(int argc, char** argv) {
   InitConsoleTools(0, 0, 0, 3, nullptr, 0, 0);
   ConsoleTitle("Platform probe");
   console->ShowCursor(false);
+
+  if (option == "--tall") {
+    console->SetSize(81, 60);
+    console->Color(7, 0);
+    console->Cls();
+    for (int r = 1; r <= 60; ++r) console->PrintAt(r, 1, "line " + std::to_string(r) + " ");
+    console->EnableMouse();
+    std::string k;
+    while (!IsMouseKey(k = console->WaitKey())) {
+    }
+    std::ofstream("probe.out") << "click=" << console->MouseColumn() << "," << console->MouseRow() << "\n";
+    return 0;
+  }
 
   // The screen is composed on buffer 2 and copied onto buffer 1.
   console->SelectBuffers(2, 1);

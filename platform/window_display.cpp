@@ -162,15 +162,6 @@ class SdlDisplay : public WindowDisplay {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
   }
 
-  bool ScreenSize(bool usable, int& width, int& height) const override {
-    SDL_Rect r;
-    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-    if ((usable ? SDL_GetDisplayUsableBounds(index, &r) : SDL_GetDisplayBounds(index, &r)) != 0) return false;
-    width = r.w;
-    height = r.h;
-    return true;
-  }
-
   bool Position(int& x, int& y) const override {
     if (!window_) return false;
     SDL_GetWindowPosition(window_, &x, &y);

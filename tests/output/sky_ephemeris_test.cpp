@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/number_text.h"
 #include "engine/observer.h"
 #include "engine/time_scales.h"
 #include "listing_fixture.h"
@@ -219,6 +220,38 @@ TEST_F(SkyEphemeris, ConsoleColumns) {
   EXPECT_EQ(mars[45], '.');
   EXPECT_EQ(mars[78], '.');
   EXPECT_EQ(mars.size(), 80u);
+}
+
+// Horizontal rows on the console: elongations, phase, magnitude and the
+// times; colour 8 below the horizon, 7 in daylight; without azimuth and
+// altitude when the magnitudes are seen from the centre body.
+TEST_F(SkyEphemeris, HorizonConsoleRows) {
+  TextScreen screen(120, 40);
+  f.ctx.console = &screen;
+  f.opt.Horizon = f.opt.Geocentric = f.opt.Topocentric = -1;
+  f.bodies.CentreBody = 1;
+  f.Fill();
+  const auto rows = Rows();
+  EXPECT_EQ(screen.RowText(5).substr(0, 30), "Body        Azim  (\xF8)  alt    ");
+  const SkyRow& sun = Row(rows, 0);
+  for (const SkyRow& r : rows) {
+    const int line = 6 + (r.index == 0 ? 0 : r.index - 1);  // the Earth has no row
+    SCOPED_TRACE(r.index);
+    int want = 14;
+    if (r.b < 0)
+      want = 8;
+    else if (sun.b > -0.1 && r.index != 0 && r.index != 2)
+      want = 7;
+    EXPECT_EQ(screen.At(line, 60).fg, want);
+    EXPECT_EQ(screen.Text(line, 12, 18), FormatUsing("###.###", (r.a < 0 ? r.a + 2 * M_PI : r.a) * kDeg));
+    EXPECT_NE(screen.RowText(line).find(r.transitShortText), std::string::npos);
+  }
+  f.opt.Planetocentric = -1;
+  TextScreen planeto(120, 40);
+  f.ctx.console = &planeto;
+  Rows();
+  // Name, then the elongations at once.
+  EXPECT_EQ(planeto.Text(8, 12, 19), FormatUsing("####.#  ", Row(rows, 3).elongation));
 }
 
 }  // namespace

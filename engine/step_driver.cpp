@@ -6,6 +6,14 @@
 
 double ProcessorMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+int RejectionExponent(double error, double upper) {
+  return static_cast<int>(std::floor(std::log2(error / upper) * 0.0625 + 1));
+}
+
+int GrowthExponent(double error, double upper) {
+  return static_cast<int>(std::floor(std::log2(upper / error) * 0.0625));
+}
+
 void StepDriverState::Resize(int32_t bound) {
   const size_t n = static_cast<size_t>(bound) + 1;
   for (auto* t : {&SaveX, &SaveY, &SaveZ, &SaveVX, &SaveVY, &SaveVZ, &StartAccX, &StartAccY,
@@ -90,8 +98,7 @@ void StepDriverPass(IntegratorContext& ctx, StepWork& work, StepDriverState& d, 
       VY[i] = d.SaveVY[i];
       VZ[i] = d.SaveVZ[i];
     }
-    const int e =
-        static_cast<int>(std::floor(std::log2(d.LargestError / d.UpperTolerance) * 0.0625 + 1));
+    const int e = RejectionExponent(d.LargestError, d.UpperTolerance);
     ChangeStep(ctx, n, AvoidMoonGap(ctx, n, run.Step / std::ldexp(1.0L, e)), VX, VY, VZ);
     for (int32_t i = 0; i <= n; ++i) {
       d.SaveVX[i] = VX[i];
@@ -110,8 +117,7 @@ void StepDriverPass(IntegratorContext& ctx, StepWork& work, StepDriverState& d, 
       d.Continue = -1;
       Ext proposal = run.Step;
       if (d.LargestError < d.LowerTolerance) {
-        const int g =
-            static_cast<int>(std::floor(std::log2(d.UpperTolerance / d.LargestError) * 0.0625));
+        const int g = GrowthExponent(d.LargestError, d.UpperTolerance);
         proposal = run.Step * std::ldexp(1.0L, g);
       }
       proposal = AvoidMoonGap(ctx, n, proposal);

@@ -9,6 +9,13 @@
 #include "engine/extrapolation_step.h"
 #include "engine/integrator_context.h"
 
+// Power of 2 by which a rejected step is divided: INT(log2(error / upper)
+// / 16 + 1), at least 1 for an error above the tolerance.
+int RejectionExponent(double error, double upper);
+
+// Power of 2 by which an accepted step may grow: INT(log2(upper / error) / 16).
+int GrowthExponent(double error, double upper);
+
 // Processor time in milliseconds, the default clock of the step driver.
 double ProcessorMilliseconds();
 

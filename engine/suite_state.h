@@ -77,6 +77,14 @@ struct OptionFlags {
   int32_t PrecessionAlt = 0, MinorBodiesGeocentric = 0;
   int32_t SearchCloseApproach = 0, SearchConjunction = 0, SearchSkyEvents = 0,
           SearchExtremum = 0, SearchZero = 0, SearchLongitude = 0;
+
+  // Astronomical routines: local times, observer and element settings.
+  int32_t MeanLocalTime = 0;      // with Horizon: -1 mean local time, 0 zone time
+  int32_t Planetocentric = 0;     // magnitudes seen from the centre body
+  int32_t GraphicWindow = 0;      // the graphic window is in use
+  int32_t ElementPlane = 0;       // -1 frame of the vectors, 0 ecliptic, 1 plane, 2 mean plane
+  int32_t ElementsAboutEarth = 0; // elements about the Earth
+  int32_t ProperMotionOff = 0;    // -1: stars stay at their catalogue directions
 };
 
 // Time and step state of a run.
@@ -92,13 +100,25 @@ struct RunState {
   double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
   double TimeZone = 0;  // hours east
 
-  // Integrator: the whole-step gravity scale, the Sun's mass-loss factor of
-  // the coming step and the jump flag that turns the event-search saves on.
+  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor
+  // of the coming step.
   Ext StepSqG = 0;             // Step * GravConstant * Step
   double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
-  int32_t EpochJump = 0;       // -1 while the jump to the start date is integrated
   // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
   double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
+
+  // Delta-T mode and observer values of the current epoch.
+  int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
+  int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
+  std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
+  double LocalSiderealAngle = 0;  // radians
+};
+
+// The observer's site on the Earth.
+struct ObserverSite {
+  double SiteLatitude = 0, SiteLongitude = 0;  // radians, east positive
+  double SiteHeight = 0;                        // Gm
+  std::string SiteName;
 };
 
 // Frame values of one date, prepared by EarthOrientation and applied by the
@@ -110,6 +130,12 @@ struct FrameAngles {
   Ext SinEquinoxLon = 0, CosEquinoxLon = 1;
   double EquationOfEquinoxes = 0;
   std::array<Ext, 3> SunPole{0, 0, 1};
+
+  // J2000 obliquity copied in by EarthOrientation (first step of the forward
+  // rotation), and the (cos node, sin node, cos incl, sin incl) of the plane
+  // and of the mean plane that the element listings may refer to.
+  Ext SinObliqJ2000 = 0.397776969882123650989L, CosObliqJ2000 = 0.917482142731615291396L;
+  std::array<double, 4> PlaneOrientation{1, 0, 1, 0}, MeanPlaneOrientation{1, 0, 1, 0};
 };
 
 // Tables that belong to the chosen planetary model.
@@ -117,17 +143,22 @@ struct ModelTables {
   std::array<Ext, 22> ModelConstants{};           // slots 0..21
   Ext ModelSlot4Copy = 0;
   std::vector<std::array<double, 8>> ModelParamRows;  // row = body number
-  // Long-term precession and obliquity, four single-precision columns in units
-  // of 0.1 arcsecond, rows indexed -10010..10000 (row r at index r + 10010).
+  // Long-term precession and obliquity, four 32-bit signed columns in units of
+  // 0.1 arcsecond, rows indexed -10010..10000 (row r at index r + 10010).
   std::vector<std::array<int32_t, 4>> PrecessionTable;
-  Ext ObliquitySin = 0, ObliquityCos = 1;  // J2000 obliquity
+  // J2000 obliquity, 84381.406173 arcseconds (the chosen model sets it again).
+  Ext ObliquitySin = 0.397776969882123650989L, ObliquityCos = 0.917482142731615291396L;
+
+  // Values of the chosen model read by the element routines.
+  Ext AuInGm = 149.5978707L;
+  Ext Obliquity1976Sin = 0.397777155931913701597L, Obliquity1976Cos = 0.917482062069181825744L;
 
   // Force-model constants: physical constants set at start-up and the
   // values of the chosen planetary model (lengths in Gm, times in days,
   // masses in 10^24 kg).
   Ext GravConstant = 4.980621312e-4L;
   double LightSpeed = 25902.06837;          // Gm per day
-  Ext AuInGm = 149.5978707L;
+  Ext KmsPerGmDay = 0.0864L;                // km/s per Gm/day
   Ext SunOblateness = 1.5334e-07L;          // (3/2) J2 R^2 of the Sun, Gm^2
   double SunRelativityTerm = 0;             // 6 GravConstant BodyMass(0) / LightSpeed^2, Gm
   Ext ModelFixedTerm = 0.001135751L;        // Earth term of a set without the Moon, Gm^2

@@ -205,3 +205,38 @@ TEST(FrameStatesTest, LightTimeMovesBodiesAlongTheirVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+// Added bodies: heliocentric km/s states become barycentric step-scaled ones
+// (no rotation with SkipRotations on); k = 0 changes nothing.
+TEST(FrameStatesTest, PrepareAddedBodies) {
+  IntegratorFixture f;
+  SmallSet(f);
+  f.options.SkipRotations = -1;
+  f.Prepare(3, 2, -1);
+  BodyTable& b = f.bodies;
+  b.PosX[4] = 10;
+  b.VelY[4] = 30;  // km/s
+  int32_t j0 = 3;
+  PrepareAddedBodies(f.ctx, 0, j0, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                     b.AttractionTerm, b.AttractionTermGiven);
+  EXPECT_EQ(j0, 3);
+  EXPECT_EQ(b.PosX[4], 10);
+  PrepareAddedBodies(f.ctx, 1, j0, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                     b.AttractionTerm, b.AttractionTermGiven);
+  EXPECT_EQ(j0, 4);
+  EXPECT_EQ(b.PosX[4], 10 + b.PosX[0]);
+  EXPECT_NEAR(static_cast<double>(b.VelY[4]), static_cast<double>(-2 * 0.0864L * 30 + b.VelY[0]),
+              1e-15);
+  // Geocentric minor bodies stay relative to the Earth and take its terms.
+  f.options.MinorBodiesGeocentric = -1;
+  b.AttractionTerm[2] = 7e-9;
+  b.PosX[5] = 0.1L;
+  PrepareAddedBodies(f.ctx, 1, j0, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                     b.AttractionTerm, b.AttractionTermGiven);
+  EXPECT_EQ(b.PosX[5], 0.1L);
+  EXPECT_EQ(b.AttractionTerm[5], b.AttractionTerm[2]);
+}
+
+}  // namespace

@@ -6,8 +6,9 @@ void ConvertFrameStates(const IntegratorContext& ctx, int32_t n, const Ext* X, c
                         const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ, double* OX,
                         double* OY, double* OZ, const double* dist, const double* rate,
                         double* OVX, double* OVY, double* OVZ, const Ext* AX, const Ext* AY,
-                        const Ext* AZ, int32_t ref, const std::array<double, 3>& observerVel,
-                        const std::array<double, 3>& observerAccel) {
+                        const Ext* AZ, int32_t ref) {
+  const auto& observerVel = ctx.Run.ObserverVel;
+  const auto& observerAccel = ctx.Run.ObserverAccel;
   const BodyTable& b = ctx.Bodies;
   const Ext k = ctx.Run.Step * static_cast<Ext>(ctx.Model.LightSpeed);
   const Ext lt = ctx.Options.LightTime != 0 ? -1 : 0;

@@ -185,12 +185,11 @@ TEST(FrameStatesTest, LightTimeMovesBodiesAlongTheirVelocity) {
     dist[i] = 100.0 * (i + 1);
     rate[i] = 0;
   }
-  std::array<double, 3> zero{0, 0, 0};
   Ext ax[8] = {0}, ay[8] = {0}, az[8] = {0};
   const BodyTable& b = f.bodies;
   ConvertFrameStates(f.ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
                      b.VelY.data(), b.VelZ.data(), ox, oy, oz, dist, rate, ovx, ovy, ovz, ax, ay,
-                     az, 2, zero, zero);
+                     az, 2);
   EXPECT_EQ(ox[2], static_cast<double>(b.PosX[2]));
   const Ext tau = 100.0L * 2 / (2 * static_cast<Ext>(f.model.LightSpeed));
   EXPECT_NEAR(ox[1], static_cast<double>(b.PosX[1] - tau * b.VelX[1]), 1e-13);
@@ -199,7 +198,7 @@ TEST(FrameStatesTest, LightTimeMovesBodiesAlongTheirVelocity) {
   f.options.LightTime = 0;
   ConvertFrameStates(f.ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
                      b.VelY.data(), b.VelZ.data(), ox, oy, oz, dist, rate, ovx, ovy, ovz, ax, ay,
-                     az, 2, zero, zero);
+                     az, 2);
   EXPECT_EQ(ox[1], static_cast<double>(b.PosX[1]));
   EXPECT_EQ(ovy[4], static_cast<double>(b.VelY[4]));
 }

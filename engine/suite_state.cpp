@@ -11,5 +11,5 @@ void BodyTable::Resize(int32_t capacity) {
   for (auto* t : {&BodyMass, &GravityFactor, &PosX, &PosY, &PosZ, &VelX, &VelY, &VelZ,
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
-  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
+  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect, &NameKey, &RadiusFlag}) t->resize(n);
 }

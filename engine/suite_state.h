@@ -49,6 +49,11 @@ struct BodyTable {
   int32_t FullNBody = 0;
   int32_t NoMoonModel = 0;
 
+  // Planetary state files: the first four name characters as a little-endian
+  // 32-bit key, and -1 for comet-type bodies (0 for every planetary body).
+  std::vector<int32_t> NameKey;
+  std::vector<int32_t> RadiusFlag;
+
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
 };

@@ -202,10 +202,11 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   if (recordCount <= 0 || static_cast<int64_t>(dates.size()) <= recordCount)
     return "Planetary file " + stateName + " has not been scanned";
 
-  const std::optional<std::string> data = ReadWholeFile(DataPath(binFolder, stateName));
-  if (!data || data->size() < 2) return "Planetary file " + stateName + " is missing or unreadable";
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
-  const int16_t count = LoadInt16(bytes);
+  std::ifstream state(DataPath(binFolder, stateName), std::ios::binary);
+  unsigned char head[2];
+  if (!state.read(reinterpret_cast<char*>(head), 2))
+    return "Planetary file " + stateName + " is missing or unreadable";
+  const int16_t count = LoadInt16(head);
   if (count <= 0) return "Planetary file " + stateName + " holds no bodies";
 
   // Record choice: an exact date wins, otherwise the nearest, ties to the
@@ -224,8 +225,9 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
       chosen = k;
     }
   }
-  const int64_t offset = 2 + (chosen - 1) * PlanetRecordSize(count);
-  if (chosen == 0 || offset + PlanetRecordSize(count) > static_cast<int64_t>(data->size()))
+  std::vector<unsigned char> record(PlanetRecordSize(count));
+  state.seekg(2 + (chosen - 1) * PlanetRecordSize(count));
+  if (chosen == 0 || !state.read(reinterpret_cast<char*>(record.data()), record.size()))
     return "Planetary file " + stateName + " is too short";
 
   // Constants: the Sun's line, then one line per file body.
@@ -269,7 +271,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     jumpSpan = 0;
     keepRecord = 0;
   }
-  epoch = LoadInt32(bytes + offset);
+  epoch = LoadInt32(record.data());
   n = count;
   if (set == 3 || set == 8 || set == 10) bodies.MoonIndex = count;
 
@@ -295,7 +297,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   bodies.PosX[0] = bodies.PosY[0] = bodies.PosZ[0] = 0;
   bodies.VelX[0] = bodies.VelY[0] = bodies.VelZ[0] = 0;
 
-  const unsigned char* p = bytes + offset + 4;
+  const unsigned char* p = record.data() + 4;
   for (int32_t j = 1; j <= count; ++j) {
     const int32_t s = PlanetarySlot(set, j, bodies.NoMoonModel);
     const BodyConstants& b = body[j];

@@ -6,21 +6,15 @@
 RecordGrid MakeGrid(int32_t low, int32_t high, int32_t maxRecords) {
   if (high <= low || maxRecords < 2) throw std::invalid_argument("empty record span");
   RecordGrid g;
-  g.Step = std::max<int32_t>(1, (high - low) / (maxRecords - 1));
-  for (;;) {
-    // First multiple of the step at or after low.
-    const int64_t k0 = low >= 0 ? (low + g.Step - 1) / g.Step : -((-static_cast<int64_t>(low)) / g.Step);
+  // The widest whole-day step that still fits maxRecords dates on its
+  // multiples inside the span (one day when the span is too short for them).
+  for (g.Step = std::max<int32_t>(1, (high - low) / (maxRecords - 1));; --g.Step) {
+    const int64_t k0 = low >= 0 ? (static_cast<int64_t>(low) + g.Step - 1) / g.Step
+                                : -((-static_cast<int64_t>(low)) / g.Step);
     g.First = static_cast<int32_t>(k0 * g.Step);
-    g.Count = std::min<int64_t>(maxRecords, (high - g.First) / g.Step + 1);
-    if (g.Count == maxRecords || g.Step == 1) break;
-    // Rounding the first date up cost a record: a day shorter step fits.
-    --g.Step;
-    if (static_cast<int64_t>(g.Step) * (maxRecords - 1) < (high - low) - 2 * g.Step) {
-      ++g.Step;
-      break;
-    }
+    g.Count = static_cast<int32_t>(std::min<int64_t>(maxRecords, (high - g.First) / g.Step + 1));
+    if (g.Count == maxRecords || g.Step == 1) return g;
   }
-  return g;
 }
 
 namespace {

@@ -14,6 +14,9 @@
 #include "data/planetsets/planet_sets.h"
 #include "data/planetsets/set_files.h"
 #include "data/planetsets/swe_states.h"
+#ifdef PLANETSETS_WITH_DE405
+#include "data/planetsets/de405_states.h"
+#endif
 
 namespace {
 
@@ -37,24 +40,43 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(home + "/BIN");
     std::filesystem::create_directories(home + "/ASC");
     SweStates swe(argv[2]);
+#ifdef PLANETSETS_WITH_DE405
+    const De405States de405(swe);
+    // The DE406 sets cover DE405's span, a day inside each end.
+    const RecordGrid de405Grid = MakeGrid(de405.FirstDate() + 1, de405.LastDate() - 1, 4095);
+#endif
 
     // States are evaluated once per grid and body and shared by the sets.
-    std::map<std::tuple<int32_t, int32_t, Body>, BodyStates> cache;
+    std::map<std::tuple<int, int32_t, int32_t, Body>, BodyStates> cache;
     for (const PlanetSet& set : PlanetSets()) {
-      if (set.From != Source::De431) {
-        std::fprintf(stderr, "make_planet_sets: set %d (%s) needs the DE405 reader: left out\n",
-                     set.Number, set.StateFile);
-        continue;
-      }
       SetContents c;
       c.Set = &set;
-      c.Grid = GridOf(set);
-      c.Masses = &De431Masses();
+      if (set.From == Source::De431) {
+        c.Grid = GridOf(set);
+        c.Masses = &De431Masses();
+      } else {
+#ifdef PLANETSETS_WITH_DE405
+        c.Grid = de405Grid;
+        c.Masses = &De405States::Masses();
+#else
+        std::fprintf(stderr, "make_planet_sets: set %d (%s) needs the DE405 table: left out\n",
+                     set.Number, set.StateFile);
+        continue;
+#endif
+      }
       for (Body b : set.Bodies) {
-        BodyStates& s = cache[{c.Grid.First, c.Grid.Step, b}];
+        BodyStates& s = cache[{static_cast<int>(set.From), c.Grid.First, c.Grid.Step, b}];
         if (s.empty()) {
           s.reserve(c.Grid.Count);
-          for (int32_t k = 0; k < c.Grid.Count; ++k) s.push_back(swe.State(b, c.Grid.Date(k)));
+          for (int32_t k = 0; k < c.Grid.Count; ++k) {
+#ifdef PLANETSETS_WITH_DE405
+            if (set.From == Source::De405) {
+              s.push_back(de405.State(b, c.Grid.Date(k)));
+              continue;
+            }
+#endif
+            s.push_back(swe.State(b, c.Grid.Date(k)));
+          }
         }
         c.States.push_back(s);
       }

@@ -6,15 +6,15 @@
 RecordGrid MakeGrid(int32_t low, int32_t high, int32_t maxRecords) {
   if (high <= low || maxRecords < 2) throw std::invalid_argument("empty record span");
   RecordGrid g;
-  // The widest whole-day step that still fits maxRecords dates on its
-  // multiples inside the span (one day when the span is too short for them).
-  for (g.Step = std::max<int32_t>(1, (high - low) / (maxRecords - 1));; --g.Step) {
-    const int64_t k0 = low >= 0 ? (static_cast<int64_t>(low) + g.Step - 1) / g.Step
-                                : -((-static_cast<int64_t>(low)) / g.Step);
-    g.First = static_cast<int32_t>(k0 * g.Step);
-    g.Count = static_cast<int32_t>(std::min<int64_t>(maxRecords, (high - g.First) / g.Step + 1));
-    if (g.Count == maxRecords || g.Step == 1) return g;
-  }
+  // The shortest whole-day step that spans [low, high] with maxRecords
+  // dates; the dates sit on its multiples, the first at or after low.
+  const int64_t span = static_cast<int64_t>(high) - low;
+  g.Step = static_cast<int32_t>(std::max<int64_t>(1, (span + maxRecords - 2) / (maxRecords - 1)));
+  const int64_t k0 = low >= 0 ? (static_cast<int64_t>(low) + g.Step - 1) / g.Step
+                              : -((-static_cast<int64_t>(low)) / g.Step);
+  g.First = static_cast<int32_t>(k0 * g.Step);
+  g.Count = static_cast<int32_t>((high - g.First) / g.Step + 1);
+  return g;
 }
 
 namespace {
@@ -65,26 +65,6 @@ const EphemerisMasses& De431Masses() {
                                  1.400476556172344e-13,
                                  3.104448198938713e-14,
                                  3.854750187808810e-14,
-                                 4.0e-15};
-  return m;
-}
-
-const EphemerisMasses& De405Masses() {
-  static const EphemerisMasses m{149597870.691,
-                                 2.959122082855911e-04,
-                                 4.912547451450812e-11,
-                                 7.243452486162703e-10,
-                                 8.997011346712499e-10,
-                                 9.549535105779258e-11,
-                                 2.825345909524226e-07,
-                                 8.459715185680659e-08,
-                                 1.292024916781969e-08,
-                                 1.524358900784276e-08,
-                                 2.188699765425970e-12,
-                                 81.30056,
-                                 1.396435320000000e-13,
-                                 2.955342220000000e-14,
-                                 3.847065510000000e-14,
                                  4.0e-15};
   return m;
 }

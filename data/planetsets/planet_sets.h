@@ -26,8 +26,9 @@ struct RecordGrid {
   bool operator==(const RecordGrid&) const = default;
 };
 
-// Grid of at most maxRecords records inside [low, high], on multiples of its
-// step so that date 0 is a record whenever the span holds it.
+// Grid of at most maxRecords records over [low, high] with the shortest
+// whole-day step that covers it (each end within a step of a record), on
+// multiples of the step so that date 0 is a record whenever the span holds it.
 RecordGrid MakeGrid(int32_t low, int32_t high, int32_t maxRecords);
 
 struct PlanetSet {
@@ -49,10 +50,8 @@ struct EphemerisMasses {
   double Ceres, Pallas, Vesta, Juno;
 };
 
+// DE431's masses; DE405's come from its table (De405States::Masses).
 const EphemerisMasses& De431Masses();
-// DE405's published values; the generator takes DE405's own keywords instead
-// when it reads the DE405 table.
-const EphemerisMasses& De405Masses();
 
 // GM (AU^3/day^2) of the Sun or of a body under the given masses.
 double SunGm(const EphemerisMasses& m);

@@ -13,6 +13,9 @@
 #include <string>
 
 #include "core/planetary_files.h"
+#ifdef PLANETSETS_WITH_DE405
+#include "data/ephemeris/de405_table.h"
+#endif
 #include "data/planetsets/fixed_point.h"
 #include "data/planetsets/planet_sets.h"
 
@@ -55,18 +58,19 @@ TEST(FixedPointEncoding, ScaleKeepsAMarginAndFineSteps) {
 TEST(RecordGrids, EvenlySpacedInsideTheSpanWithDateZero) {
   struct Case {
     int32_t Low, High;
-  } cases[] = {{-2702637, 1241637}, {-73049, 146096}, {-14633, 22134}, {-10, 50}};
+  } cases[] = {{-2702637, 1241637}, {-73049, 146096}, {-14633, 22134}, {-10, 50}, {3, 40000}};
   for (const Case& c : cases) {
     const RecordGrid g = MakeGrid(c.Low, c.High, MaxPlanetRecords);
     EXPECT_LE(g.Count, MaxPlanetRecords);
     EXPECT_GE(g.Date(0), c.Low);
     EXPECT_LE(g.Date(g.Count - 1), c.High);
     EXPECT_EQ(g.First % g.Step, 0);
-    // The records fill the span: a longer step would not fit them.
-    if (g.Count == MaxPlanetRecords)
-      EXPECT_GT(static_cast<int64_t>(g.Step + 1) * (MaxPlanetRecords - 1), c.High - c.Low);
-    else
-      EXPECT_EQ(g.Step, 1);
+    // The records cover the span, and a shorter step would need more of them.
+    EXPECT_LT(g.Date(0) - c.Low, g.Step);
+    EXPECT_LT(c.High - g.Date(g.Count - 1), g.Step);
+    if (g.Step > 1) {
+      EXPECT_LT(static_cast<int64_t>(g.Step - 1) * (MaxPlanetRecords - 1), c.High - c.Low);
+    }
   }
 }
 
@@ -130,19 +134,56 @@ class GeneratedSets : public ::testing::Test {
   std::vector<int32_t> dates_;
 };
 
+#ifdef PLANETSETS_WITH_DE405
+// DE405's heliocentric state from the table, in Gm and km/s (the Moon
+// geocentric).
+std::array<double, 6> De405Reference(const De405Table& table, Body b, double jd) {
+  static const std::map<Body, De405Table::Body> jpl{
+      {Body::Mercury, De405Table::Mercury}, {Body::Venus, De405Table::Venus},
+      {Body::Earth, De405Table::Earth},     {Body::EarthMoon, De405Table::EarthMoonBarycentre},
+      {Body::Mars, De405Table::Mars},       {Body::Jupiter, De405Table::Jupiter},
+      {Body::Saturn, De405Table::Saturn},   {Body::Uranus, De405Table::Uranus},
+      {Body::Neptune, De405Table::Neptune}, {Body::Pluto, De405Table::Pluto},
+      {Body::Moon, De405Table::Moon}};
+  if (!jpl.count(b)) return Reference(b, jd);  // the asteroids come from the DE431 files
+  long double p[3], v[3], sp[3] = {0, 0, 0}, sv[3] = {0, 0, 0};
+  EXPECT_TRUE(table.State(jpl.at(b), jd, p, v));
+  if (b != Body::Moon) {
+    EXPECT_TRUE(table.State(De405Table::Sun, jd, sp, sv));
+  }
+  std::array<double, 6> s;
+  for (int i = 0; i < 3; ++i) {
+    s[i] = static_cast<double>((p[i] - sp[i]) / 1e6L);
+    s[i + 3] = static_cast<double>((v[i] - sv[i]) / 86400);
+  }
+  return s;
+}
+#endif
+
 TEST_F(GeneratedSets, EveryRecordMatchesTheEphemerisToAMetre) {
+#ifdef PLANETSETS_WITH_DE405
+  De405Table de405;
+  ASSERT_TRUE(de405.Open()) << de405.Error();
+#endif
   for (const PlanetSet& set : PlanetSets()) {
+#ifndef PLANETSETS_WITH_DE405
     if (set.From != Source::De431) continue;
+#endif
     SCOPED_TRACE(set.StateFile);
     Scan(set.Number);
-    ASSERT_EQ(count_, MaxPlanetRecords);
+    ASSERT_GT(count_, 4000);
     double worstPlanet = 0, worstMoon = 0, worstVel = 0;
     for (int32_t k = 1; k <= count_; ++k) {
       Load(set.Number, k);
       for (size_t j = 1; j <= set.Bodies.size(); ++j) {
         const Body b = set.Bodies[j - 1];
         const int32_t s = PlanetarySlot(set.Number, static_cast<int32_t>(j), 0);
-        const auto ref = Reference(b, 2451545.5 + dates_[k]);
+        const double jd = 2451545.5 + dates_[k];
+#ifdef PLANETSETS_WITH_DE405
+        const auto ref = set.From == Source::De405 ? De405Reference(de405, b, jd) : Reference(b, jd);
+#else
+        const auto ref = Reference(b, jd);
+#endif
         const long double got[6] = {bodies_.PosX[s], bodies_.PosY[s], bodies_.PosZ[s],
                                     bodies_.VelX[s], bodies_.VelY[s], bodies_.VelZ[s]};
         const double dp = std::hypot(double(got[0] - ref[0]), double(got[1] - ref[1]), double(got[2] - ref[2]));
@@ -175,6 +216,16 @@ TEST_F(GeneratedSets, ConstantsFollowTheSourceMasses) {
   EXPECT_EQ(bodies_.BodyName[3], "EMB      ");
   EXPECT_EQ(bodies_.BodyName[12], "VESTA    ");
 
+#ifdef PLANETSETS_WITH_DE405
+  // DE405's solar mass is the one the suite's element routines assume for
+  // the older models.
+  Scan(8);
+  Load(8, 1);
+  EXPECT_NEAR(static_cast<double>(bodies_.BodyMass[0]), 1989095.3240106, 1e-6);
+  EXPECT_EQ(first_, 1945);  // records from 1959 December
+  EXPECT_EQ(last_, 2074);   // to 2060 January
+#endif
+
   Scan(10);
   Load(10, 1);
   EXPECT_EQ(bodies_.BodyName[2], "EARTH    ");
@@ -201,7 +252,7 @@ TEST_F(GeneratedSets, SampleAgreesWithSwetestToItsNineDecimals) {
   if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest is not installed";
   Scan(3);
   const char* letters = "23C456789";  // Mercury .. Pluto with the Earth as C
-  for (int32_t k : {1, 1000, 2807, 4095}) {
+  for (int32_t k : {1, 1000, count_ / 2, count_}) {
     Load(3, k);
     const double jd = 2451545.5 + dates_[k];
     for (int32_t slot = 1; slot <= 10; ++slot) {

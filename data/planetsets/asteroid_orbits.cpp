@@ -106,7 +106,7 @@ std::vector<BodyStates> CarryAsteroids(const std::vector<AsteroidElements>& elem
       throw std::runtime_error("asteroid elements of different epochs");
   const EphemerisMasses& m = De431Masses();
   const long double au = m.AuInKm * 1e-6L;
-  const long double toMass = au * au * au / 4.980621312e-4L;  // GM in AU^3/day^2 to 10^24 kg
+  const long double toMass = au * au * au / kGravConstant;  // GM in AU^3/day^2 to 10^24 kg
 
   Start start;
   start.Date = elements[0].EpochMjd - 51545;

@@ -25,7 +25,7 @@
 namespace {
 
 // The DE431 sets cover the whole span of the installed files; the geocentric
-// set covers 1800 to 2400 with records eight times closer.
+// set covers 1800 to 2400 with records 54 days apart.
 RecordGrid GridOf(const PlanetSet& set) {
   if (set.Number == 10) return MakeGrid(2378496.5 - 2451545.5, 2597641.5 - 2451545.5, 4095);
   return MakeGrid(static_cast<int32_t>(std::ceil(SweStates::kFirstJd - 2451545.5)),
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     const double au = De431Masses().AuInKm * 1e-6;
     for (size_t k = 0; k < elements.size(); ++k)
       SetCatalogueFacts(CatalogueAsteroids()[k], elements[k].DiameterKm / 2 / 1e6, elements[k].H,
-                        EstimatedMassKg(elements[k]) * 1e-24 * 4.980621312e-4 / (au * au * au));
+                        static_cast<double>(EstimatedMassKg(elements[k]) * 1e-24 * kGravConstant) / (au * au * au));
     const RecordGrid full = GridOf(PlanetSets()[0]);
     std::vector<BodyStates> carried = CarryAsteroids(elements, swe, full);
     for (size_t k = 0; k < elements.size(); ++k)

@@ -51,6 +51,22 @@ struct BodyTable {
 
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
+
+  // Body-set files: display-side bound, per-body file data and reading state.
+  int32_t ArrayBoundCopy = 0;          // Capacity at start-up; bounds the display-side tables
+  std::vector<int32_t> RadiusFlag;     // -1: comet-type body (radius given negative)
+  std::vector<int32_t> NameKey;        // first four name characters as a little-endian integer
+  std::vector<double> ListParam;       // asymmetric non-gravitational parameter
+  std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
+  std::vector<int32_t> NearEarthFlag;  // read by the force model
+  int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
+  int32_t BodiesAdded = 0;             // -1: the set is added to a running set
+
+  // Text output: console marks of bodies 0..32 (non-zero: name on black) and
+  // each body's geometric distance from the observer (Gm), filled by the run
+  // loop before the light-time correction.
+  std::vector<int32_t> ConsolePalette = std::vector<int32_t>(33, 0);
+  std::vector<double> TrueDistance;
 };
 
 // Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
@@ -72,6 +88,30 @@ struct OptionFlags {
   int32_t PrecessionAlt = 0, MinorBodiesGeocentric = 0;
   int32_t SearchCloseApproach = 0, SearchConjunction = 0, SearchSkyEvents = 0,
           SearchExtremum = 0, SearchZero = 0, SearchLongitude = 0;
+
+  // Start-up defaults not kept in the configuration file.
+  int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
+  int32_t LibraryChoice = 0, PlanetaryModel = 0;
+
+  // Astronomical routines: local times, observer and element settings.
+  int32_t MeanLocalTime = 0;      // with Horizon: -1 mean local time, 0 zone time
+  int32_t Planetocentric = 0;     // magnitudes seen from the centre body
+  int32_t GraphicWindow = 0;      // the graphic window is in use
+  int32_t ElementPlane = 0;       // -1 frame of the vectors, 0 ecliptic, 1 plane, 2 mean plane
+  int32_t ElementsAboutEarth = 0; // elements about the Earth
+  int32_t ProperMotionOff = 0;    // -1: stars stay at their catalogue directions
+
+  // Text output: what the listings show and how a file-output run writes.
+  int32_t ShowVelocity = 0;       // -1: velocities instead of positions
+  int32_t MeanPlane = 0;          // -1: the mean plane of the system is the reference
+  double EquinoxYear = 0;         // year of the reference equinox, 0 for the date
+  int32_t TimeUnit = 0;           // index into the time units of the step
+  int32_t DistanceInGm = 0;       // -1: with DecimalUnits all distances in Gm
+  int32_t MinorUnitsGm = 0;       // -1: minor bodies are satellites listed in Gm
+  int32_t FileOutputBodies = 0;   // 0 all bodies, 1 major only, -1 minor only
+  int32_t LogAllowed = 0;         // -1: the run writes the common log
+  int32_t TimeRecordFormat = 0;   // 0 date, 1 JD, 2 years, 3 centuries, 4 millennia
 };
 
 // Time and step state of a run.
@@ -86,6 +126,24 @@ struct RunState {
   int32_t CheckpointCount = 0;
   double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
   double TimeZone = 0;  // hours east
+
+  // Delta-T mode and observer values of the current epoch.
+  int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
+  int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
+  std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
+  double LocalSiderealAngle = 0;  // radians
+
+  // Text output: the step shown in the listings and the per-row unit switch.
+  double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
+  double TabStep = 1;      // tabulation step in time units
+  int32_t GmRow = 0;       // -1: the current row is listed in Gm and km/s
+};
+
+// The observer's site on the Earth.
+struct ObserverSite {
+  double SiteLatitude = 0, SiteLongitude = 0;  // radians, east positive
+  double SiteHeight = 0;                        // Gm
+  std::string SiteName;
 };
 
 // Frame values of one date, prepared by EarthOrientation and applied by the
@@ -97,6 +155,12 @@ struct FrameAngles {
   Ext SinEquinoxLon = 0, CosEquinoxLon = 1;
   double EquationOfEquinoxes = 0;
   std::array<Ext, 3> SunPole{0, 0, 1};
+
+  // J2000 obliquity copied in by EarthOrientation (first step of the forward
+  // rotation), and the (cos node, sin node, cos incl, sin incl) of the plane
+  // and of the mean plane that the element listings may refer to.
+  Ext SinObliqJ2000 = 0.397776969882123650989L, CosObliqJ2000 = 0.917482142731615291396L;
+  std::array<double, 4> PlaneOrientation{1, 0, 1, 0}, MeanPlaneOrientation{1, 0, 1, 0};
 };
 
 // Tables that belong to the chosen planetary model.
@@ -104,8 +168,21 @@ struct ModelTables {
   std::array<Ext, 22> ModelConstants{};           // slots 0..21
   Ext ModelSlot4Copy = 0;
   std::vector<std::array<double, 8>> ModelParamRows;  // row = body number
-  // Long-term precession and obliquity, four single-precision columns in units
-  // of 0.1 arcsecond, rows indexed -10010..10000 (row r at index r + 10010).
+  // Long-term precession and obliquity, four 32-bit signed columns in units of
+  // 0.1 arcsecond, rows indexed -10010..10000 (row r at index r + 10010).
   std::vector<std::array<int32_t, 4>> PrecessionTable;
-  Ext ObliquitySin = 0, ObliquityCos = 1;  // J2000 obliquity
+  // J2000 obliquity, 84381.406173 arcseconds (the chosen model sets it again).
+  Ext ObliquitySin = 0.397776969882123650989L, ObliquityCos = 0.917482142731615291396L;
+
+  // Values of the chosen model read by the element routines.
+  Ext AuInGm = 149.5978707L;
+  Ext Obliquity1976Sin = 0.397777155931913701597L, Obliquity1976Cos = 0.917482062069181825744L;
+
+  // Values set with the model choice, and the non-gravitational law
+  // A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k; NonGravAlpha = A.
+  Ext SunOblateness = 1.5334e-07L, SunOblatenessTwice = 3.0668e-07L;
+  Ext ModelRatio = 0, ModelFixedTerm = 0.001135751L;
+  Ext ObliquityJ2000Arcsec = 84381.406173L;
+  std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
+  double NonGravAlpha = 0.111262;
 };

@@ -1,0 +1,36 @@
+// Earth orientation of one date: the precession and nutation angles that the
+// frame rotations apply, the equation of the equinoxes, the Sun's pole of
+// date, and the time-dependent values of the planetary model that the force
+// model reads.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/suite_state.h"
+
+// Given t in days from J2000.0 (TT) and the switches
+//   oneTermNutation  not 0: nutation from the main lunar term only,
+//   fullNutation     not 0: the 63-term series (overrides the one-term values),
+//   model            planetary model number (below 7: long time ranges),
+//   count            last body whose AttractionTerm is refreshed,
+//   allowIau1976     -1: the IAU 1976 rates may be used (PrecessionAlt),
+// reads OptionFlags (PrecessionAlt, SkipRotations, MoonTidalAccel,
+// MinorBodiesGeocentric), the model tables (PrecessionTable, ModelParamRows,
+// ModelConstants, ObliquitySin/Cos) and the body table (AttractionTermGiven,
+// EarthIndex, MoonIndex, LastMajorBody), and writes:
+//   frame   every member of FrameAngles (angles, EquationOfEquinoxes, SunPole,
+//           the J2000 obliquity copy),
+//   model   ModelConstants slots 2 and 3 and ModelSlot4Copy,
+//   bodies  AttractionTerm of bodies 0..count (Moon, and the minor bodies when
+//           they are held geocentric).
+// Allocates nothing.
+void EarthOrientation(const OptionFlags& opt, FrameAngles& frame, ModelTables& model,
+                      BodyTable& bodies, double t, int32_t oneTermNutation,
+                      int32_t fullNutation, int32_t modelNumber, int32_t count,
+                      int32_t allowIau1976);
+
+// The precession angles EarthOrientation uses for tau Julian millennia from
+// J2000.0, in radians: polynomials with the long-term corrections up to 30
+// millennia, the table up to 1000, fixed rates beyond.
+void PrecessionAnglesOfDate(const ModelTables& model, Ext tau, int32_t lieske, Ext& pA,
+                            Ext& piA, Ext& PiA, Ext& epsA);

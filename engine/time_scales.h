@@ -1,0 +1,46 @@
+// Time scales and calendars. Times are days from J2000.0 (JD 2451545.0, TT
+// for the dynamics); UT is TT minus Delta T. Calendar dates before 1582
+// October 15 are Julian, later ones Gregorian.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/extended.h"
+#include "engine/suite_state.h"
+
+// TT - UT in days at T days from J2000.0: fixed (DeltaTMode 2: coefficient A
+// seconds), custom (3: A + B t + C t^2 seconds, t in Julian years from
+// J2000.0) or, in every other mode, the automatic piecewise polynomials in
+// the decimal year.
+double DeltaT(const RunState& run, Ext T);
+// The orbit-fit program's automatic Delta T: the decimal year kept at 80
+// bits and the cubic row of 2005-2015 extended to 2020.
+double DeltaTOrbitFit(Ext T);
+
+// Days from J2000.0 of the calendar date year, month, day (day with
+// fraction). A month or day of 0 is replaced by 1 in the caller's variable.
+double JulianDay(double& year, double& month, double& day);
+// The same with 80-bit arguments and result (the orbit-fit program's form).
+Ext JulianDayExt(Ext& year, Ext& month, Ext& day);
+
+// Calendar date of the full Julian Date JD: year, month and the day with its
+// fraction.
+void JulianToDate(double JD, int32_t& year, int32_t& month, double& day);
+
+// Calendar date and time of Tp = days from J2000.0 plus one half (callers
+// subtract Delta T for UT). With Horizon on, the time is local: mean local
+// time of SiteLongitude with MeanLocalTime, else the zone time of the
+// longitude rounded to whole hours. Gives the parts, the date text
+// ("   2000/01/01": year in seven places), the time text ("12:00:00"), the
+// thousandths of a second and the short time text ("12:00", minutes
+// rounded). A time within 5 ms of the next second is carried up, through the
+// day, month and year.
+void JulianToCalendar(const OptionFlags& opt, const ObserverSite& site, Ext Tp, int32_t& year,
+                      int32_t& month, int32_t& day, int32_t& hour, int32_t& minute,
+                      int32_t& second, std::string& dateText, std::string& timeText,
+                      int32_t& thousandths, std::string& shortText);
+
+// Greenwich mean sidereal angle (IAU 1982) at d days from J2000.0 (UT) plus
+// the longitude (radians, east positive), in [0, 2 pi).
+double SiderealTime(double d, double longitude);

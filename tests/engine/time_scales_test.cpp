@@ -1,0 +1,195 @@
+#include "engine/time_scales.h"
+
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math_constants.h"
+
+namespace {
+
+double JD(double y, double m, double d) { return JulianDay(y, m, d) + 2451545; }
+
+TEST(CalendarTest, JulianDayAgainstReferenceDates) {
+  // Julian-calendar dates of the classic worked examples.
+  EXPECT_EQ(JD(333, 1, 27.5), 1842713.0);
+  EXPECT_EQ(JD(-1000, 7, 12.5), 1356001.0);
+  EXPECT_EQ(JD(-4712, 1, 1.5), 0.0);
+  EXPECT_EQ(JD(2000, 1, 1.5), 2451545.0);
+  // The Gregorian calendar starts the day after 1582 October 4 (Julian).
+  EXPECT_EQ(JD(1582, 10, 15) - JD(1582, 10, 4), 1);
+  // The 80-bit form keeps the fraction of a day to 80 bits.
+  Ext ey = 2000, em = 1, ed = 1.5L + 1e-14L;
+  EXPECT_NEAR(static_cast<double>(JulianDayExt(ey, em, ed) - 1e-14L), 0, 1e-18);
+  // Month and day 0 become 1 in the caller's variables.
+  double y = 2000, m = 0, d = 0;
+  EXPECT_EQ(JulianDay(y, m, d), -0.5);
+  EXPECT_EQ(m, 1);
+  EXPECT_EQ(d, 1);
+
+  // Gregorian dates against the reference library, day by day for a few
+  // centuries and sparsely up to 3000.
+  for (int year = 1583; year <= 3000; year += (year < 2100 ? 1 : 7)) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day : {1, 13, 28}) {
+        double djm0, djm;
+        ASSERT_EQ(eraCal2jd(year, month, day, &djm0, &djm), 0);
+        EXPECT_EQ(JD(year, month, day + 0.25), djm0 + djm + 0.25) << year << "-" << month;
+        int iy, im, id;
+        double fd;
+        eraJd2cal(djm0, djm + 0.75, &iy, &im, &id, &fd);
+        int32_t y2, m2;
+        double d2;
+        JulianToDate(djm0 + djm + 0.75, y2, m2, d2);
+        EXPECT_EQ(y2, iy);
+        EXPECT_EQ(m2, im);
+        EXPECT_NEAR(d2, id + fd, 1e-9);
+      }
+    }
+  }
+}
+
+TEST(CalendarTest, EveryDayRoundTripsFromMinus4712To3000) {
+  const double first = JD(-4712, 1, 1), last = JD(3000, 12, 31);
+  int32_t prevDay = 0;
+  for (double jd = first; jd <= last; jd += 1) {
+    int32_t y, m;
+    double d;
+    JulianToDate(jd, y, m, d);
+    double yy = y, mm = m, dd = d;
+    ASSERT_EQ(JulianDay(yy, mm, dd) + 2451545, jd) << y << "-" << m << "-" << d;
+    // Consecutive days follow each other (day 1 after a month's end).
+    ASSERT_TRUE(d == prevDay + 1 || d == 1 || (y == 1582 && m == 10 && d == 15)) << jd;
+    prevDay = static_cast<int32_t>(d);
+  }
+  int32_t y, m;
+  double d;
+  JulianToDate(2451545.0, y, m, d);
+  EXPECT_EQ(y, 2000);
+  EXPECT_EQ(m, 1);
+  EXPECT_EQ(d, 1.5);
+  JulianToDate(2299160.5, y, m, d);
+  EXPECT_EQ(m, 10);
+  EXPECT_EQ(d, 15.0);
+  JulianToDate(2299159.5, y, m, d);
+  EXPECT_EQ(d, 4.0);
+}
+
+struct CalendarOut {
+  int32_t year, month, day, hour, minute, second, thousandths;
+  std::string date, time, shortTime;
+};
+
+CalendarOut Calendar(Ext Tp, const OptionFlags& opt = {}, const ObserverSite& site = {}) {
+  CalendarOut c;
+  JulianToCalendar(opt, site, Tp, c.year, c.month, c.day, c.hour, c.minute, c.second, c.date,
+                   c.time, c.thousandths, c.shortTime);
+  return c;
+}
+
+TEST(CalendarTest, CalendarTextsAndCarries) {
+  CalendarOut c = Calendar(0.5L);
+  EXPECT_EQ(c.date, "   2000/01/01");
+  EXPECT_EQ(c.time, "12:00:00");
+  EXPECT_EQ(c.shortTime, "12:00");
+  EXPECT_EQ(c.thousandths, 0);
+  EXPECT_EQ(c.hour, 12);
+
+  const Ext sec = 1.0L / 86400;
+  // 23:59:59.994 stays; 23:59:59.996 becomes the next day's midnight.
+  c = Calendar(1 - 0.006L * sec);
+  EXPECT_EQ(c.time, "23:59:59");
+  EXPECT_EQ(c.thousandths, 994);
+  EXPECT_EQ(c.date, "   2000/01/01");
+  c = Calendar(1 - 0.004L * sec);
+  EXPECT_EQ(c.time, "00:00:00");
+  EXPECT_EQ(c.thousandths, 0);
+  EXPECT_EQ(c.date, "   2000/01/02");
+
+  // The carry rolls over the month and the year.
+  struct Roll {
+    double y, m, d;
+    const char* next;
+  };
+  const Roll rolls[] = {{2000, 1, 31, "   2000/02/01"}, {2000, 2, 29, "   2000/03/01"},
+                        {1999, 12, 31, "   2000/01/01"}, {1582, 10, 4, "   1582/10/15"},
+                        {-45, 12, 31, "    -44/01/01"}};
+  for (const Roll& r : rolls) {
+    double y = r.y, m = r.m, d = r.d;
+    c = Calendar(JulianDay(y, m, d) + 0.5L + 1 - 0.003L * sec);
+    EXPECT_EQ(c.date, r.next);
+    EXPECT_EQ(c.time, "00:00:00");
+  }
+  // Rounded minutes never show 24:00.
+  c = Calendar(1 - 20 * sec);
+  EXPECT_EQ(c.time, "23:59:40");
+  EXPECT_EQ(c.shortTime, "00:00");
+
+  // Local times: zone time of the rounded longitude, or mean local time.
+  OptionFlags opt;
+  opt.Horizon = -1;
+  ObserverSite site;
+  site.SiteLongitude = 37.5 / 180 * static_cast<double>(Pi);  // 2.5 h: zone +2 h (half to even)
+  c = Calendar(0.5L, opt, site);
+  EXPECT_EQ(c.time, "14:00:00");
+  opt.MeanLocalTime = -1;
+  c = Calendar(0.5L, opt, site);
+  EXPECT_EQ(c.time, "14:30:00");
+  site.SiteLongitude = -1.6;
+  c = Calendar(0.0L, opt, site);
+  EXPECT_EQ(c.date, "   1999/12/31");
+}
+
+TEST(DeltaTTest, ModesAndPolynomialRows) {
+  RunState run;
+  auto at = [&](double year) { return DeltaT(run, (year - 2000) * 365.25L) * 86400; };
+  // Row values at the start of each row (u = 0 where the row is centred
+  // there), and a few points inside rows.
+  struct Row {
+    double year, seconds;
+  };
+  const Row rows[] = {
+      {2000, 63.8303},     {1900, -2.79},    {1800, 13.72},   {1700, 8.83},  {1600, 120},
+      {1000, 1574.2},      {0, 10583.6},     {1920, 21.2},    {1950, 29.07}, {1975, 45.45},
+      {1860, 7.6199998856}, {2010, 73.897 - 18.9 + 14.084 - 2.83},
+      {2030, 61.42 + 0.32217 * 30 + 0.005589 * 900},
+      {2100, -20 + 32 * 2.8 * 2.8 - 0.5628 * 50},
+      {2200, -20 + 32 * 3.8 * 3.8},   {-600, -20 + 32 * 24.2 * 24.2},
+  };
+  for (const Row& r : rows) EXPECT_NEAR(at(r.year), r.seconds, 2e-9) << r.year;
+  // The rows are not forced to meet: a jump at 2015 and at 2050.
+  EXPECT_GT(std::fabs(at(2014.4) - at(2014.6)), 0.1);
+  // Y = 1986 - 0.5 rounds to 1986 (half to even): the 1986-2005 row.
+  EXPECT_NEAR(at(1985.5), 63.8303 + 0.329225 * -14.5 - 0.0522713 * 14.5 * 14.5 +
+                              0.0027282 * -3048.625 + 0.000432392 * 44205.0625 -
+                              0.00001419196 * -640973.40625 - 0.00000144749 * 9294114.390625,
+              1e-6);
+  // The orbit-fit form keeps the cubic row to 2020.
+  EXPECT_NEAR(DeltaTOrbitFit(17 * 365.25L) * 86400, 73.897 - 1.89 * 17 + 0.14084 * 289 - 0.00283 * 4913, 1e-9);
+  EXPECT_NEAR(at(2017), 61.42 + 0.32217 * 17 + 0.005589 * 289, 1e-9);
+
+  run.DeltaTMode = 2;
+  run.DeltaTCoefA = 69.2;
+  EXPECT_EQ(DeltaT(run, -1e6), 69.2 / 86400);
+  run.DeltaTMode = 3;
+  run.DeltaTCoefB = 0.5;
+  run.DeltaTCoefC = 0.01;
+  EXPECT_EQ(DeltaT(run, 0), 69.2 / 86400);
+  EXPECT_NEAR(DeltaT(run, 3652.5) * 86400, 69.2 + 5 + 1, 1e-12);
+}
+
+TEST(SiderealTimeTest, AgreesWithIau1982) {
+  EXPECT_DOUBLE_EQ(SiderealTime(0, 0), 280.46061837 / 180 * M_PI);
+  for (double d = -365250; d <= 365250; d += 1234.567) {
+    const double gmst = eraGmst82(ERFA_DJ00, d);
+    const double mine = SiderealTime(d, 0);
+    EXPECT_NEAR(std::remainder(mine - gmst, 2 * M_PI), 0, 3e-8) << d;
+    EXPECT_GE(mine, 0);
+    EXPECT_LT(mine, 2 * M_PI);
+    EXPECT_NEAR(std::remainder(SiderealTime(d, 1.1) - mine - 1.1, 2 * M_PI), 0, 1e-12);
+  }
+}
+
+}  // namespace

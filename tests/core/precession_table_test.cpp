@@ -67,9 +67,9 @@ int PrecessionTableTest::records = 0;
 
 TEST_F(PrecessionTableTest, HasEveryRecord) {
   EXPECT_EQ(records, 20011);
-  EXPECT_EQ(model.PrecessionTable.size(), 20026u);
-  EXPECT_EQ(PrecessionRow(model, -10013)[0], 0);  // margin rows stay 0
-  EXPECT_EQ(PrecessionRow(model, 10012)[3], 0);
+  EXPECT_EQ(model.PrecessionTable.size(), 20011u);
+  EXPECT_EQ(model.PrecessionTable[10010], PrecessionRow(model, 0));
+  EXPECT_EQ(PrecessionRow(model, 10001)[3], 0);  // beyond the table: 0
 }
 
 TEST_F(PrecessionTableTest, MatchesLongTermModelWithinItsRange) {
@@ -110,7 +110,7 @@ TEST_F(PrecessionTableTest, HeldAtEndValuesBeyondTwoHundredMillennia) {
 TEST(PrecessionTableLoadTest, ShortAndMissingFilesLeaveZeros) {
   ModelTables m;
   EXPECT_EQ(LoadPrecessionTable(m, "/nonexistent/"), 0);
-  EXPECT_EQ(m.PrecessionTable.size(), 20026u);
+  EXPECT_EQ(m.PrecessionTable.size(), 20011u);
   EXPECT_EQ(PrecessionRow(m, 0)[0], 0);
 }
 

@@ -20,6 +20,8 @@ bool FileTextReader::Open(const std::string& path) {
   at_line_start_ = true;
   malformed_ = past_end_ = false;
   malformed_line_ = 0;
+  line_pos_ = 0;
+  line_no_ = 1;
   if (!in) return false;
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -28,10 +30,14 @@ bool FileTextReader::Open(const std::string& path) {
 }
 
 int32_t FileTextReader::Line() const {
-  int32_t n = 1;
-  for (size_t k = 0; k < pos_ && k < text_.size(); ++k)
-    if (text_[k] == '\n') ++n;
-  return n;
+  // Counted on from the last position asked about; the reader only moves on.
+  if (pos_ < line_pos_) {
+    line_pos_ = 0;
+    line_no_ = 1;
+  }
+  for (; line_pos_ < pos_ && line_pos_ < text_.size(); ++line_pos_)
+    if (text_[line_pos_] == '\n') ++line_no_;
+  return line_no_;
 }
 
 // Consumes "\r\n", "\n" or a lone "\r" at the current position.

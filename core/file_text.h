@@ -56,6 +56,8 @@ class FileTextReader {
   bool malformed_ = false;
   int32_t malformed_line_ = 0;
   bool past_end_ = false;
+  mutable size_t line_pos_ = 0;  // position up to which lines were counted
+  mutable int32_t line_no_ = 1;
 };
 
 // Value of the leading number of a text: leading blanks skipped, the value

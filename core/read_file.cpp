@@ -40,6 +40,7 @@ double AttractionTermFromState(const ReadFileState& s, double x, double y, doubl
   const Ext mass = s.Bodies.FullNBody ? s.Bodies.BodyMass[0] : 1989095.324L;
   const double gm = static_cast<double>(s.Constants.GravConstant * mass);
   const double r = std::sqrt(x * x + y * y + z * z);
+  if (!(r > 0)) return 0;  // a body at the Sun's place has no two-body energy
   const double w = vx * vx + vy * vy + vz * vz;
   const double energy = w / 2 - gm / r;
   const double c2 = s.Constants.LightSpeed * s.Constants.LightSpeed;
@@ -151,6 +152,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     Ext st[6];
     for (Ext& v : st) v = in.ReadNumber();
     if (in.Malformed()) return fail(in.MalformedLine(), "a state number cannot be read");
+    if (in.PastEnd()) return fail(line, "the file ends inside the state of " + name.Name);
     if (pair) {
       unsigned char rec[kStateRecordBytes];
       if (!bin.read(reinterpret_cast<char*>(rec), kStateRecordBytes))

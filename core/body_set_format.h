@@ -10,7 +10,7 @@
 #include "common/extended.h"
 
 // A name field as read: the body name (first 9 characters, "/" replaced by
-// "_", trailing blanks cut) and the colour code (0 when there is none: the
+// "_", trailing blanks cut before and after the cut) and the colour code (0 when there is none: the
 // field must be longer than 10 characters and its last 6 characters must
 // read as a number greater than 5).
 struct NameField {

@@ -59,8 +59,8 @@ TEST(NameFieldTest, ColourCodesAndNames) {
   } cases[] = {
       {"2003/UB313 808080", "2003_UB31", 808080},
       {"ABCDE12345", "ABCDE1234", 0},       // exactly 10 characters: no code
-      {"Ceres     000005", "Ceres    ", 0},  // a code of 5 or less is no colour
-      {"Ceres     000006", "Ceres    ", 6},
+      {"Ceres     000005", "Ceres", 0},  // a code of 5 or less is no colour
+      {"Ceres     000006", "Ceres", 6},
       {"Ceres", "Ceres", 0},
       {"Hale-Bopp C/1995", "Hale-Bopp", 0},  // last six characters no number
       {"Vesta 102030   ", "Vesta 102", 102030},

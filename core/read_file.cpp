@@ -60,7 +60,13 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     return result;
   };
 
-  if (b.BodiesAdded) b.FullNBody = 0;
+  if (b.BodiesAdded) {
+    b.FullNBody = 0;
+  } else if (b.ArrayBoundCopy > 0) {
+    // A new body set starts from the capacity of the start-up: a geocentric
+    // set read before must not keep it at 500.
+    b.Capacity = b.ArrayBoundCopy;
+  }
   FileTextReader in;
   if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".

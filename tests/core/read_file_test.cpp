@@ -134,6 +134,10 @@ TEST_F(ReadFileTest, ModelOffsetsAndGeocentricMarker) {
   EXPECT_EQ(bodies.PosX.size(), 2003u);
   RestoreCapacity(bodies);
   EXPECT_EQ(bodies.Capacity, 2000);
+  // The next set read starts from the full capacity again.
+  bodies.Capacity = 500;
+  ASSERT_TRUE(ReadText("2451545.5\n" + Minor("Helio")).Ok);
+  EXPECT_EQ(bodies.Capacity, 2000);
 }
 
 TEST_F(ReadFileTest, NeverWritesPastTheTables) {

@@ -180,6 +180,13 @@ TEST(OrbitFitConfigTest, ReadsLaws28To32And36AndStopsOnFailure) {
   EXPECT_FALSE(ReadOrbitFitConfig(m, cfg));
   EXPECT_EQ(m.OrbitFitParams[4], 4.5);
   EXPECT_EQ(m.NonGravAlpha, 0.111262);
+
+  std::string binary;
+  for (int i = 0; i < 4000; ++i) binary += static_cast<char>((i * 53 + 11) & 0xff);
+  dir.Write("TULIK.CFG", binary);
+  ResetOrbitFitParams(m);
+  ReadOrbitFitConfig(m, cfg);  // no crash; A stays usable
+  EXPECT_NE(m.NonGravAlpha, 0);
 }
 
 TEST(ShippedTablesTest, ColoursTitleAndShortFiles) {

@@ -20,7 +20,6 @@ class CoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     bodies.Resize(200);
-    bodies.ArrayBoundCopy = 200;
     SetOptionDefaults(options);
     SetConstantTables(constants);
     SelectModelConstants(model, options, 3, 0, "/nonexistent/");

@@ -116,6 +116,14 @@ TEST_F(ReadFileTest, ModelOffsetsAndGeocentricMarker) {
   ASSERT_TRUE(ReadText("2451545.5\n" + Minor("First"), false, 6).Ok);
   EXPECT_EQ(bodies.BodyName[9 + 14], "First");
   EXPECT_EQ(bodies.NoMoonModel, 0);
+  // Bodies added during a run follow the last index in use.
+  bodies.BodiesAdded = -1;
+  dir.Write("ADD.QVX", "2451545.5\n" + Minor("Added"));
+  bodies.FullNBody = -1;
+  ASSERT_TRUE(ReadFile(Reader(), 15, 1, "ADD.QVX", epoch, count).Ok);
+  EXPECT_EQ(bodies.FullNBody, 0);
+  EXPECT_EQ(bodies.BodyName[16], "Added");
+  bodies.BodiesAdded = 0;
   ASSERT_TRUE(ReadText("2451545.5\n" + Minor("Sat"), false, 4).Ok);
   EXPECT_EQ(bodies.NoMoonModel, -1);
   EXPECT_EQ(bodies.MoonIndex, bodies.Capacity);
@@ -142,7 +150,6 @@ TEST_F(ReadFileTest, ModelOffsetsAndGeocentricMarker) {
 
 TEST_F(ReadFileTest, NeverWritesPastTheTables) {
   bodies.Resize(20);
-  bodies.ArrayBoundCopy = 20;
   std::string many = "2451545.5\n";
   for (int n = 0; n < 10; ++n) many += Minor("B" + std::to_string(n));
   // Model 1 places the first minor body 32 slots on: beyond these tables.

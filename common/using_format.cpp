@@ -20,7 +20,7 @@ struct UsingFormat::Field {
 
 namespace {
 
-// Does a numeric field start at mask[i]?
+// Does a field (number or "&" text) start at mask[i]?
 bool FieldStarts(std::string_view m, size_t i) {
   char c = m[i];
   if (c == '#' || c == '&') return true;

@@ -6,6 +6,7 @@
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
 #include "engine/time_scales.h"
+#include "common/number_text.h"
 
 namespace {
 
@@ -117,9 +118,10 @@ void RiseTransitSet(const OptionFlags& opt, RunState& run, const ObserverSite& s
   for (int pass = 0; pass < 2; ++pass) {
     const double tau = offset / kEarthRotation;
     const Ext t = T + tau;
-    double vx, vy, vz, ux, uy, uz;
+    double ux, uy, uz;
     ObserverPosition(opt, run, site, frame, t - dT, site.SiteHeight, run.ObserverPos[0],
-                     run.ObserverPos[1], run.ObserverPos[2], vx, vy, vz, ux, uy, uz);
+                     run.ObserverPos[1], run.ObserverPos[2], run.ObserverVel[0],
+                     run.ObserverVel[1], run.ObserverVel[2], ux, uy, uz);
     Vec Q;
     for (int i = 0; i < 3; ++i) Q[i] = P[i] + tau * V[i] - run.ObserverPos[i];
     const double alpha = ArcTan2(Q[1], Q[0]);
@@ -146,7 +148,6 @@ void RiseTransitSet(const OptionFlags& opt, RunState& run, const ObserverSite& s
   JulianToCalendar(opt, site, t + 0.5L - dT, year, month, day, hour, minute, second, dateText,
                    timeText, thousandths, shortText);
 
-  char buf[32];
   const double deg = static_cast<double>(DegPerRad);
   if (kind != 0) {
     offset += kEarthRotation * corr / std::sin(H0);
@@ -159,10 +160,8 @@ void RiseTransitSet(const OptionFlags& opt, RunState& run, const ObserverSite& s
     const double x = -std::sin(delta) * cosLat + sinLat * std::cos(delta) * std::cos(A);
     double Az = -deg * ArcTan2(y, x);
     if (Az < 0) Az += 360;
-    std::snprintf(buf, sizeof buf, "%5.1f  ", Az);
-    azText = buf;
+    azText = FormatUsing("###.#  ", Az);
   } else {
-    std::snprintf(buf, sizeof buf, "%6.2f   ", 90 - (site.SiteLatitude - delta) * deg);
-    altText = buf;
+    altText = FormatUsing("###.##   ", 90 - (site.SiteLatitude - delta) * deg);
   }
 }

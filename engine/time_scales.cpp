@@ -117,13 +117,16 @@ double DeltaT(const RunState& run, Ext T) {
 
 double DeltaTOrbitFit(Ext T) { return DeltaTSeconds(2000 + T / 365.25L, 2020) / 86400; }
 
-double JulianDay(double& year, double& month, double& day) {
+namespace {
+
+template <typename T>
+Ext JulianDayOf(T& year, T& month, T& day) {
   if (month == 0) month = 1;
   if (day == 0) day = 1;
   Ext y = year, m = month;
   if (month < 3) {
-    y = year - 1;
-    m = month + 12;
+    y = static_cast<Ext>(year) - 1;
+    m = static_cast<Ext>(month) + 12;
   }
   Ext B = 0;
   const bool julian = year < 1582 || (year == 1582 && month < 10) ||
@@ -132,10 +135,17 @@ double JulianDay(double& year, double& month, double& day) {
     const Ext A = std::floor(y / 100);
     B = 2 - A + std::floor(A / 4);
   }
-  return static_cast<double>(std::floor(365.25L * (y + 4716)) +
-                             std::floor(static_cast<Ext>(30.6001) * (m + 1)) + B - 1524.5L -
-                             2451545 + day);
+  return std::floor(365.25L * (y + 4716)) + std::floor(static_cast<Ext>(30.6001) * (m + 1)) + B -
+         1524.5L - 2451545 + day;
 }
+
+}  // namespace
+
+double JulianDay(double& year, double& month, double& day) {
+  return static_cast<double>(JulianDayOf(year, month, day));
+}
+
+Ext JulianDayExt(Ext& year, Ext& month, Ext& day) { return JulianDayOf(year, month, day); }
 
 void JulianToDate(double JD, int32_t& year, int32_t& month, double& day) {
   const Ext x = static_cast<Ext>(JD) + 0.5L;

@@ -21,6 +21,8 @@ double DeltaTOrbitFit(Ext T);
 // Days from J2000.0 of the calendar date year, month, day (day with
 // fraction). A month or day of 0 is replaced by 1 in the caller's variable.
 double JulianDay(double& year, double& month, double& day);
+// The same with 80-bit arguments and result (the orbit-fit program's form).
+Ext JulianDayExt(Ext& year, Ext& month, Ext& day);
 
 // Calendar date of the full Julian Date JD: year, month and the day with its
 // fraction.

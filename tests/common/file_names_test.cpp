@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -13,7 +16,7 @@ namespace {
 class FileNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / "file_names_test";
+    dir_ = fs::path(::testing::TempDir()) / ("file_names_test." + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Bin");
     for (const char* f : {"PLCOL.DAT", "Bin/asterel2.Bin", "both.dat", "BOTH.DAT"}) std::ofstream(dir_ / f) << "x";

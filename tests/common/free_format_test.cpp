@@ -6,7 +6,10 @@
 #include <cmath>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,7 +84,7 @@ TEST(FreeFormatReader, TextsAndLines) {
 }
 
 TEST(FreeFormatReader, Files) {
-  std::string path = std::string(::testing::TempDir()) + "free_format_test.txt";
+  std::string path = std::string(::testing::TempDir()) + "free_format_test." + std::to_string(::getpid());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fputs("2451545.5\r\n-1.25D-3, 7\r\n2.5 -1\r\n", f);
@@ -108,14 +111,25 @@ TEST(FreeFormatReader, Files) {
 
 namespace {
 
+// Sets a locale whose decimal separator is a comma: an installed one, or
+// one built into the test's temporary folder; returns false when neither
+// is possible.
+bool SetDecimalCommaLocale() {
+  for (const char* n : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"})
+    if (std::setlocale(LC_ALL, n)) return true;
+  std::string dir = std::string(::testing::TempDir()) + "comma_locale." + std::to_string(::getpid());
+  std::string cmd = "localedef -i de_DE -f ISO-8859-1 '" + dir + "/de_DE' >/dev/null 2>&1";
+  if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0) return false;
+  std::system(cmd.c_str());  // warnings give a non-zero status with a usable locale
+  setenv("LOCPATH", dir.c_str(), 1);
+  return std::setlocale(LC_ALL, "de_DE") != nullptr;
+}
+
 TEST(NumberTexts, IgnoreTheProgramsLocale) {
   // A program that sets a locale with a decimal comma (for its terminal)
   // still writes and reads points.
-  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"};
-  const char* set = nullptr;
-  for (const char* n : names)
-    if ((set = std::setlocale(LC_ALL, n))) break;
-  if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
+  if (!SetDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(NumericValue("1.5"), 1.5L);
   auto r = FreeFormatReader::FromText("2.25 3,5");
   EXPECT_EQ(r.ReadDouble(), 2.25);
@@ -124,6 +138,8 @@ TEST(NumberTexts, IgnoreTheProgramsLocale) {
   EXPECT_EQ(FormatUsing("##.##", 1.5), " 1.50");
   EXPECT_EQ(FormatFullExt(1.5L), " 1.50000000000000000000E+00");
   std::setlocale(LC_ALL, "C");
+  if (const char* built = std::getenv("LOCPATH")) std::system(("rm -rf '" + std::string(built) + "'").c_str());
+  unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -74,6 +74,12 @@ TEST(PrecessionTest, ForwardRotationMatchesPrecessionMatrix) {
     eraBp06(ERFA_DJ00, T * 36525, rb, rp, rbp);
     ForwardMatrix(fa, r);
     EXPECT_LT(MaxDiffArcsec(r, rp), 1e-5) << T;
+    // The Sun's pole of date is its J2000 direction carried by the same matrix.
+    const double pole[3] = {0.12232, -0.42317, 0.89775};
+    for (int i = 0; i < 3; ++i) {
+      const double want = rp[i][0] * pole[0] + rp[i][1] * pole[1] + rp[i][2] * pole[2];
+      EXPECT_NEAR(static_cast<double>(fa.SunPole[i]), want, 1e-10) << T;
+    }
   }
   // The suite's own J2000 obliquity (84381.406173") tilts the frame by
   // 0.173 mas about x.
@@ -82,6 +88,26 @@ TEST(PrecessionTest, ForwardRotationMatchesPrecessionMatrix) {
   double r[3][3];
   ForwardMatrix(fa, r);
   EXPECT_NEAR(r[1][2] * kRadToArcsec, 0.000173, 1e-6);
+}
+
+TEST(PrecessionTest, NutationEntersAsTheNutationMatrix) {
+  // Full nutation: the forward rotation is N(eps_A, dpsi, deps) P.
+  ModelTables model = Tables(84381.406L);
+  BodyTable bodies = Bodies();
+  OptionFlags opt;
+  FrameAngles fa;
+  for (double T = -1.5; T <= 1.5; T += 0.75) {
+    const double t = T * 36525;
+    EarthOrientation(opt, fa, model, bodies, t, 0, -1, 1, 0, -1);
+    Ext dPsi, dEps;
+    NutationSeries(t, dPsi, dEps);
+    double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], rnp[3][3], r[3][3];
+    eraBp06(ERFA_DJ00, t, rb, rp, rbp);
+    eraNumat(eraObl06(ERFA_DJ00, t), static_cast<double>(dPsi), static_cast<double>(dEps), rn);
+    eraRxr(rn, rp, rnp);
+    ForwardMatrix(fa, r);
+    EXPECT_LT(MaxDiffArcsec(r, rnp), 1e-5) << T;
+  }
 }
 
 TEST(PrecessionTest, Iau1976OptionMatchesIau1976Matrix) {

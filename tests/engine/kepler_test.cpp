@@ -211,6 +211,28 @@ TEST(ElementsTest, CircularParabolicAndEclipticCases) {
                      s.vx, c * s.vy - sn * s.vz, sn * s.vy + c * s.vz, M, w, N, i, e, n, a, q);
   EXPECT_EQ(i, 0);
   EXPECT_NEAR(static_cast<double>(w), 50, 1e-9);
+
+  // The 64-bit routine can refer the elements to a chosen plane: an orbit
+  // lying in that plane has inclination 0 there, and the node of the plane
+  // turns the longitude of pericentre.
+  const double node = 0.4, inc = 0.2;
+  State p = FromElements(1.3L, 0.1L, inc * DegPerRad, node * DegPerRad, 50, 10, au);
+  const double cp = static_cast<double>(c), sp = static_cast<double>(sn);
+  frame.PlaneOrientation = {std::cos(node), std::sin(node), std::cos(inc), std::sin(inc)};
+  opt.ElementPlane = 1;
+  auto d = [](Ext v) { return static_cast<double>(v); };
+  double M6, w6, N6, i6, e6, n6, a6, q6;
+  StateToElements(opt, bodies, model, frame, 0, 0, d(p.x), cp * d(p.y) - sp * d(p.z),
+                  sp * d(p.y) + cp * d(p.z), d(p.vx), cp * d(p.vy) - sp * d(p.vz),
+                  sp * d(p.vy) + cp * d(p.vz), M6, w6, N6, i6, e6, n6, a6, q6);
+  EXPECT_EQ(i6, 0);
+  EXPECT_NEAR(e6, 0.1, 1e-13);
+  EXPECT_NEAR(M6, 10, 1e-8);
+  opt.ElementPlane = 0;
+  StateToElements(opt, bodies, model, frame, 0, 0, d(p.x), cp * d(p.y) - sp * d(p.z),
+                  sp * d(p.y) + cp * d(p.z), d(p.vx), cp * d(p.vy) - sp * d(p.vz),
+                  sp * d(p.vy) + cp * d(p.vz), M6, w6, N6, i6, e6, n6, a6, q6);
+  EXPECT_NEAR(i6, inc * static_cast<double>(DegPerRad), 1e-9);
 }
 
 }  // namespace

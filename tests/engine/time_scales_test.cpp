@@ -20,6 +20,9 @@ TEST(CalendarTest, JulianDayAgainstReferenceDates) {
   EXPECT_EQ(JD(2000, 1, 1.5), 2451545.0);
   // The Gregorian calendar starts the day after 1582 October 4 (Julian).
   EXPECT_EQ(JD(1582, 10, 15) - JD(1582, 10, 4), 1);
+  // The 80-bit form keeps the fraction of a day to 80 bits.
+  Ext ey = 2000, em = 1, ed = 1.5L + 1e-14L;
+  EXPECT_NEAR(static_cast<double>(JulianDayExt(ey, em, ed) - 1e-14L), 0, 1e-18);
   // Month and day 0 become 1 in the caller's variables.
   double y = 2000, m = 0, d = 0;
   EXPECT_EQ(JulianDay(y, m, d), -0.5);

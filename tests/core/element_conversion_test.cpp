@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/file_text.h"
 #include "core_fixture.h"
 
 namespace {
@@ -208,6 +209,46 @@ TEST_F(ElementConversionTest, MinorBodyFileToStartFile) {
   const ConvertResult r1 = ConvertBodyFile(cs, 0, name);
   EXPECT_EQ(r1.NearSun1, -1);
   EXPECT_EQ(r1.NearSun2, 0);
+}
+
+TEST_F(ElementConversionTest, FrameEpochAndGeocentricSetsFromFiles) {
+  // A negative mass announces a frame epoch after field 4.
+  dir.Write("DATED.QVX",
+            "-2451545\n-0.5 .0005 15.5 0 36525 Dated\n0.1 5 30\n60 2 45 0 0\n0 0 0 0\n"
+            "0.5 .0005 15.5 0 Plain\n0.1 5 30\n60 2 45 0 0\n0 0 0 0\n");
+  ConversionState cs = Converter();
+  std::string name = "DATED.QVX";
+  ASSERT_TRUE(ConvertBodyFile(cs, 0, name).Ok);
+  EXPECT_EQ(cs.FrameEpoch, 36525);
+  bodies.LastMajorBody = 9;
+  ASSERT_TRUE(ReadFile(Reader(), 0, 3, "DAT.TMP", epoch, count).Ok);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(bodies.BodyName[10], "Dated");
+  EXPECT_EQ(bodies.BodyMassRead[10], 0.5);
+  const double lon_dated = static_cast<double>(std::atan2(bodies.PosY[10], bodies.PosX[10]));
+  const double lon_plain = static_cast<double>(std::atan2(bodies.PosY[11], bodies.PosX[11]));
+  EXPECT_GT(std::fabs(lon_dated - lon_plain), 1e-3);  // rotated by the precession of a century
+
+  // A geocentric set: the epoch carries 90000000; a and q are divided by
+  // AuInGm * 1000 (so the unit is 1000 km), as the end-of-run files write them.
+  options.MinorBodiesGeocentric = -1;
+  dir.Write("GEO.QVX", "-92451545\n0 .00001 10 0 Geostat\n0 0 0\n0 42.16417 0 0 0\n0 0 0 0\n");
+  name = "GEO.QVX";
+  const ConvertResult r = ConvertBodyFile(cs, 0, name);
+  ASSERT_TRUE(r.Ok) << r.Message;
+  EXPECT_EQ(r.NearSun1, 0);  // no perihelion test for satellites
+  const std::string text = dir.Read("DAT.TMP");
+  EXPECT_EQ(text.substr(0, 9), " 2451545\n");
+  FileTextReader in(text);
+  for (int k = 0; k < 5; ++k) in.ReadNumber();
+  in.ReadText();
+  Ext s[6];
+  for (Ext& v : s) v = in.ReadNumber();
+  const double rg = static_cast<double>(std::hypot(s[0], s[1], s[2]));
+  const double vg = static_cast<double>(std::hypot(s[3], s[4], s[5]));
+  EXPECT_NEAR(rg, 0.04216417, 1e-9);   // Gm
+  EXPECT_NEAR(vg, 3.0747, 2e-3);       // km/s of a geostationary orbit
+  options.MinorBodiesGeocentric = 0;
 }
 
 TEST_F(ElementConversionTest, FullSetMoonNeedsTheEarthFirst) {

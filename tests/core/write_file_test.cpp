@@ -151,6 +151,38 @@ TEST_F(WriteFileTest, FullStateSetAndCheckpointPairBitForBit) {
   }
 }
 
+TEST_F(WriteFileTest, GeocentricRunWritesSatellitesAboutTheEarth) {
+  // Body 1 is the Earth (heliocentric), body 2 a satellite relative to it.
+  bodies.LastMajorBody = 1;
+  bodies.EarthIndex = 1;
+  bodies.BodyName[1] = "Earth";
+  bodies.BodyMass[1] = 5.97L;
+  bodies.PosX[1] = 100, bodies.PosY[1] = -90, bodies.PosZ[1] = -40;
+  bodies.VelX[1] = 20, bodies.VelY[1] = 20, bodies.VelZ[1] = 9;
+  bodies.PosX[2] = 0.03L, bodies.PosY[2] = 0.01L, bodies.PosZ[2] = -0.005L;
+  bodies.VelX[2] = -0.5L, bodies.VelY[2] = 2.9L, bodies.VelZ[2] = 0.7L;
+  const BodyTable before = bodies;
+  options.MinorBodiesGeocentric = -1;
+  ASSERT_TRUE(Write(2));
+  const std::string qve = dir.Read("FINAL.QVE");
+  EXPECT_EQ(qve.substr(0, 12), "-92460000.5\n");
+  // The full state set is heliocentric and carries no marker.
+  const std::string qvf = dir.Read("FINAL.QVF");
+  EXPECT_EQ(qvf.substr(0, 11), " 2460000.5\n");
+  EXPECT_NE(qvf.find(MaskState(100.03L)), std::string::npos);
+
+  ConversionState cs = Converter();
+  std::string name = "FINAL.QVE";
+  const ConvertResult c = ConvertBodyFile(cs, 0, name);
+  ASSERT_TRUE(c.Ok) << c.Message;
+  bodies.LastMajorBody = 1;
+  ASSERT_TRUE(ReadFile(Reader(), 0, 10, name, epoch, count).Ok);
+  ASSERT_EQ(count, 1);
+  EXPECT_LT(Rel(bodies.PosX[2], before.PosX[2]), 1e-14);
+  EXPECT_LT(Rel(bodies.VelY[2], before.VelY[2]), 1e-14);
+  options.MinorBodiesGeocentric = 0;
+}
+
 TEST_F(WriteFileTest, RunWithoutMinorBodiesLeavesOldMinorFiles) {
   dir.Write("FINAL.QVX", "older run\n");
   bodies.LastMajorBody = 4;

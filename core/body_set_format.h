@@ -1,4 +1,4 @@
-// Pieces of the body-set file grammar shared by its readers and writers: the
+// The body-set file grammar that its readers and writers share: the
 // name field with its colour code BBGGRR, the name key, the list field of the
 // parameter line and the 80-bit state records of "FINSTAT.BIN".
 #pragma once

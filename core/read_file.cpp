@@ -38,12 +38,12 @@ bool MoreBodiesFollow(FileTextReader peek) {
 double AttractionTermFromState(const ReadFileState& s, double x, double y, double z, double vx,
                                double vy, double vz) {
   const Ext mass = s.Bodies.FullNBody ? s.Bodies.BodyMass[0] : 1989095.324L;
-  const double gm = static_cast<double>(s.Constants.GravConstant * mass);
+  const double gm = static_cast<double>(s.Model.GravConstant * mass);
   const double r = std::sqrt(x * x + y * y + z * z);
   if (!(r > 0)) return 0;  // a body at the Sun's place has no two-body energy
   const double w = vx * vx + vy * vy + vz * vz;
   const double energy = w / 2 - gm / r;
-  const double c2 = s.Constants.LightSpeed * s.Constants.LightSpeed;
+  const double c2 = s.Model.LightSpeed * s.Model.LightSpeed;
   return energy <= 0 ? 18 * energy / c2 : 2 * energy / c2;
 }
 
@@ -106,7 +106,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   bool earth_found = false;
   int32_t k = 0;
   int32_t i = i0;
-  const Ext kms = s.Constants.KmsPerGmDay;
+  const Ext kms = s.Model.KmsPerGmDay;
   while (!in.AtEnd()) {
     ++i;
     const int32_t line = in.Line();

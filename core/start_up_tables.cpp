@@ -11,6 +11,7 @@ void LoadStartupTables(const DataFolders& folders, StartupValues& values, Option
   SetOptionDefaults(options);
   ReadConfig(options, folders.CfgFolder);
   SetConstantTables(constants);
+  SetPhysicalConstants(model);
   LoadPrecessionTable(model, folders.BinFolder);
   LoadBodyColors(bodies, folders.AscFolder);
   SetIntegrationDefaults(options, run, seconds_now);

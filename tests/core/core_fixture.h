@@ -22,11 +22,12 @@ class CoreFixture : public ::testing::Test {
     bodies.Resize(200);
     SetOptionDefaults(options);
     SetConstantTables(constants);
+    SetPhysicalConstants(model);
     SelectModelConstants(model, options, 3, 0, "/nonexistent/");
     ResetOrbitFitParams(model);
     std::filesystem::current_path(dir.Path());
   }
-  ReadFileState Reader() { return {bodies, options, run, model, constants}; }
+  ReadFileState Reader() { return {bodies, options, run, model}; }
   ConversionState Converter() { return {options, bodies, model, frame}; }
   WriteFileState Writer() { return {bodies, options, run, model, frame}; }
 

@@ -76,11 +76,11 @@ TEST_F(ReadFileTest, CometLineColourAndAttractionTerm) {
   EXPECT_EQ(bodies.BodyMass[11], 0.9L);
   // Attraction term from the state: 18 E / c^2 for a bound orbit.
   const double K = 0.0864, x = -300.5, y = 100.25, z = 50, vx = 5.5 * K, vy = -10 * K, vz = 2 * K;
-  const double gm = static_cast<double>(constants.GravConstant) * 1989095.324;
+  const double gm = static_cast<double>(model.GravConstant) * 1989095.324;
   const double E = (vx * vx + vy * vy + vz * vz) / 2 - gm / std::sqrt(x * x + y * y + z * z);
   ASSERT_LT(E, 0);
   EXPECT_DOUBLE_EQ(static_cast<double>(bodies.AttractionTerm[11]),
-                   18 * E / (constants.LightSpeed * constants.LightSpeed));
+                   18 * E / (model.LightSpeed * model.LightSpeed));
   EXPECT_EQ(bodies.AttractionTermGiven[11], bodies.AttractionTerm[11]);
 }
 

@@ -151,6 +151,26 @@ TEST_F(WriteFileTest, FullStateSetAndCheckpointPairBitForBit) {
   }
 }
 
+TEST_F(WriteFileTest, FullElementSetConvertsBackToTheFullStateSet) {
+  // A full run: elements about the Sun's own mass, Ceres and Eros only.
+  bodies.FullNBody = -1;
+  bodies.LastMajorBody = 2;
+  const BodyTable before = bodies;
+  ASSERT_TRUE(Write(2));
+  ConversionState cs = Converter();
+  std::string name = "FINAL.ELE";
+  const ConvertResult c = ConvertBodyFile(cs, -1, name);
+  ASSERT_TRUE(c.Ok) << c.Message;
+  bodies.FullNBody = -1;
+  ASSERT_TRUE(ReadFile(Reader(), 0, 3, name, epoch, count).Ok);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(run.FileStep, 0.125L);
+  for (size_t i = 1; i <= 2; ++i) {
+    EXPECT_LT(Rel(bodies.PosY[i], before.PosY[i]), 1e-14) << i;
+    EXPECT_LT(Rel(bodies.VelX[i], before.VelX[i]), 1e-14) << i;
+  }
+}
+
 TEST_F(WriteFileTest, GeocentricRunWritesSatellitesAboutTheEarth) {
   // Body 1 is the Earth (heliocentric), body 2 a satellite relative to it.
   bodies.LastMajorBody = 1;

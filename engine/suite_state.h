@@ -50,7 +50,7 @@ struct BodyTable {
   int32_t NoMoonModel = 0;
 
   // Integrator and force model: the minor-body force parameters and flags.
-  std::vector<double> ListParam;        // time delay of the asymmetric non-gravitational law, days
+  std::vector<double> ListParam;        // asymmetric non-gravitational parameter: its time delay, days
   std::vector<int32_t> NearEarthFlag;   // -1: minor body found within 4 Gm of the Earth
   std::array<int32_t, 33> PerturberOff{};  // -1: major body i < 32 and the minor bodies ignore each other
 
@@ -64,6 +64,12 @@ struct BodyTable {
   std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
   int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
   int32_t BodiesAdded = 0;             // -1: the set is added to a running set
+
+  // Text output: console marks of bodies 0..32 (non-zero: name on black) and
+  // each body's geometric distance from the observer (Gm), filled by the run
+  // loop before the light-time correction.
+  std::vector<int32_t> ConsolePalette = std::vector<int32_t>(33, 0);
+  std::vector<double> TrueDistance;
 };
 
 // Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
@@ -97,6 +103,17 @@ struct OptionFlags {
   int32_t ElementPlane = 0;       // -1 frame of the vectors, 0 ecliptic, 1 plane, 2 mean plane
   int32_t ElementsAboutEarth = 0; // elements about the Earth
   int32_t ProperMotionOff = 0;    // -1: stars stay at their catalogue directions
+
+  // Text output: what the listings show and how a file-output run writes.
+  int32_t ShowVelocity = 0;       // -1: velocities instead of positions
+  int32_t MeanPlane = 0;          // -1: the mean plane of the system is the reference
+  double EquinoxYear = 0;         // year of the reference equinox, 0 for the date
+  int32_t TimeUnit = 0;           // index into the time units of the step
+  int32_t DistanceInGm = 0;       // -1: with DecimalUnits all distances in Gm
+  int32_t MinorUnitsGm = 0;       // -1: minor bodies are satellites listed in Gm
+  int32_t FileOutputBodies = 0;   // 0 all bodies, 1 major only, -1 minor only
+  int32_t LogAllowed = 0;         // -1: the run writes the common log
+  int32_t TimeRecordFormat = 0;   // 0 date, 1 JD, 2 years, 3 centuries, 4 millennia
 };
 
 // Time and step state of a run.
@@ -124,6 +141,11 @@ struct RunState {
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
+
+  // Text output: the step shown in the listings and the per-row unit switch.
+  double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
+  double TabStep = 1;      // tabulation step in time units
+  int32_t GmRow = 0;       // -1: the current row is listed in Gm and km/s
 };
 
 // The observer's site on the Earth.
@@ -172,6 +194,8 @@ struct ModelTables {
   double LightSpeed = 25902.06837;          // Gm per day
   Ext KmsPerGmDay = 0.0864L;                // km/s per Gm/day
   Ext SunOblateness = 1.5334e-07L;          // (3/2) J2 R^2 of the Sun, Gm^2
+  Ext SunOblatenessTwice = 3.0668e-07L;
+  Ext ObliquityJ2000Arcsec = 84381.406173L;
   double SunRelativityTerm = 0;             // 6 GravConstant BodyMass(0) / LightSpeed^2, Gm
   Ext ModelFixedTerm = 0.001135751L;        // Earth term of a set without the Moon, Gm^2
   Ext ModelRatio = 0;                       // ModelConstants slot 4 / 0.040700012
@@ -179,12 +203,8 @@ struct ModelTables {
   std::array<double, 3> ForceConstants{-3.3031434e-07, -1.64307e-12, 1.67146e-15};
   double EarthRadius = 0.006378137;         // Gm
   double EarthEccSq = 0.006694378;
-  // Non-gravitational law r_o (AU), m, b, n, k, stored from single-precision literals.
+  // Non-gravitational law A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k
+  // (stored from single-precision literals); NonGravAlpha = A.
   std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
   double NonGravAlpha = 0.111262;
-
-  // Model choice: twice the Sun's oblateness term and the J2000 obliquity in
-  // arcseconds; A of the non-gravitational law above is NonGravAlpha.
-  Ext SunOblatenessTwice = 3.0668e-07L;
-  Ext ObliquityJ2000Arcsec = 84381.406173L;
 };

@@ -185,6 +185,13 @@ class TerminalBackend : public ConsoleBackend {
     g_mouse_on = 1;
   }
 
+  bool TerminalSize(int& columns, int& rows) const override {
+    if (!g_active) return false;
+    columns = COLS;
+    rows = LINES;
+    return true;
+  }
+
   void Beep() override {
     if (g_active) beep();
   }

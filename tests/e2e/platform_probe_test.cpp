@@ -85,7 +85,7 @@ TEST_F(ProbeTest, GraphicWindowShowsTheCanvasOnTheDisplay) {
   s.Click(2, 2);
   ASSERT_TRUE(s.WaitFor(" Press PgDn "));
   s.Press("Down");
-  ASSERT_TRUE(s.WaitFor(" Window open, press a key "));
+  ASSERT_TRUE(s.WaitFor(" Window open, click in it "));
 
   // Find the window by the canvas's marker colour on the screen.
   const platform::Rgb marker = platform::MakeRgb(20, 200, 120), red = platform::MakeRgb(255, 0, 0);
@@ -113,9 +113,14 @@ TEST_F(ProbeTest, GraphicWindowShowsTheCanvasOnTheDisplay) {
   std::filesystem::copy_file(shot, std::filesystem::path(SUITE_HOME).parent_path() / "e2e_window_screenshot.bmp",
                              std::filesystem::copy_options::overwrite_existing, ec);
 
-  s.Press("Enter");
+  // A right click at pixel (100, 50) of the area: console cell (1 + 100 / 8,
+  // 1 + 50 / 16), pointer pixel (100, 50); then keys typed in the window.
+  ASSERT_TRUE(display.Click(x0 + 100, y0 + 50, 3));
+  ASSERT_TRUE(s.WaitFor(" Type a key in the window "));
+  ASSERT_TRUE(display.Key("Next"));  // PgDn
   ASSERT_TRUE(s.WaitForExit());
-  EXPECT_EQ(s.ReadFile("probe.out"), "name=g\nclick=4,1,2,2\nkey=80\nwindow=shown\n");
+  EXPECT_EQ(s.ReadFile("probe.out"),
+            "name=g\nclick=4,1,2,2\nkey=80\nwindow=shown click=4,2,13,4 pointer=100,50 key=0,81\n");
 }
 
 }  // namespace

@@ -135,9 +135,23 @@ int main(int argc, char** argv) {
     GfxWindow(5);
     GfxWindow(2);
     window = Graphics().HasDisplay() ? "shown" : "no display";
-    console->PrintAt(11, 5, " Window open, press a key ");
+    // A click and a key in the window arrive like the console's own.
+    console->PrintAt(11, 5, " Window open, click in it ");
     console->FlushInput();
-    console->WaitKey();
+    console->EnableMouse();
+    std::string k;
+    while (!IsMouseKey(k = console->WaitKey())) {
+    }
+    window += " click=" + std::to_string(static_cast<unsigned char>(k[2])) + "," +
+              std::to_string(static_cast<unsigned char>(k[3])) + "," + std::to_string(console->MouseColumn()) +
+              "," + std::to_string(console->MouseRow()) + " pointer=" + std::to_string(MouseOverX()) + "," +
+              std::to_string(MouseOverY());
+    console->DisableMouse();
+    console->PrintAt(12, 5, " Type a key in the window ");
+    while ((k = console->WaitKey()).empty() || IsMouseKey(k)) {
+    }
+    window += " key=" + std::to_string(static_cast<unsigned char>(k[0])) +
+              (k.size() > 1 ? "," + std::to_string(static_cast<unsigned char>(k[1])) : "");
     GfxWindow(1);
   }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/number_text.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "core/safe_write.h"
@@ -90,7 +91,7 @@ void ReadConfig(OptionFlags& options, const std::string& cfg_folder) {
 
 bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder) {
   std::string text = "Value     Toggle\n";
-  for (const ConfigRow& row : kRows) text += ValueLine(PlainNumber(options.*row.member), row.key);
-  text += ValueLine(PlainNumber(options.GraphicRadiusFactor), "Graphic radius factor");
+  for (const ConfigRow& row : kRows) text += ValueLine(GeneralNumber(options.*row.member), row.key);
+  text += ValueLine(GeneralNumber(options.GraphicRadiusFactor), "Graphic radius factor");
   return WriteFileSafely(ResolvePath(cfg_folder + "ARVEN.CFG"), text);
 }

@@ -1,5 +1,9 @@
 #include "core/file_text.h"
 
+#include "common/free_format.h"
+#include "common/number_text.h"
+#include "common/rounding.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +20,8 @@ bool FileTextReader::Open(const std::string& path) {
   at_line_start_ = true;
   malformed_ = past_end_ = false;
   malformed_line_ = 0;
+  line_pos_ = 0;
+  line_no_ = 1;
   if (!in) return false;
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -24,10 +30,14 @@ bool FileTextReader::Open(const std::string& path) {
 }
 
 int32_t FileTextReader::Line() const {
-  int32_t n = 1;
-  for (size_t k = 0; k < pos_ && k < text_.size(); ++k)
-    if (text_[k] == '\n') ++n;
-  return n;
+  // Counted on from the last position asked about; the reader only moves on.
+  if (pos_ < line_pos_) {
+    line_pos_ = 0;
+    line_no_ = 1;
+  }
+  for (; line_pos_ < pos_ && line_pos_ < text_.size(); ++line_pos_)
+    if (text_[line_pos_] == '\n') ++line_no_;
+  return line_no_;
 }
 
 // Consumes "\r\n", "\n" or a lone "\r" at the current position.
@@ -85,7 +95,8 @@ std::string FileTextReader::ReadText() {
     while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_]))
       out += text_[pos_++];
     if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    // Whatever follows the closing quote up to the delimiter is dropped.
+    while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
   } else {
     while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]))
       out += text_[pos_++];
@@ -149,7 +160,7 @@ Ext NumberValue(const std::string& text, bool* ok) {
   if (k != n) good = false;
   if (ok) *ok = good;
   if (digits == 0) return 0;
-  Ext v = std::strtold(num.c_str(), nullptr);
+  Ext v = NumericValue(num);
   if (!std::isfinite(v)) {
     if (ok) *ok = false;
     return 0;
@@ -157,78 +168,6 @@ Ext NumberValue(const std::string& text, bool* ok) {
   return v;
 }
 
-std::string PlainNumber(double x, bool single) {
-  const int digits = single ? 7 : 15;
-  if (x == 0 || !std::isfinite(x)) return " 0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(x));
-  // Mantissa digits and decimal exponent of the rounded value.
-  std::string s(buf);
-  const size_t epos = s.find('e');
-  std::string mant = s.substr(0, epos);
-  const int ex = std::atoi(s.c_str() + epos + 1);
-  std::string dig;
-  for (char c : mant)
-    if (c != '.') dig += c;
-  while (dig.size() > 1 && dig.back() == '0') dig.pop_back();
-  std::string out;
-  if (ex >= -digits && ex < digits) {
-    if (ex < 0) {
-      out = "." + std::string(static_cast<size_t>(-ex - 1), '0') + dig;
-    } else if (static_cast<int>(dig.size()) <= ex + 1) {
-      out = dig + std::string(static_cast<size_t>(ex + 1 - static_cast<int>(dig.size())), '0');
-    } else {
-      out = dig.substr(0, static_cast<size_t>(ex + 1)) + "." + dig.substr(static_cast<size_t>(ex + 1));
-    }
-  } else {
-    out = dig.substr(0, 1);
-    if (dig.size() > 1) out += "." + dig.substr(1);
-    char eb[16];
-    std::snprintf(eb, sizeof eb, "E%c%02d", ex < 0 ? '-' : '+', std::abs(ex));
-    out += eb;
-  }
-  return (x < 0 ? "-" : " ") + out;
-}
+std::string MaskState(Ext x) { return FormatUsing("##.#################^^^^ ", x); }
 
-std::string MaskExponent(Ext x, int int_places, int decimals) {
-  if (!std::isfinite(x)) x = 0;
-  // One digit before the point; the remaining integer places are blanks or
-  // the sign.
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.*Le", decimals, std::fabs(x));
-  std::string s(buf);
-  const size_t epos = s.find('e');
-  std::string mant = s.substr(0, epos);
-  const int ex = std::atoi(s.c_str() + epos + 1);
-  if (x == 0) mant = "0." + std::string(static_cast<size_t>(decimals), '0');
-  char eb[16];
-  std::snprintf(eb, sizeof eb, "E%c%02d", (ex < 0 && x != 0) ? '-' : '+', x == 0 ? 0 : std::abs(ex));
-  std::string body = (std::signbit(x) && x != 0 ? "-" : "") + mant;
-  if (decimals == 0) body = body.substr(0, body.size() - 1);  // no point
-  const size_t width = static_cast<size_t>(int_places + 1 + decimals) - (decimals == 0 ? 1 : 0);
-  if (body.size() < width) body = std::string(width - body.size(), ' ') + body;
-  return body + eb;
-}
-
-std::string MaskFixed(Ext x, int int_places, int decimals) {
-  if (!std::isfinite(x)) x = 0;
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*Lf", decimals, x);
-  std::string s(buf);
-  // "-0.00" for a tiny negative value is written without its sign.
-  bool all_zero = true;
-  for (char c : s)
-    if (c >= '1' && c <= '9') all_zero = false;
-  if (all_zero && s[0] == '-') s.erase(0, 1);
-  const size_t width = static_cast<size_t>(int_places + (decimals > 0 ? 1 + decimals : 0));
-  if (s.size() < width) s = std::string(width - s.size(), ' ') + s;
-  return s;
-}
-
-int32_t RoundToInt32(Ext x) {
-  if (std::isnan(x)) return 0;
-  const Ext r = std::nearbyint(x);
-  if (r >= 2147483647.0L) return INT32_MAX;
-  if (r <= -2147483648.0L) return INT32_MIN;
-  return static_cast<int32_t>(r);
-}
+int32_t RoundToInt32(Ext x) { return ToInt32(x); }

@@ -56,6 +56,8 @@ class FileTextReader {
   bool malformed_ = false;
   int32_t malformed_line_ = 0;
   bool past_end_ = false;
+  mutable size_t line_pos_ = 0;  // position up to which lines were counted
+  mutable int32_t line_no_ = 1;
 };
 
 // Value of the leading number of a text: leading blanks skipped, the value
@@ -65,24 +67,9 @@ class FileTextReader {
 // (a trailing "#" or "!" type mark is allowed).
 Ext NumberValue(const std::string& text, bool* ok = nullptr);
 
-// Plain number form: at most 15 significant digits (7 with single set), a
-// leading blank for non-negative values, no trailing zeros, exponent form
-// "1E+20" outside the fixed range.
-std::string PlainNumber(double x, bool single = false);
-
-// Mask of digit places with an exponent: int_places "#" before the point (the
-// first of them holds the sign), decimals after it, and a four-character
-// exponent "E+dd" (widened for three-digit exponents). "##.######^^^^" is
-// MaskExponent(x, 2, 6).
-std::string MaskExponent(Ext x, int int_places, int decimals);
-
-// Fixed mask of int_places "#" before the point and decimals after it (no
-// point when decimals is 0); right-aligned, a value too wide widens the field.
-std::string MaskFixed(Ext x, int int_places, int decimals);
-
 // The state mask "##.#################^^^^ " of the body-set files: 25
 // characters, 18 significant digits.
-inline std::string MaskState(Ext x) { return MaskExponent(x, 2, 17) + " "; }
+std::string MaskState(Ext x);
 
 // Rounds halves to even and limits to the 32-bit range (NaN gives 0).
 int32_t RoundToInt32(Ext x);

@@ -6,7 +6,7 @@
 #include "core/path_lookup.h"
 
 int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
-  model.PrecessionTable.assign(static_cast<size_t>(kPrecessionHigh - kPrecessionLow + 1),
+  model.PrecessionTable.assign(static_cast<size_t>(kPrecessionLast - kPrecessionFirst + 1),
                                {0, 0, 0, 0});
   std::ifstream in(ResolvePath(bin_folder + "PRECDATN.BIN"), std::ios::binary);
   if (!in) return 0;
@@ -14,7 +14,7 @@ int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
   for (int k = kPrecessionFirst; k <= kPrecessionLast; ++k) {
     unsigned char bytes[16];
     if (!in.read(reinterpret_cast<char*>(bytes), 16)) break;
-    auto& row = model.PrecessionTable[static_cast<size_t>(k - kPrecessionLow)];
+    auto& row = model.PrecessionTable[static_cast<size_t>(k - kPrecessionFirst)];
     for (size_t c = 0; c < 4; ++c) {
       uint32_t v = 0;
       for (int b = 3; b >= 0; --b) v = (v << 8) | bytes[4 * c + static_cast<size_t>(b)];
@@ -23,6 +23,12 @@ int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
     ++read;
   }
   return read;
+}
+
+std::array<int32_t, 4> PrecessionRow(const ModelTables& model, int k) {
+  const int64_t i = static_cast<int64_t>(k) - kPrecessionFirst;
+  if (i < 0 || i >= static_cast<int64_t>(model.PrecessionTable.size())) return {0, 0, 0, 0};
+  return model.PrecessionTable[static_cast<size_t>(i)];
 }
 
 void LoadBodyColors(BodyTable& bodies, const std::string& asc_folder) {

@@ -9,22 +9,18 @@
 #include "core/constant_tables.h"
 #include "engine/suite_state.h"
 
-// First and last index of the precession table rows kept in the file, and the
-// bounds the table is created with (a margin of three rows either side).
+// First and last index of the precession table rows.
 constexpr int kPrecessionFirst = -10010, kPrecessionLast = 10000;
-constexpr int kPrecessionLow = -10013, kPrecessionHigh = 10012;
 
-// Creates model.PrecessionTable for indices kPrecessionLow..kPrecessionHigh
-// (row index - kPrecessionLow) and fills -10010..10000 from the 16-byte
-// records of "PRECDATN.BIN" in bin_folder (four little-endian signed 32-bit
-// integers each). Records beyond 20011 are ignored; missing ones stay 0.
-// Returns the number of records read.
+// Creates model.PrecessionTable for the indices -10010..10000 (row k at
+// position k + 10010) and fills it from the 16-byte records of
+// "PRECDATN.BIN" in bin_folder (four little-endian signed 32-bit integers
+// each). Records beyond 20011 are ignored; missing ones stay 0. Returns the
+// number of records read.
 int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder);
 
-// The precession table row of index k (-10013..10012).
-inline const std::array<int32_t, 4>& PrecessionRow(const ModelTables& model, int k) {
-  return model.PrecessionTable[static_cast<size_t>(k - kPrecessionLow)];
-}
+// The precession table row of index k; rows outside the table read 0.
+std::array<int32_t, 4> PrecessionRow(const ModelTables& model, int k);
 
 // Body colours 0..31 from "COLORS.DAT" in asc_folder: three free-format
 // numbers red, green, blue per entry, rounded and limited to 0..255. Entries

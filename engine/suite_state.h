@@ -94,7 +94,6 @@ struct OptionFlags {
 
   // Start-up defaults not kept in the configuration file.
   int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
-  int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
   int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.

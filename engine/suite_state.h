@@ -49,6 +49,11 @@ struct BodyTable {
   int32_t FullNBody = 0;
   int32_t NoMoonModel = 0;
 
+  // Integrator and force model: the minor-body force parameters and flags.
+  std::vector<double> ListParam;        // time delay of the asymmetric non-gravitational law, days
+  std::vector<int32_t> NearEarthFlag;   // -1: minor body found within 4 Gm of the Earth
+  std::array<int32_t, 33> PerturberOff{};  // -1: major body i < 32 and the minor bodies ignore each other
+
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
 };
@@ -100,6 +105,13 @@ struct RunState {
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
+
+  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor of
+  // the coming step.
+  Ext StepSqG = 0;             // Step * GravConstant * Step
+  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
+  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
+  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
 };
 
 // The observer's site on the Earth.
@@ -140,4 +152,21 @@ struct ModelTables {
   // Values of the chosen model read by the element routines.
   Ext AuInGm = 149.5978707L;
   Ext Obliquity1976Sin = 0.397777155931913701597L, Obliquity1976Cos = 0.917482062069181825744L;
+
+  // Force-model constants: physical constants set at start-up and the
+  // values of the chosen planetary model (lengths in Gm, times in days,
+  // masses in 10^24 kg).
+  Ext GravConstant = 4.980621312e-4L;
+  double LightSpeed = 25902.06837;          // Gm per day
+  Ext SunOblateness = 1.5334e-07L;          // (3/2) J2 R^2 of the Sun, Gm^2
+  double SunRelativityTerm = 0;             // 6 GravConstant BodyMass(0) / LightSpeed^2, Gm
+  Ext ModelFixedTerm = 0.001135751L;        // Earth term of a set without the Moon, Gm^2
+  Ext ModelRatio = 0;                       // ModelConstants slot 4 / 0.040700012
+  double SunGM = 0;                         // GravConstant * BodyMass(0)
+  std::array<double, 3> ForceConstants{-3.3031434e-07, -1.64307e-12, 1.67146e-15};
+  double EarthRadius = 0.006378137;         // Gm
+  double EarthEccSq = 0.006694378;
+  // Non-gravitational law r_o (AU), m, b, n, k, stored from single-precision literals.
+  std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
+  double NonGravAlpha = 0.111262;
 };

@@ -11,6 +11,7 @@ void BodyTable::Resize(int32_t capacity) {
   for (auto* t : {&BodyMass, &GravityFactor, &PosX, &PosY, &PosZ, &VelX, &VelY, &VelZ,
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
-  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect, &NearEarthFlag})
-    t->resize(n);
+  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
+  for (auto* t : {&RadiusFlag, &NameKey, &ShownFlag, &NearEarthFlag}) t->resize(n);
+  ListParam.resize(n);
 }

@@ -56,6 +56,14 @@ struct BodyTable {
 
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
+
+  // Body-set files: display-side bound, per-body file data and reading state.
+  int32_t ArrayBoundCopy = 0;          // Capacity at start-up; bounds the display-side tables
+  std::vector<int32_t> RadiusFlag;     // -1: comet-type body (radius given negative)
+  std::vector<int32_t> NameKey;        // first four name characters as a little-endian integer
+  std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
+  int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
+  int32_t BodiesAdded = 0;             // -1: the set is added to a running set
 };
 
 // Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
@@ -77,6 +85,10 @@ struct OptionFlags {
   int32_t PrecessionAlt = 0, MinorBodiesGeocentric = 0;
   int32_t SearchCloseApproach = 0, SearchConjunction = 0, SearchSkyEvents = 0,
           SearchExtremum = 0, SearchZero = 0, SearchLongitude = 0;
+
+  // Start-up defaults not kept in the configuration file.
+  int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.
   int32_t MeanLocalTime = 0;      // with Horizon: -1 mean local time, 0 zone time
@@ -166,7 +178,11 @@ struct ModelTables {
   std::array<double, 3> ForceConstants{-3.3031434e-07, -1.64307e-12, 1.67146e-15};
   double EarthRadius = 0.006378137;         // Gm
   double EarthEccSq = 0.006694378;
-  // Non-gravitational law r_o (AU), m, b, n, k, stored from single-precision literals.
+  // Values set with the model choice: twice the Sun's oblateness term and the
+  // J2000 obliquity in arcseconds.
+  Ext SunOblatenessTwice = 3.0668e-07L;
+  Ext ObliquityJ2000Arcsec = 84381.406173L;
+  // Non-gravitational law A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k; NonGravAlpha = A.
   std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
   double NonGravAlpha = 0.111262;
 };

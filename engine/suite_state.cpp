@@ -14,4 +14,5 @@ void BodyTable::Resize(int32_t capacity) {
   for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
   for (auto* t : {&RadiusFlag, &NameKey, &ShownFlag, &NearEarthFlag}) t->resize(n);
   ListParam.resize(n);
+  TrueDistance.resize(n);  // text output
 }

@@ -172,24 +172,59 @@ void ShiftByEarth(const std::vector<std::vector<Ext>*>& arrays, int32_t i, int32
   for (auto* a : arrays) (*a)[i] += (*a)[earth];
 }
 
+namespace {
+
+// The velocity change (Gm/day) of an impulse of radial r, transverse t and
+// normal nn km/s for a body at heliocentric position d moving with
+// heliocentric velocity w (Gm/day).
+void ImpulseChange(const double d[3], const double w[3], double r, double t, double nn,
+                   double dv[3]) {
+  const double h[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
+                       d[0] * w[1] - d[1] * w[0]};
+  const double tv[3] = {h[1] * d[2] - h[2] * d[1], h[2] * d[0] - h[0] * d[2],
+                        h[0] * d[1] - h[1] * d[0]};
+  const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  const double hl = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+  const double tl = std::sqrt(tv[0] * tv[0] + tv[1] * tv[1] + tv[2] * tv[2]);
+  for (int k = 0; k < 3; ++k) {
+    dv[k] = static_cast<double>(kKmsPerGmDay) *
+            (r * d[k] / dl + (tl > 0 ? t * tv[k] / tl : 0) + (hl > 0 ? nn * h[k] / hl : 0));
+  }
+}
+
+}  // namespace
+
 void ApplySingleImpulse(IntegratorContext& ctx, int32_t i, const Ext* X, const Ext* Y,
                         const Ext* Z, Ext* VX, Ext* VY, Ext* VZ) {
   const BodyTable& b = ctx.Bodies;
-  const double wx = static_cast<double>(VX[i] - VX[0]), wy = static_cast<double>(VY[i] - VY[0]),
-               wz = static_cast<double>(VZ[i] - VZ[0]);
-  const double dx = static_cast<double>(X[i] - X[0]), dy = static_cast<double>(Y[i] - Y[0]),
-               dz = static_cast<double>(Z[i] - Z[0]);
-  // H = d x W (normal), T = H x d (transverse).
-  const double hx = dy * wz - dz * wy, hy = dz * wx - dx * wz, hz = dx * wy - dy * wx;
-  const double tx = hy * dz - hz * dy, ty = hz * dx - hx * dz, tz = hx * dy - hy * dx;
-  const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const double h = std::sqrt(hx * hx + hy * hy + hz * hz);
-  const double tl = std::sqrt(tx * tx + ty * ty + tz * tz);
-  if (d == 0 || h == 0 || tl == 0) return;  // no defined orbital frame
-  const Ext scale = ctx.Run.Step * kKmsPerGmDay;
-  const double dir = ctx.Run.StepDirection;
+  const Ext scale = ctx.Run.Step * ctx.Run.StepDirection;  // stored = scale x velocity
+  const double d[3] = {static_cast<double>(X[i] - X[0]), static_cast<double>(Y[i] - Y[0]),
+                       static_cast<double>(Z[i] - Z[0])};
+  if (d[0] == 0 && d[1] == 0 && d[2] == 0) return;  // no defined direction
+  const double w[3] = {static_cast<double>((VX[i] - VX[0]) / scale),
+                       static_cast<double>((VY[i] - VY[0]) / scale),
+                       static_cast<double>((VZ[i] - VZ[0]) / scale)};
   const double r = b.ImpulseRadial[i], t = b.ImpulseTransverse[i], nn = b.ImpulseNormal[i];
-  VX[i] += scale * (r * dx / d + dir * (t * tx / tl + nn * hx / h));
-  VY[i] += scale * (r * dy / d + dir * (t * ty / tl + nn * hy / h));
-  VZ[i] += scale * (r * dz / d + dir * (t * tz / tl + nn * hz / h));
+  double dv[3];
+  ImpulseChange(d, w, r, t, nn, dv);
+  if (ctx.Run.StepDirection < 0) {
+    // Crossing the impulse backward takes it off again. The directions belong
+    // to the motion before the impulse, which is solved for here: a normal
+    // component tilts the orbit, so the directions of the present motion
+    // would not undo it exactly.
+    double before[3];
+    for (int iter = 0; iter < 60; ++iter) {
+      for (int k = 0; k < 3; ++k) before[k] = w[k] - dv[k];
+      double next[3];
+      ImpulseChange(d, before, r, t, nn, next);
+      const double change = std::fabs(next[0] - dv[0]) + std::fabs(next[1] - dv[1]) +
+                            std::fabs(next[2] - dv[2]);
+      for (int k = 0; k < 3; ++k) dv[k] = next[k];
+      if (change == 0) break;
+    }
+    for (int k = 0; k < 3; ++k) dv[k] = -dv[k];
+  }
+  VX[i] += scale * dv[0];
+  VY[i] += scale * dv[1];
+  VZ[i] += scale * dv[2];
 }

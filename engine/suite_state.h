@@ -210,6 +210,7 @@ struct ModelTables {
   // masses in 10^24 kg).
   Ext GravConstant = 4.980621312e-4L;
   double LightSpeed = 25902.06837;          // Gm per day
+  Ext KmsPerGmDay = 0.0864L;                // km/s per Gm/day
   Ext SunOblateness = 1.5334e-07L;          // (3/2) J2 R^2 of the Sun, Gm^2
   double SunRelativityTerm = 0;             // 6 GravConstant BodyMass(0) / LightSpeed^2, Gm
   Ext ModelFixedTerm = 0.001135751L;        // Earth term of a set without the Moon, Gm^2

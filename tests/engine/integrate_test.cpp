@@ -342,3 +342,34 @@ TEST(ProgressDisplayTest, OneStepRunShowsFullPercentAndEmptyBar) {
 }
 
 }  // namespace
+
+namespace {
+
+double clockNow = 0;
+double SteppingClock() { return clockNow; }
+
+TEST(ProgressDisplayTest, TimeSpeedAndCounts) {
+  platform::HeadlessBackend* backend = nullptr;
+  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+  ProgressDisplay d;
+  clockNow = 100;
+  d.Clock = SteppingClock;
+  StartProgressDisplay(d, console.get(), 1000, 36.525, false, true);
+  // Pass 501 after 2.5 s: 500 steps of 36.525 days = 50 years.
+  clockNow = 102.5;
+  EXPECT_FALSE(ProgressTick(d, 501, 1234, 56));
+  EXPECT_EQ(d.CellsDrawn, 27);
+  const std::string row13 = console->RowText(13);
+  EXPECT_NE(row13.find("50.000"), std::string::npos) << row13;   // years and days / 1000
+  EXPECT_NE(row13.find("20.000"), std::string::npos) << row13;   // years per second
+  EXPECT_NE(row13.find("0.050"), std::string::npos) << row13;    // seconds per year
+  EXPECT_EQ(console->RowText(20).substr(31, 8), "    1234");
+  EXPECT_EQ(console->RowText(20).substr(46, 6), "    56");
+  for (int col = 14; col < 14 + 27; ++col) EXPECT_EQ(console->CellAt(15, col).ch, 0xB2) << col;
+  EXPECT_EQ(console->CellAt(15, 14 + 27).ch, ' ');
+  EXPECT_EQ(console->CellAt(15, 69).ch, '5');
+  EXPECT_EQ(console->CellAt(15, 70).ch, '0');
+  EXPECT_EQ(console->CellAt(15, 71).ch, '%');
+}
+
+}  // namespace

@@ -115,6 +115,15 @@ struct OptionFlags {
   int32_t FileOutputBodies = 0;   // 0 all bodies, 1 major only, -1 minor only
   int32_t LogAllowed = 0;         // -1: the run writes the common log
   int32_t TimeRecordFormat = 0;   // 0 date, 1 JD, 2 years, 3 centuries, 4 millennia
+
+  // Integration run: the search set-up read by the run-start event files, and
+  // the graphic window's star switches read by the frame-of-date refresh.
+  int32_t MultipleConjunction = 0, MultipleCount = 0, LongitudeConjunction = 0,
+          OppositionSearch = 0, QuadratureSearch = 0, ElongationSearch = 0,
+          FarthestDistance = 0, MoonEvents = 0, MoonSunEvents = 0, CustomPoint = 0,
+          SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
+          SearchSecondBody = 0;
+  int32_t StarsShown = 0, ContinuousMotion = 0;
 };
 
 // Time and step state of a run.
@@ -130,23 +139,32 @@ struct RunState {
   double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
   double TimeZone = 0;  // hours east
 
-  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor
-  // of the coming step.
-  Ext StepSqG = 0;             // Step * GravConstant * Step
-  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
-  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
-  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
-
   // Delta-T mode and observer values of the current epoch.
   int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
 
+  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor of
+  // the coming step.
+  Ext StepSqG = 0;             // Step * GravConstant * Step
+  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
+  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
+  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
+
   // Text output: the step shown in the listings and the per-row unit switch.
   double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
   double TabStep = 1;      // tabulation step in time units
   int32_t GmRow = 0;       // -1: the current row is listed in Gm and km/s
+
+  // Integration run: frame of date of the held state, checkpoint and step
+  // counters that outlive one call of Integrate.
+  double FrameEpoch = 0;        // days from J2000 of the frame the state is held in
+  double FrameInterval = 30;    // days between frame-of-date refreshes
+  int32_t EjectionPending = 0;  // -1: an ejection forces the next checkpoint
+  int64_t StepCounter = 0;      // steps taken since start-up
+  double MsPerTick = 0;         // milliseconds per time-stamp count (0: not measured)
+  int32_t NearEarthCheck = -1;  // enables the near-Earth flags of adaptive runs
 };
 
 // The observer's site on the Earth.

@@ -49,7 +49,9 @@ TEST(IntegrateTest, LandsExactlyOnTheRequestedTime) {
                            c.direction * static_cast<Ext>(c.remainder);
       EXPECT_EQ(t, expected) << "step " << c.step << " steps " << c.steps << " rem " << c.remainder
                              << " dir " << c.direction << " adaptive " << c.adaptive;
-      if (c.passes >= 0) EXPECT_EQ(f.run.StepCounter - before, c.passes) << "step " << c.step;
+      if (c.passes >= 0) {
+        EXPECT_EQ(f.run.StepCounter - before, c.passes) << "step " << c.step;
+      }
       std::vector<Ext>* s[6] = {&f.bodies.PosX, &f.bodies.PosY, &f.bodies.PosZ,
                                 &f.bodies.VelX, &f.bodies.VelY, &f.bodies.VelZ};
       for (int k = 0; k < 6; ++k) {

@@ -1,0 +1,305 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "platform/code_page.h"
+#include "platform/text_render.h"
+
+namespace platform {
+namespace {
+
+// On and off lengths of the dashed pen styles 1 to 4.
+const std::vector<int>& DashPattern(int style) {
+  static const std::vector<int> kPatterns[5] = {
+      {}, {12, 6}, {4, 4}, {8, 4, 2, 4}, {8, 3, 2, 3, 2, 3}};
+  return kPatterns[(style >= 1 && style <= 4) ? style : 0];
+}
+
+bool DashOn(int style, int step) {
+  const auto& p = DashPattern(style);
+  if (p.empty()) return true;
+  int period = 0;
+  for (int v : p) period += v;
+  int k = step % period;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (k < p[i]) return i % 2 == 0;
+    k -= p[i];
+  }
+  return true;
+}
+
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+constexpr int kHatch = 8;
+
+int Mod(int a, int m) { return ((a % m) + m) % m; }
+
+}  // namespace
+
+void Canvas::Resize(int width, int height, Rgb fill) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+  ++generation_;
+}
+
+Rgb Canvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Canvas::SetPen(Rgb colour, int style, int width) {
+  pen_colour_ = colour;
+  pen_style_ = style;
+  pen_width_ = std::max(1, width);
+}
+
+void Canvas::SetBrush(Rgb colour, int style, int width) {
+  brush_colour_ = colour;
+  brush_style_ = style;
+}
+
+void Canvas::SetFont(std::string_view face, int style, int size, Rgb colour) {
+  font_file_ = FindFontFile(face, (style & 1) != 0, (style & 2) != 0);
+  font_size_ = std::max(1, size);
+  font_colour_ = colour;
+}
+
+void Canvas::Clear(Rgb colour) {
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+  ++generation_;
+}
+
+void Canvas::SetPixel(int x, int y, Rgb colour) {
+  Plot(x, y, colour);
+  ++generation_;
+}
+
+void Canvas::PenDot(int x, int y) {
+  if (pen_width_ <= 1) {
+    Plot(x, y, pen_colour_);
+    return;
+  }
+  const int lo = -(pen_width_ - 1) / 2, hi = pen_width_ / 2;
+  for (int dy = lo; dy <= hi; ++dy)
+    for (int dx = lo; dx <= hi; ++dx) Plot(x + dx, y + dy, pen_colour_);
+}
+
+// Bresenham's line; step counts pixels along the line for the dash pattern.
+void Canvas::PenSegment(int x1, int y1, int x2, int y2, int& step) {
+  if (pen_style_ == 5) return;
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (DashOn(pen_style_, step++)) PenDot(x1, y1);
+    if (x1 == x2 && y1 == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x1 += sx; }
+    if (e2 <= dx) { err += dx; y1 += sy; }
+  }
+}
+
+void Canvas::Line(int x1, int y1, int x2, int y2) {
+  int step = 0;
+  PenSegment(x1, y1, x2, y2, step);
+  ++generation_;
+}
+
+void Canvas::LineTo(int x, int y) {
+  Line(cx_, cy_, x, y);
+  cx_ = x;
+  cy_ = y;
+}
+
+bool Canvas::BrushFills() const { return brush_style_ >= 0 && brush_style_ <= 5; }
+
+bool Canvas::BrushInks(int x, int y) const {
+  switch (brush_style_) {
+    case 0: return true;
+    case 1: return Mod(y, kHatch) == 0;
+    case 2: return Mod(x - y, kHatch) == 0;
+    case 3: return Mod(x + y, kHatch) == 0;
+    case 4: return Mod(x, kHatch) == 0 || Mod(y, kHatch) == 0;
+    case 5: return Mod(x - y, kHatch) == 0 || Mod(x + y, kHatch) == 0;
+    default: return false;
+  }
+}
+
+void Canvas::FillSpan(int y, int x1, int x2) {
+  if (y < 0 || y >= height_) return;
+  for (int x = std::max(0, x1); x <= std::min(width_ - 1, x2); ++x)
+    if (BrushInks(x, y)) Plot(x, y, brush_colour_);
+}
+
+void Canvas::Circle(int radius) {
+  radius = std::abs(radius);
+  // Midpoint circle: the outline points of one octant, mirrored.
+  std::vector<std::pair<int, int>> pts;
+  int x = radius, y = 0, err = 1 - radius;
+  while (x >= y) {
+    for (auto [a, b] : {std::pair{x, y}, {y, x}, {-x, y}, {-y, x}, {x, -y}, {y, -x}, {-x, -y}, {-y, -x}})
+      pts.emplace_back(cx_ + a, cy_ + b);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+  if (BrushFills()) {
+    std::vector<int> lo(2 * radius + 1, INT32_MAX), hi(2 * radius + 1, INT32_MIN);
+    for (auto [px, py] : pts) {
+      const int r = py - (cy_ - radius);
+      lo[r] = std::min(lo[r], px);
+      hi[r] = std::max(hi[r], px);
+    }
+    for (int r = 0; r <= 2 * radius; ++r)
+      if (lo[r] <= hi[r]) FillSpan(cy_ - radius + r, lo[r] + 1, hi[r] - 1);
+  }
+  if (pen_style_ != 5)
+    for (auto [px, py] : pts) PenDot(px, py);
+  ++generation_;
+}
+
+void Canvas::Arc(int rx, int ry, double start, double end) {
+  rx = std::abs(rx);
+  ry = std::abs(ry);
+  if (end < start) end += 360.0 * std::ceil((start - end) / 360.0);
+  double span = end - start;
+  if (span >= 359.9) span = 360.0;
+  const double a0 = start * std::numbers::pi / 180.0, da = span * std::numbers::pi / 180.0;
+  // Points no more than about half a pixel apart, joined by lines.
+  const int n = std::max(1, static_cast<int>(std::ceil(da * std::max(rx, ry) * 2.0)));
+  int step = 0;
+  int px = cx_ + Round(rx * std::cos(a0)), py = cy_ - Round(ry * std::sin(a0));
+  for (int i = 1; i <= n; ++i) {
+    const double a = a0 + da * i / n;
+    const int qx = cx_ + Round(rx * std::cos(a)), qy = cy_ - Round(ry * std::sin(a));
+    if (qx != px || qy != py) {
+      PenSegment(px, py, qx, qy, step);
+      --step;  // the shared end point counts once
+    } else if (i == 1) {
+      PenSegment(px, py, px, py, step);
+    }
+    px = qx;
+    py = qy;
+  }
+  ++generation_;
+}
+
+void Canvas::CalcPoint(int& x, int& y, double angle, int length) {
+  const double a = angle * std::numbers::pi / 180.0;
+  x += Round(length * std::cos(a));
+  y -= Round(length * std::sin(a));
+}
+
+void Canvas::Angle(double angle, int length) {
+  int x = cx_, y = cy_;
+  CalcPoint(x, y, angle, length);
+  LineTo(x, y);
+}
+
+void Canvas::Area(int width, int height) {
+  if (width == 0 || height == 0) return;
+  int x1 = cx_, y1 = cy_;
+  int x2 = cx_ + width + (width > 0 ? -1 : 1), y2 = cy_ + height + (height > 0 ? -1 : 1);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (BrushFills())
+    for (int y = y1 + 1; y < y2; ++y) FillSpan(y, x1 + 1, x2 - 1);
+  int step = 0;
+  PenSegment(x1, y1, x2, y1, step);
+  PenSegment(x2, y1, x2, y2, step);
+  PenSegment(x2, y2, x1, y2, step);
+  PenSegment(x1, y2, x1, y1, step);
+  ++generation_;
+}
+
+void Canvas::Flood(Rgb border) {
+  if (!BrushFills() || Pixel(cx_, cy_) < 0 || Pixel(cx_, cy_) == border) return;
+  // Scan-line fill over a visited map, so that hatching does not stop it.
+  std::vector<uint8_t> seen(pixels_.size(), 0);
+  auto open = [&](int x, int y) {
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    return !seen[i] && pixels_[i] != border;
+  };
+  std::vector<std::pair<int, int>> stack{{cx_, cy_}};
+  while (!stack.empty()) {
+    auto [x, y] = stack.back();
+    stack.pop_back();
+    if (!open(x, y)) continue;
+    int l = x, r = x;
+    while (l > 0 && open(l - 1, y)) --l;
+    while (r < width_ - 1 && open(r + 1, y)) ++r;
+    for (int k = l; k <= r; ++k) seen[static_cast<size_t>(y) * width_ + k] = 1;
+    for (int ny : {y - 1, y + 1}) {
+      if (ny < 0 || ny >= height_) continue;
+      for (int k = l; k <= r; ++k)
+        if (open(k, ny) && (k == l || !open(k - 1, ny))) stack.emplace_back(k, ny);
+    }
+  }
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (seen[i] && BrushInks(static_cast<int>(i % width_), static_cast<int>(i / width_)))
+      pixels_[i] = brush_colour_;
+  ++generation_;
+}
+
+bool Canvas::Text(std::string_view text) {
+  if (font_file_.empty()) font_file_ = FindFontFile("Arial", false, false);
+  const std::u32string u = DecodeWindowText(text);
+  const int advance = RenderTextRow(font_file_, font_size_, cx_, cy_, u,
+                                    [this](int x, int y) { Plot(x, y, font_colour_); });
+  ++generation_;
+  return advance >= 0;
+}
+
+bool Canvas::StretchPicture(const std::string& path, int width, int height) {
+  auto r = OpenPicture(path);
+  if (!r) return false;
+  return CropPicture(path, width, height, 0, 0, r->Width(), r->Height());
+}
+
+bool Canvas::CropPicture(const std::string& path, int width, int height, int x0, int y0, int x1,
+                         int y1) {
+  auto r = OpenPicture(path);
+  if (!r || width <= 0 || height <= 0 || x1 == x0 || y1 == y0) return false;
+  const int64_t cw = x1 - x0, ch = y1 - y0;
+  // Source column of each target column (nearest pixel centre).
+  std::vector<int> sx(static_cast<size_t>(width));
+  for (int i = 0; i < width; ++i)
+    sx[i] = x0 + static_cast<int>(std::floor((i + 0.5) * static_cast<double>(cw) / width));
+  const int lo = std::max(0, std::min(sx.front(), sx.back()));
+  const int hi = std::min(r->Width(), std::max(sx.front(), sx.back()) + 1);
+  std::vector<Rgb> row;
+  std::vector<Rgb> out(static_cast<size_t>(width) * height);
+  int loaded = -1;
+  bool row_ok = false;
+  for (int j = 0; j < height; ++j) {
+    const int sy = y0 + static_cast<int>(std::floor((j + 0.5) * static_cast<double>(ch) / height));
+    const bool inside_y = sy >= 0 && sy < r->Height() && lo < hi;
+    if (inside_y && sy != loaded) {
+      row_ok = r->ReadRow(sy, lo, hi, row);
+      if (!row_ok) return false;  // damaged picture: nothing drawn
+      loaded = sy;
+    }
+    for (int i = 0; i < width; ++i) {
+      const bool inside = inside_y && sx[i] >= lo && sx[i] < hi;
+      out[static_cast<size_t>(j) * width + i] = inside ? row[sx[i] - lo] : background_;
+    }
+  }
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) Plot(cx_ + i, cy_ + j, out[static_cast<size_t>(j) * width + i]);
+  ++generation_;
+  return true;
+}
+
+bool Canvas::SaveBmp(const std::string& path) const {
+  return WriteBmp(path, width_, height_, pixels_);
+}
+
+}  // namespace platform

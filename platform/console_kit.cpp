@@ -1,0 +1,216 @@
+#include "platform/console_kit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphic_window.h"
+
+namespace platform {
+namespace {
+
+// Screen metrics used when no display tells them.
+constexpr int kDefaultScreenWidth = 1280;
+constexpr int kDefaultScreenHeight = 1024;
+constexpr int kPanelHeight = 40;     // the desktop's panel, off the usable height
+constexpr int kFrameHeight = 32;     // a window's title and frame
+
+struct KitState {
+  bool toolbar = true;
+  bool top_most = false;
+  bool stretched = false;
+  int window_x = 0, window_y = 0;
+};
+
+KitState& State() {
+  static KitState s;
+  return s;
+}
+
+bool DisplaySize(bool usable, int& w, int& h) {
+  WindowDisplay* d = Graphics().display();
+  return d && d->ScreenSize(usable, w, h);
+}
+
+// Splits text into lines of at most width characters, at blanks when it can.
+std::vector<std::string> WrapText(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::string para;
+  auto flush = [&](std::string p) {
+    while (p.size() > width) {
+      size_t cut = p.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+      lines.push_back(p.substr(0, cut));
+      p.erase(0, cut);
+      if (!p.empty() && p[0] == ' ') p.erase(0, 1);
+    }
+    lines.push_back(p);
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') continue;
+    if (c == '\n') { flush(para); para.clear(); continue; }
+    para += (static_cast<unsigned char>(c) < 32) ? ' ' : c;
+  }
+  flush(para);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+int ScreenWidth() {
+  int w = 0, h = 0;
+  return DisplaySize(false, w, h) ? w : kDefaultScreenWidth;
+}
+
+int ScreenHeight() {
+  int w = 0, h = 0;
+  return DisplaySize(false, w, h) ? h : kDefaultScreenHeight;
+}
+
+int InitConsoleTools(long, int, int, int, int* status, int, int) {
+  State() = KitState{};
+  if (status) *status = 0;
+  return 0;
+}
+
+int ConsoleWindow(int) { return 0; }
+
+int ConsoleMetrics(int code) {
+  if (code == 1) return kCellWidth;
+  if (code == 2) return kCellHeight;
+  return 0;
+}
+
+int ConsoleInfo(int code) {
+  Console* c = CurrentConsole();
+  int w = 0, h = 0;
+  switch (code) {
+    case 4: return c ? c->Columns() : 80;
+    case 5: return c ? c->Rows() : 25;
+    case 34: return DisplaySize(true, w, h) ? w : kDefaultScreenWidth;
+    case 35: return DisplaySize(true, w, h) ? h : kDefaultScreenHeight - kPanelHeight;
+    case 44: case 20: return ScreenWidth();
+    case 45: case 21: return ScreenHeight();
+    case 15: return 0;
+    case 25: return kFrameHeight;
+    default: return 0;
+  }
+}
+
+int ConsoleGfx(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  Graphics().SetArea(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+  return 0;
+}
+
+int ConsoleToolBar(int show, int) {
+  State().toolbar = show != 0;
+  return 0;
+}
+
+int ConsoleHasToolbar() { return State().toolbar ? -1 : 0; }
+
+int ConsoleTitle(const std::string& title) {
+  if (Console* c = CurrentConsole()) c->SetTitle(title);
+  Graphics().SetTitle(title);
+  return 0;
+}
+
+int ConsoleTopMost(int on) {
+  State().top_most = on != 0;
+  return 0;
+}
+
+int ConsoleStretch() {
+  State().stretched = true;
+  return 0;
+}
+
+int ConsoleIsStretched() { return State().stretched ? -1 : 0; }
+int ConsoleToForeGround(int) { return 0; }
+int ConsoleFocus() { return 0; }
+
+int ConsoleMove(int x, int y) {
+  State().window_x = x;
+  State().window_y = y;
+  State().stretched = false;
+  return 0;
+}
+
+int WindowsVersion(int code) { return code == 1 ? 6 : code == 2 ? 1 : 0; }
+
+int ConsoleMessageBox(const std::string& text, int style, const std::string& title, int, int) {
+  const int kind = style & 15;
+  Console* c = CurrentConsole();
+  if (!c) return kind == 0 ? 1 : 2;
+  static const char* kPrompts[] = {"Press a key", "OK (Enter)   Cancel (Esc)",
+                                   "Abort (A)   Retry (R)   Ignore (I)",
+                                   "Yes (Y)   No (N)   Cancel (Esc)", "Yes (Y)   No (N)",
+                                   "Retry (R)   Cancel (Esc)"};
+  const std::string prompt = kPrompts[kind <= 5 ? kind : 0];
+  const int cols = c->Columns(), rows = c->Rows();
+  const size_t inner = static_cast<size_t>(std::max(10, std::min(cols - 4, 76)));
+  std::vector<std::string> lines = WrapText(text, inner);
+  const size_t max_lines = static_cast<size_t>(std::max(1, rows - 5));
+  if (lines.size() > max_lines) lines.resize(max_lines);
+  size_t width = std::max(prompt.size(), title.size() + 2);
+  for (const auto& l : lines) width = std::max(width, l.size());
+  width = std::min(width, inner);
+  const int box_w = static_cast<int>(width) + 4, box_h = static_cast<int>(lines.size()) + 4;
+  const int left = std::max(1, (cols - box_w) / 2 + 1), top = std::max(1, (rows - box_h) / 2 + 1);
+
+  // Save what the box covers, draw it on the visible buffer, restore after.
+  const ScreenBuffer saved = c->Buffer(0);
+  const int drawing = c->DrawingBuffer(), visible = c->VisibleBuffer();
+  const int row = c->CursorRow(), col = c->CursorColumn(), fg = c->Foreground(), bg = c->Background();
+  const bool cursor = c->CursorVisible();
+  c->SelectBuffers(visible, visible);
+  c->ShowCursor(false);
+  c->Color(0, 7);
+  std::string edge(static_cast<size_t>(box_w - 2), '\xC4');
+  std::string head = title.substr(0, width - 2);
+  if (!head.empty()) edge.replace(1, head.size() + 2, " " + head + " ");
+  c->PrintAt(top, left, "\xDA" + edge + "\xBF");
+  for (int r = 1; r < box_h - 1; ++r) {
+    std::string body(static_cast<size_t>(box_w - 2), ' ');
+    const int k = r - 1;
+    if (k < static_cast<int>(lines.size())) body.replace(1, lines[k].size(), lines[k]);
+    if (r == box_h - 2) body.replace((body.size() - prompt.size()) / 2, prompt.size(), prompt);
+    c->PrintAt(top + r, left, "\xB3" + body + "\xB3");
+  }
+  c->PrintAt(top + box_h - 1, left, "\xC0" + std::string(static_cast<size_t>(box_w - 2), '\xC4') + "\xD9");
+
+  int answer = 0;
+  while (answer == 0) {
+    const std::string k = c->WaitKey();
+    if (IsMouseKey(k) || k.empty()) continue;
+    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k.size() == 1 ? k[0] : 0)));
+    const bool enter = ch == '\r', esc = ch == '\x1b';
+    switch (kind) {
+      case 1: answer = (enter || ch == 'O') ? 1 : (esc || ch == 'C') ? 2 : 0; break;
+      case 2: answer = ch == 'A' ? 3 : ch == 'R' ? 4 : ch == 'I' ? 5 : 0; break;
+      case 3: answer = ch == 'Y' ? 6 : ch == 'N' ? 7 : (esc || ch == 'C') ? 2 : 0; break;
+      case 4: answer = ch == 'Y' ? 6 : ch == 'N' ? 7 : 0; break;
+      case 5: answer = ch == 'R' ? 4 : (esc || ch == 'C') ? 2 : 0; break;
+      default: answer = 1; break;
+    }
+  }
+  // Put back the covered cells.
+  for (int r = 0; r < box_h && top + r <= rows; ++r) {
+    for (int k = 0; k < box_w && left + k <= cols; ++k) {
+      const Cell& cell = saved.At(top + r, left + k);
+      c->Color(cell.fg, cell.bg);
+      c->PrintAt(top + r, left + k, std::string(1, static_cast<char>(cell.ch)));
+    }
+  }
+  c->SelectBuffers(drawing, visible);
+  c->Color(fg, bg);
+  c->Locate(row, col);
+  c->ShowCursor(cursor);
+  return answer;
+}
+
+}  // namespace platform

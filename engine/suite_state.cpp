@@ -12,4 +12,6 @@ void BodyTable::Resize(int32_t capacity) {
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
   for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
+  for (auto* t : {&RadiusFlag, &NameKey, &ShownFlag, &NearEarthFlag}) t->resize(n);
+  ListParam.resize(n);
 }

@@ -51,6 +51,16 @@ struct BodyTable {
 
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
+
+  // Body-set files: display-side bound, per-body file data and reading state.
+  int32_t ArrayBoundCopy = 0;          // Capacity at start-up; bounds the display-side tables
+  std::vector<int32_t> RadiusFlag;     // -1: comet-type body (radius given negative)
+  std::vector<int32_t> NameKey;        // first four name characters as a little-endian integer
+  std::vector<double> ListParam;       // asymmetric non-gravitational parameter
+  std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
+  std::vector<int32_t> NearEarthFlag;  // read by the force model
+  int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
+  int32_t BodiesAdded = 0;             // -1: the set is added to a running set
 };
 
 // Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
@@ -72,6 +82,10 @@ struct OptionFlags {
   int32_t PrecessionAlt = 0, MinorBodiesGeocentric = 0;
   int32_t SearchCloseApproach = 0, SearchConjunction = 0, SearchSkyEvents = 0,
           SearchExtremum = 0, SearchZero = 0, SearchLongitude = 0;
+
+  // Start-up defaults not kept in the configuration file.
+  int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.
   int32_t MeanLocalTime = 0;      // with Horizon: -1 mean local time, 0 zone time
@@ -140,4 +154,12 @@ struct ModelTables {
   // Values of the chosen model read by the element routines.
   Ext AuInGm = 149.5978707L;
   Ext Obliquity1976Sin = 0.397777155931913701597L, Obliquity1976Cos = 0.917482062069181825744L;
+
+  // Values set with the model choice, and the non-gravitational law
+  // A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k; NonGravAlpha = A.
+  Ext SunOblateness = 1.5334e-07L, SunOblatenessTwice = 3.0668e-07L;
+  Ext ModelRatio = 0, ModelFixedTerm = 0.001135751L;
+  Ext ObliquityJ2000Arcsec = 84381.406173L;
+  std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
+  double NonGravAlpha = 0.111262;
 };

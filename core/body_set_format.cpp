@@ -1,0 +1,75 @@
+#include "core/body_set_format.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "core/file_text.h"
+
+NameField ParseNameField(const std::string& field) {
+  std::string text = field;
+  for (char& ch : text)
+    if (ch == '/') ch = '_';
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  NameField out;
+  out.Name = text.substr(0, 9);
+  if (text.size() > 10) {
+    const int32_t code = ToInt32(NumberValue(text.substr(text.size() - 6)));
+    if (code > 5) out.ColorCode = code;
+  }
+  return out;
+}
+
+int32_t ColorFromCode(int32_t code) {
+  const double f = 2.575758;
+  const int32_t r = ToInt32(f * (code % 100));
+  const int32_t g = ToInt32(f * ((code / 100) % 100));
+  const int32_t b = ToInt32(f * ((code / 10000) % 100));
+  return r + 256 * g + 65536 * b;
+}
+
+std::string ColorCodeText(int32_t rgb) {
+  const double f = 2.575758;
+  const int r = rgb & 0xff, g = (rgb >> 8) & 0xff, b = (rgb >> 16) & 0xff;
+  return FormatPicture(b / f, "00") + FormatPicture(g / f, "00") + FormatPicture(r / f, "00");
+}
+
+int32_t NameKeyOf(const std::string& name) {
+  uint32_t key = 0;
+  for (size_t k = 0; k < 4 && k < name.size(); ++k)
+    key |= static_cast<uint32_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+  return static_cast<int32_t>(key);
+}
+
+int ParseNumberList(std::string text, std::array<double, 9>& list) {
+  auto trim = [](std::string& s) {
+    const size_t b = s.find_first_not_of(' ');
+    s = b == std::string::npos ? std::string() : s.substr(b);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+  };
+  trim(text);
+  list[1] = list[2] = list[3] = 0;
+  for (size_t j = 0;; ++j) {
+    if (j >= list.size()) return -1;
+    list[j] = static_cast<double>(NumberValue(text.substr(0, text.find(' '))));
+    const size_t blank = text.find(' ');
+    if (blank == std::string::npos) return static_cast<int>(j + 1);
+    text = text.substr(blank);
+    trim(text);
+  }
+}
+
+void EncodeExtended(Ext x, unsigned char* out10) {
+  unsigned char bytes[sizeof(Ext)] = {};
+  std::memcpy(bytes, &x, sizeof(Ext));
+  std::memcpy(out10, bytes, 10);
+}
+
+Ext DecodeExtended(const unsigned char* in10) {
+  Ext x = 0;
+  unsigned char bytes[sizeof(Ext)] = {};
+  std::memcpy(bytes, in10, 10);
+  std::memcpy(&x, bytes, sizeof(Ext));
+  return x;
+}

@@ -1,0 +1,44 @@
+// Pieces of the body-set file grammar shared by its readers and writers: the
+// name field with its colour code BBGGRR, the name key, the list field of the
+// parameter line and the 80-bit state records of "FINSTAT.BIN".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/extended.h"
+
+// A name field as read: the body name (first 9 characters, "/" replaced by
+// "_", trailing blanks cut) and the colour code (0 when there is none: the
+// field must be longer than 10 characters and its last 6 characters must
+// read as a number greater than 5).
+struct NameField {
+  std::string Name;
+  int32_t ColorCode = 0;
+};
+NameField ParseNameField(const std::string& field);
+
+// RGB colour (red + 256 green + 65536 blue) of a colour code BBGGRR: each
+// pair 0..99 times 2.575758, rounded.
+int32_t ColorFromCode(int32_t code);
+
+// The six digits BBGGRR written for an RGB colour (each component divided by
+// 2.575758, rounded to two digits, blue first).
+std::string ColorCodeText(int32_t rgb);
+
+// The first four characters of a name as a little-endian 32-bit integer
+// (zero bytes for missing characters).
+int32_t NameKeyOf(const std::string& name);
+
+// Splits the list field of a parameter line (numbers separated by blanks)
+// into list; entries 1 to 3 are 0 when not given. Returns the number of
+// entries found, or -1 when the field holds more than list.size() numbers
+// (nothing is written past the list).
+int ParseNumberList(std::string text, std::array<double, 9>& list);
+
+// One body's state in "FINSTAT.BIN": six 10-byte little-endian extended
+// reals x, y, z, vx, vy, vz.
+constexpr size_t kStateRecordBytes = 60;
+void EncodeExtended(Ext x, unsigned char* out10);
+Ext DecodeExtended(const unsigned char* in10);

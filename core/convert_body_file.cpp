@@ -1,0 +1,148 @@
+#include <cctype>
+#include <cmath>
+
+#include "common/number_text.h"
+#include "core/element_conversion.h"
+#include "core/file_text.h"
+#include "core/path_lookup.h"
+#include "core/safe_write.h"
+
+namespace {
+
+std::string UpperTrim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  std::string t = s.substr(b, s.find_last_not_of(" \t") - b + 1);
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// A number as a printed item: its general form and the blank after it.
+std::string Item(Ext x) { return GeneralNumber(x) + " "; }
+
+}  // namespace
+
+ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& file_name) {
+  ConvertResult result;
+  auto fail = [&](int32_t line, const std::string& why) {
+    result.Ok = false;
+    result.Message = "Error in the element file " + file_name +
+                     (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + why;
+    return result;
+  };
+  BodyTable& b = s.Bodies;
+  auto set_mass = [&](int32_t j, Ext m) {
+    if (j >= 0 && static_cast<size_t>(j) < b.BodyMass.size()) b.BodyMass[static_cast<size_t>(j)] = m;
+  };
+  s.FrameEpochGiven = 0;
+  s.Full = full;
+  FileTextReader in;
+  if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
+
+  std::string out;
+  Ext epoch = in.ReadNumber();
+  bool km = false;  // a and q in km (a geocentric set)
+  Ext sun_mass = 0, earth_mass = 0;
+  bool earth_seen = false;
+  if (!full) {
+    epoch = std::fabs(epoch);
+    if (epoch > 90000000) {
+      epoch -= 90000000;
+      km = true;
+    }
+    out += GeneralNumber(epoch) + "\n";
+  } else {
+    const Ext step = in.ReadNumber();
+    sun_mass = in.ReadNumber();
+    const Ext radius = in.ReadNumber();
+    in.ReadNumber();
+    in.ReadNumber();
+    const std::string sun_name = in.ReadText();
+    out += GeneralNumber(epoch) + "\n";
+    out += Item(-step) + Item(sun_mass) + Item(radius) + Item(0.0f) + Item(0.0f) + " " + sun_name +
+           "\n";
+    set_mass(0, sun_mass);
+    out += in.ReadLine() + "\n";
+    out += in.ReadLine() + "\n";
+  }
+  if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");
+
+  for (int32_t j = 1; !in.AtEnd(); ++j) {
+    const int32_t line = in.Line();
+    Ext m = in.ReadNumber();
+    if (in.AtEnd()) {
+      if (!in.PastEnd()) out += GeneralNumber(m) + "\n";  // the end mark
+      break;
+    }
+    const Ext r = in.ReadNumber();
+    if (in.AtEnd()) {
+      out += GeneralNumber(m) + "\n";
+      break;
+    }
+    s.FrameEpochGiven = 0;
+    if (m < 0) {
+      m = -m;
+      s.FrameEpochGiven = -1;
+    }
+    const Ext c3 = in.ReadNumber();
+    if (in.AtEnd()) break;
+    const Ext c4 = in.ReadNumber();
+    if (in.AtEnd()) break;
+    if (s.FrameEpochGiven) s.FrameEpoch = static_cast<double>(in.ReadNumber());
+    set_mass(j, m);
+    const std::string name = in.ReadText();
+    const std::string n = UpperTrim(name);
+    if (n == "EARTH" || n == "TERRA") {
+      earth_mass = m;
+      earth_seen = true;
+      b.EarthIndex = j;
+    }
+    std::string body = Item(m) + Item(r) + Item(c3) + Item(c4) + " " + name + "\n";
+
+    Ext el[6];
+    for (Ext& v : el) v = in.ReadNumber();
+    Ext q = 0, T = 0, ratio = 0;
+    if (!full) {
+      q = in.ReadNumber();
+      T = in.ReadNumber();
+    } else if (n == "MOON" || n == "LUNA") {
+      if (!earth_seen || earth_mass <= 0)
+        return fail(line, "the Moon is listed before the Earth (its elements need the Earth's mass)");
+      ratio = m / earth_mass;
+      s.Options.MinorBodiesGeocentric = -1;
+      b.MoonIndex = j;
+    } else {
+      ratio = sun_mass > 0 ? m / sun_mass : 0;
+      s.Options.MinorBodiesGeocentric = 0;
+    }
+    if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");
+    if (in.PastEnd()) return fail(line, "the file ends inside the elements of " + n);
+    Ext a = el[4];
+    if (km) {
+      a /= s.Model.AuInGm * 1000;
+      q /= s.Model.AuInGm * 1000;
+    }
+    Ext e = el[0], inc = el[1], w = el[2], node = el[3], M = el[5];
+    Ext x, y, z, vx, vy, vz;
+    std::string why;
+    const bool ok = ElementsToState(s, ratio, static_cast<double>(epoch), e, inc, w, node, a, M, q,
+                                    T, x, y, z, vx, vy, vz, &why);
+    if (full) s.Options.MinorBodiesGeocentric = 0;
+    if (!ok) return fail(line, "the elements of " + (n.empty() ? std::string("a body") : n) +
+                                   " are refused: " + why);
+    out += body;
+    out += MaskState(x) + MaskState(y) + MaskState(z) + "\n";
+    out += MaskState(vx) + MaskState(vy) + MaskState(vz) + "\n";
+    if (!full) {
+      in.ReadRestOfLine();  // whatever follows T on its line
+      out += in.ReadLine() + "\n";
+      if (!km) {
+        if (q < 0.25L) result.NearSun1 = -1;
+        if (q < 0.125L) result.NearSun2 = -1;
+      }
+    }
+  }
+  if (!WriteFileSafely("DAT.TMP", out)) return fail(0, "DAT.TMP cannot be written");
+  file_name = "DAT.TMP";
+  return result;
+}

@@ -1,0 +1,241 @@
+#include "core/read_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+#include "common/rounding.h"
+#include "core/body_set_format.h"
+#include "core/file_text.h"
+#include "core/path_lookup.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// True when another body line follows at the reader's position (a number
+// that is not an end mark).
+bool MoreBodiesFollow(FileTextReader peek) {
+  const Ext m = peek.ReadNumber();
+  return !peek.PastEnd() && m >= 0;
+}
+
+}  // namespace
+
+double AttractionTermFromState(const ReadFileState& s, double x, double y, double z, double vx,
+                               double vy, double vz) {
+  const Ext mass = s.Bodies.FullNBody ? s.Bodies.BodyMass[0] : 1989095.324L;
+  const double gm = static_cast<double>(s.Constants.GravConstant * mass);
+  const double r = std::sqrt(x * x + y * y + z * z);
+  const double w = vx * vx + vy * vy + vz * vz;
+  const double energy = w / 2 - gm / r;
+  const double c2 = s.Constants.LightSpeed * s.Constants.LightSpeed;
+  return energy <= 0 ? 18 * energy / c2 : 2 * energy / c2;
+}
+
+ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
+                        const std::string& file_name, double& epoch, int32_t& count) {
+  BodyTable& b = s.Bodies;
+  OptionFlags& o = s.Options;
+  ReadFileResult result;
+  count = 0;
+  auto fail = [&](int32_t line, const std::string& why) {
+    result.Ok = false;
+    result.Message = "Error in ReadFile: " + file_name +
+                     (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + why;
+    return result;
+  };
+
+  if (b.BodiesAdded) b.FullNBody = 0;
+  FileTextReader in;
+  if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
+  // The checkpoint pair: the whole name must be "FINSTAT.QVF".
+  const bool pair = Upper(file_name) == "FINSTAT.QVF";
+  std::ifstream bin;
+  if (pair) {
+    bin.open(ResolvePath("FINSTAT.BIN"), std::ios::binary);
+    if (!bin) return fail(0, "its 80-bit companion FINSTAT.BIN cannot be opened");
+  }
+
+  Ext first = in.ReadNumber();
+  if (in.Malformed()) return fail(in.MalformedLine(), "the epoch is not a number");
+  if (in.PastEnd()) return fail(0, "the file is empty");
+  if (!b.FullNBody && first > 90000000) {
+    first -= 90000000;
+    b.Capacity = 500;
+  }
+  epoch = static_cast<double>(first - 2451545 - 0.5L);
+  b.NoMoonModel = (model == 4 || model == 5 || model == 9) ? -1 : 0;
+  b.BodyColorGiven = 0;
+  int32_t limit = b.Capacity - b.LastMajorBody - 3;
+  if (b.FullNBody) {
+    b.LastMajorBody = -1;
+    limit = b.Capacity - 1;
+    b.NoMoonModel = -1;
+    s.Run.FileStep = in.ReadNumber();
+  }
+  int32_t i0 = b.LastMajorBody;
+  if (!b.FullNBody) {
+    if (model == 1) i0 = b.LastMajorBody + 32;
+    if (model == 6) i0 = b.LastMajorBody + 13;
+  }
+  if (b.BodiesAdded) i0 = start_index;
+
+  const int32_t array_bound = static_cast<int32_t>(b.PosX.size()) - 1;
+  const int32_t display_bound = std::min(b.ArrayBoundCopy, array_bound);
+  bool earth_found = false;
+  int32_t k = 0;
+  int32_t i = i0;
+  const Ext kms = s.Constants.KmsPerGmDay;
+  while (!in.AtEnd()) {
+    ++i;
+    const int32_t line = in.Line();
+    const Ext m = in.ReadNumber();
+    if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");
+    if (in.PastEnd()) break;  // only blank lines were left
+    if (m < 0) k = ToInt32(-m);
+    if (i < 0 || i > array_bound) {
+      if (m < 0) break;  // the end mark needs no slot
+      return fail(line, "more bodies than the body tables hold (up to body " +
+                            std::to_string(array_bound) + ")");
+    }
+    const size_t u = static_cast<size_t>(i);
+    if (i <= display_bound) b.RadiusFlag[u] = 0;
+    b.BodyMassRead[u] = static_cast<double>(m);
+    if (m < 0) break;
+    Ext radius = in.ReadNumber();
+    if (radius < 0) {
+      radius = -radius;
+      if (i <= display_bound) b.RadiusFlag[u] = -1;
+    }
+    b.BodyRadius[u] = static_cast<double>(radius);
+    b.MagnitudeParam[u] = static_cast<double>(in.ReadNumber());
+    const Ext t = in.ReadNumber();
+    if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");
+    const NameField name = ParseNameField(in.ReadText());
+    b.BodyMass[u] = m;
+    b.BodyName[u] = name.Name;
+    b.NameKey[u] = NameKeyOf(name.Name);
+    if (name.ColorCode > 5) {
+      b.BodyColorGiven = -1;
+      if (i <= display_bound) b.BodyColor[u] = ColorFromCode(name.ColorCode);
+    }
+    if (b.FullNBody) {
+      const std::string n = Upper(Trim(name.Name));
+      if (StartsWith(n, "EARTH") || StartsWith(n, "EMB")) {
+        b.EarthIndex = i;
+        earth_found = true;
+      }
+      if (StartsWith(n, "MOON")) {
+        b.MoonIndex = i;
+        b.NoMoonModel = 0;
+      }
+    }
+    if (in.AtEnd()) break;  // a body line without a state is not counted
+
+    b.AttractionTerm[u] = t;
+    b.AttractionTermGiven[u] = t;
+    Ext st[6];
+    for (Ext& v : st) v = in.ReadNumber();
+    if (in.Malformed()) return fail(in.MalformedLine(), "a state number cannot be read");
+    if (pair) {
+      unsigned char rec[kStateRecordBytes];
+      if (!bin.read(reinterpret_cast<char*>(rec), kStateRecordBytes))
+        return fail(line, "FINSTAT.BIN ends before the state of " + name.Name);
+      for (size_t c = 0; c < 6; ++c) st[c] = DecodeExtended(rec + 10 * c);
+    }
+    for (const Ext& v : st)
+      if (!std::isfinite(v)) return fail(line, "the state of " + name.Name + " is not finite");
+    b.PosX[u] = st[0];
+    b.PosY[u] = st[1];
+    b.PosZ[u] = st[2];
+    b.VelX[u] = st[3];
+    b.VelY[u] = st[4];
+    b.VelZ[u] = st[5];
+    if (t == 0 && i > 0) {
+      const double term = AttractionTermFromState(
+          s, static_cast<double>(st[0]), static_cast<double>(st[1]), static_cast<double>(st[2]),
+          static_cast<double>(st[3] * kms), static_cast<double>(st[4] * kms),
+          static_cast<double>(st[5] * kms));
+      b.AttractionTerm[u] = term;
+      b.AttractionTermGiven[u] = term;
+    }
+
+    if (!b.FullNBody) {
+      // Parameter line: A1 A2 A3 and the last field.
+      Ext a1 = in.ReadNumber(), a2 = in.ReadNumber(), a3 = in.ReadNumber();
+      if (in.Malformed()) return fail(in.MalformedLine(), "a parameter cannot be read");
+      const std::string field = in.ReadText();
+      const double v = static_cast<double>(NumberValue(field));
+      b.BodyNumber[u] = v;
+      if (v < 0) {
+        b.BodyNumber[u] = s.Model.NonGravAlpha;
+        std::array<double, 9> list{};
+        if (ParseNumberList(field, list) < 0)
+          return fail(in.Line() - 1, "the parameter list of " + name.Name +
+                                         " holds more than 9 numbers");
+        if (v == -1) {
+          b.ListParam[u] = list[1];
+        } else {
+          b.ImpulseTime[u] = -list[0] - 51544.5;
+          b.ImpulseRadial[u] = list[1];
+          b.ImpulseTransverse[u] = list[2];
+          b.ImpulseNormal[u] = list[3];
+        }
+      }
+      Ext s1 = 0, s2 = 1;
+      if (b.BodyNumber[u] > 0 && b.BodyNumber[u] < 1) s1 = s2 = s.Model.NonGravAlpha * s.Model.AuInGm;
+      if (!o.MinorBodiesGeocentric) {
+        a1 *= s1;
+        a2 *= s2;
+        a3 *= s2;
+      }
+      b.NonGravA1[u] = static_cast<double>(a1);
+      b.NonGravA2[u] = static_cast<double>(a2);
+      b.NonGravA3[u] = static_cast<double>(a3);
+      const bool radius_flag = i <= display_bound && b.RadiusFlag[u];
+      b.ExcludeFlag[u] =
+          ((a1 != 0 && !o.MinorBodiesGeocentric) || radius_flag || o.NonGravModel == -1) ? -1 : 0;
+      if (radius_flag && b.BodyMass[u] > 1) b.BodyMass[u] = 0;
+      if (b.ExcludeFlag[u] || o.MinorBodiesGeocentric) b.BodyMass[u] = 0;
+    }
+
+    ++count;
+    if (count > limit) {
+      if (MoreBodiesFollow(in))
+        return fail(in.Line(), "more bodies than the capacity of " + std::to_string(b.Capacity) +
+                                   " allows");
+      break;
+    }
+  }
+
+  if (b.FullNBody && !earth_found) {
+    b.EarthIndex = 0;
+    o.Geocentric = 0;
+    b.CentreBody = 0;
+  }
+  if (b.NoMoonModel) b.MoonIndex = b.Capacity;
+  if (k != 0) {
+    k = std::min(k, count);
+    if (b.FullNBody)
+      b.LastMajorBody = std::min(k - 1, count - 1);
+    else
+      b.LastMajorBody += k;
+  } else if (b.FullNBody) {
+    b.LastMajorBody = o.MinorBodiesGeocentric ? b.MoonIndex : count - 1;
+  }
+  return result;
+}

@@ -1,0 +1,48 @@
+// Reading a body set in state form ("DAT.TMP", "COMET.TMP", a user's state
+// set, the checkpoint pair "FINSTAT.QVF" + "FINSTAT.BIN") into the body
+// table: masses, radii, photometric and attraction terms, names, colours,
+// 80-bit states, and for minor bodies the non-gravitational parameters,
+// catalogue number and impulse data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/constant_tables.h"
+#include "engine/suite_state.h"
+
+// Everything ReadFile reads and writes besides its own arguments.
+struct ReadFileState {
+  BodyTable& Bodies;
+  OptionFlags& Options;
+  RunState& Run;
+  const ModelTables& Model;
+  const ConstantTables& Constants;
+};
+
+// Outcome of a read: on failure Message names the file, the line and the
+// fault ("Error in ReadFile: ..."), and the caller goes back to the start
+// menu; the bodies read before the fault stay in the tables.
+struct ReadFileResult {
+  bool Ok = true;
+  std::string Message;
+};
+
+// Reads file_name into the body table.
+//   start_index  the last index in use (used only when BodiesAdded is on)
+//   model        the planetary model 1..10
+//   epoch        out: Julian Date of the file minus 2451545.5
+//   count        out: bodies read (the end mark not counted)
+// Bodies are never stored past the tables: a file holding more bodies than
+// the tables (or the capacity) allow, a list field of more than 9 numbers, a
+// number that cannot be read, a state that is not finite, a missing file and
+// a missing or short "FINSTAT.BIN" are all reported as failures.
+ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
+                        const std::string& file_name, double& epoch, int32_t& count);
+
+// Attraction term of a body whose file gives 0, from its heliocentric state
+// (position in Gm, velocity in Gm/day): with the two-body energy E per unit
+// mass about the Sun (BodyMass(0) in full sets, else 1989095.324), 18 E / c^2
+// for bound orbits and 2 E / c^2 for unbound ones.
+double AttractionTermFromState(const ReadFileState& s, double x, double y, double z, double vx,
+                               double vy, double vz);

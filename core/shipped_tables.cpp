@@ -1,0 +1,49 @@
+#include "core/shipped_tables.h"
+
+#include <fstream>
+
+#include "core/file_text.h"
+#include "core/path_lookup.h"
+
+int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
+  model.PrecessionTable.assign(static_cast<size_t>(kPrecessionLast - kPrecessionFirst + 1),
+                               {0, 0, 0, 0});
+  std::ifstream in(ResolvePath(bin_folder + "PRECDATN.BIN"), std::ios::binary);
+  if (!in) return 0;
+  int read = 0;
+  for (int k = kPrecessionFirst; k <= kPrecessionLast; ++k) {
+    unsigned char bytes[16];
+    if (!in.read(reinterpret_cast<char*>(bytes), 16)) break;
+    auto& row = model.PrecessionTable[static_cast<size_t>(k - kPrecessionFirst)];
+    for (size_t c = 0; c < 4; ++c) {
+      uint32_t v = 0;
+      for (int b = 3; b >= 0; --b) v = (v << 8) | bytes[4 * c + static_cast<size_t>(b)];
+      row[c] = static_cast<int32_t>(v);
+    }
+    ++read;
+  }
+  return read;
+}
+
+std::array<int32_t, 4> PrecessionRow(const ModelTables& model, int k) {
+  const int64_t i = static_cast<int64_t>(k) - kPrecessionFirst;
+  if (i < 0 || i >= static_cast<int64_t>(model.PrecessionTable.size())) return {0, 0, 0, 0};
+  return model.PrecessionTable[static_cast<size_t>(i)];
+}
+
+void LoadBodyColors(BodyTable& bodies, const std::string& asc_folder) {
+  FileTextReader in;
+  in.Open(ResolvePath(asc_folder + "COLORS.DAT"));  // missing: every entry reads 0
+  for (size_t i = 0; i < 32; ++i) {
+    const int32_t r = RoundToInt32(in.ReadNumber());
+    const int32_t g = RoundToInt32(in.ReadNumber());
+    const int32_t b = RoundToInt32(in.ReadNumber());
+    if (i < bodies.BodyColor.size()) bodies.BodyColor[i] = Rgb(r, g, b);
+  }
+}
+
+void ReadTitleLines(ConstantTables& c, const std::string& asc_folder) {
+  FileTextReader in;
+  in.Open(ResolvePath(asc_folder + "TITLE.123"));
+  for (size_t i = 1; i <= 4; ++i) c.TitleLines[i] = in.ReadLine();
+}

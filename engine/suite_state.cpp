@@ -6,12 +6,13 @@ void BodyTable::Resize(int32_t capacity) {
   BodyName.resize(n);
   for (auto* t : {&BodyMassRead, &BodyRadius, &MagnitudeParam, &OrbitSize, &NonGravA1, &NonGravA2,
                   &NonGravA3, &BodyNumber, &ImpulseTime, &ImpulseRadial, &ImpulseTransverse,
-                  &ImpulseNormal, &OutPosX, &OutPosY, &OutPosZ, &OutVelX, &OutVelY, &OutVelZ})
+                  &ImpulseNormal, &ListParam, &OutPosX, &OutPosY, &OutPosZ, &OutVelX, &OutVelY, &OutVelZ})
     t->resize(n);
   for (auto* t : {&BodyMass, &GravityFactor, &PosX, &PosY, &PosZ, &VelX, &VelY, &VelZ,
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
-  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
-  for (auto* t : {&RadiusFlag, &NameKey, &ShownFlag, &NearEarthFlag}) t->resize(n);
+  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect, &NearEarthFlag})
+    t->resize(n);
+  for (auto* t : {&NameKey, &RadiusFlag, &ShownFlag}) t->resize(n);
   ListParam.resize(n);
 }

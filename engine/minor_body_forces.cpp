@@ -69,7 +69,9 @@ void NonGravAcceleration(IntegratorContext& ctx, MinorForceWork& work, const For
                          Ext& ay, Ext& az) {
   const BodyTable& b = ctx.Bodies;
   const int32_t model = ctx.Options.NonGravModel;
-  if (model == 0 || !(b.NonGravA2[j] < static_cast<double>(0.1f))) return;
+  // A transverse parameter of 0.1 or more marks a body without the force; the
+  // test is made in single precision, so that a 0.1 read from text counts.
+  if (model == 0 || !(static_cast<float>(b.NonGravA2[j]) < 0.1f)) return;
   // The inverse-square law divides by BodyNumber: without one there is no law.
   if (model == 1 && b.BodyNumber[j] == 0) return;
 

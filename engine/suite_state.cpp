@@ -15,4 +15,5 @@ void BodyTable::Resize(int32_t capacity) {
     t->resize(n);
   for (auto* t : {&NameKey, &RadiusFlag, &ShownFlag}) t->resize(n);
   ListParam.resize(n);
+  TrueDistance.resize(n);  // text output
 }

@@ -67,6 +67,12 @@ struct BodyTable {
   std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
   int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
   int32_t BodiesAdded = 0;             // -1: the set is added to a running set
+
+  // Text output: console marks of bodies 0..32 (non-zero: name on black) and
+  // each body's geometric distance from the observer (Gm), filled by the run
+  // loop before the light-time correction.
+  std::vector<int32_t> ConsolePalette = std::vector<int32_t>(33, 0);
+  std::vector<double> TrueDistance;
 };
 
 // Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
@@ -100,6 +106,17 @@ struct OptionFlags {
   int32_t ElementPlane = 0;       // -1 frame of the vectors, 0 ecliptic, 1 plane, 2 mean plane
   int32_t ElementsAboutEarth = 0; // elements about the Earth
   int32_t ProperMotionOff = 0;    // -1: stars stay at their catalogue directions
+
+  // Text output: what the listings show and how a file-output run writes.
+  int32_t ShowVelocity = 0;       // -1: velocities instead of positions
+  int32_t MeanPlane = 0;          // -1: the mean plane of the system is the reference
+  double EquinoxYear = 0;         // year of the reference equinox, 0 for the date
+  int32_t TimeUnit = 0;           // index into the time units of the step
+  int32_t DistanceInGm = 0;       // -1: with DecimalUnits all distances in Gm
+  int32_t MinorUnitsGm = 0;       // -1: minor bodies are satellites listed in Gm
+  int32_t FileOutputBodies = 0;   // 0 all bodies, 1 major only, -1 minor only
+  int32_t LogAllowed = 0;         // -1: the run writes the common log
+  int32_t TimeRecordFormat = 0;   // 0 date, 1 JD, 2 years, 3 centuries, 4 millennia
 };
 
 // Time and step state of a run.
@@ -127,6 +144,11 @@ struct RunState {
   double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
   // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
   double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
+
+  // Text output: the step shown in the listings and the per-row unit switch.
+  double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
+  double TabStep = 1;      // tabulation step in time units
+  int32_t GmRow = 0;       // -1: the current row is listed in Gm and km/s
 };
 
 // The observer's site on the Earth.

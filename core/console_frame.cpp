@@ -11,7 +11,7 @@
 void DrawConsoleFrame(platform::Console& c, int32_t foreground, int32_t background, int32_t rows,
                       int32_t columns) {
   if (columns >= 2 && rows >= 2) c.SetSize(columns, rows);
-  platform::Pause(250);
+  c.Idle(250);
   c.Color(14, 1);
   c.Cls();
   const int w = c.Columns(), h = c.Rows();
@@ -70,7 +70,7 @@ double TitleScreen(platform::Console& c, const TitleScreenSetup& s) {
   // The picture in the middle of the frame.
   const double b = s.Windows10 == -1 ? 1.25 : (s.Windows10 == 1 ? 0.84 : 1.0);
   const int cw = platform::ConsoleMetrics(1), ch = platform::ConsoleMetrics(2);
-  platform::Pause(20);
+  c.Idle(20);
   double ex = 1, ey = 1;
   if (platform::WindowsVersion(1) * 10 + platform::WindowsVersion(2) >= 62) {
     ex = CellCorrection(cw);
@@ -80,7 +80,7 @@ double TitleScreen(platform::Console& c, const TitleScreenSetup& s) {
                        static_cast<int>(std::nearbyint(9 * ey * b)),
                        static_cast<int>(std::nearbyint(53 * ex * b)),
                        static_cast<int>(std::nearbyint(22 * ey * b)));
-  platform::Pause(30);
+  c.Idle(30);
   platform::GfxOption(1, 0);
   platform::GfxOption(6, 0);
   const int gw = platform::GfxMetrics(2), gh = platform::GfxMetrics(7);
@@ -89,11 +89,11 @@ double TitleScreen(platform::Console& c, const TitleScreenSetup& s) {
   platform::GfxCLS();
   platform::DrawFrom(0, 0);
   platform::StretchBitmap(s.PicturePath, gw, gh);
-  platform::Pause(20);
+  c.Idle(20);
   platform::GfxWindow(5);
   platform::ConsoleToForeGround(-1);
   platform::ConsoleFocus();
-  platform::Pause(300);
+  c.Idle(300);
   platform::GfxWindow(2);
 
   c.EnableMouse();

@@ -25,12 +25,41 @@ double Round(double x, int decimals) {
   return std::nearbyint(x * f) / f;
 }
 
-// A pending mouse press takes the default: the waiting event is dropped.
-bool MousePending(platform::Console& c) {
-  const std::string k = c.InKey();
-  if (k.empty()) return false;
-  if (platform::IsMouseKey(k)) return true;
-  return false;  // a typed key before the prompt is dropped as well
+// Reads a typed answer at the cursor, echoed in the current colours:
+// Backspace deletes, Esc clears, Enter ends. A mouse press waiting before the
+// prompt (or arriving before anything is typed) takes the default: the answer
+// is empty and *clicked is set.
+std::string ReadAnswer(platform::Console& c, size_t maxLength, bool* clicked) {
+  const int row = c.CursorRow(), column = c.CursorColumn();
+  std::string text;
+  for (;;) {
+    const std::string k = c.InKey();
+    if (k.empty()) {
+      c.Idle(10);
+      continue;
+    }
+    if (platform::IsMouseKey(k)) {
+      if (text.empty() && clicked != nullptr) {
+        *clicked = true;
+        return "";
+      }
+      continue;
+    }
+    if (k.size() != 1) continue;
+    const char ch = k[0];
+    if (ch == '\r' || ch == '\n') break;
+    if (ch == '\b' || ch == 127) {
+      if (!text.empty()) text.pop_back();
+    } else if (ch == 27) {
+      text.clear();
+    } else if (static_cast<unsigned char>(ch) >= 32 && text.size() < maxLength) {
+      text += ch;
+    }
+    c.PrintAt(row, column, text + " ");
+    c.Locate(row, column + static_cast<int>(text.size()));
+  }
+  c.Locate(row + 1, 1);
+  return text;
 }
 
 }  // namespace
@@ -111,11 +140,9 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
   c.PrintAt(11, d - 3, "(press ENTER to get to current date & time) ");
   c.Color(15, 0);
   c.Print(std::string(12, ' '));
-  std::string answer;
-  if (!MousePending(c)) {
-    c.Locate(11, d + 41);
-    answer = c.LineInput(40);
-  }
+  c.Locate(11, d + 41);
+  bool clicked = false;  // a click takes the current date and time
+  const std::string answer = ReadAnswer(c, 40, &clicked);
   c.DisableMouse();
   c.Color(14, 1);
   // The system date and the current UT for an empty answer.
@@ -137,13 +164,10 @@ double InputTabStep(platform::Console& c, int32_t width) {
   c.PrintAt(14, b, "(press ENTER for 1 d step)  ");
   c.Color(15, 0);
   c.Print(std::string(7, ' '));
-  double step = 0;
-  if (MousePending(c)) {
-    step = 1;
-  } else {
-    c.Locate(14, m + 53);
-    step = ParseTabStep(Trim(c.LineInput(20)));
-  }
+  c.Locate(14, m + 53);
+  bool clicked = false;
+  const std::string answer = ReadAnswer(c, 20, &clicked);
+  const double step = clicked ? 1 : ParseTabStep(Trim(answer));
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));
   c.DisableMouse();
@@ -164,7 +188,7 @@ std::string AskStarMagnitude(platform::Console& c, double brightestLimit) {
     return "";
   }
   c.ShowCursor(true);
-  const std::string line = c.LineInput(20);
+  const std::string line = ReadAnswer(c, 20, nullptr);
   c.ShowCursor(false);
   return Trim(line);
 }
@@ -173,7 +197,7 @@ std::string AskBodyFileName(platform::Console& c, int32_t row, int32_t column) {
   c.Color(14, 1);
   c.PrintAt(row, column, "Body-set file name ? ");
   c.ShowCursor(true);
-  const std::string name = Trim(c.LineInput(60));
+  const std::string name = Trim(ReadAnswer(c, 60, nullptr));
   c.ShowCursor(false);
   return name;
 }

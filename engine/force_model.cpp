@@ -159,7 +159,7 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
       AX[0] += gf[i] * tx;
       AY[0] += gf[i] * ty;
       AZ[0] += gf[i] * tz;
-    } else {
+    } else if (o.NonGravModel != 0) {
       NonGravAcceleration(ctx, work.Minor, call, i, X[i], Y[i], Z[i], xs, ys, zs, AX[i], AY[i],
                           AZ[i]);
     }
@@ -167,6 +167,9 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
 
   // Major bodies on one another, then each major body on the minor bodies.
   const int32_t firstMinor = lastMajor + 1;
+  bool anyNearEarth = false;
+  if (!geocentric)
+    for (int32_t j = firstMinor; j <= n && !anyNearEarth; ++j) anyNearEarth = b.NearEarthFlag[j] != 0;
   for (int32_t i = 1; i <= upper; ++i) {
     for (int32_t j = i + 1; j <= lastMajor; ++j) {
       if ((i == earth && j == moon) || (i == moon && j == earth)) {
@@ -204,20 +207,36 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
     }
 
     if (i < 32 && b.PerturberOff[i] != 0) continue;
-    for (int32_t j = firstMinor; j <= n; ++j) {
-      if (i == earth && geocentric) {
-        SatelliteTerms(ctx, call, j, work.GeoX[j], work.GeoY[j], work.GeoZ[j], gf[earth], AX[j],
-                       AY[j], AZ[j]);
-      } else if (i == earth && b.NearEarthFlag[j] != 0) {
-        NearEarthOblateness(ctx, X[j] - X[earth], Y[j] - Y[earth], Z[j] - Z[earth], gf[earth],
-                            AX[j], AY[j], AZ[j]);
-      } else {
-        const bool react = minorPerturb || j <= lastPerturber;
-        if (extended)
-          PairTerm80(work, gf, X, Y, Z, i, j, react);
-        else
-          PairTerm64(work, i, j, react);
+    if (i == earth && (geocentric || anyNearEarth)) {
+      for (int32_t j = firstMinor; j <= n; ++j) {
+        if (geocentric) {
+          SatelliteTerms(ctx, call, j, work.GeoX[j], work.GeoY[j], work.GeoZ[j], gf[earth], AX[j],
+                         AY[j], AZ[j]);
+        } else if (b.NearEarthFlag[j] != 0) {
+          NearEarthOblateness(ctx, X[j] - X[earth], Y[j] - Y[earth], Z[j] - Z[earth], gf[earth],
+                              AX[j], AY[j], AZ[j]);
+        } else if (extended) {
+          PairTerm80(work, gf, X, Y, Z, i, j, minorPerturb || j <= lastPerturber);
+        } else {
+          PairTerm64(work, i, j, minorPerturb || j <= lastPerturber);
+        }
       }
+      continue;
+    }
+    // The perturbing minor bodies (up to LastPerturber) feel the reaction;
+    // the others only with MinorBodyPerturb. Same order of the sums as one
+    // loop over j.
+    const int32_t lastReacting = std::min(std::max(lastPerturber, lastMajor), n);
+    if (extended) {
+      for (int32_t j = firstMinor; j <= lastReacting; ++j) PairTerm80(work, gf, X, Y, Z, i, j, true);
+      for (int32_t j = lastReacting + 1; j <= n; ++j)
+        PairTerm80(work, gf, X, Y, Z, i, j, minorPerturb);
+    } else {
+      for (int32_t j = firstMinor; j <= lastReacting; ++j) PairTerm64(work, i, j, true);
+      if (minorPerturb)
+        for (int32_t j = lastReacting + 1; j <= n; ++j) PairTerm64(work, i, j, true);
+      else
+        for (int32_t j = lastReacting + 1; j <= n; ++j) PairTerm64(work, i, j, false);
     }
   }
 

@@ -1,11 +1,14 @@
 #include "engine/frame_states.h"
 
+#include "engine/rotations.h"
+
 void ConvertFrameStates(const IntegratorContext& ctx, int32_t n, const Ext* X, const Ext* Y,
                         const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ, double* OX,
                         double* OY, double* OZ, const double* dist, const double* rate,
                         double* OVX, double* OVY, double* OVZ, const Ext* AX, const Ext* AY,
-                        const Ext* AZ, int32_t ref, const std::array<double, 3>& observerVel,
-                        const std::array<double, 3>& observerAccel) {
+                        const Ext* AZ, int32_t ref) {
+  const auto& observerVel = ctx.Run.ObserverVel;
+  const auto& observerAccel = ctx.Run.ObserverAccel;
   const BodyTable& b = ctx.Bodies;
   const Ext k = ctx.Run.Step * static_cast<Ext>(ctx.Model.LightSpeed);
   const Ext lt = ctx.Options.LightTime != 0 ? -1 : 0;
@@ -38,4 +41,34 @@ void ConvertFrameStates(const IntegratorContext& ctx, int32_t n, const Ext* X, c
                    tauRate * ((g + ab) * (observerVel[a] + vr) + v)));
     }
   }
+}
+
+void PrepareAddedBodies(IntegratorContext& ctx, int32_t k, int32_t& j0, std::span<Ext> X,
+                        std::span<Ext> Y, std::span<Ext> Z, std::span<Ext> VX, std::span<Ext> VY,
+                        std::span<Ext> VZ, std::span<Ext> attraction,
+                        std::span<Ext> attractionGiven) {
+  if (k <= 0) return;
+  const int32_t first = j0 + 1, last = j0 + k;
+  RotateRangeForwardExt(ctx.Options, ctx.Frame, first, last, X, Y, Z, 0);
+  RotateRangeForwardExt(ctx.Options, ctx.Frame, first, last, VX, VY, VZ, 0);
+  const Ext f = ctx.Model.KmsPerGmDay * ctx.Run.StepDirection * ctx.Run.Step;
+  const bool geocentric = ctx.Options.MinorBodiesGeocentric != 0;
+  const int32_t earth = ctx.Bodies.EarthIndex;
+  for (int32_t j = first; j <= last; ++j) {
+    VX[j] *= f;
+    VY[j] *= f;
+    VZ[j] *= f;
+    if (!geocentric) {
+      X[j] += X[0];
+      Y[j] += Y[0];
+      Z[j] += Z[0];
+      VX[j] += VX[0];
+      VY[j] += VY[0];
+      VZ[j] += VZ[0];
+    } else {
+      attraction[j] = attraction[earth];
+      attractionGiven[j] = attractionGiven[earth];
+    }
+  }
+  j0 = last;
 }

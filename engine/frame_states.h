@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/integrator_context.h"
 
@@ -13,11 +14,22 @@
 // from body `ref` (from the Earth for the Moon and geocentric minor bodies).
 // dist and rate are each body's distance (Gm) and its rate (Gm per step)
 // from the observer; a0x..a0z the end-of-step accelerations of the last
-// step; observerVel and observerAccel the observer's velocity and
-// acceleration relative to its reference body, in the stored scaling.
+// step. The observer's velocity and acceleration relative to its reference
+// body (RunState ObserverVel, ObserverAccel, in the stored scaling) enter
+// with the aberration.
 void ConvertFrameStates(const IntegratorContext& ctx, int32_t n, const Ext* X, const Ext* Y,
                         const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ, double* OX,
                         double* OY, double* OZ, const double* dist, const double* rate,
                         double* OVX, double* OVY, double* OVZ, const Ext* AX, const Ext* AY,
-                        const Ext* AZ, int32_t ref, const std::array<double, 3>& observerVel,
-                        const std::array<double, 3>& observerAccel);
+                        const Ext* AZ, int32_t ref);
+
+// PrepareAddedBodies converts the k bodies j0 + 1 .. j0 + k, appended with
+// heliocentric states in the output frame (Gm, km/s), into the integrator's
+// storage: rotated into the integration frame, made barycentric (or kept
+// relative to the Earth with MinorBodiesGeocentric, taking the Earth's
+// attraction terms) and velocities scaled to Gm per step with StepDirection.
+// j0 becomes j0 + k.
+void PrepareAddedBodies(IntegratorContext& ctx, int32_t k, int32_t& j0, std::span<Ext> X,
+                        std::span<Ext> Y, std::span<Ext> Z, std::span<Ext> VX, std::span<Ext> VY,
+                        std::span<Ext> VZ, std::span<Ext> attraction,
+                        std::span<Ext> attractionGiven);

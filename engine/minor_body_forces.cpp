@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/elementary.h"
+#include "engine/kepler.h"
+
 void MinorForceWork::Resize(size_t n) {
   for (auto* t : {&DelayC0, &DelayC1, &DelayC2, &SemiMajorAxis}) t->assign(n, 0.0);
 }
@@ -9,18 +12,6 @@ void MinorForceWork::Resize(size_t n) {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Eccentric anomaly of mean anomaly m (radians) for eccentricity e < 1, by
-// Newton's iteration from E = m + e sin m; at most 1000 iterations.
-double EccentricAnomaly(double m, double e) {
-  double ea = m + e * std::sin(m);
-  for (int it = 0; it < 1000; ++it) {
-    const double step = (ea - e * std::sin(ea) - m) / (1.0 - e * std::cos(ea));
-    ea -= step;
-    if (std::fabs(step) < 1e-15) break;
-  }
-  return ea;
-}
 
 double Sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
@@ -46,7 +37,7 @@ void PrepareDelayedDistance(IntegratorContext& ctx, MinorForceWork& work, const 
   const double sinNu = std::sqrt(p / gf) * static_cast<double>(dx * wx + dy * wy + dz * wz) / rr / e;
   const double cosE = rr * cosNu / a + e;
   const double sinE = rr * sinNu / (a * std::sqrt(1 - e * e));
-  const double ea = std::acos(cosE) * Sign(sinE);
+  const double ea = ArcCos(cosE) * Sign(sinE);
   double mean = ea - e * std::sin(ea);
   mean -= static_cast<double>(ctx.Bodies.ListParam[j]) * dir * motion;
   if (mean < 0)
@@ -54,9 +45,10 @@ void PrepareDelayedDistance(IntegratorContext& ctx, MinorForceWork& work, const 
   else if (mean > 2 * kPi)
     mean -= 2 * kPi;
   const double step = static_cast<double>(ctx.Run.Step);
-  const double r0 = a * (1 - e * std::cos(EccentricAnomaly(mean, e)));
-  const double rHalf = a * (1 - e * std::cos(EccentricAnomaly(mean + motion * dir * step / 2, e)));
-  const double r1 = a * (1 - e * std::cos(EccentricAnomaly(mean + motion * dir * step, e)));
+  double r0, rHalf, r1, ecc;
+  SolveKepler(a, e, mean, r0, ecc);
+  SolveKepler(a, e, mean + motion * dir * step / 2, rHalf, ecc);
+  SolveKepler(a, e, mean + motion * dir * step, r1, ecc);
   work.DelayC0[j] = r0;
   work.DelayC1[j] = 4 * rHalf - 3 * r0 - r1;
   work.DelayC2[j] = 2 * r0 - 4 * rHalf + 2 * r1;

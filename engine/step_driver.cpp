@@ -41,13 +41,12 @@ void PrepareGravityFactors(IntegratorContext& ctx, int32_t n, Ext* VX, Ext* VY, 
   }
 }
 
-namespace {
-
-// With the Moon integrated, steps strictly between 2 and 3 days become 2.
 Ext AvoidMoonGap(const IntegratorContext& ctx, int32_t n, Ext step) {
   if (n >= ctx.Bodies.MoonIndex && step > 2 && step < 3) return 2;
   return step;
 }
+
+namespace {
 
 void ChangeStep(IntegratorContext& ctx, int32_t n, Ext newStep, Ext* VX, Ext* VY, Ext* VZ) {
   ctx.Run.PreviousStep = ctx.Run.Step;

@@ -16,6 +16,10 @@ int RejectionExponent(double error, double upper);
 // Power of 2 by which an accepted step may grow: INT(log2(upper / error) / 16).
 int GrowthExponent(double error, double upper);
 
+// With the Moon among bodies 0..n, a step strictly between 2 and 3 days
+// becomes 2 days (3 days itself stays); otherwise the step as given.
+Ext AvoidMoonGap(const IntegratorContext& ctx, int32_t n, Ext step);
+
 // Processor time in milliseconds, the default clock of the step driver.
 double ProcessorMilliseconds();
 

@@ -11,9 +11,8 @@ void BodyTable::Resize(int32_t capacity) {
   for (auto* t : {&BodyMass, &GravityFactor, &PosX, &PosY, &PosZ, &VelX, &VelY, &VelZ,
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
-  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect, &NearEarthFlag})
-    t->resize(n);
-  for (auto* t : {&NameKey, &RadiusFlag, &ShownFlag}) t->resize(n);
+  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
+  for (auto* t : {&RadiusFlag, &NameKey, &ShownFlag, &NearEarthFlag}) t->resize(n);
   ListParam.resize(n);
   TrueDistance.resize(n);  // text output
 }

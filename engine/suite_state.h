@@ -50,20 +50,17 @@ struct BodyTable {
   int32_t NoMoonModel = 0;
 
   // Integrator and force model: the minor-body force parameters and flags.
-  std::vector<double> ListParam;        // time delay of the asymmetric non-gravitational law, days
+  std::vector<double> ListParam;        // asymmetric non-gravitational parameter: its time delay, days
   std::vector<int32_t> NearEarthFlag;   // -1: minor body found within 4 Gm of the Earth
   std::array<int32_t, 33> PerturberOff{};  // -1: major body i < 32 and the minor bodies ignore each other
-
-  // Planetary state files: the first four name characters as a little-endian
-  // 32-bit key, and -1 for comet-type bodies (0 for every planetary body).
-  std::vector<int32_t> NameKey;
-  std::vector<int32_t> RadiusFlag;
 
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
 
   // Body-set files: display-side bound, per-body file data and reading state.
   int32_t ArrayBoundCopy = 0;          // Capacity at start-up; bounds the display-side tables
+  std::vector<int32_t> RadiusFlag;     // -1: comet-type body (radius given negative)
+  std::vector<int32_t> NameKey;        // first four name characters as a little-endian integer
   std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
   int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
   int32_t BodiesAdded = 0;             // -1: the set is added to a running set
@@ -97,6 +94,7 @@ struct OptionFlags {
 
   // Start-up defaults not kept in the configuration file.
   int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
   int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.
@@ -132,18 +130,18 @@ struct RunState {
   double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
   double TimeZone = 0;  // hours east
 
+  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor
+  // of the coming step.
+  Ext StepSqG = 0;             // Step * GravConstant * Step
+  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
+  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
+  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
+
   // Delta-T mode and observer values of the current epoch.
   int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
-
-  // Integrator: the whole-step gravity scale, the Sun's mass-loss factor of
-  // the coming step and the jump flag that turns the event-search saves on.
-  Ext StepSqG = 0;             // Step * GravConstant * Step
-  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
-  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
-  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
 
   // Text output: the step shown in the listings and the per-row unit switch.
   double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
@@ -190,23 +188,24 @@ struct ModelTables {
   Ext AuInGm = 149.5978707L;
   Ext Obliquity1976Sin = 0.397777155931913701597L, Obliquity1976Cos = 0.917482062069181825744L;
 
-  // Values set with the model choice, and the non-gravitational law
-  // A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k; NonGravAlpha = A.
-  Ext SunOblateness = 1.5334e-07L, SunOblatenessTwice = 3.0668e-07L;
-  Ext ModelRatio = 0, ModelFixedTerm = 0.001135751L;
-  Ext ObliquityJ2000Arcsec = 84381.406173L;
-
   // Force-model constants: physical constants set at start-up and the
   // values of the chosen planetary model (lengths in Gm, times in days,
   // masses in 10^24 kg).
   Ext GravConstant = 4.980621312e-4L;
   double LightSpeed = 25902.06837;          // Gm per day
+  Ext KmsPerGmDay = 0.0864L;                // km/s per Gm/day
+  Ext SunOblateness = 1.5334e-07L;          // (3/2) J2 R^2 of the Sun, Gm^2
+  Ext SunOblatenessTwice = 3.0668e-07L;
+  Ext ObliquityJ2000Arcsec = 84381.406173L;
   double SunRelativityTerm = 0;             // 6 GravConstant BodyMass(0) / LightSpeed^2, Gm
+  Ext ModelFixedTerm = 0.001135751L;        // Earth term of a set without the Moon, Gm^2
+  Ext ModelRatio = 0;                       // ModelConstants slot 4 / 0.040700012
   double SunGM = 0;                         // GravConstant * BodyMass(0)
   std::array<double, 3> ForceConstants{-3.3031434e-07, -1.64307e-12, 1.67146e-15};
   double EarthRadius = 0.006378137;         // Gm
   double EarthEccSq = 0.006694378;
-  // Non-gravitational law r_o (AU), m, b, n, k, stored from single-precision literals.
+  // Non-gravitational law A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k
+  // (stored from single-precision literals); NonGravAlpha = A.
   std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
   double NonGravAlpha = 0.111262;
 };

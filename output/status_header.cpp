@@ -90,7 +90,6 @@ void ShowStatusHeader(TextConsole& con, const OptionFlags& opt, const BodyTable&
   // model name again from column 48. Drawn after the texts from column 10,
   // whose trailing blanks would otherwise wipe the head of a long name.
   auto rightEnd = [&] {
-    con.Locate(3, 1);
     if (bodySetLoaded != 0) {
       const std::string stem = bodySetFile.substr(0, bodySetFile.find('.'));
       con.Locate(3, 54 - static_cast<int>(stem.size()));

@@ -193,7 +193,10 @@ void Console::Collect(int timeout_ms) {
   backend_->Poll(events.empty() ? timeout_ms : 0, events);
   if (pump_ && events.empty() && timeout_ms > 0) pump_(events);
   for (auto& e : events) {
-    if (e.kind == InputEvent::Kind::kResize) { dirty_ = true; continue; }
+    if (e.kind == InputEvent::Kind::kResize || e.kind == InputEvent::Kind::kWheel) {
+      dirty_ = true;
+      continue;
+    }
     queue_.push_back(std::move(e));
   }
 }
@@ -207,7 +210,7 @@ bool Console::PopEvent(InputEvent& e) {
       const auto now = std::chrono::steady_clock::now();
       const bool twice = e.button == last_press_button_ && e.column == last_press_column_ &&
                          e.row == last_press_row_ && now - last_press_time_ <= kDoubleClickTime;
-      if (twice) {
+      if (twice && (mouse_mask_ & mouse::kDoubleClick)) {
         e.event = mouse::kDoubleClick;
         last_press_button_ = 0;
       } else {
@@ -303,7 +306,7 @@ void Console::Idle(int ms) {
     if (pump_) pump_(events);
     backend_->Poll(slice, events);
     for (auto& e : events) {
-      if (e.kind == InputEvent::Kind::kResize) dirty_ = true;
+      if (e.kind == InputEvent::Kind::kResize || e.kind == InputEvent::Kind::kWheel) dirty_ = true;
       else queue_.push_back(std::move(e));
     }
     Present(dirty_);

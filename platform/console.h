@@ -60,6 +60,8 @@ class ConsoleBackend {
   virtual void Poll(int timeout_ms, std::vector<InputEvent>& out) = 0;
   // Drops input that has arrived but not been read.
   virtual void Discard() {}
+  // The real terminal's size in cells; false when there is none.
+  virtual bool TerminalSize(int& columns, int& rows) const { return false; }
   virtual void SetTitle(const std::string& utf8_title) {}
   virtual void SetMouseReporting(int mask) {}
   virtual void Beep() {}

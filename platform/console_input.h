@@ -27,7 +27,9 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 }  // namespace mouse
 
 struct InputEvent {
-  enum class Kind { kKey, kMouse, kResize };
+  // kWheel: the mouse wheel over the terminal (event -1 up, +1 down), used by
+  // the terminal to move its view over a console taller than itself.
+  enum class Kind { kKey, kMouse, kResize, kWheel };
   Kind kind = Kind::kKey;
   std::string key;      // kKey: the key string described above
   int event = 0;        // kMouse: event code

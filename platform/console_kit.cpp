@@ -9,11 +9,9 @@
 namespace platform {
 namespace {
 
-// Screen metrics used when no display tells them.
-constexpr int kDefaultScreenWidth = 1280;
-constexpr int kDefaultScreenHeight = 1024;
-constexpr int kPanelHeight = 40;     // the desktop's panel, off the usable height
-constexpr int kFrameHeight = 32;     // a window's title and frame
+// Screen size in cells when there is no terminal.
+constexpr int kDefaultScreenColumns = 160;
+constexpr int kDefaultScreenRows = 64;
 
 struct KitState {
   bool toolbar = true;
@@ -27,9 +25,12 @@ KitState& State() {
   return s;
 }
 
-bool DisplaySize(bool usable, int& w, int& h) {
-  WindowDisplay* d = Graphics().display();
-  return d && d->ScreenSize(usable, w, h);
+void ScreenCells(int& columns, int& rows) {
+  Console* c = CurrentConsole();
+  if (!c || !c->Backend().TerminalSize(columns, rows)) {
+    columns = kDefaultScreenColumns;
+    rows = kDefaultScreenRows;
+  }
 }
 
 // Splits text into lines of at most width characters, at blanks when it can.
@@ -60,13 +61,15 @@ std::vector<std::string> WrapText(const std::string& text, size_t width) {
 }  // namespace
 
 int ScreenWidth() {
-  int w = 0, h = 0;
-  return DisplaySize(false, w, h) ? w : kDefaultScreenWidth;
+  int columns = 0, rows = 0;
+  ScreenCells(columns, rows);
+  return columns * kCellWidth;
 }
 
 int ScreenHeight() {
-  int w = 0, h = 0;
-  return DisplaySize(false, w, h) ? h : kDefaultScreenHeight;
+  int columns = 0, rows = 0;
+  ScreenCells(columns, rows);
+  return rows * kCellHeight;
 }
 
 int InitConsoleTools(long, int, int, int, int* status, int, int) {
@@ -85,16 +88,13 @@ int ConsoleMetrics(int code) {
 
 int ConsoleInfo(int code) {
   Console* c = CurrentConsole();
-  int w = 0, h = 0;
   switch (code) {
     case 4: return c ? c->Columns() : 80;
     case 5: return c ? c->Rows() : 25;
-    case 34: return DisplaySize(true, w, h) ? w : kDefaultScreenWidth;
-    case 35: return DisplaySize(true, w, h) ? h : kDefaultScreenHeight - kPanelHeight;
-    case 44: case 20: return ScreenWidth();
-    case 45: case 21: return ScreenHeight();
+    case 20: case 34: case 44: return ScreenWidth();
+    case 21: case 35: case 45: return ScreenHeight();
     case 15: return 0;
-    case 25: return kFrameHeight;
+    case 25: return kCellHeight;
     default: return 0;
   }
 }

@@ -1,8 +1,9 @@
 // The console kit: control of the console window itself, under the names the
-// programs call it by. On a terminal the window's metrics are those of a
-// screen of ScreenWidth() x ScreenHeight() pixels with character cells of
-// kCellWidth x kCellHeight pixels (the real display's size when a graphic
-// display is present); tool bar, top-most and full-screen state are kept.
+// programs call it by. The console's window is the terminal: the "screen"
+// the programs fit their console to is the terminal's size in character
+// cells of kCellWidth x kCellHeight pixels (160 x 64 cells when there is no
+// terminal), so that the console sizes they work out fit the terminal. Tool
+// bar, top-most and full-screen state are kept.
 #pragma once
 
 #include <string>
@@ -15,9 +16,10 @@ int ConsoleWindow(int code);
 // Cell width (1) and height (2) in pixels.
 int ConsoleMetrics(int code);
 // 4, 5: console columns and rows; 34, 35: usable width and height of the
-// screen in pixels (windowed); 44, 45: the same in full screen; 15 and 25:
-// the top of the usable area and the height of the window's frame and
-// title, in pixels; 20, 21: screen width and height.
+// screen in pixels (windowed); 44, 45: the same in full screen; 20, 21:
+// screen width and height; 15 and 25: the top of the usable area and the
+// bottom of the window's title line, in pixels (one cell apart, so a
+// windowed console keeps one row for its title).
 int ConsoleInfo(int code);
 // Opens the graphic area on console cells (x1, y1) to (x2, y2).
 int ConsoleGfx(int x1, int y1, int x2, int y2);
@@ -40,6 +42,7 @@ int WindowsVersion(int code);
 int ConsoleMessageBox(const std::string& text, int style, const std::string& title, int flags = 0,
                       int owner = 0);
 
+// Screen size in pixels, as above.
 int ScreenWidth();
 int ScreenHeight();
 

@@ -32,6 +32,14 @@ class HeadlessBackend : public ConsoleBackend {
   int MouseReporting() const { return mouse_mask_; }
   int Suspends() const { return suspends_; }
   void SetIdleLimitMs(long long ms) { idle_limit_ms_ = ms; }
+  // A terminal of this size, as the console kit's metrics will report it.
+  void SetTerminalSize(int columns, int rows) { term_columns_ = columns; term_rows_ = rows; }
+  bool TerminalSize(int& columns, int& rows) const override {
+    if (term_columns_ <= 0) return false;
+    columns = term_columns_;
+    rows = term_rows_;
+    return true;
+  }
 
   void Present(const ScreenBuffer&, int, int, bool) override { ++presents_; }
   void Poll(int timeout_ms, std::vector<InputEvent>& out) override;
@@ -49,6 +57,7 @@ class HeadlessBackend : public ConsoleBackend {
   std::string title_;
   long long slept_ms_ = 0, idle_ms_ = 0, idle_limit_ms_ = 60000;
   long long empty_polls_ = 0;
+  int term_columns_ = 0, term_rows_ = 0;
 };
 
 // A console on a fresh headless back end; backend points to it.

@@ -45,7 +45,16 @@ int LetterKey(char c) {
 
 // Mouse event of an xterm button code cb (without the 32 offset).
 bool MouseFromCode(int cb, bool release, int x, int y, std::vector<InputEvent>& out) {
-  if (cb & 64) return true;  // wheel: not a console event
+  if (cb & 64) {  // wheel
+    if (release || (cb & 3) > 1) return true;
+    InputEvent e;
+    e.kind = InputEvent::Kind::kWheel;
+    e.event = (cb & 1) ? 1 : -1;
+    e.column = x;
+    e.row = y;
+    out.push_back(e);
+    return true;
+  }
   int low = cb & 3;
   bool motion = (cb & 32) != 0;
   int button = low == 0 ? mouse::kLeft : low == 1 ? mouse::kMiddle : low == 2 ? mouse::kRight : 0;

@@ -104,7 +104,15 @@ class TerminalBackend : public ConsoleBackend {
   void Present(const ScreenBuffer& s, int cursor_row, int cursor_column, bool visible) override {
     if (!g_active) return;
     CheckResize(nullptr);
-    const int rows = std::min(s.rows, LINES), cols = std::min(s.columns, COLS);
+    // A console taller than the terminal is seen through a view that follows
+    // the cursor when the program moves it, and the mouse wheel otherwise.
+    if (cursor_row != last_cursor_row_) {
+      if (cursor_row - 1 < view_top_) view_top_ = cursor_row - 1;
+      else if (cursor_row > view_top_ + LINES) view_top_ = cursor_row - LINES;
+      last_cursor_row_ = cursor_row;
+    }
+    view_top_ = std::max(0, std::min(view_top_, s.rows - LINES));
+    const int rows = std::min(s.rows - view_top_, LINES), cols = std::min(s.columns, COLS);
     for (int r = 0; r < LINES; ++r) {
       for (int c = 0; c < COLS; ++c) {
         cchar_t cc;
@@ -112,7 +120,7 @@ class TerminalBackend : public ConsoleBackend {
         short pair = PairOf(7, 0);
         attr_t attr = A_NORMAL;
         if (r < rows && c < cols) {
-          const Cell& cell = s.At(r + 1, c + 1);
+          const Cell& cell = s.At(view_top_ + r + 1, c + 1);
           wc[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
           pair = PairOf(cell.fg, cell.bg);
           if (!colors16_ && cell.fg >= 8) attr |= A_BOLD;
@@ -121,9 +129,10 @@ class TerminalBackend : public ConsoleBackend {
         mvadd_wch(r, c, &cc);
       }
     }
-    const bool show = visible && cursor_row <= LINES && cursor_column <= COLS;
+    const int screen_row = cursor_row - view_top_;
+    const bool show = visible && screen_row >= 1 && screen_row <= LINES && cursor_column <= COLS;
     curs_set(show ? 1 : 0);
-    if (show) move(cursor_row - 1, cursor_column - 1);
+    if (show) move(screen_row - 1, cursor_column - 1);
     refresh();
   }
 
@@ -135,6 +144,15 @@ class TerminalBackend : public ConsoleBackend {
     // An Esc or a split sequence: give the rest a moment to arrive.
     while (decoder_.Pending()) {
       if (!ReadAvailable(kEscapeDelayMs, out)) decoder_.Flush(out);
+    }
+    for (size_t i = before; i < out.size(); ++i) {
+      InputEvent& e = out[i];
+      if (e.kind == InputEvent::Kind::kWheel) {
+        view_top_ += 3 * e.event;  // kept in range at the next showing
+        e.kind = InputEvent::Kind::kResize;
+      } else if (e.kind == InputEvent::Kind::kMouse) {
+        e.row += view_top_;  // terminal row to console row
+      }
     }
   }
 
@@ -165,6 +183,13 @@ class TerminalBackend : public ConsoleBackend {
     WriteAll((mask & mouse::kMove) ? "\x1b[?1000h\x1b[?1003h\x1b[?1006h"
                                    : "\x1b[?1003l\x1b[?1000h\x1b[?1006h");
     g_mouse_on = 1;
+  }
+
+  bool TerminalSize(int& columns, int& rows) const override {
+    if (!g_active) return false;
+    columns = COLS;
+    rows = LINES;
+    return true;
   }
 
   void Beep() override {
@@ -236,6 +261,8 @@ class TerminalBackend : public ConsoleBackend {
   int next_pair_ = 1;
   int mask_ = 0;
   KeyDecoder decoder_;
+  int view_top_ = 0;         // console rows above the terminal's first row
+  int last_cursor_row_ = 0;
 };
 
 }  // namespace

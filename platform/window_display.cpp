@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/code_page.h"
@@ -45,8 +46,14 @@ class SdlDisplay : public WindowDisplay {
     width = std::max(1, width);
     height = std::max(1, height);
     if (!window_) {
-      window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 width, height, SDL_WINDOW_SHOWN);
+      // At the right edge of the screen, clear of a terminal on its left.
+      int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+      SDL_Rect r;
+      if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
+        x = std::max(r.x, r.x + r.w - width);
+        y = r.y;
+      }
+      window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
       if (!window_) return;
       SDL_StartTextInput();
     } else {
@@ -160,15 +167,6 @@ class SdlDisplay : public WindowDisplay {
 
   void SetTitle(const std::string& title) override {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
-  }
-
-  bool ScreenSize(bool usable, int& width, int& height) const override {
-    SDL_Rect r;
-    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-    if ((usable ? SDL_GetDisplayUsableBounds(index, &r) : SDL_GetDisplayBounds(index, &r)) != 0) return false;
-    width = r.w;
-    height = r.h;
-    return true;
   }
 
   bool Position(int& x, int& y) const override {

@@ -32,8 +32,6 @@ class WindowDisplay {
   virtual void SetTitle(const std::string& title) = 0;
   // Position of the window's drawing area on the screen.
   virtual bool Position(int& x, int& y) const = 0;
-  // Size of the screen in pixels, whole or without the desktop's panels.
-  virtual bool ScreenSize(bool usable, int& width, int& height) const = 0;
 };
 
 }  // namespace platform

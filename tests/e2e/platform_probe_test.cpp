@@ -85,7 +85,7 @@ TEST_F(ProbeTest, GraphicWindowShowsTheCanvasOnTheDisplay) {
   s.Click(2, 2);
   ASSERT_TRUE(s.WaitFor(" Press PgDn "));
   s.Press("Down");
-  ASSERT_TRUE(s.WaitFor(" Window open, press a key "));
+  ASSERT_TRUE(s.WaitFor(" Window open, click in it "));
 
   // Find the window by the canvas's marker colour on the screen.
   const platform::Rgb marker = platform::MakeRgb(20, 200, 120), red = platform::MakeRgb(255, 0, 0);
@@ -113,9 +113,14 @@ TEST_F(ProbeTest, GraphicWindowShowsTheCanvasOnTheDisplay) {
   std::filesystem::copy_file(shot, std::filesystem::path(SUITE_HOME).parent_path() / "e2e_window_screenshot.bmp",
                              std::filesystem::copy_options::overwrite_existing, ec);
 
-  s.Press("Enter");
+  // A right click at pixel (100, 50) of the area: console cell (1 + 100 / 8,
+  // 1 + 50 / 16), pointer pixel (100, 50); then keys typed in the window.
+  ASSERT_TRUE(display.Click(x0 + 100, y0 + 50, 3));
+  ASSERT_TRUE(s.WaitFor(" Type a key in the window "));
+  ASSERT_TRUE(display.Key("Next"));  // PgDn
   ASSERT_TRUE(s.WaitForExit());
-  EXPECT_EQ(s.ReadFile("probe.out"), "name=g\nclick=4,1,2,2\nkey=80\nwindow=shown\n");
+  EXPECT_EQ(s.ReadFile("probe.out"),
+            "name=g\nclick=4,1,2,2\nkey=80\nwindow=shown click=4,2,13,4 pointer=100,50 key=0,81\n");
 }
 
 }  // namespace
@@ -134,6 +139,37 @@ TEST_F(ProbeTest, ColoursReachTheTerminalInConsoleNumbering) {
   s.Press("Escape");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor(" Click a cell "));
+}
+
+TEST_F(ProbeTest, ConsoleTallerThanTheTerminalIsViewedAtTheCursorAndScrolledByTheWheel) {
+  TerminalSession s({PLATFORM_PROBE, "--tall"}, Options());  // 30 terminal rows
+  ASSERT_TRUE(s.WaitFor("line 60 "));
+  EXPECT_EQ(s.Row(1).substr(0, 8), "line 31 ");
+  for (int i = 0; i < 4; ++i) s.Type("\x1b[<64;10;10M");  // wheel up, 3 rows a notch
+  ASSERT_TRUE(s.WaitFor("line 19 "));
+  EXPECT_EQ(s.Row(1).substr(0, 8), "line 19 ");
+  s.Click(4, 2);  // on "line 20"
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("probe.out"), "click=4,20\n");
+}
+
+TEST_F(ProbeTest, WaitingForInputLeavesTheProcessorIdle) {
+  TerminalSession s({PLATFORM_PROBE}, Options());
+  ASSERT_TRUE(s.WaitFor(" Name ? "));
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" Click a cell "));  // now polling every 10 ms
+  const double before = s.ProgramCpuSeconds();
+  ASSERT_GE(before, 0);
+  usleep(1500000);
+  const double used = s.ProgramCpuSeconds() - before;
+  EXPECT_LT(used, 0.3) << "a menu that waits for a key should not keep a core busy";
+  s.Click(1, 1);
+  ASSERT_TRUE(s.WaitFor(" Press PgDn "));  // now blocked in a key wait
+  const double before_wait = s.ProgramCpuSeconds();
+  usleep(1000000);
+  EXPECT_LT(s.ProgramCpuSeconds() - before_wait, 0.2);
+  s.Press("Down");
+  ASSERT_TRUE(s.WaitForExit());
 }
 
 TEST_F(ProbeTest, TerminalIsRestoredAfterAFatalSignal) {

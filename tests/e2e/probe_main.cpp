@@ -3,8 +3,10 @@
 // typed answer, a mouse click and an extended key, optionally opens its
 // graphic window, and writes what it received to "probe.out".
 //
-//   platform_probe [--graphics | --crash | --shell]
+//   platform_probe [--graphics | --crash | --shell | --tall]
 //
+// --tall lists 60 rows on a console taller than the terminal and reports
+// one click.
 // --crash ends the probe by a fatal signal once its screen and mouse are on;
 // --shell starts a small program in the middle of the run and draws again.
 
@@ -67,6 +69,19 @@ int main(int argc, char** argv) {
   ConsoleTitle("Platform probe");
   console->ShowCursor(false);
 
+  if (option == "--tall") {
+    console->SetSize(81, 60);
+    console->Color(7, 0);
+    console->Cls();
+    for (int r = 1; r <= 60; ++r) console->PrintAt(r, 1, "line " + std::to_string(r) + " ");
+    console->EnableMouse();
+    std::string k;
+    while (!IsMouseKey(k = console->WaitKey())) {
+    }
+    std::ofstream("probe.out") << "click=" << console->MouseColumn() << "," << console->MouseRow() << "\n";
+    return 0;
+  }
+
   // The screen is composed on buffer 2 and copied onto buffer 1.
   console->SelectBuffers(2, 1);
   DrawFrame(*console);
@@ -120,9 +135,23 @@ int main(int argc, char** argv) {
     GfxWindow(5);
     GfxWindow(2);
     window = Graphics().HasDisplay() ? "shown" : "no display";
-    console->PrintAt(11, 5, " Window open, press a key ");
+    // A click and a key in the window arrive like the console's own.
+    console->PrintAt(11, 5, " Window open, click in it ");
     console->FlushInput();
-    console->WaitKey();
+    console->EnableMouse();
+    std::string k;
+    while (!IsMouseKey(k = console->WaitKey())) {
+    }
+    window += " click=" + std::to_string(static_cast<unsigned char>(k[2])) + "," +
+              std::to_string(static_cast<unsigned char>(k[3])) + "," + std::to_string(console->MouseColumn()) +
+              "," + std::to_string(console->MouseRow()) + " pointer=" + std::to_string(MouseOverX()) + "," +
+              std::to_string(MouseOverY());
+    console->DisableMouse();
+    console->PrintAt(12, 5, " Type a key in the window ");
+    while ((k = console->WaitKey()).empty() || IsMouseKey(k)) {
+    }
+    window += " key=" + std::to_string(static_cast<unsigned char>(k[0])) +
+              (k.size() > 1 ? "," + std::to_string(static_cast<unsigned char>(k[1])) : "");
     GfxWindow(1);
   }
 

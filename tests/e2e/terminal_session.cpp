@@ -254,6 +254,35 @@ int TerminalSession::ExitStatus() const {
   return v;
 }
 
+int TerminalSession::ProgramPid() const {
+  // The pane runs a shell that started the program: its only child.
+  std::string shell = Tmux({"display-message", "-p", "-t", "e2e", "#{pane_pid}"});
+  while (!shell.empty() && (shell.back() == '\n' || shell.back() == ' ')) shell.pop_back();
+  if (shell.empty()) return -1;
+  std::ifstream f("/proc/" + shell + "/task/" + shell + "/children");
+  int pid = -1;
+  f >> pid;
+  return pid;
+}
+
+double TerminalSession::ProgramCpuSeconds() const {
+  const int pid = ProgramPid();
+  if (pid <= 0) return -1;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::stringstream rest(stat.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  // Fields after the name: state is field 3; utime and stime are 14 and 15.
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoll(field);
+    if (i == 15) stime = std::stoll(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 bool TerminalSession::WaitForExit(double timeout_seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
   while (std::chrono::steady_clock::now() < end) {

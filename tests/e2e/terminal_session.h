@@ -64,6 +64,10 @@ class TerminalSession {
   bool Exited() const;
   // The program's exit status (-1 while it runs).
   int ExitStatus() const;
+  // Process id of the running program, -1 when not known.
+  int ProgramPid() const;
+  // Processor time (user + system, seconds) the running program has used.
+  double ProgramCpuSeconds() const;
 
   const std::string& Folder() const { return folder_; }
   std::string ReadFile(const std::string& name) const;  // "" when missing
@@ -92,6 +96,11 @@ class VirtualDisplay {
   const std::string& Name() const { return name_; }
   // Writes the whole screen as a 24-bit BMP picture.
   bool Screenshot(const std::string& bmp_path) const;
+  // A user's mouse click at a screen pixel (button 1 left, 2 middle, 3
+  // right, as X counts them) and a key press by its X name ("a", "Return",
+  // "Escape", "Next"), through the server's input-test extension.
+  bool Click(int x, int y, int button = 1) const;
+  bool Key(const std::string& name) const;
 
  private:
   pid_t pid_ = -1;

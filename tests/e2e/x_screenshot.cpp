@@ -1,7 +1,9 @@
-// Screenshots of the harness's X server (kept apart: the X headers' macros
-// clash with the test framework's).
+// Screenshots of the harness's X server and input sent to it (kept apart: the
+// X headers' macros clash with the test framework's).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -36,6 +38,39 @@ bool VirtualDisplay::Screenshot(const std::string& bmp_path) const {
   }
   XCloseDisplay(d);
   return ok;
+}
+
+bool VirtualDisplay::Click(int x, int y, int button) const {
+  if (pid_ <= 0) return false;
+  Display* d = XOpenDisplay(name_.c_str());
+  if (!d) return false;
+  int ev, er, major, minor;
+  const bool ok = XTestQueryExtension(d, &ev, &er, &major, &minor);
+  if (ok) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+    usleep(50000);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return ok;
+}
+
+bool VirtualDisplay::Key(const std::string& name) const {
+  if (pid_ <= 0) return false;
+  Display* d = XOpenDisplay(name_.c_str());
+  if (!d) return false;
+  const KeySym sym = XStringToKeysym(name.c_str());
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  if (code != 0) {
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return code != 0;
 }
 
 }  // namespace e2e

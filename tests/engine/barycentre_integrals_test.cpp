@@ -185,12 +185,11 @@ TEST(FrameStatesTest, LightTimeMovesBodiesAlongTheirVelocity) {
     dist[i] = 100.0 * (i + 1);
     rate[i] = 0;
   }
-  std::array<double, 3> zero{0, 0, 0};
   Ext ax[8] = {0}, ay[8] = {0}, az[8] = {0};
   const BodyTable& b = f.bodies;
   ConvertFrameStates(f.ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
                      b.VelY.data(), b.VelZ.data(), ox, oy, oz, dist, rate, ovx, ovy, ovz, ax, ay,
-                     az, 2, zero, zero);
+                     az, 2);
   EXPECT_EQ(ox[2], static_cast<double>(b.PosX[2]));
   const Ext tau = 100.0L * 2 / (2 * static_cast<Ext>(f.model.LightSpeed));
   EXPECT_NEAR(ox[1], static_cast<double>(b.PosX[1] - tau * b.VelX[1]), 1e-13);
@@ -199,9 +198,44 @@ TEST(FrameStatesTest, LightTimeMovesBodiesAlongTheirVelocity) {
   f.options.LightTime = 0;
   ConvertFrameStates(f.ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
                      b.VelY.data(), b.VelZ.data(), ox, oy, oz, dist, rate, ovx, ovy, ovz, ax, ay,
-                     az, 2, zero, zero);
+                     az, 2);
   EXPECT_EQ(ox[1], static_cast<double>(b.PosX[1]));
   EXPECT_EQ(ovy[4], static_cast<double>(b.VelY[4]));
+}
+
+}  // namespace
+
+namespace {
+
+// Added bodies: heliocentric km/s states become barycentric step-scaled ones
+// (no rotation with SkipRotations on); k = 0 changes nothing.
+TEST(FrameStatesTest, PrepareAddedBodies) {
+  IntegratorFixture f;
+  SmallSet(f);
+  f.options.SkipRotations = -1;
+  f.Prepare(3, 2, -1);
+  BodyTable& b = f.bodies;
+  b.PosX[4] = 10;
+  b.VelY[4] = 30;  // km/s
+  int32_t j0 = 3;
+  PrepareAddedBodies(f.ctx, 0, j0, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                     b.AttractionTerm, b.AttractionTermGiven);
+  EXPECT_EQ(j0, 3);
+  EXPECT_EQ(b.PosX[4], 10);
+  PrepareAddedBodies(f.ctx, 1, j0, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                     b.AttractionTerm, b.AttractionTermGiven);
+  EXPECT_EQ(j0, 4);
+  EXPECT_EQ(b.PosX[4], 10 + b.PosX[0]);
+  EXPECT_NEAR(static_cast<double>(b.VelY[4]), static_cast<double>(-2 * 0.0864L * 30 + b.VelY[0]),
+              1e-15);
+  // Geocentric minor bodies stay relative to the Earth and take its terms.
+  f.options.MinorBodiesGeocentric = -1;
+  b.AttractionTerm[2] = 7e-9;
+  b.PosX[5] = 0.1L;
+  PrepareAddedBodies(f.ctx, 1, j0, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                     b.AttractionTerm, b.AttractionTermGiven);
+  EXPECT_EQ(b.PosX[5], 0.1L);
+  EXPECT_EQ(b.AttractionTerm[5], b.AttractionTerm[2]);
 }
 
 }  // namespace

@@ -84,8 +84,11 @@ TEST(IntegrationStepTest, ForceCallsPerStep) {
     f.Step(1, c[0]);
     EXPECT_EQ(f.work.Force.CallCount, c[1]) << "level " << c[0];
     // Without an end-of-step call the end accelerations stay untouched.
-    if (c[2] == 0) EXPECT_EQ(f.a1x[1], 12345);
-    if (c[2] != 0) EXPECT_NE(f.a1x[1], 12345);
+    if (c[2] == 0) {
+      EXPECT_EQ(f.a1x[1], 12345);
+    } else {
+      EXPECT_NE(f.a1x[1], 12345);
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/integrals.h"
 #include "integrator_fixture.h"
@@ -235,6 +237,65 @@ TEST(ForceModelTest, EarthTermWithAndWithoutTheMoon) {
   EXPECT_NEAR(static_cast<double>(fixedBefore - ax[3]),
               static_cast<double>(-f.bodies.GravityFactor[0] * 0.001135751L / std::pow(r, 5) * dx),
               1e-20);
+}
+
+}  // namespace
+
+namespace {
+
+// A model with perturbing asteroids (LastPerturber 26): they and the major
+// bodies attract one another, they pull the other minor bodies without
+// reaction, and they do not pull each other.
+TEST(ForceModelTest, PerturbingAsteroids) {
+  auto run = [](int32_t lastPerturber, std::vector<Ext>& ax, std::vector<Ext>& ay,
+                std::vector<Ext>& az, std::unique_ptr<IntegratorFixture>& out) {
+    out = std::make_unique<IntegratorFixture>(32);
+    IntegratorFixture& f = *out;
+    BodyTable& b = f.bodies;
+    b.LastMajorBody = 4;
+    b.LastPerturber = lastPerturber;
+    f.options.ExtendedPrecision = -1;
+    f.SetBody(0, 2e6, 0, 0, 0, 0, 0, 0);
+    for (int i = 1; i <= 28; ++i) {
+      const Ext a = 50 + 17 * i, ph = 0.9L * i;
+      f.SetBody(i, i <= 26 ? 0.01L * i : 0, a * std::cos(ph), a * std::sin(ph), 0.1L * i, 0, 0, 0);
+    }
+    f.Prepare(28, 1);
+    ax.assign(40, 0);
+    ay.assign(40, 0);
+    az.assign(40, 0);
+    f.Forces(28, ax.data(), ay.data(), az.data());
+  };
+  std::vector<Ext> ax, ay, az, bx, by, bz;
+  std::unique_ptr<IntegratorFixture> f26, f25;
+  run(26, ax, ay, az, f26);
+  run(25, bx, by, bz, f25);
+  Ext sum = 0, scale = 0;
+  for (int i = 0; i <= 28; ++i) {
+    sum += f26->bodies.BodyMass[i] * ax[i];
+    scale += f26->bodies.BodyMass[i] * std::fabs(ax[i]);
+  }
+  EXPECT_LT(std::fabs(sum / scale), 1e-17L);
+  // Body 27's pull from the asteroids 5..26 exists only with LastPerturber 26.
+  Ext pull = 0;
+  const BodyTable& b = f26->bodies;
+  for (int i = 5; i <= 26; ++i) {
+    const Ext dx = b.PosX[i] - b.PosX[27], dy = b.PosY[i] - b.PosY[27], dz = b.PosZ[i] - b.PosZ[27];
+    const Ext r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    pull += b.GravityFactor[i] * dx / (r * r * r);
+  }
+  EXPECT_NEAR(static_cast<double>(ax[27] - bx[27]), static_cast<double>(pull), 1e-20);
+  // Asteroid 10 feels no other asteroid: its pull is the Sun's and the majors'.
+  Ext own = -b.GravityFactor[0] * (b.PosX[10] - b.PosX[0]) /
+            std::pow(std::sqrt((b.PosX[10] - b.PosX[0]) * (b.PosX[10] - b.PosX[0]) +
+                               (b.PosY[10] - b.PosY[0]) * (b.PosY[10] - b.PosY[0]) +
+                               (b.PosZ[10] - b.PosZ[0]) * (b.PosZ[10] - b.PosZ[0])), 3);
+  for (int i = 1; i <= 4; ++i) {
+    const Ext dx = b.PosX[i] - b.PosX[10], dy = b.PosY[i] - b.PosY[10], dz = b.PosZ[i] - b.PosZ[10];
+    const Ext r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    own += b.GravityFactor[i] * dx / (r * r * r);
+  }
+  EXPECT_NEAR(static_cast<double>(ax[10]), static_cast<double>(own), 1e-18);
 }
 
 }  // namespace

@@ -20,6 +20,18 @@ TEST(StepDriverRulesTest, RejectionAndGrowthExponents) {
   EXPECT_EQ(GrowthExponent(tol / 4294967296.0, tol), 2);
 }
 
+TEST(StepDriverRulesTest, StepsBetweenTwoAndThreeDaysWithTheMoon) {
+  IntegratorFixture f;
+  f.bodies.MoonIndex = 10;
+  const struct {
+    int32_t n;
+    Ext step, expected;
+  } cases[] = {{10, 2.5L, 2}, {10, 3, 3}, {10, 2, 2}, {10, 2.0001L, 2}, {9, 2.5L, 2.5L},
+               {10, 5, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(AvoidMoonGap(f.ctx, c.n, c.step), c.expected) << static_cast<double>(c.step);
+}
+
 TEST(StepDriverRulesTest, StepClassTable) {
   const struct {
     double step;

@@ -19,6 +19,9 @@ class ConsoleTest : public ::testing::Test {
   HeadlessBackend* input = nullptr;
 };
 
+// The event code of a mouse key, -1 for anything else.
+int EventOf(const std::string& key) { return IsMouseKey(key) ? key[2] : -1; }
+
 // A double-line frame as the menu screens draw it: 201, 205..., 187 on top,
 // 186 at both sides, 200, 205..., 188 on the last row.
 void DrawFrame(Console& c, int fg, int bg) {
@@ -122,8 +125,8 @@ TEST_F(ConsoleTest, MouseEventsFollowTheReportingMask) {
   EXPECT_EQ(console->InKey(), "k");
   console->EnableMouse(mouse::kPress | mouse::kRelease);
   input->Click(6, 7);
-  EXPECT_EQ(console->InKey()[2], mouse::kPress);
-  EXPECT_EQ(console->InKey()[2], mouse::kRelease);
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kPress);
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kRelease);
 }
 
 TEST_F(ConsoleTest, SecondRawPressOnTheSameCellIsADoubleClick) {
@@ -132,10 +135,14 @@ TEST_F(ConsoleTest, SecondRawPressOnTheSameCellIsADoubleClick) {
   input->Push(InputEvent::Mouse(mouse::kPress, mouse::kLeft, 3, 4, true));
   input->Push(InputEvent::Mouse(mouse::kPress, mouse::kLeft, 3, 4, true));
   input->Push(InputEvent::Mouse(mouse::kPress, mouse::kLeft, 9, 4, true));
-  EXPECT_EQ(console->InKey()[2], mouse::kPress);
-  EXPECT_EQ(console->InKey()[2], mouse::kDoubleClick);
-  EXPECT_EQ(console->InKey()[2], mouse::kPress);  // a third press starts anew
-  EXPECT_EQ(console->InKey()[2], mouse::kPress);  // another cell
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kPress);
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kDoubleClick);
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kPress);  // a third press starts anew
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kPress);  // another cell
+  // Without double clicks asked for, a second press stays a press.
+  console->EnableMouse(mouse::kPress);
+  input->Push(InputEvent::Mouse(mouse::kPress, mouse::kLeft, 9, 4, true));
+  EXPECT_EQ(EventOf(console->InKey()), mouse::kPress);
 }
 
 TEST_F(ConsoleTest, LineInputEditsAndEchoes) {

@@ -48,7 +48,6 @@ struct FakeDisplay : WindowDisplay {
   void WarpPointer(int x, int y) override { r->pointer_x = x; r->pointer_y = y; }
   void SetTitle(const std::string&) override {}
   bool Position(int& x, int& y) const override { x = y = 0; return true; }
-  bool ScreenSize(bool usable, int& w, int& h) const override { w = 1600; h = usable ? 860 : 900; return true; }
   Record* r;
 };
 
@@ -131,14 +130,6 @@ TEST_F(GraphicWindowTest, SyncCursorMovesThePointerToTheCurrentPoint) {
   GfxSyncCursor();
   EXPECT_EQ(MouseOverX(), 33);
   EXPECT_EQ(MouseOverY(), 44);
-}
-
-TEST_F(GraphicWindowTest, ScreenMetricsComeFromTheDisplay) {
-  ConsoleGfx(1, 1, 10, 10);
-  GfxWindow(5);
-  EXPECT_EQ(ConsoleInfo(34), 1600);
-  EXPECT_EQ(ConsoleInfo(35), 860);
-  EXPECT_EQ(ConsoleInfo(45), 900);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ std::vector<std::string> Decode(const std::string& bytes) {
   d.Flush(ev);
   std::vector<std::string> out;
   for (auto& e : ev) {
-    if (e.kind == InputEvent::Kind::kMouse)
+    if (e.kind == InputEvent::Kind::kWheel)
+      out.push_back("W" + std::to_string(e.event));
+    else if (e.kind == InputEvent::Kind::kMouse)
       out.push_back("M" + std::to_string(e.event) + "," + std::to_string(e.button) + "@" +
                     std::to_string(e.column) + "," + std::to_string(e.row));
     else
@@ -48,7 +50,7 @@ TEST(KeyDecoder, TerminalSequencesBecomeConsoleKeys) {
       {"\x1b[<2;10;5M\x1b[<2;10;5m", {"M4,2@10,5", "M8,2@10,5"}},
       {"\x1b[<0;81;27M", {"M4,1@81,27"}},
       {"\x1b[<35;4;4M", {"M1,0@4,4"}},                // motion without a button
-      {"\x1b[<64;4;4M", {}},                          // wheel
+      {"\x1b[<64;4;4M\x1b[<65;4;4M", {"W-1", "W1"}},     // wheel up, down
       {std::string("\x1b[M") + char(32 + 0) + char(32 + 7) + char(32 + 3), {"M4,1@7,3"}},
       {std::string("\x1b[M") + char(32 + 3) + char(32 + 7) + char(32 + 3), {"M8,0@7,3"}},
   };

@@ -168,10 +168,14 @@ TEST(ConsoleKit, MetricsFollowTheConsoleAndStateIsKept) {
   EXPECT_EQ(ConsoleInfo(4), 108);
   EXPECT_GT(ConsoleMetrics(1), 0);
   EXPECT_GT(ConsoleMetrics(2), ConsoleMetrics(1));
-  // Rows that fit the screen, as the programs work them out.
-  const int rows = ConsoleInfo(35) / ConsoleMetrics(2) - (ConsoleInfo(25) - ConsoleInfo(15)) / ConsoleMetrics(2);
-  EXPECT_GT(rows, 25);
-  EXPECT_GE(ConsoleInfo(45), ConsoleInfo(35));
+  // The screen the programs fit their console to is the terminal: the rows
+  // they work out leave one for the title, as on a windowed console.
+  input->SetTerminalSize(120, 40);
+  const int cw = ConsoleMetrics(1), ch = ConsoleMetrics(2);
+  EXPECT_EQ(ConsoleInfo(34) / cw, 120);
+  EXPECT_EQ(ConsoleInfo(35) / ch - (ConsoleInfo(25) - ConsoleInfo(15)) / ch, 39);
+  EXPECT_EQ(ConsoleInfo(44) / cw, 120);
+  EXPECT_EQ(ConsoleInfo(45) / ch, 40);
   EXPECT_NE(ConsoleHasToolbar(), 0);
   ConsoleToolBar(0, 5);
   EXPECT_EQ(ConsoleHasToolbar(), 0);

@@ -1,0 +1,128 @@
+// Speed of the integrator: simulated years per second of one core for the
+// Sun, the nine planets and the Moon at the default step (3 days) and order
+// (14), alone and with 1000 massless minor bodies.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "data/ephemeris/de405_table.h"
+#include "engine/extrapolation_step.h"
+#include "engine/extrapolation_table.h"
+#include "engine/integrator_context.h"
+#include "engine/step_driver.h"
+
+namespace {
+
+struct BenchSet {
+  BodyTable bodies;
+  OptionFlags options;
+  RunState run;
+  FrameAngles frame;
+  ModelTables model;
+  ExtrapolationTables weights;
+  IntegratorContext ctx{bodies, options, run, frame, model, weights};
+  StepWork work;
+  std::vector<Ext> a0x, a0y, a0z, a1x, a1y, a1z;
+  int32_t n = 10;
+  int32_t level = 6;
+
+  explicit BenchSet(int32_t minorBodies) {
+    const int32_t capacity = 11 + minorBodies;
+    bodies.Resize(capacity);
+    FillExtrapolationTables(weights);
+    work.Resize(capacity + 2);
+    for (auto* v : {&a0x, &a0y, &a0z, &a1x, &a1y, &a1z}) v->assign(capacity + 3, 0.0L);
+    bodies.LastMajorBody = bodies.LastPerturber = 10;
+    bodies.EarthIndex = 3;
+    bodies.MoonIndex = 10;
+    options.Relativity = -1;
+    model.AuInGm = 149.597870691L;
+    model.SunOblateness = 1.453e-07L;
+    const Ext slots[6] = {-5.336e-08L, 6.50444e-08L, -3.3031765e-07L, -6.4210467e-09L,
+                          5.136216e-15L, 2.213153e-05L};
+    for (int i = 0; i < 6; ++i) model.ModelConstants[i] = slots[i];
+    model.ModelSlot4Copy = slots[4];
+    model.ModelRatio = slots[4] / 0.040700012L;
+    frame.SinObliq = 0.39777715593191L;
+    frame.CosObliq = 0.91748206206918L;
+    frame.SunPole = {0.1223, -0.4239, 0.8974};
+
+    // DE405's initial conditions of 1969 June 28.
+    const Ext au = model.AuInGm, au3 = au * au * au;
+    const Ext emrat = De405Table::Keyword("EMRAT"), gmb = De405Table::Keyword("GMB");
+    const char* gm[11] = {"GMS", "GM1", "GM2", "", "GM4", "GM5", "GM6", "GM7", "GM8", "GM9", ""};
+    const char* ic[11] = {"S", "1", "2", "B", "4", "5", "6", "7", "8", "9", "M"};
+    for (int i = 0; i <= 10; ++i) {
+      const Ext mu = i == 3 ? gmb * emrat / (1 + emrat)
+                            : (i == 10 ? gmb / (1 + emrat) : De405Table::Keyword(gm[i]));
+      const std::string s = ic[i];
+      bodies.BodyMass[i] = mu * au3 / model.GravConstant;
+      bodies.PosX[i] = De405Table::Keyword("X" + s) * au;
+      bodies.PosY[i] = De405Table::Keyword("Y" + s) * au;
+      bodies.PosZ[i] = De405Table::Keyword("Z" + s) * au;
+      bodies.VelX[i] = De405Table::Keyword("XD" + s) * au;
+      bodies.VelY[i] = De405Table::Keyword("YD" + s) * au;
+      bodies.VelZ[i] = De405Table::Keyword("ZD" + s) * au;
+    }
+    const Ext share = 1 / (1 + emrat);
+    bodies.PosX[3] -= share * bodies.PosX[10];
+    bodies.PosY[3] -= share * bodies.PosY[10];
+    bodies.PosZ[3] -= share * bodies.PosZ[10];
+    bodies.VelX[3] -= share * bodies.VelX[10];
+    bodies.VelY[3] -= share * bodies.VelY[10];
+    bodies.VelZ[3] -= share * bodies.VelZ[10];
+    model.SunRelativityTerm = static_cast<double>(
+        6 * model.GravConstant * bodies.BodyMass[0] / (static_cast<Ext>(model.LightSpeed) * model.LightSpeed));
+
+    // Massless minor bodies on circular orbits spread through the main belt.
+    const Ext mu = model.GravConstant * bodies.BodyMass[0];
+    for (int32_t k = 0; k < minorBodies; ++k) {
+      const int32_t i = 11 + k;
+      const Ext a = au * (2.1L + 1.2L * k / minorBodies), phase = 2.399963L * k, tilt = 0.1L * std::sin(k * 0.7L);
+      const Ext v = std::sqrt(mu / a);
+      bodies.BodyMass[i] = 0;
+      bodies.PosX[i] = a * std::cos(phase);
+      bodies.PosY[i] = a * std::sin(phase) * std::cos(tilt);
+      bodies.PosZ[i] = a * std::sin(phase) * std::sin(tilt);
+      bodies.VelX[i] = -v * std::sin(phase);
+      bodies.VelY[i] = v * std::cos(phase) * std::cos(tilt);
+      bodies.VelZ[i] = v * std::cos(phase) * std::sin(tilt);
+    }
+    n = 10 + minorBodies;
+    run.Step = 3;
+    run.PreviousStep = 1;
+    run.StepDirection = 1;
+    run.ExtrapolationOrder = 6;
+    PrepareGravityFactors(ctx, n, bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data());
+    StepClass(ctx, 0, 0, level);
+  }
+
+  void Step() {
+    double error = 0;
+    int32_t worst = 0;
+    IntegrationStep(ctx, work, n, level, bodies.PosX.data(), bodies.PosY.data(), bodies.PosZ.data(),
+                    bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data(), a0x.data(),
+                    a0y.data(), a0z.data(), a1x.data(), a1y.data(), a1z.data(), error, worst);
+  }
+};
+
+// 100 years per iteration; the counter gives simulated years per second.
+void RunCentury(benchmark::State& state) {
+  const int32_t minor = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchSet set(minor);
+    state.ResumeTiming();
+    const int steps = static_cast<int>(36525 / 3);
+    for (int s = 0; s < steps; ++s) set.Step();
+    benchmark::DoNotOptimize(set.bodies.PosX[1]);
+  }
+  state.counters["sim_years_per_s"] =
+      benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(RunCentury)->Arg(0)->Arg(1000)->ArgName("minor_bodies")->Iterations(1)
+    ->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

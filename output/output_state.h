@@ -1,0 +1,41 @@
+// The text output's own state and the shared state it works on, handed
+// together to the listings.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/suite_state.h"
+#include "output/output_files.h"
+#include "output/status_header.h"
+#include "output/text_console.h"
+
+// Constants of the listings (the same values as the main program's
+// constant tables).
+inline constexpr double kLightSpeed = 25902.06837;  // Gm per day
+inline constexpr Ext kKmsPerGmDay = 0.0864L;        // Gm per day in km/s
+inline constexpr double kEarthRotation = 6.300388098985;  // radians per day
+
+// State of the text output that lasts between output epochs.
+struct OutputState {
+  HeaderTexts Header;  // as last built by the status header or at file creation
+  OutputFiles Files;   // the files of a file-output run
+  // Factors of the time units per day, by TimeUnit.
+  std::array<double, 6> TimeUnits{1, 24, 1440, 86400, 1 / 365.25, 0};
+  // The seconds timer (seconds since midnight); tests put a fixed clock here.
+  std::function<double()> Timer;
+};
+
+// Everything a listing reads and writes: the main program's shared tables,
+// the output state and the console (none in a file-output run).
+struct OutputContext {
+  BodyTable& bodies;
+  OptionFlags& opt;
+  RunState& run;
+  ObserverSite& site;
+  FrameAngles& frame;
+  ModelTables& model;
+  OutputState& out;
+  TextConsole* console = nullptr;
+};

@@ -1,0 +1,59 @@
+// The sky-coordinate ephemeris of an output epoch: for every body as seen
+// from the observing body the direction (right ascension and declination,
+// ecliptic longitude and latitude, or azimuth and altitude), the true
+// distance, the rates of the two angles and the position angle of the
+// motion; with horizontal coordinates also phase, magnitude, elongations
+// and the times of rise, transit and set. Shown as a coloured table on the
+// console or written as records into the files of a file-output run.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "output/output_state.h"
+
+// The values of one listed body.
+struct SkyRow {
+  int32_t index = 0;
+  bool gmRow = false;       // measured from the Earth, distance in Gm
+  double dx = 0, dy = 0, dz = 0;     // from the reference body, Gm
+  double dvx = 0, dvy = 0, dvz = 0;  // its rate, Gm per day
+  double a0 = 0, b0 = 0;    // first and second angle of the frame (radians)
+  double a = 0, b = 0;      // the angles shown: a0, b0, or azimuth and altitude
+  double hourAngle = 0;     // with Horizon (radians, -pi..pi)
+  double Va = 0, Vb = 0;    // rates in arc seconds per hour (degrees per hour when degreeRates)
+  bool degreeRates = false;
+  double PA = 0;            // position angle of the motion, degrees
+  double D = 0;             // distance shown (AU or Gm)
+  double phase = 0, magnitude = 0, elongation = 0, lunarElongation = 0;
+  std::string firstText, secondText;  // sexagesimal angle texts
+  std::string riseText = "     ", setText = "     ";
+  std::string riseAzText = "       ", setAzText = "      ";
+  std::string transitAltText, transitTimeText, transitShortText;
+  std::string riseTimeText, setTimeText;  // hh:mm:ss of rise and set (not listed)
+  int32_t up = 0;           // -1 above the horizon at the epoch
+};
+
+// Titles of the columns: units and marks with the given degree sign (byte
+// 248 on the console, "°" in files).
+struct SkyTitles {
+  std::string equatorial, ecliptic, horizontal, degreeRate, gmTag, baseMask;
+};
+SkyTitles MakeSkyTitles(const OptionFlags& opt, const std::string& degree);
+
+// Given the new-files flag, the file mode (0: console table; non-zero:
+// records into the run's files), the last body index N, the time (days from
+// J2000.0, TT), the output-frame positions and velocities (velocity times
+// the signed step; entry N + 2 is the observer entry), the true distances
+// (Gm) and the epoch's date and time texts: lists every body but the
+// observing one (at most bodies 0 to 2039). rows, when given, receives the
+// computed values. With Horizon on the observer values of run are those of
+// the epoch on return and LocalSiderealAngle is put back.
+void WriteSkyEphemeris(OutputContext& ctx, int32_t newFiles, int32_t fileMode, int32_t n,
+                       Ext time, std::span<const double> X, std::span<const double> Y,
+                       std::span<const double> Z, std::span<const double> trueDistance,
+                       std::span<const double> VX, std::span<const double> VY,
+                       std::span<const double> VZ, const std::string& dateText,
+                       const std::string& timeText, std::vector<SkyRow>* rows = nullptr);

@@ -222,12 +222,14 @@ void Canvas::Area(int width, int height) {
 
 void Canvas::Flood(Rgb border) {
   if (!BrushFills() || Pixel(cx_, cy_) < 0 || Pixel(cx_, cy_) == border) return;
-  // Scan-line fill over a visited map, so that hatching does not stop it.
-  std::vector<uint8_t> seen(pixels_.size(), 0);
-  auto open = [&](int x, int y) {
-    const size_t i = static_cast<size_t>(y) * width_ + x;
-    return !seen[i] && pixels_[i] != border;
-  };
+  // Scan-line fill over a map of visited pixels, so that hatching does not
+  // stop it. The map stays allocated and is cleared span by span, so a fill
+  // costs in proportion to its own area, not the canvas's.
+  if (flood_seen_.size() != pixels_.size()) flood_seen_.assign(pixels_.size(), 0);
+  auto index = [this](int x, int y) { return static_cast<size_t>(y) * width_ + x; };
+  auto open = [&](int x, int y) { return !flood_seen_[index(x, y)] && pixels_[index(x, y)] != border; };
+  struct Span { int y, l, r; };
+  std::vector<Span> spans;
   std::vector<std::pair<int, int>> stack{{cx_, cy_}};
   while (!stack.empty()) {
     auto [x, y] = stack.back();
@@ -236,16 +238,20 @@ void Canvas::Flood(Rgb border) {
     int l = x, r = x;
     while (l > 0 && open(l - 1, y)) --l;
     while (r < width_ - 1 && open(r + 1, y)) ++r;
-    for (int k = l; k <= r; ++k) seen[static_cast<size_t>(y) * width_ + k] = 1;
+    for (int k = l; k <= r; ++k) flood_seen_[index(k, y)] = 1;
+    spans.push_back({y, l, r});
     for (int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= height_) continue;
       for (int k = l; k <= r; ++k)
         if (open(k, ny) && (k == l || !open(k - 1, ny))) stack.emplace_back(k, ny);
     }
   }
-  for (size_t i = 0; i < seen.size(); ++i)
-    if (seen[i] && BrushInks(static_cast<int>(i % width_), static_cast<int>(i / width_)))
-      pixels_[i] = brush_colour_;
+  for (const Span& sp : spans) {
+    for (int k = sp.l; k <= sp.r; ++k) {
+      flood_seen_[index(k, sp.y)] = 0;
+      if (BrushInks(k, sp.y)) pixels_[index(k, sp.y)] = brush_colour_;
+    }
+  }
   ++generation_;
 }
 

@@ -109,6 +109,7 @@ class Canvas {
   int pen_style_ = 0, pen_width_ = 1, brush_style_ = 0;
   std::string font_file_;
   int font_size_ = 12;
+  std::vector<uint8_t> flood_seen_;  // all zero between fills
 };
 
 }  // namespace platform

@@ -175,6 +175,10 @@ TEST(Canvas, FloodFillStopsAtTheBorderColour) {
   EXPECT_EQ(c.Pixel(10, 20), kRed);
   EXPECT_EQ(c.Pixel(5, 5), kBlack);
   EXPECT_EQ(c.Pixel(31, 20), kBlack);
+  // A second fill of the same region works as the first.
+  c.SetBrush(kWhite, 0, 1);
+  c.Flood(kRed);
+  EXPECT_EQ(PixelsOf(c, kWhite).size(), 19u * 19u);
   // Started on the border colour: nothing happens.
   c.SetBrush(kGreen, 0, 1);
   c.MoveTo(10, 10);

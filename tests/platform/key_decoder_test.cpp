@@ -92,3 +92,39 @@ TEST(CodePage, WindowTextIsWindows1252UnlessUtf8) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(KeyDecoder, ArbitraryBytesNeverBreakIt) {
+  // Random bytes, rich in escape-sequence material, fed in random pieces.
+  uint32_t seed = 12345;
+  auto next = [&] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+  const std::string alphabet = "\x1b[O<;M~m0123456789ABCDHFPQRS\xC2\xB0\xE2\x82\xFF\x7f\r\n";
+  for (int round = 0; round < 2000; ++round) {
+    KeyDecoder d;
+    std::vector<InputEvent> ev;
+    std::string bytes;
+    const int n = 1 + next() % 40;
+    for (int i = 0; i < n; ++i)
+      bytes += (next() % 4 == 0) ? static_cast<char>(next() % 256) : alphabet[next() % alphabet.size()];
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t len = 1 + next() % 5;
+      d.Feed(bytes.substr(i, len), ev);
+      i += len;
+    }
+    d.Flush(ev);
+    EXPECT_FALSE(d.Pending());
+    for (const auto& e : ev) {
+      if (e.kind == InputEvent::Kind::kKey) {
+        EXPECT_TRUE(e.key.size() == 1 || IsExtendedKey(e.key));
+      } else if (e.kind == InputEvent::Kind::kMouse) {
+        EXPECT_GE(e.column, 1);
+        EXPECT_GE(e.row, 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -147,3 +147,40 @@ TEST_F(PillowTest, PalettedAndTopDownBmpsOfOthersAreRead) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(PictureFilesTest, DamagedFilesAreRefusedWithoutHarm) {
+  const auto px = MapPicture(37, 23);
+  ASSERT_TRUE(WriteBmp(Path("G.BMP"), 37, 23, px));
+  ASSERT_TRUE(WriteRunLengthPicture(Path("G.RLE"), 37, 23, px));
+  uint32_t seed = 777;
+  auto next = [&] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+  for (const std::string name : {"G.BMP", "G.RLE"}) {
+    std::ifstream in(Path(name), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int round = 0; round < 300; ++round) {
+      std::string bad = good;
+      const int hits = 1 + next() % 4;
+      for (int k = 0; k < hits; ++k) {
+        // Mostly the header and the row table, where sizes live.
+        const size_t at = (next() % 3 == 0) ? next() % bad.size() : next() % std::min<size_t>(bad.size(), 200);
+        bad[at] = static_cast<char>(next() % 256);
+      }
+      if (next() % 5 == 0) bad.resize(next() % bad.size());
+      std::ofstream(Path("X"), std::ios::binary | std::ios::trunc) << bad;
+      int w = 0, h = 0;
+      std::vector<Rgb> back;
+      if (ReadPicture(Path("X"), w, h, back)) {
+        EXPECT_EQ(back.size(), static_cast<size_t>(w) * h);
+      }
+      Canvas c(20, 20, 5);
+      c.MoveTo(0, 0);
+      c.CropPicture(Path("X"), 20, 20, 3, 2, 30, 20);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform

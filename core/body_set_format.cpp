@@ -14,6 +14,8 @@ NameField ParseNameField(const std::string& field) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   NameField out;
   out.Name = text.substr(0, 9);
+  // The name is a fixed field of 9 characters: blanks that pad it carry nothing.
+  while (!out.Name.empty() && out.Name.back() == ' ') out.Name.pop_back();
   if (text.size() > 10) {
     const int32_t code = ToInt32(NumberValue(text.substr(text.size() - 6)));
     if (code > 5) out.ColorCode = code;

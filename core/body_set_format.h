@@ -1,4 +1,4 @@
-// Pieces of the body-set file grammar shared by its readers and writers: the
+// The body-set file grammar that its readers and writers share: the
 // name field with its colour code BBGGRR, the name key, the list field of the
 // parameter line and the 80-bit state records of "FINSTAT.BIN".
 #pragma once
@@ -10,7 +10,7 @@
 #include "common/extended.h"
 
 // A name field as read: the body name (first 9 characters, "/" replaced by
-// "_", trailing blanks cut) and the colour code (0 when there is none: the
+// "_", trailing blanks cut before and after the cut) and the colour code (0 when there is none: the
 // field must be longer than 10 characters and its last 6 characters must
 // read as a number greater than 5).
 struct NameField {

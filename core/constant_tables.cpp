@@ -27,13 +27,7 @@ void SetConstantTables(ConstantTables& c) {
   c.FieldSpan = static_cast<double>(c.HalfPi);
   c.TwoPi = 2 * c.Pi;
 
-  c.GravConstant = 4.980621312e-4L;
-  c.LightSpeed = 25902.06837;
-  c.KmsPerGmDay = 0.0864L;
-  c.EarthEccSq = 0.006694378;
-  c.EarthRadius = 0.006378137;
   c.EarthRotation = 6.300388098985;
-  c.ForceConstants = {-3.3031434e-07, -1.64307e-12, 1.67146e-15};
   c.ScaleFactor = 1;
   c.FrameIntervalDefault = 30;
   c.FrameInterval = 30;
@@ -76,6 +70,15 @@ void SetConstantTables(ConstantTables& c) {
   c.SubstepSequence = {1, 2, 3, 4, 5, 6, 8, 10, 12, 0, 0, 0};
   c.TimeUnits = {1, 24, 1440, 86400, 1 / 365.25, 0};
   c.TimeUnitLabels = {"day ", "hr  ", "min ", "sec ", "yrJ ", ""};
+}
+
+void SetPhysicalConstants(ModelTables& m) {
+  m.GravConstant = 4.980621312e-4L;
+  m.LightSpeed = 25902.06837;
+  m.KmsPerGmDay = 0.0864L;
+  m.EarthEccSq = 0.006694378;
+  m.EarthRadius = 0.006378137;
+  m.ForceConstants = {-3.3031434e-07, -1.64307e-12, 1.67146e-15};
 }
 
 void SetIntegrationDefaults(OptionFlags& o, RunState& run, double seconds_now) {

@@ -16,14 +16,9 @@ struct ConstantTables {
   Ext Pi = 0, DegPerRad = 0, HalfPi = 0, TwoPi = 0;
   double FieldSpan = 0;
 
-  // Physical and Earth constants.
-  Ext GravConstant = 0;        // Gm^3 / (10^24 kg day^2)
-  double LightSpeed = 0;       // Gm per day
-  Ext KmsPerGmDay = 0;         // 0.0864: Gm/day per km/s
-  double EarthEccSq = 0;       // squared eccentricity of the Earth's figure
-  double EarthRadius = 0;      // Gm
+  // The Earth's rotation and other constants of the output (the physical
+  // constants the engine reads are set in ModelTables by SetPhysicalConstants).
   double EarthRotation = 0;    // radians per day
-  std::array<double, 3> ForceConstants{};
   double ScaleFactor = 1;
   double FrameIntervalDefault = 30, FrameInterval = 30, FrameIntervalNoMoon = 60;  // days
   double ModelRatioDivisor = 0.040700012;
@@ -50,6 +45,11 @@ int32_t Rgb(int32_t red, int32_t green, int32_t blue);
 
 // Fills the constants and the fixed tables.
 void SetConstantTables(ConstantTables& c);
+
+// The physical and Earth constants: GravConstant (Gm^3 / (10^24 kg day^2)),
+// LightSpeed (Gm per day), KmsPerGmDay, EarthEccSq, EarthRadius (Gm) and the
+// three force constants.
+void SetPhysicalConstants(ModelTables& model);
 
 // Integration option defaults and the checkpoint timer (seconds timer now).
 void SetIntegrationDefaults(OptionFlags& options, RunState& run, double seconds_now);

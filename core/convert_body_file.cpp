@@ -41,7 +41,9 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
 
   std::string out;
   Ext epoch = in.ReadNumber();
-  bool km = false;  // a and q in km (a geocentric set)
+  // A geocentric set: a and q are divided by AuInGm * 1000, the factor the
+  // end-of-run files multiply them by (so their unit is 1000 km).
+  bool km = false;
   Ext sun_mass = 0, earth_mass = 0;
   bool earth_seen = false;
   if (!full) {

@@ -95,7 +95,8 @@ std::string FileTextReader::ReadText() {
     while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_]))
       out += text_[pos_++];
     if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    // Whatever follows the closing quote up to the delimiter is dropped.
+    while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
   } else {
     while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]))
       out += text_[pos_++];

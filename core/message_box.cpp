@@ -1,11 +1,14 @@
 #include "core/message_box.h"
 
-#include <cstdio>
+#include "platform/console_kit.h"
 
 namespace {
-int32_t DefaultPresenter(const std::string& text, int32_t, const std::string& title) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  return 1;
+// The console kit's message box. The two screen-size queries come first, as
+// the box has always asked for them; their results are not used.
+int32_t DefaultPresenter(const std::string& text, int32_t style, const std::string& title) {
+  platform::ConsoleInfo(20);
+  platform::ConsoleInfo(21);
+  return platform::ConsoleMessageBox(text, style, title, 32768, 0);
 }
 MessageBoxPresenter& Presenter() {
   static MessageBoxPresenter presenter = DefaultPresenter;

@@ -38,11 +38,12 @@ bool MoreBodiesFollow(FileTextReader peek) {
 double AttractionTermFromState(const ReadFileState& s, double x, double y, double z, double vx,
                                double vy, double vz) {
   const Ext mass = s.Bodies.FullNBody ? s.Bodies.BodyMass[0] : 1989095.324L;
-  const double gm = static_cast<double>(s.Constants.GravConstant * mass);
+  const double gm = static_cast<double>(s.Model.GravConstant * mass);
   const double r = std::sqrt(x * x + y * y + z * z);
+  if (!(r > 0)) return 0;  // a body at the Sun's place has no two-body energy
   const double w = vx * vx + vy * vy + vz * vz;
   const double energy = w / 2 - gm / r;
-  const double c2 = s.Constants.LightSpeed * s.Constants.LightSpeed;
+  const double c2 = s.Model.LightSpeed * s.Model.LightSpeed;
   return energy <= 0 ? 18 * energy / c2 : 2 * energy / c2;
 }
 
@@ -59,7 +60,13 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     return result;
   };
 
-  if (b.BodiesAdded) b.FullNBody = 0;
+  if (b.BodiesAdded) {
+    b.FullNBody = 0;
+  } else if (b.ArrayBoundCopy > 0) {
+    // A new body set starts from the capacity of the start-up: a geocentric
+    // set read before must not keep it at 500.
+    b.Capacity = b.ArrayBoundCopy;
+  }
   FileTextReader in;
   if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".
@@ -99,7 +106,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   bool earth_found = false;
   int32_t k = 0;
   int32_t i = i0;
-  const Ext kms = s.Constants.KmsPerGmDay;
+  const Ext kms = s.Model.KmsPerGmDay;
   while (!in.AtEnd()) {
     ++i;
     const int32_t line = in.Line();
@@ -151,6 +158,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     Ext st[6];
     for (Ext& v : st) v = in.ReadNumber();
     if (in.Malformed()) return fail(in.MalformedLine(), "a state number cannot be read");
+    if (in.PastEnd()) return fail(line, "the file ends inside the state of " + name.Name);
     if (pair) {
       unsigned char rec[kStateRecordBytes];
       if (!bin.read(reinterpret_cast<char*>(rec), kStateRecordBytes))

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/constant_tables.h"
 #include "engine/suite_state.h"
 
 // Everything ReadFile reads and writes besides its own arguments.
@@ -16,8 +15,7 @@ struct ReadFileState {
   BodyTable& Bodies;
   OptionFlags& Options;
   RunState& Run;
-  const ModelTables& Model;
-  const ConstantTables& Constants;
+  const ModelTables& Model;  // NonGravAlpha, AuInGm and the physical constants
 };
 
 // Outcome of a read: on failure Message names the file, the line and the

@@ -2,6 +2,7 @@
 
 void BodyTable::Resize(int32_t capacity) {
   Capacity = capacity;
+  ArrayBoundCopy = capacity;
   const size_t n = static_cast<size_t>(capacity) + 3;
   BodyName.resize(n);
   for (auto* t : {&BodyMassRead, &BodyRadius, &MagnitudeParam, &OrbitSize, &NonGravA1, &NonGravA2,

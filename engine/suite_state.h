@@ -208,4 +208,9 @@ struct ModelTables {
   // (stored from single-precision literals); NonGravAlpha = A.
   std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
   double NonGravAlpha = 0.111262;
+
+  // Model choice: twice the Sun's oblateness term and the J2000 obliquity in
+  // arcseconds; A of the non-gravitational law above is NonGravAlpha.
+  Ext SunOblatenessTwice = 3.0668e-07L;
+  Ext ObliquityJ2000Arcsec = 84381.406173L;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "temp_folder.h"
 
@@ -97,6 +98,25 @@ TEST(ConfigFileTest, MissingShortAndBinaryFilesKeepDefaults) {
   ReadConfig(o, dir.Path() + "/");  // must not crash; values are whatever reads
   EXPECT_GE(o.HelpLanguage, 0);
   EXPECT_LE(o.HelpLanguage, 5);
+}
+
+TEST(ConfigFileTest, ShippedDefaultFileHoldsTheDefaults) {
+  OptionFlags defaults, shipped;
+  SetOptionDefaults(defaults);
+  SetOptionDefaults(shipped);
+  shipped.Geocentric = shipped.LightTime = 7;  // must be overwritten by the file
+  shipped.GraphicRadiusFactor = 9;
+  ReadConfig(shipped, std::string(SUITE_SOURCE_DIR) + "/data/home/CFG/");
+  EXPECT_EQ(shipped.Geocentric, defaults.Geocentric);
+  EXPECT_EQ(shipped.LightTime, defaults.LightTime);
+  EXPECT_EQ(shipped.Nutation, defaults.Nutation);
+  EXPECT_EQ(shipped.Topocentric, defaults.Topocentric);
+  EXPECT_EQ(shipped.GraphicRadiusFactor, 1);
+  // And it is exactly what WriteConfig writes for the defaults.
+  TempFolder dir;
+  ASSERT_TRUE(WriteConfig(defaults, dir.Path() + "/"));
+  std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/data/home/CFG/ARVEN.CFG");
+  EXPECT_EQ(dir.Read("ARVEN.CFG"), std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST(ConfigFileTest, LongRadiusFactorGetsAFullTabZone) {

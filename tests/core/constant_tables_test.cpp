@@ -25,9 +25,11 @@ class ConstantsTest : public ::testing::Test {
 
 // Physical constants against their definitions and ERFA.
 TEST_F(ConstantsTest, PhysicalConstantsMatchExternalValues) {
+  ModelTables m;
+  SetPhysicalConstants(m);
   // Speed of light: 299792.458 km/s in Gm per day.
-  EXPECT_NEAR(c.LightSpeed, 299792.458 * 0.0864, 2e-6);
-  EXPECT_DOUBLE_EQ(static_cast<double>(c.KmsPerGmDay), 86400.0 / 1e6);
+  EXPECT_NEAR(m.LightSpeed, 299792.458 * 0.0864, 2e-6);
+  EXPECT_DOUBLE_EQ(static_cast<double>(m.KmsPerGmDay), 86400.0 / 1e6);
   // The Earth's rotation in radians per day: the IAU sidereal rate, the
   // advance of Greenwich mean sidereal time over one UT1 day.
   const double d0 = 2451545.0, rate = eraGmst82(d0, 1) - eraGmst82(d0, 0) + ERFA_D2PI;
@@ -35,11 +37,11 @@ TEST_F(ConstantsTest, PhysicalConstantsMatchExternalValues) {
   // The WGS84 ellipsoid.
   double a, f;
   ASSERT_EQ(eraEform(ERFA_WGS84, &a, &f), 0);
-  EXPECT_NEAR(c.EarthRadius, a / 1e9, 1e-15);
-  EXPECT_NEAR(c.EarthEccSq, 2 * f - f * f, 3e-9);
+  EXPECT_NEAR(m.EarthRadius, a / 1e9, 1e-15);
+  EXPECT_NEAR(m.EarthEccSq, 2 * f - f * f, 3e-9);
   // The Sun's reference mass of the element conversions is k^2 AU^3 / G.
   const long double k = 0.0172020989484477L, au = 149.5978707L;
-  EXPECT_NEAR(static_cast<double>(k * k * au * au * au / c.GravConstant / 1989095.3240106L), 1.0,
+  EXPECT_NEAR(static_cast<double>(k * k * au * au * au / m.GravConstant / 1989095.3240106L), 1.0,
               1e-9);
   // The Gaussian constant to its defining digits.
   EXPECT_NEAR(static_cast<double>(k), 0.01720209895, 2e-12);
@@ -180,6 +182,13 @@ TEST(OrbitFitConfigTest, ReadsLaws28To32And36AndStopsOnFailure) {
   EXPECT_FALSE(ReadOrbitFitConfig(m, cfg));
   EXPECT_EQ(m.OrbitFitParams[4], 4.5);
   EXPECT_EQ(m.NonGravAlpha, 0.111262);
+
+  std::string binary;
+  for (int i = 0; i < 4000; ++i) binary += static_cast<char>((i * 53 + 11) & 0xff);
+  dir.Write("TULIK.CFG", binary);
+  ResetOrbitFitParams(m);
+  ReadOrbitFitConfig(m, cfg);  // no crash; A stays usable
+  EXPECT_NE(m.NonGravAlpha, 0);
 }
 
 TEST(ShippedTablesTest, ColoursTitleAndShortFiles) {

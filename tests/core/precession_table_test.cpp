@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/shipped_tables.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -107,11 +108,28 @@ TEST_F(PrecessionTableTest, HeldAtEndValuesBeyondTwoHundredMillennia) {
   EXPECT_NE(PrecessionRow(model, 1999), PrecessionRow(model, 2000));
 }
 
-TEST(PrecessionTableLoadTest, ShortAndMissingFilesLeaveZeros) {
+TEST(PrecessionTableLoadTest, ShortOversizedAndMissingFiles) {
   ModelTables m;
   EXPECT_EQ(LoadPrecessionTable(m, "/nonexistent/"), 0);
   EXPECT_EQ(m.PrecessionTable.size(), 20011u);
   EXPECT_EQ(PrecessionRow(m, 0)[0], 0);
+
+  TempFolder dir;
+  // Records of four little-endian integers: record r holds r, -r, 2r, 3r.
+  auto records = [](int n) {
+    std::string data;
+    for (int r = 0; r < n; ++r)
+      for (int32_t v : {r, -r, 2 * r, 3 * r})
+        for (int b = 0; b < 4; ++b) data += static_cast<char>((static_cast<uint32_t>(v) >> (8 * b)) & 0xff);
+    return data;
+  };
+  dir.Write("PRECDATN.BIN", records(100) + "\x01\x02\x03");  // 100 records and a torn one
+  EXPECT_EQ(LoadPrecessionTable(m, dir.Path() + "/"), 100);
+  EXPECT_EQ(PrecessionRow(m, -10010 + 99), (std::array<int32_t, 4>{99, -99, 198, 297}));
+  EXPECT_EQ(PrecessionRow(m, -10010 + 100), (std::array<int32_t, 4>{0, 0, 0, 0}));
+  dir.Write("PRECDATN.BIN", records(20100));  // more records than rows
+  EXPECT_EQ(LoadPrecessionTable(m, dir.Path() + "/"), 20011);
+  EXPECT_EQ(PrecessionRow(m, 10000)[3], 3 * 20010);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Builds the shipped planetary state file sets into a home folder:
-//   make_planet_sets HOME SWE_EPHEMERIS_FOLDER
+//   make_planet_sets HOME SWE_EPHEMERIS_FOLDER ASTEROID_LISTING
 // writes HOME/BIN/*.BIN, and HOME/ASC/ the constants files, the colour files
-// and the per-model polynomial tables. Sets whose source is not available to
-// this tool are listed on standard error and left out.
+// and the per-model polynomial tables. The asteroid listing gives the
+// elements of the big asteroids that the ephemeris files do not hold. Sets
+// whose source is not available to this tool are listed on standard error
+// and left out.
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -11,6 +13,8 @@
 #include <string>
 #include <tuple>
 
+#include "data/planetsets/asteroid_catalogue.h"
+#include "data/planetsets/asteroid_orbits.h"
 #include "data/planetsets/planet_sets.h"
 #include "data/planetsets/set_files.h"
 #include "data/planetsets/swe_states.h"
@@ -21,7 +25,7 @@
 namespace {
 
 // The DE431 sets cover the whole span of the installed files; the geocentric
-// set covers 1800 to 2400 with records eight times closer.
+// set covers 1800 to 2400 with records 54 days apart.
 RecordGrid GridOf(const PlanetSet& set) {
   if (set.Number == 10) return MakeGrid(2378496.5 - 2451545.5, 2597641.5 - 2451545.5, 4095);
   return MakeGrid(static_cast<int32_t>(std::ceil(SweStates::kFirstJd - 2451545.5)),
@@ -31,8 +35,8 @@ RecordGrid GridOf(const PlanetSet& set) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s HOME SWE_EPHEMERIS_FOLDER\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s HOME SWE_EPHEMERIS_FOLDER ASTEROID_LISTING\n", argv[0]);
     return 2;
   }
   const std::string home = argv[1];
@@ -48,6 +52,21 @@ int main(int argc, char** argv) {
 
     // States are evaluated once per grid and body and shared by the sets.
     std::map<std::tuple<int, int32_t, int32_t, Body>, BodyStates> cache;
+
+    // The catalogue asteroids: masses from their sizes, states carried by the
+    // integrator to the records of the full DE431 grid.
+    std::vector<int32_t> numbers;
+    for (Body b : CatalogueAsteroids()) numbers.push_back(AsteroidNumber(b));
+    const std::vector<AsteroidElements> elements = ReadAsteroidElements(argv[3], numbers);
+    const double au = De431Masses().AuInKm * 1e-6;
+    for (size_t k = 0; k < elements.size(); ++k)
+      SetCatalogueFacts(CatalogueAsteroids()[k], elements[k].DiameterKm / 2 / 1e6, elements[k].H,
+                        static_cast<double>(EstimatedMassKg(elements[k]) * 1e-24 * kGravConstant) / (au * au * au));
+    const RecordGrid full = GridOf(PlanetSets()[0]);
+    std::vector<BodyStates> carried = CarryAsteroids(elements, swe, full);
+    for (size_t k = 0; k < elements.size(); ++k)
+      cache[{static_cast<int>(Source::De431), full.First, full.Step, CatalogueAsteroids()[k]}] =
+          std::move(carried[k]);
     for (const PlanetSet& set : PlanetSets()) {
       SetContents c;
       c.Set = &set;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 RecordGrid MakeGrid(int32_t low, int32_t high, int32_t maxRecords) {
   if (high <= low || maxRecords < 2) throw std::invalid_argument("empty record span");
@@ -22,6 +23,42 @@ using enum Body;
 const std::vector<Body> kPlanets{Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto};
 const std::vector<Body> kPlanetsEmb{Mercury, Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto};
 
+// The 35 largest main-belt asteroids by estimated mass: Ceres, Pallas and
+// Vesta, Juno, then these.
+const std::vector<Body> kCatalogue{Hygiea, Interamnia, Europa, Davida, Euphrosyne, Eunomia,
+                                   Patientia, Sylvia, Psyche, Cybele, Thisbe, Iris, Bamberga,
+                                   Doris, Ursula, Camilla, Metis, Amphitrite, Hermione, Lomia,
+                                   Dione, Daphne, Aurora, Hebe, Egeria, Eugenia, Fortuna,
+                                   Chicago, Laetitia, Themis, Bertha};
+// The big sixteen besides Ceres, Pallas, Vesta and Juno, by number.
+const std::vector<Body> kBigSixteen{Iris, Hygiea, Eunomia, Psyche, Euphrosyne, Europa,
+                                    Cybele, Sylvia, Thisbe, Camilla, Davida, Interamnia};
+
+struct CatalogueFacts {
+  const char* Name;
+  int32_t Number;
+  BodyFacts Facts;
+  double Gm;
+};
+
+CatalogueFacts kCatalogueFacts[] = {
+    {"HYGIEA", 10, {}, 0},    {"INTERAMNIA", 704, {}, 0}, {"EUROPA", 52, {}, 0},
+    {"DAVIDA", 511, {}, 0},   {"EUPHROSYNE", 31, {}, 0},  {"EUNOMIA", 15, {}, 0},
+    {"PATIENTIA", 451, {}, 0}, {"SYLVIA", 87, {}, 0},    {"PSYCHE", 16, {}, 0},
+    {"CYBELE", 65, {}, 0},    {"THISBE", 88, {}, 0},     {"IRIS", 7, {}, 0},
+    {"BAMBERGA", 324, {}, 0}, {"DORIS", 48, {}, 0},      {"URSULA", 375, {}, 0},
+    {"CAMILLA", 107, {}, 0},  {"METIS", 9, {}, 0},       {"AMPHITRITE", 29, {}, 0},
+    {"HERMIONE", 121, {}, 0}, {"LOMIA", 117, {}, 0},     {"DIONE", 106, {}, 0},
+    {"DAPHNE", 41, {}, 0},    {"AURORA", 94, {}, 0},     {"HEBE", 6, {}, 0},
+    {"EGERIA", 13, {}, 0},    {"EUGENIA", 45, {}, 0},    {"FORTUNA", 19, {}, 0},
+    {"CHICAGO", 334, {}, 0},  {"LAETITIA", 39, {}, 0},   {"THEMIS", 24, {}, 0},
+    {"BERTHA", 154, {}, 0},
+};
+
+CatalogueFacts& Entry(Body b) {
+  return kCatalogueFacts[static_cast<int>(b) - static_cast<int>(Hygiea)];
+}
+
 std::vector<Body> Join(std::vector<Body> a, const std::vector<Body>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -32,12 +69,14 @@ const std::vector<PlanetSet>& PlanetSets() {
   // Sets 1, 2, 6 and 7 keep the Moon as file body 13, behind the three
   // largest asteroids; the reader puts it at index 10.
   static const std::vector<PlanetSet> sets{
-      {1, "PL431BP.BIN", "PL431BP.DAT", Source::De431, Join(kPlanets, {Ceres, Pallas, Vesta, Moon, Juno})},
+      {1, "PL431BP.BIN", "PL431BP.DAT", Source::De431,
+       Join(Join(kPlanets, {Ceres, Pallas, Vesta, Moon, Juno}), kCatalogue)},
       {2, "PL431MND.BIN", "PL431M.DAT", Source::De431, Join(kPlanets, {Ceres, Pallas, Vesta, Moon})},
       {3, "PL431SN.BIN", "PL431S.DAT", Source::De431, Join(kPlanets, {Moon})},
       {4, "PL431NMN.BIN", "PL431NM.DAT", Source::De431, Join(kPlanetsEmb, {Ceres, Pallas, Vesta})},
       {5, "PL431ON.BIN", "PL431O.DAT", Source::De431, kPlanetsEmb},
-      {6, "PL431MBN.BIN", "PL431MB.DAT", Source::De431, Join(kPlanets, {Ceres, Pallas, Vesta, Moon, Juno})},
+      {6, "PL431MBN.BIN", "PL431MB.DAT", Source::De431,
+       Join(Join(kPlanets, {Ceres, Pallas, Vesta, Moon, Juno}), kBigSixteen)},
       {7, "PL406M.BIN", "PL406M.DAT", Source::De405, Join(kPlanets, {Ceres, Pallas, Vesta, Moon})},
       {8, "PL406S.BIN", "PL406S.DAT", Source::De405, Join(kPlanets, {Moon})},
       {9, "PL406OF.BIN", "PL406OP.DAT", Source::De405, kPlanetsEmb},
@@ -69,6 +108,24 @@ const EphemerisMasses& De431Masses() {
   return m;
 }
 
+const std::vector<Body>& CatalogueAsteroids() { return kCatalogue; }
+
+int32_t AsteroidNumber(Body b) {
+  switch (b) {
+    case Ceres: return 1;
+    case Pallas: return 2;
+    case Juno: return 3;
+    case Vesta: return 4;
+    default: return FromCatalogue(b) ? Entry(b).Number : 0;
+  }
+}
+
+void SetCatalogueFacts(Body b, double radiusGm, double magnitude, double gm) {
+  CatalogueFacts& e = Entry(b);
+  e.Facts = {e.Name, radiusGm, magnitude};
+  e.Gm = gm;
+}
+
 double SunGm(const EphemerisMasses& m) { return m.Sun; }
 
 double BodyGm(const EphemerisMasses& m, Body b) {
@@ -88,8 +145,8 @@ double BodyGm(const EphemerisMasses& m, Body b) {
     case Pallas: return m.Pallas;
     case Vesta: return m.Vesta;
     case Juno: return m.Juno;
+    default: return Entry(b).Gm;
   }
-  return 0;
 }
 
 const BodyFacts& FactsOf(Body b) {
@@ -102,6 +159,10 @@ const BodyFacts& FactsOf(Body b) {
       {"PLUTO", 0.0011883, -1.00},   {"MOON", 0.0017374, 0.21},    {"CERES", 0.0004697, 3.34},
       {"PALLAS", 0.0002560, 4.13},   {"VESTA", 0.0002627, 3.20},   {"JUNO", 0.0001233, 5.33},
   };
+  if (FromCatalogue(b)) {
+    if (Entry(b).Gm == 0) throw std::logic_error(std::string("no catalogue facts for ") + Entry(b).Name);
+    return Entry(b).Facts;
+  }
   return facts[static_cast<int>(b)];
 }
 

@@ -12,8 +12,22 @@
 // the sets without a Moon).
 enum class Body {
   Mercury, Venus, Earth, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto,
-  Moon, Ceres, Pallas, Vesta, Juno
+  Moon, Ceres, Pallas, Vesta, Juno,
+  // Asteroids carried from their catalogue elements by the suite's
+  // integrator (the ephemeris files hold only the four above).
+  Hygiea, Interamnia, Europa, Davida, Euphrosyne, Eunomia, Patientia, Sylvia, Psyche, Cybele,
+  Thisbe, Iris, Bamberga, Doris, Ursula, Camilla, Metis, Amphitrite, Hermione, Lomia, Dione,
+  Daphne, Aurora, Hebe, Egeria, Eugenia, Fortuna, Chicago, Laetitia, Themis, Bertha
 };
+
+// True for the asteroids that come from catalogue elements.
+inline bool FromCatalogue(Body b) { return b >= Body::Hygiea; }
+
+// Catalogue number of an asteroid (0 for the planets and the Moon).
+int32_t AsteroidNumber(Body b);
+
+// The catalogue asteroids in the order of set 1 (set 6 takes 12 of them).
+const std::vector<Body>& CatalogueAsteroids();
 
 enum class Source { De431, De405 };
 
@@ -65,6 +79,10 @@ struct BodyFacts {
   double Magnitude;
 };
 const BodyFacts& FactsOf(Body b);
+
+// Radius, magnitude and GM (AU^3/day^2, the same in every set) of a catalogue
+// asteroid, set once from its catalogue entry before the sets are written.
+void SetCatalogueFacts(Body b, double radiusGm, double magnitude, double gm);
 
 // The Sun's name and radius (Gm).
 constexpr const char* kSunName = "SUN";

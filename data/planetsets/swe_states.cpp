@@ -56,6 +56,7 @@ std::array<double, 6> SweStates::StateAu(Body b, double jd) const {
     case Body::Pallas: return Raw(SE_PALLAS, true, jd);
     case Body::Vesta: return Raw(SE_VESTA, true, jd);
     case Body::Juno: return Raw(SE_JUNO, true, jd);
+    default: break;
   }
   throw std::logic_error("unknown body");
 }

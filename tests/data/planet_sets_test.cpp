@@ -178,6 +178,13 @@ TEST_F(GeneratedSets, EveryRecordMatchesTheEphemerisToAMetre) {
       for (size_t j = 1; j <= set.Bodies.size(); ++j) {
         const Body b = set.Bodies[j - 1];
         const int32_t s = PlanetarySlot(set.Number, static_cast<int32_t>(j), 0);
+        if (FromCatalogue(b)) {
+          // Carried by the integrator (checked on its own): main-belt orbits.
+          const double r = std::hypot(double(bodies_.PosX[s]), double(bodies_.PosY[s]), double(bodies_.PosZ[s]));
+          const double v = std::hypot(double(bodies_.VelX[s]), double(bodies_.VelY[s]), double(bodies_.VelZ[s]));
+          EXPECT_TRUE(r > 1.5 * kAuGm && r < 5 * kAuGm && v > 10 && v < 30) << bodies_.BodyName[s] << " " << k;
+          continue;
+        }
         const double jd = 2451545.5 + dates_[k];
 #ifdef PLANETSETS_WITH_DE405
         const auto ref = set.From == Source::De405 ? De405Reference(de405, b, jd) : Reference(b, jd);
@@ -205,11 +212,20 @@ TEST_F(GeneratedSets, ConstantsFollowTheSourceMasses) {
   // The Sun's mass from DE431's GM matches the suite's nominal solar mass.
   EXPECT_NEAR(static_cast<double>(bodies_.BodyMass[0]), 1989095.324, 1e-3);
   EXPECT_NEAR(static_cast<double>(bodies_.BodyMass[3] / bodies_.BodyMass[10]), kEarthMoonRatio, 1e-9);
-  const std::map<int32_t, std::string> names{{3, "EARTH    "}, {9, "PLUTO    "}, {10, "MOON     "},
-                                             {11, "CERES    "}, {13, "VESTA    "}, {14, "JUNO     "}};
+  const std::map<int32_t, std::string> names{{3, "EARTH    "}, {9, "PLUTO    "},  {10, "MOON     "},
+                                             {11, "CERES    "}, {13, "VESTA    "},  {14, "JUNO     "},
+                                             {15, "HYGIEA   "}, {16, "INTERAMNI"}, {45, "BERTHA   "}};
   for (const auto& [slot, name] : names) EXPECT_EQ(bodies_.BodyName[slot], name) << slot;
+  EXPECT_EQ(bodies_.BodyName[46], "");  // 45 bodies: nothing beyond
   // Jupiter: GM 1.26686534e8 km^3/s^2 gives 1.89819e27 kg with the suite's G.
   EXPECT_NEAR(static_cast<double>(bodies_.BodyMass[5]), 1899.17, 0.01);
+
+  Scan(6);
+  Load(6, 1);
+  EXPECT_EQ(bodies_.BodyName[15], "IRIS     ");
+  EXPECT_EQ(bodies_.BodyName[26], "INTERAMNI");
+  // Hygiea: a 407 km sphere of 2.0 g/cm^3.
+  EXPECT_NEAR(static_cast<double>(bodies_.BodyMass[16]), 4.0 / 3 * M_PI * std::pow(203.56e3, 3) * 2000 / 1e24, 1e-6);
 
   Scan(4);
   Load(4, 1);

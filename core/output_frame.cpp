@@ -84,8 +84,9 @@ void PrepareOutputFrame(MainProgram& m) {
                        b.VelY.data(), b.VelZ.data(), b.OutPosX.data(), b.OutPosY.data(),
                        b.OutPosZ.data(), m.ObserverDist.data(), m.ObserverRadialRate.data(),
                        b.OutVelX.data(), b.OutVelY.data(), b.OutVelZ.data(),
-                       m.Driver.EndAccX.data(), m.Driver.EndAccY.data(), m.Driver.EndAccZ.data(),
-                       c, run.ObserverVel, run.ObserverAccel);
+                       m.Integration.Driver.EndAccX.data(), m.Integration.Driver.EndAccY.data(),
+                       m.Integration.Driver.EndAccZ.data(),
+                       c);
     const double f = run.StepDirection / static_cast<double>(run.Step);
     m.ObserverMotionX[0] = (vx + static_cast<double>(b.VelX[b.CentreBody])) * f;
     m.ObserverMotionY[0] = (vy + static_cast<double>(b.VelY[b.CentreBody])) * f;
@@ -147,6 +148,6 @@ void PrepareOutputFrame(MainProgram& m) {
     RotateRangeForward(m.Frame, 0, n + 2, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), o.Ecliptic);
     RotateRangeForward(m.Frame, 0, n + 2, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), o.Ecliptic);
     // The integration frame's rotation of FrameEpoch is restored.
-    EarthOrientation(o, m.Frame, m.Model, b, m.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+    EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
   }
 }

@@ -14,6 +14,7 @@
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
 #include "engine/extrapolation_table.h"
+#include "engine/integrate.h"
 #include "engine/integrator_context.h"
 #include "engine/step_driver.h"
 #include "engine/suite_state.h"
@@ -39,7 +40,6 @@ struct MainProgram {
   StartupValues Values;
   DataFolders Folders;
   IntegratorContext Ctx{Bodies, Options, Run, Frame, Model, Weights};
-  double MsPerTick = 0;
 
   // The start-menu loop.
   int32_t PlanetaryModel = 0;    // 1..10; 0 before the first choice
@@ -63,7 +63,7 @@ struct MainProgram {
   int32_t AddedCount = 0;        // minor bodies of a body-set file, placed after LastBody
 
   // Run set-up.
-  double FrameInterval = 30, FrameEpoch = 0, TabInterval = 1;
+  double TabInterval = 1;
   int32_t FileRecords = 100;
   double FileSpan = 100;
   int32_t FileOutput = 0, FileOutputStart = 0;
@@ -86,10 +86,12 @@ struct MainProgram {
   std::vector<double> ObserverDist, ObserverRadialRate;
   std::array<double, 2> ObserverMotionX{}, ObserverMotionY{}, ObserverMotionZ{};
 
-  // The integrator's work (kept between calls so that the last step's
-  // accelerations serve the light-time correction of the output).
+  // The integration run: its work, the held frame and the checkpoint state
+  // kept between calls (the last step's accelerations also serve the
+  // light-time correction of the output), and the caller's work arrays.
   StepWork Work;
-  StepDriverState Driver;
+  IntegrationRun Integration{Ctx, Work};
+  std::vector<Ext> WorkA, WorkB, WorkC;
 };
 
 // Start-up: tables, constants, configuration, shipped tables. False with a
@@ -137,7 +139,7 @@ void PrepareOutputFrame(MainProgram& m);
 // km/s) into the working folder. False with a message on failure.
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message);
 
-// Integrates steps nominal steps of Step and then remainder days, moving T
-// (the run's integration, without searches).
+// Integrates steps nominal steps of Step and then remainder days with the
+// integration run, moving T and n.
 void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
                     Ext& T);

@@ -7,7 +7,10 @@
 #include "core/program_road.h"
 #include "core/write_file.h"
 #include "engine/barycentre.h"
+#include "engine/checkpoints.h"
+#include "engine/frame_refresh.h"
 #include "engine/earth_orientation.h"
+#include "engine/frame_states.h"
 #include "engine/rotations.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
@@ -41,41 +44,13 @@ void JumpHeading(MainProgram& m) {
   c.Refresh();
 }
 
-// Brings the bodies after n (heliocentric, J2000, km/s, as read) into the
-// integration frame, origin and velocity scale, and raises n.
-void PrepareAddedBodies(MainProgram& m, int32_t count, int32_t& n) {
-  if (count <= 0) return;
-  BodyTable& b = m.Bodies;
-  const int32_t first = n + 1, last = n + count;
-  RotateRangeForwardExt(m.Options, m.Frame, first, last, S(b.PosX), S(b.PosY), S(b.PosZ), 0);
-  RotateRangeForwardExt(m.Options, m.Frame, first, last, S(b.VelX), S(b.VelY), S(b.VelZ), 0);
-  const Ext scale = m.Constants.KmsPerGmDay * m.Run.Step * m.Run.StepDirection;
-  const bool geocentric = m.Options.MinorBodiesGeocentric != 0;
-  for (int32_t i = first; i <= last; ++i) {
-    // Minor bodies held geocentric stay relative to the Earth.
-    b.VelX[i] *= scale;
-    b.VelY[i] *= scale;
-    b.VelZ[i] *= scale;
-    if (!geocentric) {
-      b.PosX[i] += b.PosX[0];
-      b.PosY[i] += b.PosY[0];
-      b.PosZ[i] += b.PosZ[0];
-      b.VelX[i] += b.VelX[0];
-      b.VelY[i] += b.VelY[0];
-      b.VelZ[i] += b.VelZ[0];
-    }
-    b.GravityFactor[i] = m.Run.StepSqG * b.BodyMass[i];
-  }
-  n = last;
-}
-
 }  // namespace
 
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
   BodyTable& b = m.Bodies;
   const int32_t n = m.LastBody;
   std::vector<Ext> X(n + 3), Y(n + 3), Z(n + 3), VX(n + 3), VY(n + 3), VZ(n + 3);
-  const Ext k = m.Constants.KmsPerGmDay * m.Run.StepDirection * m.Run.Step;
+  const Ext k = m.Model.KmsPerGmDay * m.Run.StepDirection * m.Run.Step;
   for (int32_t i = 1; i <= n; ++i) {
     Ext f = 1;
     if (i == b.MoonIndex && b.NoMoonModel == 0) f = 0;
@@ -87,8 +62,10 @@ bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
     VY[i] = (b.VelY[i] - f * b.VelY[0]) / k;
     VZ[i] = (b.VelZ[i] - f * b.VelZ[0]) / k;
   }
-  RotateAllBackExt(m.Options, m.Frame, n, S(X), S(Y), S(Z));
-  RotateAllBackExt(m.Options, m.Frame, n, S(VX), S(VY), S(VZ));
+  // Back to J2000 with the angles the state is held in.
+  const FrameAngles& held = m.Integration.Held.Set ? m.Integration.Held.Angles : m.Frame;
+  RotateAllBackExt(m.Options, held, n, S(X), S(Y), S(Z));
+  RotateAllBackExt(m.Options, held, n, S(VX), S(VY), S(VZ));
   WriteFileState ws{b, m.Options, m.Run, m.Model, m.Frame};
   return WriteFile(ws, n, m.T, X, Y, Z, VX, VY, VZ, message);
 }
@@ -99,9 +76,9 @@ void RunSetup(MainProgram& m) {
   RunState& run = m.Run;
   run.StepDirection = 1;
   m.LeftMargin = (c.Columns() - 81) / 2;
-  m.FrameInterval = b.NoMoonModel != 0 ? m.Constants.FrameIntervalNoMoon
-                                       : m.Constants.FrameIntervalDefault;
-  if (m.Options.Topocentric != 0) m.FrameInterval = 3;
+  run.FrameInterval = b.NoMoonModel != 0 ? m.Constants.FrameIntervalNoMoon
+                                         : m.Constants.FrameIntervalDefault;
+  if (m.Options.Topocentric != 0) run.FrameInterval = 3;
   if (m.JumpSpan < 0) run.StepDirection = -1;
   m.JumpSpan = std::fabs(m.JumpSpan);
   const double base = static_cast<double>(run.BaseStep);
@@ -120,7 +97,7 @@ void RunSetup(MainProgram& m) {
     b.VelZ[i] *= run.StepDirection;
   }
   if (m.ReJump == 0) {
-    const Ext kms = m.Constants.KmsPerGmDay;
+    const Ext kms = m.Model.KmsPerGmDay;
     for (int32_t i = 0; i <= n; ++i) {
       b.VelX[i] *= kms;
       b.VelY[i] *= kms;
@@ -130,13 +107,13 @@ void RunSetup(MainProgram& m) {
     ReduceToBarycentre(m.Ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
                        b.VelY.data(), b.VelZ.data(), bx, by, bz);
     PrepareGravityFactors(m.Ctx, n, b.VelX.data(), b.VelY.data(), b.VelZ.data());
-    m.FrameEpoch = static_cast<double>(m.T) + run.StepDirection * m.FrameInterval;
-    EarthOrientation(m.Options, m.Frame, m.Model, b, m.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+    run.FrameEpoch = static_cast<double>(m.T) + run.StepDirection * run.FrameInterval;
+    EarthOrientation(m.Options, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
     RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.PosX), S(b.PosY), S(b.PosZ), 0);
     RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.VelX), S(b.VelY), S(b.VelZ), 0);
+    HoldFrame(m.Integration.Held, m.Frame);
     std::ofstream log("ENERMOM.LOG", std::ios::trunc);
-    log << "      T (Jy)     Barycenter        Tot.Energy           Tot.Ang.Mom.              Mx"
-           "                My                Mz\n";
+    log << kEnergyLogHeader << "\n";
   }
   m.ReJump = 0;
   m.SavedLastMajorBody = b.LastMajorBody;
@@ -150,7 +127,8 @@ void RunSetup(MainProgram& m) {
 
   // The minor bodies of a body-set file join the planets at their epoch.
   if ((b.FullNBody == 0 && m.BodyFileRun != 0) || b.BodiesAdded != 0) {
-    PrepareAddedBodies(m, m.AddedCount, n);
+    PrepareAddedBodies(m.Ctx, m.AddedCount, n, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                       b.AttractionTerm, b.AttractionTermGiven);
     m.AddedCount = 0;
   }
   b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
@@ -174,6 +152,10 @@ void RunSetup(MainProgram& m) {
   }
   c.Color(14, 1);
   c.Cls();
+
+  m.WorkA.assign(n + 3, 0.0L);
+  m.WorkB.assign(n + 3, 0.0L);
+  m.WorkC.assign(n + 3, 0.0L);
 
   // The text console: one row per body and the menu rows.
   const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);

@@ -74,6 +74,7 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   if (!StartUp(commandLine, std::time(nullptr), m.Values, m.Folders, m.Bodies, message))
     return false;
   SetConstantTables(m.Constants);
+  SetPhysicalConstants(m.Model);
   SetOptionDefaults(m.Options);
   ReadConfig(m.Options, m.Folders.CfgFolder);
   SetIntegrationDefaults(m.Options, m.Run, platform::SecondsTimer());
@@ -89,7 +90,10 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.ObserverDist.assign(bound + 1, 0.0);
   m.ObserverRadialRate.assign(bound + 1, 0.0);
   m.Work.Resize(bound);
-  m.Driver.Resize(bound);
+  m.Integration.Driver.Resize(bound);
+  m.Integration.Site = &m.Site;
+  m.Integration.Console = &m.Con;
+  m.Integration.TextWidth = m.Values.TextWidth;
   return true;
 }
 
@@ -273,7 +277,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       }
     }
     ApplyModelIndices(m);
-    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model, m.Constants};
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
     int32_t count = 0;
     const ReadFileResult rr = ReadFile(rs, m.LastBody, m.PlanetaryModel, file, m.StartEpoch, count);
     if (!rr.Ok) {
@@ -371,7 +375,7 @@ int RunMainProgram(MainProgram& m) {
   title.StartWidth = m.Values.StartWidth;
   title.Windows10 = m.Options.Windows10;
   title.PicturePath = ResolvePath(m.Folders.ImgFolder + "TRANS.BMP");
-  m.MsPerTick = TitleScreen(c, title);
+  m.Run.MsPerTick = TitleScreen(c, title);
 
   // The star library's magnitude limit (no star library is loaded yet).
   DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);

@@ -31,7 +31,7 @@ std::string EpochLine(MainProgram& m) {
 std::string StateRow(MainProgram& m, int32_t i) {
   const BodyTable& b = m.Bodies;
   const double au = static_cast<double>(m.Model.AuInGm);
-  const double k = static_cast<double>(m.Constants.KmsPerGmDay) * m.Run.StepDirection *
+  const double k = static_cast<double>(m.Model.KmsPerGmDay) * m.Run.StepDirection *
                    static_cast<double>(m.Run.Step);
   // Positions and velocities relative to the centre of the output.
   int32_t c = m.Options.Geocentric != 0 ? b.EarthIndex : 0;

@@ -91,13 +91,6 @@ void PrepareOutputFrame(MainProgram& m) {
     m.ObserverMotionX[0] = (vx + static_cast<double>(b.VelX[b.CentreBody])) * f;
     m.ObserverMotionY[0] = (vy + static_cast<double>(b.VelY[b.CentreBody])) * f;
     m.ObserverMotionZ[0] = (vz + static_cast<double>(b.VelZ[b.CentreBody])) * f;
-    const int32_t e = b.EarthIndex;
-    b.OutPosX[n + 2] = static_cast<double>(b.PosX[e]);
-    b.OutPosY[n + 2] = static_cast<double>(b.PosY[e]);
-    b.OutPosZ[n + 2] = static_cast<double>(b.PosZ[e]);
-    b.OutVelX[n + 2] = static_cast<double>(b.VelX[e]);
-    b.OutVelY[n + 2] = static_cast<double>(b.VelY[e]);
-    b.OutVelZ[n + 2] = static_cast<double>(b.VelZ[e]);
   } else {
     for (int32_t i = 0; i <= n + 1; ++i) {
       b.OutPosX[i] = static_cast<double>(b.PosX[i]);
@@ -107,6 +100,19 @@ void PrepareOutputFrame(MainProgram& m) {
       b.OutVelY[i] = static_cast<double>(b.VelY[i]);
       b.OutVelZ[i] = static_cast<double>(b.VelZ[i]);
     }
+  }
+
+  // Slot n+2 is the Earth's own state. It is filled on every pass, also
+  // without corrections: it is turned to the output frame below, and a stale
+  // copy would be turned again on every redraw.
+  {
+    const int32_t e = b.EarthIndex;
+    b.OutPosX[n + 2] = static_cast<double>(b.PosX[e]);
+    b.OutPosY[n + 2] = static_cast<double>(b.PosY[e]);
+    b.OutPosZ[n + 2] = static_cast<double>(b.PosZ[e]);
+    b.OutVelX[n + 2] = static_cast<double>(b.VelX[e]);
+    b.OutVelY[n + 2] = static_cast<double>(b.VelY[e]);
+    b.OutVelZ[n + 2] = static_cast<double>(b.VelZ[e]);
   }
 
   // The stored states go back exactly as they were.

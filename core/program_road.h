@@ -18,6 +18,7 @@
 #include "engine/integrator_context.h"
 #include "engine/step_driver.h"
 #include "engine/suite_state.h"
+#include "output/output_state.h"
 
 namespace platform {
 class Console;
@@ -82,6 +83,9 @@ struct MainProgram {
   double ProgressShown = 99999, ProgressClock = 0, ProgressFraction = 0;
   int32_t ListingVariant = 0;
 
+  // The text output's state (header texts, files of a file-output run).
+  OutputState Output;
+
   // Output tables (0..ArrayBound).
   std::vector<double> ObserverDist, ObserverRadialRate;
   std::array<double, 2> ObserverMotionX{}, ObserverMotionY{}, ObserverMotionZ{};
@@ -126,6 +130,15 @@ void RunSetup(MainProgram& m);
 
 // The run loop; returns when the user goes back to the start menu.
 void RunLoop(MainProgram& m);
+
+// Shows the epoch on the console (or writes the record of a file-output
+// run): the listing of the output subsystem and, outside file output, the
+// status header.
+void ShowEpoch(MainProgram& m);
+
+// The zero-length jump that ends a file-output run: the set-up runs again
+// at the epoch reached.
+void JumpToCurrentEpoch(MainProgram& m);
 
 // Advances the run by one output epoch (TabInterval in the direction of
 // TabSign), as the run loop's advance does.

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/program_road.h"
-#include "core/state_listing.h"
 #include "platform/headless_console.h"
 #include "tests/core/temp_folder.h"
 
@@ -42,9 +42,21 @@ struct Road {
     RunSetup(*m);
   }
 
+  // The output tables of the pass and the screen the epoch is shown on.
   std::vector<std::string> Table() {
-    std::vector<std::string> rows{EpochLine(*m)};
-    for (int32_t i = 0; i <= m->LastBody; ++i) rows.push_back(StateRow(*m, i));
+    std::vector<std::string> rows;
+    const BodyTable& b = m->Bodies;
+    for (int32_t i = 0; i <= m->LastBody + 2; ++i) {
+      char row[256];
+      std::snprintf(row, sizeof row, "%a %a %a %a %a %a %a", b.OutPosX[i], b.OutPosY[i],
+                    b.OutPosZ[i], b.OutVelX[i], b.OutVelY[i], b.OutVelZ[i], m->ObserverDist[i]);
+      rows.push_back(row);
+    }
+    c->SelectBuffers(1, 1);
+    c->Color(14, 1);
+    c->Cls();
+    ShowEpoch(*m);
+    rows.push_back(c->ScreenText());
     return rows;
   }
 };

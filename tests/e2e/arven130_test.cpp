@@ -27,10 +27,13 @@ const char* kEphemerisDir = "/usr/share/libswe/ephe";
 const char* kModes =
     "tmux display-message -p '#{mouse_standard_flag}#{mouse_sgr_flag}#{alternate_on}' > modes.txt";
 
-// Model 3's bodies as the table names them.
-const std::vector<std::string> kModel3Bodies = {"SUN",    "MERCURY", "VENUS",   "EARTH",
-                                                "MARS",   "JUPITER", "SATURN",  "URANUS",
-                                                "NEPTUNE", "PLUTO",  "MOON"};
+// Model 3's bodies as the table names them; the Earth, the centre of the
+// shipped configuration's geocentric output, has no row of its own.
+const std::vector<std::string> kModel3Bodies = {"SUN",     "MERCURY", "VENUS", "EARTH",
+                                                "MARS",    "JUPITER", "SATURN", "URANUS",
+                                                "NEPTUNE", "PLUTO",   "MOON"};
+
+bool Listed(const std::string& name) { return name != "EARTH"; }
 
 class Arven130Test : public ::testing::Test {
  protected:
@@ -66,19 +69,20 @@ class Arven130Test : public ::testing::Test {
     s.Press("Enter");
   }
 
-  // Julian Date of the table on the screen (its date line "JD ...").
+  // Julian Date of the epoch on the screen (the header's "JD:" field).
   static double TableJD(const std::string& screen) {
-    const size_t p = screen.find("JD ");
+    const size_t p = screen.find("JD:");
     return p == std::string::npos ? 0 : std::atof(screen.c_str() + p + 3);
   }
 
   static std::string JDText(double jd) {
     char b[32];
-    std::snprintf(b, sizeof b, "JD %.6f", jd);
+    std::snprintf(b, sizeof b, "%.7f", jd);
     return b;
   }
 
-  // Rows of the body table on the screen, by body name.
+  // Rows of the body table on the screen, by body name: a name in capitals
+  // followed by numbers.
   static std::map<std::string, std::string> TableRows(const std::string& screen) {
     std::map<std::string, std::string> rows;
     std::istringstream in(screen);
@@ -86,11 +90,10 @@ class Arven130Test : public ::testing::Test {
     while (std::getline(in, line)) {
       std::istringstream w(line);
       std::string name;
-      double v[6];
-      if (!(w >> name)) continue;
-      bool numbers = true;
-      for (double& x : v) numbers = numbers && static_cast<bool>(w >> x);
-      if (numbers) rows[name] = line;
+      double a = 0, b = 0;
+      if (!(w >> name >> a >> b)) continue;
+      if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
+      rows[name] = line;
     }
     return rows;
   }
@@ -202,7 +205,8 @@ TEST_F(Arven130Test, Model3OnARecordTwoDailyTablesAndTheFinalStates) {
   const std::string second = Advance(s, jd, 1);
   for (const std::string* table : {&first, &second}) {
     const auto rows = TableRows(*table);
-    for (const auto& name : kModel3Bodies) EXPECT_EQ(rows.count(name), 1u) << name << "\n" << *table;
+    for (const auto& name : kModel3Bodies)
+      if (Listed(name)) EXPECT_EQ(rows.count(name), 1u) << name << "\n" << *table;
   }
   EXPECT_NE(TableRows(first)["MARS"], TableRows(second)["MARS"]);
   QuitFromRun(s);
@@ -259,7 +263,8 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
   EXPECT_NE(s.Screen().find("CERES"), std::string::npos);
   const std::string next = Advance(s, jd, 1);
   const auto rows = TableRows(next);
-  for (const auto& name : kModel3Bodies) EXPECT_EQ(rows.count(name), 1u) << name;
+  for (const auto& name : kModel3Bodies)
+    if (Listed(name)) EXPECT_EQ(rows.count(name), 1u) << name;
   EXPECT_EQ(rows.count("CERES"), 1u) << next;
   QuitFromRun(s);
   const FinalState f = ReadFinal(s.ReadFile("FINAL.QVF"));

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "core/program_road.h"
 #include "platform/headless_console.h"
@@ -179,3 +181,56 @@ TEST(MainRoad, AdvanceForwardAndBackReturnsToTheSameStates) {
 }
 
 }  // namespace
+
+// A file-output run started at a record: records is the span in tabulation
+// steps.
+void StartFileOutput(Road& r, int32_t records) {
+  r.m->FileOutput = -1;
+  r.m->FileOutputStart = -1;
+  r.m->FileRecords = records;
+  r.m->FileSpan = r.m->TabStep * records;
+  r.m->OutputOrigin = static_cast<double>(r.m->T);
+  r.m->Options.LogAllowed = -1;         // the common log
+  r.m->Bodies.HiddenFlag[4] = -1;       // and a file for Mars
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(MainRoad, FileOutputRunWritesItsRecordsThenTheRunGoesOnAtTheEpochReached) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  StartFileOutput(r, 3);
+  // The run ends with the text screen waiting for a key.
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0 + 3);
+  EXPECT_EQ(r.m->FileOutput, 0);
+  EXPECT_EQ(r.m->Run.StepDirection, 1);
+  EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
+  // One record per epoch from the start: t0, t0 + 1, t0 + 2 (the epoch that
+  // ends the span is shown on the screen, not written).
+  const auto mars = Lines(r.folder.Read("MARS.OUT"));
+  ASSERT_EQ(mars.size(), 3u + 3u) << r.folder.Read("MARS.OUT");
+  const auto log = r.folder.Read("OUTPUT.LOG");
+  size_t dates = 0;
+  for (const auto& l : Lines(log)) dates += l.rfind("Date:", 0) == 0;
+  EXPECT_EQ(dates, 3u) << log;
+}
+
+TEST(MainRoad, EscTwiceStopsAFileOutputRunCleanly) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  StartFileOutput(r, 100);
+  r.be->Type("\x1B\x1B");  // stop at the first progress refresh
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0 + 1);
+  EXPECT_EQ(r.m->FileOutput, 0);
+  EXPECT_EQ(Lines(r.folder.Read("MARS.OUT")).size(), 3u + 1u);
+  EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
+}

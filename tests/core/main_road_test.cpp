@@ -234,3 +234,28 @@ TEST(MainRoad, EscTwiceStopsAFileOutputRunCleanly) {
   EXPECT_EQ(Lines(r.folder.Read("MARS.OUT")).size(), 3u + 1u);
   EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
 }
+
+TEST(MainRoad, FullStateFileOfARunContinuesItWhereItEnded) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  AdvanceOneEpoch(*r.m);
+  AdvanceOneEpoch(*r.m);
+  std::string message;
+  ASSERT_TRUE(WriteEndOfRunFiles(*r.m, message)) << message;
+  PrepareOutputFrame(*r.m);
+  const Ext t = r.m->T;
+  const double marsX = r.m->Bodies.OutPosX[4], moonY = r.m->Bodies.OutPosY[10];
+
+  r.be->Type("F");
+  r.be->Type("FINAL.QVF\r");
+  r.be->Type("1\r");
+  ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+  EXPECT_EQ(r.m->Bodies.FullNBody, -1);
+  EXPECT_EQ(r.m->LastBody, 10);
+  RunSetup(*r.m);
+  EXPECT_EQ(r.m->T, t);
+  PrepareOutputFrame(*r.m);
+  // The file's 18 significant digits carry the state over to well below a metre.
+  EXPECT_NEAR(r.m->Bodies.OutPosX[4], marsX, 1e-9);
+  EXPECT_NEAR(r.m->Bodies.OutPosY[10], moonY, 1e-9);
+}

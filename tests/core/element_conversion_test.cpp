@@ -290,7 +290,11 @@ TEST_F(ElementConversionTest, BadElementFilesGiveMessagesNotCrashes) {
     dir.Write("CUT.QVX", good.substr(0, cut));
     std::string name = "CUT.QVX";
     ConvertBodyFile(cs, 0, name);  // whatever the outcome, no crash and no NaN written
-    if (name == "DAT.TMP") EXPECT_EQ(dir.Read("DAT.TMP").find("nan"), std::string::npos);
+    if (name == "DAT.TMP") {
+      const std::string text = dir.Read("DAT.TMP");
+      EXPECT_EQ(text.find("NaN"), std::string::npos);
+      EXPECT_EQ(text.find("Inf"), std::string::npos);
+    }
   }
   dir.Write("BAD.QVX", "-2451545\n0 .0005 15.5 0 Hyper\n1.3 10 20\n30 2 10 0 0\n0 0 0 0\n");
   std::string name = "BAD.QVX";

@@ -292,3 +292,30 @@ TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Arven130Test, RightClickOnAStartMenuLineShowsItsHelpPage) {
+  TerminalSession s({kProgram}, Options());
+  ToStartMenu(s);
+  s.Click(40, 23, 2);  // "X.     Extra Options"
+  ASSERT_TRUE(s.WaitFor("Help message"));
+  ASSERT_TRUE(s.WaitFor("Extra Options."));
+  EXPECT_NE(s.Screen().find("Opens the integration options"), std::string::npos);
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Select Option"));
+  // In Italian there are no pages yet: a right click shows nothing.
+  s.Type("h");
+  ASSERT_TRUE(s.WaitFor("Italiano"));
+  s.Click(40, 23, 2);
+  s.Type("h");
+  s.Type("h");
+  ASSERT_TRUE(s.WaitFor(" English "));
+  EXPECT_EQ(s.Screen().find("Help message"), std::string::npos);
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitForExit(30));
+  EXPECT_EQ(s.ExitStatus(), 0);
+  EXPECT_FALSE(std::ifstream(std::string(SUITE_HOME) + "/HLP/IHELP2.HLP").good());
+}
+
+}  // namespace

@@ -120,6 +120,7 @@ std::string SelectPlanetaryModel(MainProgram& m, int32_t model) {
 
 StartMenuOutcome StartMenuPass(MainProgram& m) {
   platform::Console& c = m.Con;
+  RestoreCapacity(m.Bodies);  // a geocentric set lowers it for its own run
   ReadObserverSite(m);
   m.Values.TextRows = 27;
   int32_t flag = 0;
@@ -363,6 +364,7 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   if (m.Options.CollisionTrapOn != 0) m.Options.AdaptiveStep = -1;
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
     b.ShownFlag[i] = -1;
+  m.Options.TimeUnit = 0;
   m.Run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
   return "";
 }

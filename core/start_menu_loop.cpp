@@ -327,7 +327,10 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
     m.LastBody = m.LastBody - 1;
     m.JumpSpan = 0;
   }
-  for (int32_t i = 0; i <= b.Capacity; ++i) b.AttractionTermGiven[i] = b.AttractionTerm[i];
+  // Up to the capacity, never past the tables (a satellite set's capacity
+  // of 500 may exceed a small command-line capacity).
+  const int32_t last = std::min<int32_t>(b.Capacity, static_cast<int32_t>(b.AttractionTerm.size()) - 1);
+  for (int32_t i = 0; i <= last; ++i) b.AttractionTermGiven[i] = b.AttractionTerm[i];
   const Ext G = m.Model.GravConstant;
   m.Model.SunRelativityTerm =
       static_cast<double>(6 * G * b.BodyMass[0] / (m.Model.LightSpeed * m.Model.LightSpeed));

@@ -26,11 +26,12 @@ struct Road {
   std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 81, 27);
   std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
 
-  Road() {
+  // capacity: the body capacity of the command line.
+  explicit Road(const std::string& capacity = "100") {
     setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
     std::filesystem::current_path(folder.Path());
     std::string message;
-    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
+    EXPECT_TRUE(StartProgram(*m, capacity, message)) << message;
     platform::SetCurrentConsole(c.get());
   }
   ~Road() { platform::SetCurrentConsole(nullptr); }
@@ -258,4 +259,31 @@ TEST(MainRoad, FullStateFileOfARunContinuesItWhereItEnded) {
   // The file's 18 significant digits carry the state over to well below a metre.
   EXPECT_NEAR(r.m->Bodies.OutPosX[4], marsX, 1e-9);
   EXPECT_NEAR(r.m->Bodies.OutPosY[10], moonY, 1e-9);
+}
+
+TEST(MainRoad, EarthSatelliteSetRunsInModel10WithAStepFromItsOrbits) {
+  struct Case {
+    const char* velocity;  // km/s
+    double baseStep;
+  } cases[] = {{"0 0 0", 1.0 / 1024},  // no motion: the smallest step
+               // a circular orbit of 42164 km about the Earth: 23000 q^1.5 days
+               // (q in AU) = 0.10883 day, down to 222/2048 day
+               {"0 3.0747 0", 222.0 / 2048}};
+  for (const Case& k : cases) {
+    Road r("100");  // below the capacity of 500 that a satellite set runs with
+    r.folder.Write("SAT.QVX", std::string("92451545.5\n"
+                                          " 0  .000001  10  0  GEOSAT\n"
+                                          " .042164  0  0\n ") +
+                                  k.velocity + "\n 0  0  0  0\n");
+    r.be->Type("M");
+    r.be->Type("SAT.QVX\r");
+    r.be->Type("0.01\r");
+    ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+    EXPECT_EQ(r.m->PlanetaryModel, 10);
+    EXPECT_EQ(r.m->Options.MinorBodiesGeocentric, -1);
+    RunSetup(*r.m);
+    EXPECT_EQ(r.m->Bodies.BodyName[r.m->LastBody].substr(0, 6), "GEOSAT");
+    EXPECT_NEAR(static_cast<double>(r.m->Run.BaseStep), k.baseStep, 1e-15) << k.velocity;
+    EXPECT_EQ(r.m->Run.FrameInterval, 0.5);
+  }
 }

@@ -122,6 +122,7 @@ void RunSetup(MainProgram& m) {
 
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
+  c.FlushInput();  // keys typed while the jump ran are not taken as answers
 
   run.DeltaTMode = m.Options.TimeScaleFlag;
   m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/program_road.h"
+#include "engine/time_scales.h"
 #include "platform/headless_console.h"
 #include "tests/core/temp_folder.h"
 
@@ -285,5 +286,17 @@ TEST(MainRoad, EarthSatelliteSetRunsInModel10WithAStepFromItsOrbits) {
     EXPECT_EQ(r.m->Bodies.BodyName[r.m->LastBody].substr(0, 6), "GEOSAT");
     EXPECT_NEAR(static_cast<double>(r.m->Run.BaseStep), k.baseStep, 1e-15) << k.velocity;
     EXPECT_EQ(r.m->Run.FrameInterval, 0.5);
+  }
+}
+
+TEST(MainRoad, AdvanceInUtKeepsTheClockTimeWhileDeltaTChanges) {
+  Road r;
+  r.StartModel3("1900.0101/L");  // Delta T changes by about 0.3 s a year around 1900
+  r.m->Run.DeltaTMode = 1;
+  const double u0 = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
+  for (int k = 1; k <= 3; ++k) {
+    AdvanceOneEpoch(*r.m);
+    const double u = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
+    EXPECT_NEAR((u - u0 - k) * 86400, 0, 1e-6) << k;  // seconds
   }
 }

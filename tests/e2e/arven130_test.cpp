@@ -273,7 +273,7 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
   EXPECT_TRUE(s.FileExists("FINAL.QVX"));
 }
 
-TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgain) {
+TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgainAndArrowsStepBothWays) {
   TerminalSession s({kProgram}, Options());
   ToStartMenu(s);
   s.Type("3");
@@ -286,9 +286,18 @@ TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgain) {
   ASSERT_TRUE(s.WaitFor("Input Date (YYYY,MM,DD or YYYY.MMDD)"));
   s.Type("2000.0101/L");
   s.Press("Enter");
-  TypeTabStep(s, "");
+  TypeTabStep(s, "");  // Enter: one day
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+  // The direction keys step back and forward by the tabulation step.
+  double jd = TableJD(s.Screen());
+  s.Press("Left");
+  ASSERT_TRUE(s.WaitFor(JDText(jd - 1)));
+  s.Press("Left");
+  ASSERT_TRUE(s.WaitFor(JDText(jd - 2)));
+  s.Press("Right");
+  ASSERT_TRUE(s.WaitFor(JDText(jd - 1)));
   QuitFromRun(s);
+  EXPECT_EQ(ReadFinal(s.ReadFile("FINAL.QVF")).jd, jd - 1);
 }
 
 }  // namespace

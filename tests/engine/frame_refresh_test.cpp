@@ -61,4 +61,36 @@ TEST(FrameRefreshTest, EjectionForcesOneRefresh) {
   }
 }
 
+TEST(FrameRefreshTest, StarDirectionsOfTheSkyEventSearch) {
+  for (int single : {0, -1}) {
+    RunFixture f;
+    f.Start(1);
+    f.options.SearchSkyEvents = 500;
+    f.options.CustomPoint = -1;
+    f.options.SingleStar = single;
+    f.options.SingleStarIndex = 2;
+    std::vector<double> dx(4, 9), dy(4, 9), dz(4, 9);
+    std::vector<int32_t> rank(4, 0);
+    int sorts = 0;
+    RunStars stars;
+    stars.DirX = &dx;
+    stars.DirY = &dy;
+    stars.DirZ = &dz;
+    stars.CustomPoint = {0.6, 0.8, 0};
+    stars.SortRank = &rank;
+    stars.SortDirections = [&] { ++sorts; };
+    auto& b = f.bodies;
+    f.run.FrameEpoch = 1000;  // forced refresh
+    ASSERT_TRUE(FrameRefresh(f.ctx, f.irun.Held, f.irun.Checkpoint, &stars, 7, f.n, 0,
+                             b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
+                             b.VelY.data(), b.VelZ.data()));
+    // The custom point goes back into slot 0 (no precession); the zones are
+    // rebuilt, or only the single star's rank is set.
+    EXPECT_EQ(dx[0], 0.6);
+    EXPECT_EQ(dy[0], 0.8);
+    EXPECT_EQ(sorts, single ? 0 : 1);
+    EXPECT_EQ(rank[2], single ? 2 : 0);
+  }
+}
+
 }  // namespace

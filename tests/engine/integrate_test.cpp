@@ -49,7 +49,9 @@ TEST(IntegrateTest, LandsExactlyOnTheRequestedTime) {
                            c.direction * static_cast<Ext>(c.remainder);
       EXPECT_EQ(t, expected) << "step " << c.step << " steps " << c.steps << " rem " << c.remainder
                              << " dir " << c.direction << " adaptive " << c.adaptive;
-      if (c.passes >= 0) EXPECT_EQ(f.run.StepCounter - before, c.passes) << "step " << c.step;
+      if (c.passes >= 0) {
+        EXPECT_EQ(f.run.StepCounter - before, c.passes) << "step " << c.step;
+      }
       std::vector<Ext>* s[6] = {&f.bodies.PosX, &f.bodies.PosY, &f.bodies.PosZ,
                                 &f.bodies.VelX, &f.bodies.VelY, &f.bodies.VelZ};
       for (int k = 0; k < 6; ++k) {
@@ -339,6 +341,37 @@ TEST(ProgressDisplayTest, OneStepRunShowsFullPercentAndEmptyBar) {
   backend->Type("q");  // a key other than Esc is discarded
   EXPECT_FALSE(ProgressTick(e, 3, 17, 2));
   EXPECT_EQ(backend->Pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+double clockNow = 0;
+double SteppingClock() { return clockNow; }
+
+TEST(ProgressDisplayTest, TimeSpeedAndCounts) {
+  platform::HeadlessBackend* backend = nullptr;
+  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+  ProgressDisplay d;
+  clockNow = 100;
+  d.Clock = SteppingClock;
+  StartProgressDisplay(d, console.get(), 1000, 36.525, false, true);
+  // Pass 501 after 2.5 s: 500 steps of 36.525 days = 50 years.
+  clockNow = 102.5;
+  EXPECT_FALSE(ProgressTick(d, 501, 1234, 56));
+  EXPECT_EQ(d.CellsDrawn, 27);
+  const std::string row13 = console->RowText(13);
+  EXPECT_NE(row13.find("50.000"), std::string::npos) << row13;   // years and days / 1000
+  EXPECT_NE(row13.find("20.000"), std::string::npos) << row13;   // years per second
+  EXPECT_NE(row13.find("0.050"), std::string::npos) << row13;    // seconds per year
+  EXPECT_EQ(console->RowText(20).substr(31, 8), "    1234");
+  EXPECT_EQ(console->RowText(20).substr(46, 6), "    56");
+  for (int col = 14; col < 14 + 27; ++col) EXPECT_EQ(console->CellAt(15, col).ch, 0xB2) << col;
+  EXPECT_EQ(console->CellAt(15, 14 + 27).ch, ' ');
+  EXPECT_EQ(console->CellAt(15, 69).ch, '5');
+  EXPECT_EQ(console->CellAt(15, 70).ch, '0');
+  EXPECT_EQ(console->CellAt(15, 71).ch, '%');
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST(RunStartFilesTest, HeaderLinesForSearchCombinations) {
       ASSERT_NE(it, got.end()) << c.what << ": no " << name;
       EXPECT_EQ(it->second, text) << c.what << ": " << name;
     }
-    if (std::string(c.what) != "farthest distance, adaptive, UT")
+    if (std::string(c.what) != "farthest distance, adaptive, UT") {
       EXPECT_EQ(got.size(), c.expected.size()) << c.what;
+    }
   }
 }
 

@@ -94,6 +94,7 @@ struct OptionFlags {
 
   // Start-up defaults not kept in the configuration file.
   int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
   int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.
@@ -114,6 +115,15 @@ struct OptionFlags {
   int32_t FileOutputBodies = 0;   // 0 all bodies, 1 major only, -1 minor only
   int32_t LogAllowed = 0;         // -1: the run writes the common log
   int32_t TimeRecordFormat = 0;   // 0 date, 1 JD, 2 years, 3 centuries, 4 millennia
+
+  // Integration run: the search set-up read by the run-start event files, and
+  // the graphic window's star switches read by the frame-of-date refresh.
+  int32_t MultipleConjunction = 0, MultipleCount = 0, LongitudeConjunction = 0,
+          OppositionSearch = 0, QuadratureSearch = 0, ElongationSearch = 0,
+          FarthestDistance = 0, MoonEvents = 0, MoonSunEvents = 0, CustomPoint = 0,
+          SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
+          SearchSecondBody = 0;
+  int32_t StarsShown = 0, ContinuousMotion = 0;
 };
 
 // Time and step state of a run.
@@ -146,6 +156,15 @@ struct RunState {
   double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
   double TabStep = 1;      // tabulation step in time units
   int32_t GmRow = 0;       // -1: the current row is listed in Gm and km/s
+
+  // Integration run: frame of date of the held state, checkpoint and step
+  // counters that outlive one call of Integrate.
+  double FrameEpoch = 0;        // days from J2000 of the frame the state is held in
+  double FrameInterval = 30;    // days between frame-of-date refreshes
+  int32_t EjectionPending = 0;  // -1: an ejection forces the next checkpoint
+  int64_t StepCounter = 0;      // steps taken since start-up
+  double MsPerTick = 0;         // milliseconds per time-stamp count (0: not measured)
+  int32_t NearEarthCheck = -1;  // enables the near-Earth flags of adaptive runs
 };
 
 // The observer's site on the Earth.

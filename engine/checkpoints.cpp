@@ -1,0 +1,204 @@
+#include "engine/checkpoints.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "common/number_text.h"
+#include "engine/barycentre.h"
+#include "engine/integrals.h"
+#include "platform/system_services.h"
+
+const char* const kEnergyLogHeader =
+    "      T (Jy)     Barycenter        Tot.Energy           Tot.Ang.Mom.              Mx      "
+    "          My                Mz";
+
+namespace {
+
+constexpr Ext kKmsPerGmDay = 0.0864L;
+constexpr const char* kStateMask = "##.#################^^^^ ";
+
+std::string Name9(const std::string& name) {
+  std::string s = name.substr(0, 9);
+  s.resize(9, ' ');
+  return s;
+}
+
+// The colour code BBGGRR of an RGB colour: each component / 2.575758 as two digits.
+std::string ColourCode(int32_t rgb) {
+  const int32_t r = rgb % 256, g = (rgb / 256) % 256, b = (rgb / 65536) % 256;
+  return FormatPicture(b / 2.575758L, "00") + FormatPicture(g / 2.575758L, "00") +
+         FormatPicture(r / 2.575758L, "00");
+}
+
+Ext VelocityFactor(const IntegratorContext& ctx) {
+  return kKmsPerGmDay * ctx.Run.StepDirection * ctx.Run.Step;
+}
+
+// Body i's six values in the units of the state files.
+void FileState(const IntegratorContext& ctx, int32_t i, const Ext* X, const Ext* Y, const Ext* Z,
+               const Ext* VX, const Ext* VY, const Ext* VZ, Ext v[6]) {
+  const bool moon = i == ctx.Bodies.MoonIndex && i > 0;
+  const Ext f = VelocityFactor(ctx);
+  const int32_t o = moon ? -1 : 0;  // the Moon is written as held
+  v[0] = o < 0 ? X[i] : X[i] - X[0];
+  v[1] = o < 0 ? Y[i] : Y[i] - Y[0];
+  v[2] = o < 0 ? Z[i] : Z[i] - Z[0];
+  v[3] = (o < 0 ? VX[i] : VX[i] - VX[0]) / f;
+  v[4] = (o < 0 ? VY[i] : VY[i] - VY[0]) / f;
+  v[5] = (o < 0 ? VZ[i] : VZ[i] - VZ[0]) / f;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return ReplaceFileAtomically(to, s.str());
+}
+
+}  // namespace
+
+double SecondsOfDay() { return platform::SecondsTimer(); }
+
+void EncodeExtended10(Ext x, unsigned char* out10) {
+  unsigned char bytes[sizeof(Ext)] = {};
+  std::memcpy(bytes, &x, sizeof(Ext));
+  std::memcpy(out10, bytes, 10);
+}
+
+Ext DecodeExtended10(const unsigned char* in10) {
+  unsigned char bytes[sizeof(Ext)] = {};
+  std::memcpy(bytes, in10, 10);
+  Ext x = 0;
+  std::memcpy(&x, bytes, sizeof(Ext));
+  return x;
+}
+
+std::string CheckpointText(const IntegratorContext& ctx, int32_t n, Ext t, const Ext* X,
+                           const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
+                           const Ext* VZ) {
+  const BodyTable& b = ctx.Bodies;
+  std::string s = GeneralNumber(2451545 + t) + "\n" + GeneralNumber(ctx.Run.Step) + " ";
+  for (int32_t i = 0; i <= n; ++i) {
+    // Every field is set off by a blank, so that a negative magnitude can
+    // never run into the radius.
+    s += GeneralNumber(b.BodyMass[i]) + " " + GeneralNumber(b.BodyRadius[i]) + " " +
+         GeneralNumber(b.MagnitudeParam[i]) + " " + GeneralNumber(b.AttractionTermGiven[i]) +
+         " " + Name9(b.BodyName[i]) + " " +
+         (b.BodyColorGiven != 0 ? ColourCode(b.BodyColor[i]) : std::string()) + "\n";
+    Ext v[6];
+    FileState(ctx, i, X, Y, Z, VX, VY, VZ, v);
+    s += FormatUsing(kStateMask, v[0], v[1], v[2]) + "\n";
+    s += FormatUsing(kStateMask, v[3], v[4], v[5]) + "\n";
+  }
+  if (n > b.LastMajorBody) s += GeneralNumber(-(b.LastMajorBody + 1)) + "\n";
+  return s;
+}
+
+std::string CheckpointBinary(const IntegratorContext& ctx, int32_t n, const Ext* X, const Ext* Y,
+                             const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ) {
+  std::string data;
+  data.reserve(static_cast<size_t>(n + 1) * 60);
+  for (int32_t i = 0; i <= n; ++i) {
+    Ext v[6];
+    FileState(ctx, i, X, Y, Z, VX, VY, VZ, v);
+    unsigned char rec[60];
+    for (int c = 0; c < 6; ++c) EncodeExtended10(v[c], rec + 10 * c);
+    data.append(reinterpret_cast<const char*>(rec), sizeof rec);
+  }
+  return data;
+}
+
+bool ReadCheckpointBinary(const std::string& path, std::vector<std::array<Ext, 6>>& states) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  const std::string data = s.str();
+  if (data.size() % 60 != 0) return false;
+  states.assign(data.size() / 60, {});
+  for (size_t k = 0; k < states.size(); ++k)
+    for (size_t c = 0; c < 6; ++c)
+      states[k][c] =
+          DecodeExtended10(reinterpret_cast<const unsigned char*>(data.data()) + 60 * k + 10 * c);
+  return true;
+}
+
+std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, const Ext* Y,
+                         const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ) {
+  double m = 0, ux = 0, uy = 0, uz = 1, bx = 0, by = 0, bz = 0;
+  TotalAngularMomentum(ctx, X, Y, Z, VX, VY, VZ, m, ux, uy, uz);
+  BarycentrePosition(ctx, X, Y, Z, bx, by, bz);
+  const double e = TotalEnergy(ctx, X, Y, Z, VX, VY, VZ);
+  return FormatUsing("###########.###", t / 365.25L) +
+         FormatUsing(" ##.####^^^^ ", std::sqrt(bx * bx + by * by + bz * bz)) +
+         FormatUsing(" ##.##############^^^^ ", e) + FormatUsing(" ##.##############^^^^", m) +
+         FormatUsing(" ##.##############", ux) + FormatUsing(" ##.##############", uy) +
+         FormatUsing(" ##.##############", uz);
+}
+
+void StartEnergyLog() {
+  std::ofstream out("ENERMOM.LOG", std::ios::trunc | std::ios::binary);
+  if (out) out << kEnergyLogHeader << '\n';
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
+  const std::string tmp = path + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (done < content.size()) {
+    const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(w);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t, const Ext* X,
+                   const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ) {
+  RunState& run = ctx.Run;
+  const OptionFlags& o = ctx.Options;
+  const double clock = cp.Clock ? cp.Clock() : SecondsOfDay();
+  if (!(std::fabs(clock - run.CheckpointTimer) > 300 || run.EjectionPending != 0)) return false;
+  if (o.SearchConjunction != 0 || o.SearchSkyEvents != 0 || o.SearchExtremum != 0) return false;
+  run.CheckpointTimer = clock;
+  run.CheckpointCount += 1;
+
+  // The binary file goes first: a checkpoint interrupted between the two
+  // renames then leaves a new binary beside the old text, whose states are
+  // replaced by the binary's on reading, never a text without its binary.
+  ReplaceFileAtomically("FINSTAT.BIN", CheckpointBinary(ctx, n, X, Y, Z, VX, VY, VZ));
+  ReplaceFileAtomically("FINSTAT.QVF", CheckpointText(ctx, n, t, X, Y, Z, VX, VY, VZ));
+
+  if (o.SearchCloseApproach != 0) return true;
+
+  std::ofstream log("ENERMOM.LOG", std::ios::app | std::ios::binary);
+  if (log) log << EnergyLogRow(ctx, t, X, Y, Z, VX, VY, VZ) << '\n';
+  log.close();
+
+  if (run.CheckpointCount % 24 == 0 && run.CheckpointCount < 24000)
+    CopyFile("FINSTAT.QVF", "FINAL" + FormatPicture(run.CheckpointCount / 24, "000") + ".QVF");
+  if (run.EjectionPending != 0) {
+    run.EjectionPending = 0;
+    cp.EjectionCopies += 1;
+    CopyFile("FINSTAT.QVF", "EJEC" + FormatPicture(cp.EjectionCopies, "0000") + ".QVF");
+  }
+  return true;
+}

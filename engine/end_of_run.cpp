@@ -1,0 +1,81 @@
+#include "engine/end_of_run.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/file_names.h"
+#include "common/number_text.h"
+#include "platform/system_services.h"
+
+std::string CloseApproachList(const BodyTable& b, int32_t n,
+                              const std::vector<int32_t>& eventBodyFlag) {
+  std::string s;
+  for (int32_t i = 1; i <= n && static_cast<size_t>(i) < eventBodyFlag.size(); ++i) {
+    if (eventBodyFlag[i] == 0) continue;
+    std::string name = b.BodyName[i].substr(0, 9);
+    name.resize(9, ' ');
+    s += FormatUsing("#####  ", b.BodyNumber[i]) + name + "\n";
+  }
+  return s;
+}
+
+void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows) {
+  std::ifstream in(file, std::ios::binary);
+  c.Color(14, 1);
+  c.Cls();
+  c.SelectBuffers(2, 1);
+  c.Cls();
+  int32_t row = 0;
+  for (int32_t k = 1; k <= lines; ++k) {
+    std::string line;
+    const bool got = static_cast<bool>(std::getline(in, line));
+    if (got) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      ++row;
+      c.PrintAt(row, 1, line);
+    }
+    if (row > textRows - 2 || k == lines || !got) {
+      c.Color(12, 0);
+      c.PrintAt(row + 1, 20, " Press a key to continue, Esc to terminate output ... ");
+      c.CopyBuffer(2, 1);
+      const std::string key = c.WaitKey();
+      c.Color(14, 1);
+      c.Cls();
+      row = 0;
+      if (key == "\x1b" || !got) break;
+    }
+  }
+  c.SelectBuffers(1, 1);
+  c.Cls();
+}
+
+bool StartPathMapProgram() {
+  // Looked up in the working folder only, and run by path with no argument:
+  // nothing from outside the program decides what is started.
+  for (const char* name : {"QUILMAR4", "QUILMAR4.EXE"}) {
+    const std::string found = FindFileNoCase("", name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(found, ec)) continue;
+    return platform::RunProgram({"./" + found}) >= 0;
+  }
+  return false;
+}
+
+bool OfferPathMap(platform::Console& c, int32_t margin, int32_t textWidth,
+                  const std::function<bool()>& startProgram) {
+  c.SetSize(textWidth, 25);
+  platform::Pause(100);
+  c.PrintAt(10, margin + 25, "Display Paths (Y or N) ?  ");
+  std::string key;
+  while (key.empty()) {
+    key = c.InKey();
+    c.SetTitle("ARVEN12.20");
+    if (key.empty()) platform::Pause(10);
+  }
+  bool started = false;
+  if (key == "Y" || key == "y") {
+    started = startProgram ? startProgram() : StartPathMapProgram();
+    platform::Pause(200);
+  }
+  return started;
+}

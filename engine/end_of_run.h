@@ -1,0 +1,32 @@
+// The end of a jump with event searches: the list of bodies that took part
+// in events ("CLOSAPP.LST"), the event file shown page by page, and the offer
+// to draw the ground paths with the path-map program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/suite_state.h"
+#include "platform/console.h"
+
+// The "CLOSAPP.LST" text: one line per body 1..n whose eventBodyFlag is set,
+// its number ("#####  ") and its 9-character name.
+std::string CloseApproachList(const BodyTable& b, int32_t n,
+                              const std::vector<int32_t>& eventBodyFlag);
+
+// Shows the first `lines` lines of file on the console, TextRows - 2 lines a
+// page, each page closed by the continue prompt; Esc or the file's end ends
+// the display.
+void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows);
+
+// Starts the path-map program from the working folder and waits for it.
+// Returns false when it is not there or could not be started.
+bool StartPathMapProgram();
+
+// The path-map offer: asks "Display Paths (Y or N) ?  " and, on Y, runs
+// startProgram (StartPathMapProgram when empty). Returns true when the
+// program was started.
+bool OfferPathMap(platform::Console& c, int32_t margin, int32_t textWidth,
+                  const std::function<bool()>& startProgram);

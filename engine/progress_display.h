@@ -1,0 +1,48 @@
+// The progress display of the jump to the start epoch: a bar, the
+// percentage, the integration time covered, its speed, the searches'
+// candidate and event counts, an indicator of adaptive step reductions, and
+// the Esc key that stops the run. The screen frame with its labels is drawn
+// by the caller; this writes only the values into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+
+struct ProgressDisplay {
+  platform::Console* Console = nullptr;
+  int32_t Margin = 0;        // left margin of the 81-column display
+  int32_t Steps = 1;         // nominal steps of the run
+  int32_t TickInterval = 1;  // a tick every this many passes at least
+  double NominalStep = 0;    // days
+  bool Adaptive = false;
+  bool PairSearch = false;
+  // Clock readings (seconds) of the last tick, speed update and indicator update.
+  double LastTick = 0, LastSpeed = 0, LastIndicator = 0;
+  int32_t SpeedCounter = 1;
+  int32_t CellsDrawn = 0, PercentShown = 0;
+  bool IndicatorShown = false;
+  // Reported by the step driver since the last indicator update.
+  bool ReductionReported = false;
+  double ReducedStep = 0;
+  std::string WorstBodyName;
+  // Clock of the display (seconds); tests put their own here.
+  double (*Clock)() = nullptr;
+
+  double Now() const;
+};
+
+// Prepares the display for a run of `steps` nominal steps of nominalStep
+// days: margin, tick interval, timers; clears the bar row and shows the
+// adaptive-step note.
+void StartProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_t steps,
+                          double nominalStep, bool adaptive, bool pairSearch);
+
+// The display at the top of pass j: indicator, bar, percentage, time and
+// speed, counts; then the Esc test. Returns true when the user confirmed a
+// stop (Esc, then Esc or F10).
+bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t eventCount);
+
+// Rounds half to even as the display's counters do.
+int32_t RoundCount(double x);

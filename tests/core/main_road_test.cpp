@@ -1,0 +1,181 @@
+// The main program's road on a headless console: the start-menu loop's date
+// checks, the run set-up and the output passes of a model-3 run.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/program_road.h"
+#include "platform/headless_console.h"
+#include "tests/core/temp_folder.h"
+
+namespace {
+
+using platform::HeadlessBackend;
+
+// A program on a headless console with the built home folder, started in a
+// fresh working folder with a small body capacity.
+struct Road {
+  TempFolder folder;
+  HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 81, 27);
+  std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
+
+  Road() {
+    setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+    std::filesystem::current_path(folder.Path());
+    std::string message;
+    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
+    platform::SetCurrentConsole(c.get());
+  }
+  ~Road() { platform::SetCurrentConsole(nullptr); }
+
+  // Model 3 from the typed date and tabulation step, up to the run loop.
+  void StartModel3(const std::string& date, const std::string& step = "1") {
+    be->Type("3");
+    be->Type(date + "\r");
+    be->Type(step + "\r");
+    ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+    RunSetup(*m);
+  }
+
+  // The output tables of the pass and the screen the epoch is shown on.
+  std::vector<std::string> Table() {
+    std::vector<std::string> rows;
+    const BodyTable& b = m->Bodies;
+    for (int32_t i = 0; i <= m->LastBody + 2; ++i) {
+      char row[256];
+      std::snprintf(row, sizeof row, "%a %a %a %a %a %a %a", b.OutPosX[i], b.OutPosY[i],
+                    b.OutPosZ[i], b.OutVelX[i], b.OutVelY[i], b.OutVelZ[i], m->ObserverDist[i]);
+      rows.push_back(row);
+    }
+    c->SelectBuffers(1, 1);
+    c->Color(14, 1);
+    c->Cls();
+    ShowEpoch(*m);
+    rows.push_back(c->ScreenText());
+    return rows;
+  }
+};
+
+TEST(MainRoad, DateOutsideTheSetsYearsShowsTheRangeAndAsksAgain) {
+  {
+    Road r;
+    r.be->Type("3");
+    r.be->Type("9999.0101\r");
+    EXPECT_THROW(StartMenuPass(*r.m), platform::InputScriptExhausted);  // waits for a key
+    EXPECT_NE(r.c->RowText(1).find("  Allowed Range is  "), std::string::npos);
+    EXPECT_NE(r.c->RowText(1).find(" to "), std::string::npos);
+    EXPECT_NE(r.c->RowText(2).find("  Press a key to continue  "), std::string::npos);
+    EXPECT_EQ(r.be->Beeps(), 1);
+  }
+  // A key, and a date inside the years is taken; a Julian Day is not tested.
+  Road r;
+  r.be->Type("3");
+  r.be->Type("9999.0101\r 2001.0203\r1\r");
+  ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+  EXPECT_NEAR(r.m->StartEpoch + r.m->JumpSpan, 398, 1e-9);  // 2001 Feb 3.0
+  EXPECT_EQ(r.be->Beeps(), 1);
+  r.be->Type("3J9999999.5\r1\r");
+  ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+  EXPECT_NEAR(r.m->StartEpoch + r.m->JumpSpan, 9999999.5 - 2451545.5, 1e-6);
+}
+
+TEST(MainRoad, MissingPlanetarySetGivesAMessageNotADatePrompt) {
+  Road r;
+  TempFolder empty;
+  r.m->Folders.BinFolder = empty.Path() + "/";
+  r.be->Type("3");
+  EXPECT_THROW(StartMenuPass(*r.m), platform::InputScriptExhausted);  // waits for a key
+  const std::string screen = r.c->ScreenText();
+  EXPECT_NE(screen.find("PL431SN.BIN"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Input Date"), std::string::npos);
+  EXPECT_EQ(r.m->PlanetaryModel, 0);  // scanned again at the next choice
+}
+
+TEST(MainRoad, RecordDateWithLibraryFlagStartsWithoutAJump) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  EXPECT_EQ(r.m->JumpSpan, 0);
+  EXPECT_EQ(r.m->LastBody, 10);
+  // The start is the record's own date, 0h TT.
+  const double frac = static_cast<double>(r.m->T) + 0.5 - std::floor(static_cast<double>(r.m->T) + 0.5);
+  EXPECT_EQ(frac, 0);
+  EXPECT_TRUE(std::filesystem::exists("FINAL.QVF"));
+  EXPECT_TRUE(std::filesystem::exists("ENERMOM.LOG"));
+}
+
+TEST(MainRoad, RedrawOnlyPassGivesIdenticalTables) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  AdvanceOneEpoch(*r.m);
+  struct Case {
+    int32_t ecliptic, precession, nutation, aberration, geocentric;
+  };
+  for (const Case k : {Case{0, 0, 0, 0, 0}, Case{-1, -1, -1, -1, -1}, Case{0, -1, 0, 0, -1}}) {
+    OptionFlags& o = r.m->Options;
+    o.Ecliptic = k.ecliptic;
+    o.Precession = k.precession;
+    o.Nutation = k.nutation;
+    o.Aberration = o.LightTime = k.aberration;
+    o.Geocentric = k.geocentric;
+    PrepareOutputFrame(*r.m);
+    const auto first = r.Table();
+    PrepareOutputFrame(*r.m);
+    EXPECT_EQ(r.Table(), first) << k.ecliptic << k.precession << k.aberration;
+  }
+}
+
+TEST(MainRoad, ToggledOptionsBetweenAdvancesLeaveTheIntegrationUnchanged) {
+  std::string plain, toggled;
+  for (bool toggle : {false, true}) {
+    Road r;
+    r.StartModel3("2020.0101/L");
+    for (int pass = 0; pass < 3; ++pass) {
+      if (toggle) {
+        OptionFlags& o = r.m->Options;
+        o.Ecliptic = pass % 2 ? -1 : 0;
+        o.Precession = o.Nutation = pass == 1 ? 0 : -1;
+        o.Aberration = o.LightTime = pass == 2 ? 0 : -1;
+        o.Geocentric = pass == 0 ? 0 : -1;
+        r.m->RefYear = pass == 2 ? 1950 : 0;
+        r.m->RefEquinoxJD = pass == 2 ? -18262.5 : 0;
+      }
+      PrepareOutputFrame(*r.m);
+      AdvanceOneEpoch(*r.m);
+    }
+    std::string message;
+    ASSERT_TRUE(WriteEndOfRunFiles(*r.m, message)) << message;
+    (toggle ? toggled : plain) = r.folder.Read("FINAL.QVF");
+  }
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(toggled, plain);
+}
+
+TEST(MainRoad, AdvanceForwardAndBackReturnsToTheSameStates) {
+  Road r;
+  r.StartModel3("2020.0101/L", "0.12");  // half a day: one step shorter than the base step
+  const Ext t0 = r.m->T;
+  AdvanceOneEpoch(*r.m);
+  EXPECT_NEAR(static_cast<double>(r.m->T - t0), 0.5, 1e-15);
+  PrepareOutputFrame(*r.m);
+  const double earthX = r.m->Bodies.OutPosX[3];
+  AdvanceOneEpoch(*r.m);
+  // Reverse and come back one epoch.
+  r.m->Run.StepDirection = -r.m->Run.StepDirection;
+  for (int32_t i = 0; i <= r.m->LastBody; ++i) {
+    r.m->Bodies.VelX[i] = -r.m->Bodies.VelX[i];
+    r.m->Bodies.VelY[i] = -r.m->Bodies.VelY[i];
+    r.m->Bodies.VelZ[i] = -r.m->Bodies.VelZ[i];
+  }
+  r.m->TabSign = -1;
+  AdvanceOneEpoch(*r.m);
+  EXPECT_NEAR(static_cast<double>(r.m->T - t0), 0.5, 1e-15);
+  PrepareOutputFrame(*r.m);
+  EXPECT_NEAR(r.m->Bodies.OutPosX[3], earthX, 1e-9);  // Gm: a metre
+}
+
+}  // namespace

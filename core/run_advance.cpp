@@ -16,7 +16,10 @@ void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remai
 void AdvanceOneEpoch(MainProgram& m) {
   RunState& run = m.Run;
   BodyTable& b = m.Bodies;
-  const double unit = m.Constants.TimeUnits[0] != 0 ? m.Constants.TimeUnits[0] : 1;
+  // The tabulation step counts in the time unit chosen in the option menu.
+  const size_t k = static_cast<size_t>(m.Options.TimeUnit);
+  const double unit =
+      k < m.Constants.TimeUnits.size() && m.Constants.TimeUnits[k] != 0 ? m.Constants.TimeUnits[k] : 1;
   m.TabInterval = m.Constants.ScaleFactor * m.TabStep / unit;
   if (run.DeltaTMode != 0) {
     // A whole step in UT: the same clock time one step later.

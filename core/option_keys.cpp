@@ -92,15 +92,15 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       o.ShowVelocity = 0;
       if (o.Orthogonal != 0) {
         o.Horizon = o.PickedBodyView = o.StarsShown = o.GridMode = o.GridLabels = 0;
-        o.ViewSpanX = 1000;
-        o.ViewSpanY = 800;
+        a.ViewSpanX = 1000;
+        a.ViewSpanY = 800;
         a.GfxRows = 41;
       } else {
-        o.ViewSpanX = kPi;
-        o.ViewSpanY = kPi / 2;
+        a.ViewSpanX = kPi;
+        a.ViewSpanY = kPi / 2;
         a.GfxRows = 26;
       }
-      o.FieldSpan = o.ViewSpanY;
+      a.FieldSpan = a.ViewSpanY;
       return MenuDialog::kNone;
     case '^':
       if (o.Orthogonal != 0) o.ShowVelocity = Not(o.ShowVelocity);
@@ -170,8 +170,8 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         if (o.Orthogonal != 0) {
           o.Orthogonal = 0;
           o.ShowVelocity = 0;
-          o.ViewSpanX = kPi;
-          o.ViewSpanY = kPi / 2;
+          a.ViewSpanX = kPi;
+          a.ViewSpanY = kPi / 2;
           a.GfxRows = 26;
         }
         o.Planetocentric = 0;

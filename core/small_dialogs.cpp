@@ -169,16 +169,16 @@ void InputOrientedBody(platform::Console& c, int32_t N, int32_t column, int32_t&
 }
 
 void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& model,
-                int32_t column, double& field) {
+                double fieldSpan, int32_t column, double& field) {
   const double au = static_cast<double>(model.AuInGm);
   Box(c, 17, 22, column, 21);
   double shown;
   if (o.Orthogonal != 0) {
     c.PrintAt(18, column + 2, "Enter Field (AU)");
-    shown = 2 * o.FieldSpan / au;
+    shown = 2 * fieldSpan / au;
   } else {
     c.PrintAt(18, column + 2, std::string("Enter Field (") + kDegreeSign + ")");
-    shown = 2 * o.FieldSpan * kDegPerRad;
+    shown = 2 * fieldSpan * kDegPerRad;
   }
   c.PrintAt(20, column + 2, "Default = " + FormatPicture(shown, "00.0"));
   c.ShowCursor(true);
@@ -189,7 +189,7 @@ void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& m
   if (v > 0)
     field = o.Orthogonal != 0 ? v * 0.5 * au : v * 0.5 / kDegPerRad;
   else
-    field = o.FieldSpan;
+    field = fieldSpan;
   c.ShowCursor(false);
   c.DisableMouse();
 }

@@ -45,9 +45,9 @@ void InputOrientedBody(platform::Console& c, int32_t N, int32_t column, int32_t&
 // Field of the graphic view at column: half the typed full field, in Gm
 // (orthogonal view, field typed in AU) or radians (typed in degrees). An
 // empty, zero or negative answer (or a click) keeps the default shown,
-// o.FieldSpan, so the field never reaches a divisor as 0.
+// fieldSpan, so the field never reaches a divisor as 0.
 void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& model,
-                int32_t column, double& field);
+                double fieldSpan, int32_t column, double& field);
 
 // Console rows of the text output for n bodies shown: 36 below 28, else
 // n + 8, never more than maxTextRows.

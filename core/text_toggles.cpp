@@ -132,6 +132,9 @@ ToggleArgs ArgsOf(const MainProgram& m) {
   a.TabStep = m.TabStep;
   a.TabInterval = m.TabInterval;
   a.GfxRows = m.Values.GfxRows;
+  a.ViewSpanX = m.Constants.ViewSpanX;
+  a.ViewSpanY = m.Constants.ViewSpanY;
+  a.FieldSpan = m.Constants.FieldSpan;
   return a;
 }
 
@@ -149,6 +152,9 @@ void StoreArgs(MainProgram& m, const ToggleArgs& a) {
   m.Constants.ScaleFactor = a.ScaleFactor;
   m.TabInterval = a.TabInterval;
   m.Values.GfxRows = a.GfxRows;
+  m.Constants.ViewSpanX = a.ViewSpanX;
+  m.Constants.ViewSpanY = a.ViewSpanY;
+  m.Constants.FieldSpan = a.FieldSpan;
   // The listing's step line shows the scaled step in the chosen unit.
   m.Run.StepScaling = a.ScaleFactor;
   m.Run.TabStep = a.TabStep;

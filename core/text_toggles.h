@@ -38,6 +38,7 @@ struct ToggleArgs {
   double TabStep = 1;           // tabulation step, counted in the time unit
   double TabInterval = 1;       // days of one advance
   int32_t GfxRows = 26;
+  double ViewSpanX = 0, ViewSpanY = 0, FieldSpan = 0;  // spans of the graphic view
 };
 
 // The state one menu call works on.

@@ -134,8 +134,6 @@ struct OptionFlags {
   int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
   int32_t StarsRefresh = 0, ResetViewAxis = 0, PickedBodyView = 0, GridMode = 0,
           GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;
-  double ViewSpanX = 3.14159265358979323846, ViewSpanY = 3.14159265358979323846 / 2;
-  double FieldSpan = 3.14159265358979323846 / 2;
 };
 
 // Time and step state of a run.

@@ -170,24 +170,23 @@ TEST(CenterBody, BodyFixedPointOrBarycentreAndNothingOutsideTheSet) {
 TEST(FieldDialog, HalfTheTypedFieldAndNeverZero) {
   OptionFlags o;
   ModelTables model;
-  o.FieldSpan = 0.3;
   Screen s;
   double field = -1;
   s.Answer("10");
-  InputField(*s.c, o, model, 60, field);
+  InputField(*s.c, o, model, 0.3, 60, field);
   EXPECT_NEAR(field, 5 * kPi / 180, 1e-15);
   EXPECT_NE(s.c->RowText(20).find("Default = 34.4"), std::string::npos);  // 2 * 0.3 rad
   for (const char* empty : {"", "0", "-4"}) {
     s.Answer(empty);
-    InputField(*s.c, o, model, 60, field);
+    InputField(*s.c, o, model, 0.3, 60, field);
     EXPECT_EQ(field, 0.3) << empty;
   }
   s.be->Click(62, 21);
-  InputField(*s.c, o, model, 60, field);
+  InputField(*s.c, o, model, 0.3, 60, field);
   EXPECT_EQ(field, 0.3);
   o.Orthogonal = -1;
   s.Answer("2");
-  InputField(*s.c, o, model, 60, field);
+  InputField(*s.c, o, model, 0.3, 60, field);
   EXPECT_NEAR(field, static_cast<double>(model.AuInGm), 1e-12);
 }
 

@@ -1,5 +1,7 @@
 #include "core/constant_tables.h"
 
+#include "engine/physical_constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,7 @@ void SetConstantTables(ConstantTables& c) {
   c.FieldSpan = static_cast<double>(c.HalfPi);
   c.TwoPi = 2 * c.Pi;
 
-  c.EarthRotation = 6.300388098985;
+  c.EarthRotation = kEarthRotation;
   c.ScaleFactor = 1;
   c.FrameIntervalDefault = 30;
   c.FrameInterval = 30;
@@ -73,11 +75,11 @@ void SetConstantTables(ConstantTables& c) {
 }
 
 void SetPhysicalConstants(ModelTables& m) {
-  m.GravConstant = 4.980621312e-4L;
-  m.LightSpeed = 25902.06837;
-  m.KmsPerGmDay = 0.0864L;
-  m.EarthEccSq = 0.006694378;
-  m.EarthRadius = 0.006378137;
+  m.GravConstant = kGravConstant;
+  m.LightSpeed = kLightSpeed;
+  m.KmsPerGmDay = kKmsPerGmDay;
+  m.EarthEccSq = kEarthEccSq;
+  m.EarthRadius = kEarthRadius;
   m.ForceConstants = {-3.3031434e-07, -1.64307e-12, 1.67146e-15};
 }
 

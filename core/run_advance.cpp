@@ -16,11 +16,9 @@ void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remai
 void AdvanceOneEpoch(MainProgram& m) {
   RunState& run = m.Run;
   BodyTable& b = m.Bodies;
-  // The tabulation step counts in the time unit chosen in the option menu.
-  const size_t k = static_cast<size_t>(m.Options.TimeUnit);
-  const double unit =
-      k < m.Constants.TimeUnits.size() && m.Constants.TimeUnits[k] != 0 ? m.Constants.TimeUnits[k] : 1;
-  m.TabInterval = m.Constants.ScaleFactor * m.TabStep / unit;
+  // The tabulation step counts in the chosen time unit, times the scale.
+  const int32_t u = m.Options.TimeUnit >= 0 && m.Options.TimeUnit < 5 ? m.Options.TimeUnit : 0;
+  m.TabInterval = m.Run.StepScaling * m.TabStep / m.Constants.TimeUnits[u];
   if (run.DeltaTMode != 0) {
     // A whole step in UT: the same clock time one step later.
     const double u = static_cast<double>(m.T) - DeltaT(run, m.T);

@@ -10,6 +10,7 @@
 #include "engine/checkpoints.h"
 #include "engine/frame_refresh.h"
 #include "engine/earth_orientation.h"
+#include "engine/elements.h"
 #include "engine/frame_states.h"
 #include "engine/rotations.h"
 #include "engine/time_scales.h"
@@ -121,6 +122,7 @@ void RunSetup(MainProgram& m) {
 
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
+  c.FlushInput();  // keys typed while the jump ran are not taken as answers
 
   run.DeltaTMode = m.Options.TimeScaleFlag;
   m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;
@@ -139,6 +141,7 @@ void RunSetup(MainProgram& m) {
   m.FileSpan = m.TabStep * m.FileRecords;
   m.OutputOrigin = static_cast<double>(m.T);
 
+  if (m.Options.MinorBodiesGeocentric == 0) m.Options.ElementsAboutEarth = 0;
   std::string message;
   WriteEndOfRunFiles(m, message);
 
@@ -152,6 +155,32 @@ void RunSetup(MainProgram& m) {
   }
   c.Color(14, 1);
   c.Cls();
+
+  // Earth satellites: the base step follows from the smallest orbit, a
+  // multiple of 1/2048 day (1/1024 day when that gives 0).
+  if (m.Options.MinorBodiesGeocentric != 0) {
+    // The orbits are taken about the Earth. (Set only after the scan, the
+    // first satellite run would measure them about the Sun and always get
+    // the smallest step.)
+    m.Options.ElementsAboutEarth = -1;
+    double p = 1;
+    const double f = static_cast<double>(m.Model.KmsPerGmDay * run.StepDirection * run.Step);
+    for (int32_t i = b.LastMajorBody + 1; i <= n; ++i) {
+      if (b.VelX[i] == 0 && b.VelY[i] == 0 && b.VelZ[i] == 0) {
+        p = 1.0 / 86400;
+        break;
+      }
+      double M = 0, w = 0, node = 0, incl = 0, e = 0, motion = 0, a = 0, q = 0;
+      StateToElements(m.Options, b, m.Model, m.Frame, 0, 0, static_cast<double>(b.PosX[i]),
+                      static_cast<double>(b.PosY[i]), static_cast<double>(b.PosZ[i]),
+                      static_cast<double>(b.VelX[i]) / f, static_cast<double>(b.VelY[i]) / f,
+                      static_cast<double>(b.VelZ[i]) / f, M, w, node, incl, e, motion, a, q);
+      p = std::min(p, 23000 * std::pow(q, 1.5));
+    }
+    run.FrameInterval = 0.5;
+    run.BaseStep = std::floor(16 * p / (1.0 / 128)) * (1.0 / 128) / 16;
+    if (run.BaseStep == 0) run.BaseStep = 1.0 / 1024;
+  }
 
   m.WorkA.assign(n + 3, 0.0L);
   m.WorkB.assign(n + 3, 0.0L);

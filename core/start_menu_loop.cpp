@@ -120,6 +120,7 @@ std::string SelectPlanetaryModel(MainProgram& m, int32_t model) {
 
 StartMenuOutcome StartMenuPass(MainProgram& m) {
   platform::Console& c = m.Con;
+  RestoreCapacity(m.Bodies);  // a geocentric set lowers it for its own run
   ReadObserverSite(m);
   m.Values.TextRows = 27;
   int32_t flag = 0;
@@ -326,7 +327,10 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
     m.LastBody = m.LastBody - 1;
     m.JumpSpan = 0;
   }
-  for (int32_t i = 0; i <= b.Capacity; ++i) b.AttractionTermGiven[i] = b.AttractionTerm[i];
+  // Up to the capacity, never past the tables (a satellite set's capacity
+  // of 500 may exceed a small command-line capacity).
+  const int32_t last = std::min<int32_t>(b.Capacity, static_cast<int32_t>(b.AttractionTerm.size()) - 1);
+  for (int32_t i = 0; i <= last; ++i) b.AttractionTermGiven[i] = b.AttractionTerm[i];
   const Ext G = m.Model.GravConstant;
   m.Model.SunRelativityTerm =
       static_cast<double>(6 * G * b.BodyMass[0] / (m.Model.LightSpeed * m.Model.LightSpeed));
@@ -363,6 +367,7 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   if (m.Options.CollisionTrapOn != 0) m.Options.AdaptiveStep = -1;
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
     b.ShownFlag[i] = -1;
+  m.Options.TimeUnit = 0;
   m.Run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
   return "";
 }

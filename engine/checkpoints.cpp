@@ -21,7 +21,6 @@ const char* const kEnergyLogHeader =
 
 namespace {
 
-constexpr Ext kKmsPerGmDay = 0.0864L;
 constexpr const char* kStateMask = "##.#################^^^^ ";
 
 std::string Name9(const std::string& name) {
@@ -38,7 +37,7 @@ std::string ColourCode(int32_t rgb) {
 }
 
 Ext VelocityFactor(const IntegratorContext& ctx) {
-  return kKmsPerGmDay * ctx.Run.StepDirection * ctx.Run.Step;
+  return ctx.Model.KmsPerGmDay * ctx.Run.StepDirection * ctx.Run.Step;
 }
 
 // Body i's six values in the units of the state files.

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Gm per day in one km/s.
-constexpr Ext kKmsPerGmDay = 0.0864L;
-
 std::string Name9(const std::string& name) {
   std::string s = name.substr(0, 9);
   s.resize(9, ' ');
@@ -177,8 +174,8 @@ namespace {
 // The velocity change (Gm/day) of an impulse of radial r, transverse t and
 // normal nn km/s for a body at heliocentric position d moving with
 // heliocentric velocity w (Gm/day).
-void ImpulseChange(const double d[3], const double w[3], double r, double t, double nn,
-                   double dv[3]) {
+void ImpulseChange(double kms, const double d[3], const double w[3], double r, double t,
+                   double nn, double dv[3]) {
   const double h[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
                        d[0] * w[1] - d[1] * w[0]};
   const double tv[3] = {h[1] * d[2] - h[2] * d[1], h[2] * d[0] - h[0] * d[2],
@@ -187,7 +184,7 @@ void ImpulseChange(const double d[3], const double w[3], double r, double t, dou
   const double hl = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
   const double tl = std::sqrt(tv[0] * tv[0] + tv[1] * tv[1] + tv[2] * tv[2]);
   for (int k = 0; k < 3; ++k) {
-    dv[k] = static_cast<double>(kKmsPerGmDay) *
+    dv[k] = kms *
             (r * d[k] / dl + (tl > 0 ? t * tv[k] / tl : 0) + (hl > 0 ? nn * h[k] / hl : 0));
   }
 }
@@ -205,8 +202,9 @@ void ApplySingleImpulse(IntegratorContext& ctx, int32_t i, const Ext* X, const E
                        static_cast<double>((VY[i] - VY[0]) / scale),
                        static_cast<double>((VZ[i] - VZ[0]) / scale)};
   const double r = b.ImpulseRadial[i], t = b.ImpulseTransverse[i], nn = b.ImpulseNormal[i];
+  const double kms = static_cast<double>(ctx.Model.KmsPerGmDay);
   double dv[3];
-  ImpulseChange(d, w, r, t, nn, dv);
+  ImpulseChange(kms, d, w, r, t, nn, dv);
   if (ctx.Run.StepDirection < 0) {
     // Crossing the impulse backward takes it off again. The directions belong
     // to the motion before the impulse, which is solved for here: a normal
@@ -216,7 +214,7 @@ void ApplySingleImpulse(IntegratorContext& ctx, int32_t i, const Ext* X, const E
     for (int iter = 0; iter < 60; ++iter) {
       for (int k = 0; k < 3; ++k) before[k] = w[k] - dv[k];
       double next[3];
-      ImpulseChange(d, before, r, t, nn, next);
+      ImpulseChange(kms, d, before, r, t, nn, next);
       const double change = std::fabs(next[0] - dv[0]) + std::fabs(next[1] - dv[1]) +
                             std::fabs(next[2] - dv[2]);
       for (int k = 0; k < 3; ++k) dv[k] = next[k];

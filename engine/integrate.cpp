@@ -233,6 +233,12 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
     if (r.ExtremumFile.is_open()) r.ExtremumFile.close();
     file = ExtremumFileName(o);
   }
+  if (o.SearchSkyEvents != 0) {
+    // The star zones and the pair lists are not needed any more.
+    std::vector<int32_t>().swap(r.Search.PairFirst);
+    std::vector<int32_t>().swap(r.Search.PairSecond);
+    r.Search.PairCount = 0;
+  }
   platform::Console* c = r.Console;
   if (c) {
     c->Color(14, 1);

@@ -57,7 +57,10 @@ struct EventSearchHooks {
   std::function<void(IntegrationRun&)> Refine;
 };
 
-// The run's services and the values of one call that the hooks see.
+// The run's services and the values of one call that the hooks see. Make
+// one per run set-up: it keeps the frame angles of the held state from call
+// to call (a run set-up that rotates the state into a new frame of date and
+// keeps the object calls HoldFrame with the new angles).
 struct IntegrationRun {
   IntegratorContext& Ctx;
   StepWork& Work;

@@ -5,14 +5,12 @@
 
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
+#include "engine/physical_constants.h"
 #include "engine/time_scales.h"
 #include "common/number_text.h"
 
 namespace {
 
-constexpr double kEarthRadius = 0.006378137;     // Gm
-constexpr double kEarthEccSq = 0.006694378;      // of the Earth's figure
-constexpr double kEarthRotation = 6.300388098985;  // radians per day
 constexpr double kSunRadius = 0.69595;           // Gm
 
 using Vec = std::array<double, 3>;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/extended.h"
+#include "engine/physical_constants.h"
 
 // Per-body data: parallel tables indexed by body number from 0 (the Sun) to
 // Capacity + 2. Created once by Resize and never shrunk; a new run refills them.
@@ -222,9 +223,9 @@ struct ModelTables {
   // Force-model constants: physical constants set at start-up and the
   // values of the chosen planetary model (lengths in Gm, times in days,
   // masses in 10^24 kg).
-  Ext GravConstant = 4.980621312e-4L;
-  double LightSpeed = 25902.06837;          // Gm per day
-  Ext KmsPerGmDay = 0.0864L;                // km/s per Gm/day
+  Ext GravConstant = kGravConstant;
+  double LightSpeed = kLightSpeed;          // Gm per day
+  Ext KmsPerGmDay = kKmsPerGmDay;           // km/s per Gm/day
   Ext SunOblateness = 1.5334e-07L;          // (3/2) J2 R^2 of the Sun, Gm^2
   Ext SunOblatenessTwice = 3.0668e-07L;
   Ext ObliquityJ2000Arcsec = 84381.406173L;
@@ -233,8 +234,8 @@ struct ModelTables {
   Ext ModelRatio = 0;                       // ModelConstants slot 4 / 0.040700012
   double SunGM = 0;                         // GravConstant * BodyMass(0)
   std::array<double, 3> ForceConstants{-3.3031434e-07, -1.64307e-12, 1.67146e-15};
-  double EarthRadius = 0.006378137;         // Gm
-  double EarthEccSq = 0.006694378;
+  double EarthRadius = kEarthRadius;        // Gm
+  double EarthEccSq = kEarthEccSq;
   // Non-gravitational law A (r/r_o)^-m [1 + b (r/r_o)^n]^-k: OrbitFitParams = r_o, m, b, n, k
   // (stored from single-precision literals); NonGravAlpha = A.
   std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};

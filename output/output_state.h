@@ -7,15 +7,11 @@
 #include <string>
 
 #include "engine/suite_state.h"
+#include "engine/physical_constants.h"
 #include "output/output_files.h"
 #include "output/status_header.h"
 #include "output/text_console.h"
 
-// Constants of the listings (the same values as the main program's
-// constant tables).
-inline constexpr double kLightSpeed = 25902.06837;  // Gm per day
-inline constexpr Ext kKmsPerGmDay = 0.0864L;        // Gm per day in km/s
-inline constexpr double kEarthRotation = 6.300388098985;  // radians per day
 
 // State of the text output that lasts between output epochs.
 struct OutputState {

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "engine/extrapolation_step.h"
+#include "engine/physical_constants.h"
 #include "engine/step_driver.h"
 
 namespace {
 
-constexpr long double kKmsPerGmDay = 0.0864L;
 constexpr long double kLongestStep = 48.25L;  // days: 20 steps between records of 964 days
 constexpr int32_t kLevel = 7;
 

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "data/planetsets/planet_sets.h"
+#include "engine/physical_constants.h"
 
-// Gravitational constant of the suite: Gm^3 per (10^24 kg day^2).
-constexpr long double kGravConstant = 4.980621312e-4L;
-// Speed of light, Gm per day.
-constexpr double kLightSpeed = 25902.06837;
 
 // States of one set: per file body, per record, x y z (Gm) vx vy vz (km/s).
 using BodyStates = std::vector<std::array<double, 6>>;

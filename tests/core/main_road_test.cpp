@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "core/program_road.h"
+#include "engine/time_scales.h"
 #include "platform/headless_console.h"
 #include "tests/core/temp_folder.h"
 
@@ -24,11 +27,12 @@ struct Road {
   std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 81, 27);
   std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
 
-  Road() {
+  // capacity: the body capacity of the command line.
+  explicit Road(const std::string& capacity = "100") {
     setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
     std::filesystem::current_path(folder.Path());
     std::string message;
-    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
+    EXPECT_TRUE(StartProgram(*m, capacity, message)) << message;
     platform::SetCurrentConsole(c.get());
   }
   ~Road() { platform::SetCurrentConsole(nullptr); }
@@ -179,3 +183,120 @@ TEST(MainRoad, AdvanceForwardAndBackReturnsToTheSameStates) {
 }
 
 }  // namespace
+
+// A file-output run started at a record: records is the span in tabulation
+// steps.
+void StartFileOutput(Road& r, int32_t records) {
+  r.m->FileOutput = -1;
+  r.m->FileOutputStart = -1;
+  r.m->FileRecords = records;
+  r.m->FileSpan = r.m->TabStep * records;
+  r.m->OutputOrigin = static_cast<double>(r.m->T);
+  r.m->Options.LogAllowed = -1;         // the common log
+  r.m->Bodies.HiddenFlag[4] = -1;       // and a file for Mars
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(MainRoad, FileOutputRunWritesItsRecordsThenTheRunGoesOnAtTheEpochReached) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  StartFileOutput(r, 3);
+  // The run ends with the text screen waiting for a key.
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0 + 3);
+  EXPECT_EQ(r.m->FileOutput, 0);
+  EXPECT_EQ(r.m->Run.StepDirection, 1);
+  EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
+  // One record per epoch from the start: t0, t0 + 1, t0 + 2 (the epoch that
+  // ends the span is shown on the screen, not written).
+  const auto mars = Lines(r.folder.Read("MARS.OUT"));
+  ASSERT_EQ(mars.size(), 3u + 3u) << r.folder.Read("MARS.OUT");
+  const auto log = r.folder.Read("OUTPUT.LOG");
+  size_t dates = 0;
+  for (const auto& l : Lines(log)) dates += l.rfind("Date:", 0) == 0;
+  EXPECT_EQ(dates, 3u) << log;
+}
+
+TEST(MainRoad, EscTwiceStopsAFileOutputRunCleanly) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  StartFileOutput(r, 100);
+  r.be->Type("\x1B\x1B");  // stop at the first progress refresh
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0 + 1);
+  EXPECT_EQ(r.m->FileOutput, 0);
+  EXPECT_EQ(Lines(r.folder.Read("MARS.OUT")).size(), 3u + 1u);
+  EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
+}
+
+TEST(MainRoad, FullStateFileOfARunContinuesItWhereItEnded) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  AdvanceOneEpoch(*r.m);
+  AdvanceOneEpoch(*r.m);
+  std::string message;
+  ASSERT_TRUE(WriteEndOfRunFiles(*r.m, message)) << message;
+  PrepareOutputFrame(*r.m);
+  const Ext t = r.m->T;
+  const double marsX = r.m->Bodies.OutPosX[4], moonY = r.m->Bodies.OutPosY[10];
+
+  r.be->Type("F");
+  r.be->Type("FINAL.QVF\r");
+  r.be->Type("1\r");
+  ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+  EXPECT_EQ(r.m->Bodies.FullNBody, -1);
+  EXPECT_EQ(r.m->LastBody, 10);
+  RunSetup(*r.m);
+  EXPECT_EQ(r.m->T, t);
+  PrepareOutputFrame(*r.m);
+  // The file's 18 significant digits carry the state over to well below a metre.
+  EXPECT_NEAR(r.m->Bodies.OutPosX[4], marsX, 1e-9);
+  EXPECT_NEAR(r.m->Bodies.OutPosY[10], moonY, 1e-9);
+}
+
+TEST(MainRoad, EarthSatelliteSetRunsInModel10WithAStepFromItsOrbits) {
+  struct Case {
+    const char* velocity;  // km/s
+    double baseStep;
+  } cases[] = {{"0 0 0", 1.0 / 1024},  // no motion: the smallest step
+               // a circular orbit of 42164 km about the Earth: 23000 q^1.5 days
+               // (q in AU) = 0.10883 day, down to 222/2048 day
+               {"0 3.0747 0", 222.0 / 2048}};
+  for (const Case& k : cases) {
+    Road r("100");  // below the capacity of 500 that a satellite set runs with
+    r.folder.Write("SAT.QVX", std::string("92451545.5\n"
+                                          " 0  .000001  10  0  GEOSAT\n"
+                                          " .042164  0  0\n ") +
+                                  k.velocity + "\n 0  0  0  0\n");
+    r.be->Type("M");
+    r.be->Type("SAT.QVX\r");
+    r.be->Type("0.01\r");
+    ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+    EXPECT_EQ(r.m->PlanetaryModel, 10);
+    EXPECT_EQ(r.m->Options.MinorBodiesGeocentric, -1);
+    RunSetup(*r.m);
+    EXPECT_EQ(r.m->Bodies.BodyName[r.m->LastBody].substr(0, 6), "GEOSAT");
+    EXPECT_NEAR(static_cast<double>(r.m->Run.BaseStep), k.baseStep, 1e-15) << k.velocity;
+    EXPECT_EQ(r.m->Run.FrameInterval, 0.5);
+  }
+}
+
+TEST(MainRoad, AdvanceInUtKeepsTheClockTimeWhileDeltaTChanges) {
+  Road r;
+  r.StartModel3("1900.0101/L");  // Delta T changes by about 0.3 s a year around 1900
+  r.m->Run.DeltaTMode = 1;
+  const double u0 = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
+  for (int k = 1; k <= 3; ++k) {
+    AdvanceOneEpoch(*r.m);
+    const double u = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
+    EXPECT_NEAR((u - u0 - k) * 86400, 0, 1e-6) << k;  // seconds
+  }
+}

@@ -273,7 +273,7 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
   EXPECT_TRUE(s.FileExists("FINAL.QVX"));
 }
 
-TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgain) {
+TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgainAndArrowsStepBothWays) {
   TerminalSession s({kProgram}, Options());
   ToStartMenu(s);
   s.Type("3");
@@ -286,9 +286,45 @@ TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgain) {
   ASSERT_TRUE(s.WaitFor("Input Date (YYYY,MM,DD or YYYY.MMDD)"));
   s.Type("2000.0101/L");
   s.Press("Enter");
-  TypeTabStep(s, "");
+  TypeTabStep(s, "");  // Enter: one day
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+  // The direction keys step back and forward by the tabulation step.
+  double jd = TableJD(s.Screen());
+  s.Press("Left");
+  ASSERT_TRUE(s.WaitFor(JDText(jd - 1)));
+  s.Press("Left");
+  ASSERT_TRUE(s.WaitFor(JDText(jd - 2)));
+  s.Press("Right");
+  ASSERT_TRUE(s.WaitFor(JDText(jd - 1)));
   QuitFromRun(s);
+  EXPECT_EQ(ReadFinal(s.ReadFile("FINAL.QVF")).jd, jd - 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Arven130Test, RightClickOnAStartMenuLineShowsItsHelpPage) {
+  TerminalSession s({kProgram}, Options());
+  ToStartMenu(s);
+  s.Click(40, 23, 2);  // "X.     Extra Options"
+  ASSERT_TRUE(s.WaitFor("Help message"));
+  ASSERT_TRUE(s.WaitFor("Extra Options."));
+  EXPECT_NE(s.Screen().find("Opens the integration options"), std::string::npos);
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Select Option"));
+  // In Italian there are no pages yet: a right click shows nothing.
+  s.Type("h");
+  ASSERT_TRUE(s.WaitFor("Italiano"));
+  s.Click(40, 23, 2);
+  s.Type("h");
+  s.Type("h");
+  ASSERT_TRUE(s.WaitFor(" English "));
+  EXPECT_EQ(s.Screen().find("Help message"), std::string::npos);
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitForExit(30));
+  EXPECT_EQ(s.ExitStatus(), 0);
+  EXPECT_FALSE(std::ifstream(std::string(SUITE_HOME) + "/HLP/IHELP2.HLP").good());
 }
 
 }  // namespace

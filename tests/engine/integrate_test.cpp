@@ -7,6 +7,7 @@
 
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
+#include "engine/collisions.h"
 #include "engine/earth_orientation.h"
 #include "engine/rotations.h"
 #include "platform/headless_console.h"
@@ -48,7 +49,9 @@ TEST(IntegrateTest, LandsExactlyOnTheRequestedTime) {
                            c.direction * static_cast<Ext>(c.remainder);
       EXPECT_EQ(t, expected) << "step " << c.step << " steps " << c.steps << " rem " << c.remainder
                              << " dir " << c.direction << " adaptive " << c.adaptive;
-      if (c.passes >= 0) EXPECT_EQ(f.run.StepCounter - before, c.passes) << "step " << c.step;
+      if (c.passes >= 0) {
+        EXPECT_EQ(f.run.StepCounter - before, c.passes) << "step " << c.step;
+      }
       std::vector<Ext>* s[6] = {&f.bodies.PosX, &f.bodies.PosY, &f.bodies.PosZ,
                                 &f.bodies.VelX, &f.bodies.VelY, &f.bodies.VelZ};
       for (int k = 0; k < 6; ++k) {
@@ -283,6 +286,92 @@ TEST(IntegrateTest, EscThenOtherKeyGoesOn) {
   EXPECT_EQ(console->RowText(22).find("Press Esc"), std::string::npos);
   // The last tick is at pass 108 (a multiple of 3).
   EXPECT_NE(console->RowText(15).find("98%"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IntegrateTest, CollisionTrapRemovesEjectedAndMergedBodies) {
+  TempWorkingFolder folder;
+  RunFixture f(3);
+  auto& b = f.bodies;
+  // Body 5 leaves the system; body 4 sits on the Earth (massless: only removed).
+  b.PosX[5] = 2000;
+  b.PosY[5] = b.PosZ[5] = 0;
+  b.VelX[5] = 3;
+  b.VelY[5] = b.VelZ[5] = 0;
+  b.PosX[4] = b.PosX[2];
+  b.PosY[4] = b.PosY[2];
+  b.PosZ[4] = b.PosZ[2];
+  b.BodyRadius[4] = 0.001;
+  b.ListParam[6] = 7.5;  // follows body 6 when it moves into a freed slot
+  f.options.CollisionTrapOn = -1;
+  f.Start(1);
+  StartCollisionLogs();
+  const Ext t = f.Integrate(3, 0);
+  EXPECT_EQ(t, 3);
+  EXPECT_EQ(f.n, 4);
+  EXPECT_EQ(b.BodyName[4], "MINOR3");
+  EXPECT_EQ(b.ListParam[4], 7.5);
+  // The ejection forced a refresh and a checkpoint with its copy.
+  EXPECT_EQ(f.run.EjectionPending, 0);
+  EXPECT_TRUE(std::filesystem::exists("EJEC0001.QVF"));
+  const auto collis = ReadWholeFile("COLLIS.LOG");
+  EXPECT_NE(collis.find(CollisionLogLine(0, 2, 4, "EARTH", "MINOR1")), std::string::npos);
+  EXPECT_NE(ReadWholeFile("EJECTED.LOG").find(EjectionLogLine(0, 5, "MINOR2")), std::string::npos);
+}
+
+TEST(ProgressDisplayTest, OneStepRunShowsFullPercentAndEmptyBar) {
+  platform::HeadlessBackend* backend = nullptr;
+  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+  ProgressDisplay d;
+  d.Clock = ClockZero;
+  StartProgressDisplay(d, console.get(), 1, 1, false, false);
+  EXPECT_EQ(d.TickInterval, 1);
+  EXPECT_FALSE(ProgressTick(d, 1, 0, 0));
+  EXPECT_EQ(d.CellsDrawn, 0);
+  EXPECT_NE(console->RowText(15).find("100%"), std::string::npos);
+
+  ProgressDisplay e;
+  e.Clock = ClockZero;
+  StartProgressDisplay(e, console.get(), 110, 1, true, true);
+  EXPECT_EQ(e.TickInterval, 3);
+  EXPECT_NE(console->RowText(21).find("Adaptive Stepsize On"), std::string::npos);
+  backend->Type("q");  // a key other than Esc is discarded
+  EXPECT_FALSE(ProgressTick(e, 3, 17, 2));
+  EXPECT_EQ(backend->Pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+double clockNow = 0;
+double SteppingClock() { return clockNow; }
+
+TEST(ProgressDisplayTest, TimeSpeedAndCounts) {
+  platform::HeadlessBackend* backend = nullptr;
+  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+  ProgressDisplay d;
+  clockNow = 100;
+  d.Clock = SteppingClock;
+  StartProgressDisplay(d, console.get(), 1000, 36.525, false, true);
+  // Pass 501 after 2.5 s: 500 steps of 36.525 days = 50 years.
+  clockNow = 102.5;
+  EXPECT_FALSE(ProgressTick(d, 501, 1234, 56));
+  EXPECT_EQ(d.CellsDrawn, 27);
+  const std::string row13 = console->RowText(13);
+  EXPECT_NE(row13.find("50.000"), std::string::npos) << row13;   // years and days / 1000
+  EXPECT_NE(row13.find("20.000"), std::string::npos) << row13;   // years per second
+  EXPECT_NE(row13.find("0.050"), std::string::npos) << row13;    // seconds per year
+  EXPECT_EQ(console->RowText(20).substr(31, 8), "    1234");
+  EXPECT_EQ(console->RowText(20).substr(46, 6), "    56");
+  for (int col = 14; col < 14 + 27; ++col) EXPECT_EQ(console->CellAt(15, col).ch, 0xB2) << col;
+  EXPECT_EQ(console->CellAt(15, 14 + 27).ch, ' ');
+  EXPECT_EQ(console->CellAt(15, 69).ch, '5');
+  EXPECT_EQ(console->CellAt(15, 70).ch, '0');
+  EXPECT_EQ(console->CellAt(15, 71).ch, '%');
 }
 
 }  // namespace

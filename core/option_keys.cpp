@@ -84,6 +84,19 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
   ToggleArgs& a = s.Args;
   a.AdvanceEpoch = 0;
   if (key.empty()) return MenuDialog::kNone;
+  if (platform::IsExtendedKey(key)) {
+    // The direction keys go on backward (Left, Up) or forward (Right, Down).
+    const int code = static_cast<unsigned char>(key[1]);
+    const bool back = code == platform::key::kLeft || code == platform::key::kUp;
+    const bool forward = code == platform::key::kRight || code == platform::key::kDown;
+    if (!back && !forward) return MenuDialog::kClearScreen;
+    if ((a.BackStep != 0) != back) {
+      a.BackStep = back ? -1 : 0;
+      a.ReverseRequest = -1;
+    }
+    a.AdvanceEpoch = -1;
+    return MenuDialog::kNone;
+  }
   if (key.size() != 1) return MenuDialog::kClearScreen;
   switch (key[0]) {
     case 'O':

@@ -128,7 +128,7 @@ ToggleArgs ArgsOf(const MainProgram& m) {
   a.PlanetaryModel = m.PlanetaryModel;
   a.LibraryChoice = m.LibraryChoice;
   a.AdvanceEpoch = m.AdvanceEpoch;
-  a.ScaleFactor = m.Constants.ScaleFactor;
+  a.ScaleFactor = m.Run.StepScaling;
   a.TabStep = m.TabStep;
   a.TabInterval = m.TabInterval;
   a.GfxRows = m.Values.GfxRows;
@@ -149,13 +149,12 @@ void StoreArgs(MainProgram& m, const ToggleArgs& a) {
   m.RefYear = a.RefYear;
   m.LibraryChoice = a.LibraryChoice;
   m.AdvanceEpoch = a.AdvanceEpoch;
-  m.Constants.ScaleFactor = a.ScaleFactor;
   m.TabInterval = a.TabInterval;
   m.Values.GfxRows = a.GfxRows;
   m.Constants.ViewSpanX = a.ViewSpanX;
   m.Constants.ViewSpanY = a.ViewSpanY;
   m.Constants.FieldSpan = a.FieldSpan;
-  // The listing's step line shows the scaled step in the chosen unit.
+  // The step scaling is read by the advance and by the listing's step line.
   m.Run.StepScaling = a.ScaleFactor;
   m.Run.TabStep = a.TabStep;
 }

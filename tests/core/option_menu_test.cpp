@@ -290,6 +290,20 @@ TEST(OptionKeys, RunKeysAndAddedBodies) {
   EXPECT_EQ(f.o.SearchCloseApproach, 0);
   EXPECT_EQ(f.Key("K"), MenuDialog::kClearScreen);  // no such option
 
+  // The direction keys go on, turning the run round only when they must.
+  Fixture d;
+  const std::string left{'\0', char(platform::key::kLeft)}, down{'\0', char(platform::key::kDown)};
+  d.Key(left);
+  EXPECT_EQ(d.a.BackStep, -1);
+  EXPECT_EQ(d.a.ReverseRequest, -1);
+  EXPECT_EQ(d.a.AdvanceEpoch, -1);
+  d.a.ReverseRequest = 0;
+  d.Key(left);
+  EXPECT_EQ(d.a.ReverseRequest, 0);
+  d.Key(down);
+  EXPECT_EQ(d.a.BackStep, 0);
+  EXPECT_EQ(d.a.ReverseRequest, -1);
+
   Fixture g;
   ASSERT_EQ(g.Key("@"), MenuDialog::kAddComet);
   FinishOptionDialog(g.s, MenuDialog::kAddComet, {false, false});

@@ -76,7 +76,30 @@ TEST_F(OptionMenuRun, CentreFrameAndStepChangedFromTheColumnShowInTheNextTable) 
   std::string screen = s.Screen();
   // The shipped configuration is geocentric: the Earth has no row.
   EXPECT_EQ(Names(screen).find("EARTH"), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" H   Heliocentric   Off"), std::string::npos) << screen;
+  // The column as the terminal shows it, from row 4 at column TextWidth - 24.
+  const char* golden[] = {
+      "Key    Action     Status", " W   Graph.Window   Off ", " O   Orthogonal     Off ",
+      " H   Heliocentric   Off ", " T   Topocentric    Off ", " C   Plan.Centric   Off ",
+      " E   Refer. Plane   Equ ", " Z   Horizontal     Off ", " R   Ref.Equinox   Date ",
+      " P   Precession     On  ", " N   Nutation       On  ", " A   Aberration     On  ",
+      " L   Light-time     On  ", " D   Delta-T        Off ", " B   Back-step      Off ",
+      " M   Decim. Units   Off ", " X   Osc.Elements   Off ", " V   Adap.Stepsize  Off ",
+      " /   Hide Planets   Off ", " !   Extra Options      ", " U   Time Unit      day ",
+      " S   Step Scaling  1.00 ", " F   File Output        ", " G   Geogr. Coord.      ",
+      " J   Jump to Date       ", " Y   Cl.Approaches      ", " I   MinMaxZer Dec      ",
+      " *   Add Asteroids      ", " @   Add Comet          ", " #   Save Prefer.       ",
+      "Esc  Main Menu       \u2588\u2588\u2588",
+  };
+  // (Rows are UTF-8: the listing's degree signs come before the column, so
+  // each line is found by its text; it ends at column 107, and columns 108
+  // to 110 of the terminal stay blank.)
+  EXPECT_EQ(s.Row(4).substr(83, 24), golden[0]);
+  for (int i = 0; i < static_cast<int>(std::size(golden)); ++i) {
+    const std::string row = s.Row(4 + i), want = golden[i];
+    const size_t at = row.find(want);
+    ASSERT_NE(at, std::string::npos) << "row " << 4 + i << "\n" << screen;
+    EXPECT_EQ(row.substr(at + want.size()), "   ") << "row " << 4 + i;
+  }
 
   // Centre on Mars from the C line: Mars leaves the table, the Earth comes in.
   s.Type("c");

@@ -452,7 +452,7 @@ ClickAction MapMenuClick(MenuState& s, const MenuGeometry& g, int32_t event, int
   }
   if (press && my == g.TextRows && 32 < mx && mx < c - 3) {
     act.kind = ClickAction::kKey;
-    act.key = " ";
+    act.key.assign(1, ' ');
     return act;
   }
   if (press && mx <= 9 && b.LastMajorBody + 5 < my && my < last + 6) {

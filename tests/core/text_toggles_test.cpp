@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/config_file.h"
 #include "core/constant_tables.h"
 #include "core/help_pages.h"
 #include "core/message_box.h"
@@ -141,6 +142,23 @@ TEST(TextToggles, RightClickShowsThePageOfTheLineInTheHelpLanguage) {
   TextToggles(*r.m);
   ASSERT_EQ(r.boxes.size(), 3u);
   EXPECT_EQ(r.boxes[2].second, "Topocentrico.");
+  fs::remove_all(dir);
+}
+
+TEST(TextToggles, SavedPreferencesAreReadBackAtTheNextStart) {
+  MenuRun r;
+  const fs::path dir = fs::temp_directory_path() / "option_menu_cfg";
+  fs::create_directories(dir);
+  r.m->Folders.CfgFolder = dir.string() + "/";
+  r.be->Type("NE#");  // nutation, the ecliptic, then save
+  TextToggles(*r.m);
+  TextToggles(*r.m);
+  TextToggles(*r.m);
+  OptionFlags back;
+  ReadConfig(back, r.m->Folders.CfgFolder);
+  EXPECT_EQ(back.Nutation, -1);
+  EXPECT_EQ(back.Precession, -1);
+  EXPECT_EQ(back.Ecliptic, -1);
   fs::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include "core/program_road.h"
 #include "engine/earth_orientation.h"
 #include "engine/frame_states.h"
+#include "engine/integrals.h"
 #include "engine/observer.h"
 #include "engine/rotations.h"
 #include "engine/time_scales.h"
@@ -42,6 +43,44 @@ void PrepareOutputFrame(MainProgram& m) {
   OptionFlags& o = m.Options;
   RunState& run = m.Run;
   const int32_t n = m.LastBody;
+
+  // The mean plane of the system as a reference plane: its orientation from
+  // the total angular momentum, in the ecliptic that the output will use.
+  if (o.MeanPlane != 0 || o.ElementPlane == 2) {
+    for (int32_t i = 0; i <= n; ++i) {
+      b.OutPosX[i] = static_cast<double>(b.PosX[i]);
+      b.OutPosY[i] = static_cast<double>(b.PosY[i]);
+      b.OutPosZ[i] = static_cast<double>(b.PosZ[i]);
+      b.OutVelX[i] = static_cast<double>(b.VelX[i]);
+      b.OutVelY[i] = static_cast<double>(b.VelY[i]);
+      b.OutVelZ[i] = static_cast<double>(b.VelZ[i]);
+    }
+    RotateAllBack(m.Frame, n, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ));
+    RotateAllBack(m.Frame, n, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ));
+    double s = static_cast<double>(m.Model.Obliquity1976Sin);
+    double c = static_cast<double>(m.Model.Obliquity1976Cos);
+    if (o.Precession != 0) {
+      const double equinox = m.RefYear == 0 ? static_cast<double>(m.T) : m.RefEquinoxJD;
+      EarthOrientation(o, m.Frame, m.Model, b, equinox, 0, 0, m.PlanetaryModel, n, -1);
+      s = static_cast<double>(m.Frame.SinObliq);
+      c = static_cast<double>(m.Frame.CosObliq);
+      RotateRangeForward(m.Frame, 0, n, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), 0);
+      RotateRangeForward(m.Frame, 0, n, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), 0);
+      EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+    } else {
+      s = static_cast<double>(m.Model.ObliquitySin);
+      c = static_cast<double>(m.Model.ObliquityCos);
+    }
+    double magnitude = 0, nx = 0, ny = 0, nz = 1;
+    MeanPlaneOrientation(m.Ctx, b.OutPosX.data(), b.OutPosY.data(), b.OutPosZ.data(),
+                         b.OutVelX.data(), b.OutVelY.data(), b.OutVelZ.data(), magnitude, nx, ny,
+                         nz, s, c);
+    // Kept as cos and sin of the node longitude and of the inclination.
+    const double sinIncl = std::sqrt(nx * nx + ny * ny);
+    m.Frame.MeanPlaneOrientation = sinIncl > 0
+                                       ? std::array<double, 4>{-ny / sinIncl, nx / sinIncl, nz, sinIncl}
+                                       : std::array<double, 4>{1, 0, nz, 0};
+  }
 
   int32_t c = o.Geocentric != 0 ? b.EarthIndex : 0;
   if (o.Planetocentric != 0) c = b.CentreBody;
@@ -147,13 +186,26 @@ void PrepareOutputFrame(MainProgram& m) {
     RotateAllBack(m.Frame, 0, mx, my, mz);
   }
 
+  // The mean plane is the reference of a text run only.
+  const bool meanPlane = o.MeanPlane != 0 && o.GraphicWindow == 0;
+  const auto& mp = m.Frame.MeanPlaneOrientation;
+  auto intoMeanPlane = [&] {
+    for (int32_t i = 0; i <= n + 2; ++i)
+      RotateVectorAndRate(b.OutPosX[i], b.OutPosY[i], b.OutPosZ[i], b.OutVelX[i], b.OutVelY[i],
+                          b.OutVelZ[i], mp[0], mp[1], mp[2], mp[3]);
+  };
   if (o.Ecliptic != 0 || o.Precession != 0) {
     double equinox = m.RefYear == 0 ? static_cast<double>(m.T) : m.RefEquinoxJD;
     if (o.Precession == 0) equinox = 0;
     EarthOrientation(o, m.Frame, m.Model, b, equinox, 0, o.Nutation, m.PlanetaryModel, n, -1);
-    RotateRangeForward(m.Frame, 0, n + 2, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), o.Ecliptic);
-    RotateRangeForward(m.Frame, 0, n + 2, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), o.Ecliptic);
+    const int32_t ecliptic = meanPlane ? -1 : o.Ecliptic;
+    RotateRangeForward(m.Frame, 0, n + 2, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), ecliptic);
+    RotateRangeForward(m.Frame, 0, n + 2, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), ecliptic);
+    if (meanPlane) intoMeanPlane();
     // The integration frame's rotation of FrameEpoch is restored.
+    EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+  } else if (meanPlane) {
+    intoMeanPlane();
     EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
   }
 }

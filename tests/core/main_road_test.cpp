@@ -126,10 +126,13 @@ TEST(MainRoad, RedrawOnlyPassGivesIdenticalTables) {
     o.Nutation = k.nutation;
     o.Aberration = o.LightTime = k.aberration;
     o.Geocentric = k.geocentric;
-    PrepareOutputFrame(*r.m);
-    const auto first = r.Table();
-    PrepareOutputFrame(*r.m);
-    EXPECT_EQ(r.Table(), first) << k.ecliptic << k.precession << k.aberration;
+    for (int32_t meanPlane : {0, -1}) {
+      o.MeanPlane = k.ecliptic != 0 ? meanPlane : 0;
+      PrepareOutputFrame(*r.m);
+      const auto first = r.Table();
+      PrepareOutputFrame(*r.m);
+      EXPECT_EQ(r.Table(), first) << k.ecliptic << k.precession << k.aberration << meanPlane;
+    }
   }
 }
 
@@ -142,6 +145,7 @@ TEST(MainRoad, ToggledOptionsBetweenAdvancesLeaveTheIntegrationUnchanged) {
       if (toggle) {
         OptionFlags& o = r.m->Options;
         o.Ecliptic = pass % 2 ? -1 : 0;
+        o.MeanPlane = pass == 1 ? -1 : 0;
         o.Precession = o.Nutation = pass == 1 ? 0 : -1;
         o.Aberration = o.LightTime = pass == 2 ? 0 : -1;
         o.Geocentric = pass == 0 ? 0 : -1;
@@ -299,4 +303,42 @@ TEST(MainRoad, AdvanceInUtKeepsTheClockTimeWhileDeltaTChanges) {
     const double u = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
     EXPECT_NEAR((u - u0 - k) * 86400, 0, 1e-6) << k;  // seconds
   }
+}
+
+TEST(MainRoad, MeanPlaneOutputHasTheTotalAngularMomentumAlongItsPole) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  AdvanceOneEpoch(*r.m);
+  OptionFlags& o = r.m->Options;
+  o.Aberration = o.LightTime = 0;
+  o.Geocentric = 0;
+  o.Ecliptic = -1;
+  o.MeanPlane = -1;
+  for (int32_t precession : {0, -1}) {
+    // (The pole is found in the mean ecliptic: nutation stays off here.)
+    o.Precession = precession;
+    o.Nutation = 0;
+    PrepareOutputFrame(*r.m);
+    const BodyTable& b = r.m->Bodies;
+    double L[3] = {0, 0, 0};
+    for (int32_t i = 0; i <= 10; ++i) {  // the Sun, the planets and the Moon
+      const double m = static_cast<double>(b.BodyMass[i]);
+      L[0] += m * (b.OutPosY[i] * b.OutVelZ[i] - b.OutPosZ[i] * b.OutVelY[i]);
+      L[1] += m * (b.OutPosZ[i] * b.OutVelX[i] - b.OutPosX[i] * b.OutVelZ[i]);
+      L[2] += m * (b.OutPosX[i] * b.OutVelY[i] - b.OutPosY[i] * b.OutVelX[i]);
+    }
+    EXPECT_GT(L[2], 0);
+    EXPECT_LT(std::hypot(L[0], L[1]) / L[2], 1e-12) << precession;
+  }
+  // Without the mean plane the pole is 1.6 degrees from the ecliptic's.
+  o.MeanPlane = 0;
+  PrepareOutputFrame(*r.m);
+  const BodyTable& b = r.m->Bodies;
+  double Lx = 0, Lz = 0;
+  for (int32_t i = 0; i <= 10; ++i) {
+    const double m = static_cast<double>(b.BodyMass[i]);
+    Lx += m * (b.OutPosY[i] * b.OutVelZ[i] - b.OutPosZ[i] * b.OutVelY[i]);
+    Lz += m * (b.OutPosX[i] * b.OutVelY[i] - b.OutPosY[i] * b.OutVelX[i]);
+  }
+  EXPECT_GT(std::fabs(Lx / Lz), 0.01);
 }

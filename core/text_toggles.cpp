@@ -295,7 +295,10 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
         }
         if (dialog == MenuDialog::kIntegrationOptions)
           StagesForOrder(o.IntegOrder, m.Run.ExtrapolationOrder);
-        if (dialog == MenuDialog::kHideShowBodies) {
+        // The body list changes the listing; a comet not found leaves the
+        // menu on a clear screen.
+        if (dialog == MenuDialog::kHideShowBodies ||
+            (dialog == MenuDialog::kAddComet && !outcome.Done)) {
           c.Color(14, 1);
           c.Cls();
         }

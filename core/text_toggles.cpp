@@ -232,7 +232,7 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
         key = act.key;
       } else if (act.kind == ClickAction::kHelp) {
         helpKey = act.key;
-        key = "Q";
+        key.assign(1, 'Q');
       } else if (act.kind == ClickAction::kBodyParameter) {
         std::string next;
         InputBodyParameter(c, m.Bodies, act.body, act.row, next);

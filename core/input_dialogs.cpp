@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/file_text.h"
+#include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
@@ -102,12 +103,12 @@ DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, dou
     d.Day = comma2 == std::string::npos ? 1 : Num(rest.substr(comma2 + 1));
     return d;
   }
-  const double v = Num(answer);
-  const double whole = std::trunc(v);
-  d.Year = static_cast<int32_t>(whole);
-  const double h = Round(std::fabs(v - whole) * 100, 9);
-  d.Month = static_cast<int32_t>(std::trunc(h));
-  d.Day = (h - std::trunc(h)) * 100 + f;
+  // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
+  double year = 0, month = 0, day = 0;
+  SplitSexagesimal(answer, year, month, day);
+  d.Year = static_cast<int32_t>(year);
+  d.Month = static_cast<int32_t>(std::fabs(month));
+  d.Day = std::fabs(day) + f;
   if (d.Month <= 0) d.Month = 1;
   if (d.Day <= 0) d.Day = 1;
   return d;

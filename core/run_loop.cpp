@@ -1,13 +1,14 @@
 // The run loop: one pass per output epoch. Each pass prepares and shows the
-// epoch with its status header, waits for a key (Spacebar goes on, the
-// direction keys go on forward or backward, Esc goes back to the start menu)
-// and advances all bodies to the next output epoch. A file-output run writes
-// one record per pass with a progress line instead, until its span is
+// epoch with its status header, opens the option menu beside it (Spacebar
+// goes on, Esc goes back to the start menu, other keys change options and
+// show the epoch again) and advances all bodies to the next output epoch. A
+// file-output run writes one record per pass with a progress line instead, until its span is
 // covered or Esc is pressed twice.
 #include <cmath>
 #include <cstdio>
 
 #include "core/program_road.h"
+#include "core/text_toggles.h"
 #include "output/console_view.h"
 #include "output/output_files.h"
 #include "output/state_vectors.h"
@@ -16,51 +17,6 @@
 #include "platform/system_services.h"
 
 namespace {
-
-// Keys of the run screen. Sets AdvanceEpoch, BackStep, ReverseRequest and
-// RestartFlag as the option menu does for these keys; other keys are not
-// taken on this screen.
-void RunKeys(MainProgram& m) {
-  platform::Console& c = m.Con;
-  c.Color(12, 0);
-  c.PrintAt(m.Values.TextRows, 1,
-            " Spacebar for Next Step, \x1B \x1A to step back or forward, Esc for Main Menu ");
-  c.Color(14, 1);
-  c.ShowCursor(false);
-  c.CopyBuffer(c.DrawingBuffer(), 1);
-  c.SelectBuffers(1, 1);
-  m.Run.RestartFlag = 0;
-  m.ReverseRequest = 0;
-  for (;;) {
-    const std::string k = c.InKey();
-    if (k.empty()) {
-      c.Idle(10);
-      continue;
-    }
-    m.AdvanceEpoch = 0;
-    if (k == " " || k == "\r") {
-      m.AdvanceEpoch = -1;
-      return;
-    }
-    if (k == "\x1B") {
-      m.Run.RestartFlag = -1;
-      return;
-    }
-    if (platform::IsExtendedKey(k)) {
-      const int code = static_cast<unsigned char>(k[1]);
-      const bool back = code == platform::key::kLeft || code == platform::key::kUp;
-      const bool forward = code == platform::key::kRight || code == platform::key::kDown;
-      if (back || forward) {
-        if ((m.BackStep != 0) != back) {
-          m.BackStep = back ? -1 : 0;
-          m.ReverseRequest = -1;
-        }
-        m.AdvanceEpoch = -1;
-        return;
-      }
-    }
-  }
-}
 
 void NegateVelocities(MainProgram& m) {
   BodyTable& b = m.Bodies;
@@ -185,7 +141,7 @@ void RunLoop(MainProgram& m) {
     c.Cls();
     ShowEpoch(m);
     if (m.FileOutput == 0) {
-      RunKeys(m);
+      TextToggles(m);
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
     } else {
       c.CopyBuffer(2, 1);

@@ -125,6 +125,16 @@ struct OptionFlags {
           SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
           SearchSecondBody = 0;
   int32_t StarsShown = 0, ContinuousMotion = 0;
+
+  // Text option menu: the reference plane and the display switches it sets
+  // or clears for the listings and the graphic window.
+  int32_t RefPlaneMode = 0;        // 0 equator, 1 ecliptic, 2 mean plane
+  int32_t OscElements = 0;         // -1: osculating elements listed
+  int32_t HidePlanets = 0;         // -1: some body is hidden from the listing
+  int32_t CentreIsBarycentre = 0;  // -1: the fixed-point centre is the origin
+  int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
+  int32_t StarsRefresh = 0, ResetViewAxis = 0, PickedBodyView = 0, GridMode = 0,
+          GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;
 };
 
 // Time and step state of a run.
@@ -166,6 +176,9 @@ struct RunState {
   int64_t StepCounter = 0;      // steps taken since start-up
   double MsPerTick = 0;         // milliseconds per time-stamp count (0: not measured)
   int32_t NearEarthCheck = -1;  // enables the near-Earth flags of adaptive runs
+
+  // Text option menu: the base step kept while the adaptive step is on.
+  Ext SavedBaseStep = 0;
 };
 
 // The observer's site on the Earth.

@@ -36,7 +36,9 @@ TEST(InputDialogs, DateAnswersInEveryForm) {
     EXPECT_NEAR(d.Day, k.day, 1e-9) << k.typed;
     EXPECT_EQ(d.LibraryFlag, k.library) << k.typed;
     EXPECT_EQ(d.FileTimeFormat, k.julian) << k.typed;
-    if (k.julian) EXPECT_EQ(d.JulianDate, k.jd) << k.typed;
+    if (k.julian) {
+      EXPECT_EQ(d.JulianDate, k.jd) << k.typed;
+    }
   }
   // An empty answer is today with the current UT as the day's fraction.
   const DateAnswer today = ParseDateAnswer("", "1990.0505", 0.25);

@@ -74,7 +74,9 @@ TEST(DateAnswer, JulianFormsAgreeWithErfa) {
     EXPECT_EQ(d.FileTimeFormat, -1) << c.text;
     // The calendar date given back names the same instant (Gregorian dates;
     // M-1 lies in the Julian calendar).
-    if (d.Year > 1582) EXPECT_NEAR(ErfaJD(d.Year, d.Month, d.Day), c.jd, 1e-8) << c.text;
+    if (d.Year > 1582) {
+      EXPECT_NEAR(ErfaJD(d.Year, d.Month, d.Day), c.jd, 1e-8) << c.text;
+    }
   }
   // The calendar answers give the Julian Date ERFA gives.
   const DateAnswer d = ParseDateAnswer("2024.1216", "", 0);

@@ -206,7 +206,9 @@ TEST_F(Arven130Test, Model3OnARecordTwoDailyTablesAndTheFinalStates) {
   for (const std::string* table : {&first, &second}) {
     const auto rows = TableRows(*table);
     for (const auto& name : kModel3Bodies)
-      if (Listed(name)) EXPECT_EQ(rows.count(name), 1u) << name << "\n" << *table;
+      if (Listed(name)) {
+        EXPECT_EQ(rows.count(name), 1u) << name << "\n" << *table;
+      }
   }
   EXPECT_NE(TableRows(first)["MARS"], TableRows(second)["MARS"]);
   QuitFromRun(s);
@@ -264,7 +266,9 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
   const std::string next = Advance(s, jd, 1);
   const auto rows = TableRows(next);
   for (const auto& name : kModel3Bodies)
-    if (Listed(name)) EXPECT_EQ(rows.count(name), 1u) << name;
+    if (Listed(name)) {
+      EXPECT_EQ(rows.count(name), 1u) << name;
+    }
   EXPECT_EQ(rows.count("CERES"), 1u) << next;
   QuitFromRun(s);
   const FinalState f = ReadFinal(s.ReadFile("FINAL.QVF"));

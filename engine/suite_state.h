@@ -95,6 +95,7 @@ struct OptionFlags {
 
   // Start-up defaults not kept in the configuration file.
   int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
   int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.
@@ -139,18 +140,18 @@ struct RunState {
   double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
   double TimeZone = 0;  // hours east
 
+  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor
+  // of the coming step.
+  Ext StepSqG = 0;             // Step * GravConstant * Step
+  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
+  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
+  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
+
   // Delta-T mode and observer values of the current epoch.
   int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
-
-  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor of
-  // the coming step.
-  Ext StepSqG = 0;             // Step * GravConstant * Step
-  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
-  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
-  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
 
   // Text output: the step shown in the listings and the per-row unit switch.
   double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)

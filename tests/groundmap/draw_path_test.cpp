@@ -148,6 +148,62 @@ TEST_F(DrawPathTest, WholePictureOnASmallMap) {
   EXPECT_EQ(At(160, 73), kWhite);
 }
 
+TEST_F(DrawPathTest, TimeLabelsAndDeltaTLine) {
+  groundtest::ScratchFolder dir;
+  const Rgb sea = platform::MakeRgb(100, 150, 220);
+  std::filesystem::create_directories("IMG");
+  ASSERT_TRUE(platform::WriteRunLengthPicture("IMG/WMAPMED.RLE", 3200, 2000, std::vector<Rgb>(3200 * 2000, sea)));
+  struct Case {
+    int label_step;
+    double delta_t;
+    std::vector<bool> labelled;
+  };
+  std::vector<int> lower_right;
+  const Case cases[] = {{-1, 0, {false, false, false}}, {0, 69.2, {true, true, true}}, {1, 0, {false, true, false}}};
+  for (const Case& c : cases) {
+    platform::BrushColor(kWhite);
+    platform::GfxCLS();
+    PathDrawContext ctx;
+    ctx.ImgFolder = "IMG/";
+    ctx.FootprintPauseMs = 0;
+    ctx.Config.FontSize = 12;
+    ctx.Config.LabelOffsetX = 6;
+    ctx.Config.LabelOffsetY = 4;
+    ctx.Config.LabelStep = c.label_step;
+    PathBlock b;
+    b.DateText = "  2024/04/08";
+    b.DeltaT = c.delta_t;
+    b.Title = "T";
+    b.TitleLength = 2;
+    // Points at odd degrees, between the graticule's lines, 4 degrees apart.
+    for (int lon : {-3, 1, 5}) {
+      PathPoint p = Point(90, -1, 1, 1, 0);
+      p.Longitude = 180 + lon;
+      p.Colatitude = 90 - 1;
+      p.TimeText = "18:10:00";
+      b.Points.push_back(p);
+    }
+    const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+    DrawPathPicture(b, ctx, m, 320, 400);
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += At(x, y) == kBlack;
+      return n;
+    };
+    for (size_t k = 0; k < b.Points.size(); ++k) {
+      int32_t x, y;
+      PathMapPixel(m, 320, 400, b.Points[k].Longitude, b.Points[k].Colatitude, x, y);
+      EXPECT_EQ(dark(x + 6, y - 4, x + 20, y + 10) > 5, c.labelled[k]) << "label step " << c.label_step << " point " << k;
+    }
+    // " DeltaT=" under the date in the legend box, and again lower right.
+    EXPECT_EQ(dark(44, 61, 130, 73) > 5, c.delta_t != 0) << c.delta_t;
+    lower_right.push_back(dark(320 - 160, 400 - 45, 320 - 60, 400 - 33));  // graticule lines cross it
+  }
+  EXPECT_EQ(lower_right[0], lower_right[2]);
+  EXPECT_GT(lower_right[1], lower_right[0] + 20);
+}
+
 TEST_F(DrawPathTest, MissingMapIsAnError) {
   groundtest::ScratchFolder dir;
   PathDrawContext ctx;

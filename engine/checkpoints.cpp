@@ -1,8 +1,5 @@
 #include "engine/checkpoints.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -146,28 +143,6 @@ std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, cons
 void StartEnergyLog() {
   std::ofstream out("ENERMOM.LOG", std::ios::trunc | std::ios::binary);
   if (out) out << kEnergyLogHeader << '\n';
-}
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < content.size()) {
-    const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
 }
 
 bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t, const Ext* X,

@@ -7,6 +7,8 @@
 
 #include "common/file_names.h"
 #include "common/free_format.h"
+#include "common/name_field.h"
+#include "core/body_set_format.h"
 #include "core/file_text.h"
 
 namespace {
@@ -49,18 +51,6 @@ std::string ReadName(FileTextReader& in) {
   const size_t first = name.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return name.substr(first, name.find_last_not_of(" \t") + 1 - first);
-}
-
-std::string NineCharacters(const std::string& name) {
-  std::string s = name.substr(0, 9);
-  s.resize(9, ' ');
-  return s;
-}
-
-int32_t NameKeyOf(const std::string& name9) {
-  uint32_t key = 0;
-  for (int i = 3; i >= 0; --i) key = (key << 8) | static_cast<unsigned char>(name9[i]);
-  return static_cast<int32_t>(key);
 }
 
 struct BodyConstants {
@@ -221,7 +211,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   bodies.BodyMass[0] = sun.Mass;
   bodies.BodyRadius[0] = sun.Radius;
   bodies.AttractionTerm[0] = sun.Attraction;
-  bodies.BodyName[0] = NineCharacters(sun.Name);
+  bodies.BodyName[0] = Name9(sun.Name);
   bodies.NameKey[0] = NameKeyOf(bodies.BodyName[0]);
   bodies.RadiusFlag[0] = 0;
   bodies.PosX[0] = bodies.PosY[0] = bodies.PosZ[0] = 0;
@@ -235,7 +225,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     bodies.BodyRadius[s] = b.Radius;
     bodies.AttractionTerm[s] = b.Attraction;
     bodies.MagnitudeParam[s] = b.Magnitude;
-    bodies.BodyName[s] = NineCharacters(b.Name);
+    bodies.BodyName[s] = Name9(b.Name);
     bodies.NameKey[s] = NameKeyOf(bodies.BodyName[s]);
     bodies.RadiusFlag[s] = 0;
     std::vector<Ext>* tables[6] = {&bodies.PosX, &bodies.PosY, &bodies.PosZ,

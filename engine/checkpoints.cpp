@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/number_text.h"
+#include "common/name_field.h"
 #include "engine/barycentre.h"
 #include "engine/integrals.h"
 #include "platform/system_services.h"
@@ -19,12 +20,6 @@ const char* const kEnergyLogHeader =
 namespace {
 
 constexpr const char* kStateMask = "##.#################^^^^ ";
-
-std::string Name9(const std::string& name) {
-  std::string s = name.substr(0, 9);
-  s.resize(9, ' ');
-  return s;
-}
 
 // The colour code BBGGRR of an RGB colour: each component / 2.575758 as two digits.
 std::string ColourCode(int32_t rgb) {

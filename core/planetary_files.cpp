@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/file_names.h"
-#include "common/free_format.h"
+#include "common/file_contents.h"
 #include "common/name_field.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
@@ -87,9 +87,9 @@ std::string ScanPlanetaryFile(const std::string& binFolder, int32_t set, int32_t
   lastYear = 0;
   const PlanetarySetFiles* names = PlanetarySetNames(set);
   if (names == nullptr) return "No planetary file set " + std::to_string(set);
-  const FreeFormatReader file = FreeFormatReader::FromFile(FindFileNoCase(binFolder, names->StateFile));
-  if (!file.IsOpen()) return std::string("Planetary file ") + names->StateFile + " is missing or unreadable";
-  const std::string& data = file.Text();
+  std::string data;
+  if (!ReadFileContents(FindFileNoCase(binFolder, names->StateFile), data))
+    return std::string("Planetary file ") + names->StateFile + " is missing or unreadable";
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   const int32_t n = data.size() >= 2 ? LoadInt16(bytes) : 0;
   const int64_t size = PlanetRecordSize(n);

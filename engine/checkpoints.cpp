@@ -5,10 +5,10 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
-#include "common/number_text.h"
+#include "common/file_contents.h"
 #include "common/name_field.h"
+#include "common/number_text.h"
 #include "engine/barycentre.h"
 #include "engine/integrals.h"
 #include "platform/system_services.h"
@@ -47,11 +47,8 @@ void FileState(const IntegratorContext& ctx, int32_t i, const Ext* X, const Ext*
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return ReplaceFileAtomically(to, s.str());
+  std::string content;
+  return ReadFileContents(from, content) && ReplaceFileAtomically(to, content);
 }
 
 }  // namespace
@@ -108,12 +105,8 @@ std::string CheckpointBinary(const IntegratorContext& ctx, int32_t n, const Ext*
 }
 
 bool ReadCheckpointBinary(const std::string& path, std::vector<std::array<Ext, 6>>& states) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  const std::string data = s.str();
-  if (data.size() % 60 != 0) return false;
+  std::string data;
+  if (!ReadFileContents(path, data) || data.size() % 60 != 0) return false;
   states.assign(data.size() / 60, {});
   for (size_t k = 0; k < states.size(); ++k)
     for (size_t c = 0; c < 6; ++c)

@@ -40,5 +40,4 @@ int ParseNumberList(std::string text, std::array<double, 9>& list);
 // One body's state in "FINSTAT.BIN": six 10-byte little-endian extended
 // reals x, y, z, vx, vy, vz.
 constexpr size_t kStateRecordBytes = 60;
-void EncodeExtended(Ext x, unsigned char* out10);
-Ext DecodeExtended(const unsigned char* in10);
+// The 10-byte values are written and read with EncodeExtended/DecodeExtended.

@@ -55,20 +55,6 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 double SecondsOfDay() { return platform::SecondsTimer(); }
 
-void EncodeExtended10(Ext x, unsigned char* out10) {
-  unsigned char bytes[sizeof(Ext)] = {};
-  std::memcpy(bytes, &x, sizeof(Ext));
-  std::memcpy(out10, bytes, 10);
-}
-
-Ext DecodeExtended10(const unsigned char* in10) {
-  unsigned char bytes[sizeof(Ext)] = {};
-  std::memcpy(bytes, in10, 10);
-  Ext x = 0;
-  std::memcpy(&x, bytes, sizeof(Ext));
-  return x;
-}
-
 std::string CheckpointText(const IntegratorContext& ctx, int32_t n, Ext t, const Ext* X,
                            const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
                            const Ext* VZ) {
@@ -98,7 +84,7 @@ std::string CheckpointBinary(const IntegratorContext& ctx, int32_t n, const Ext*
     Ext v[6];
     FileState(ctx, i, X, Y, Z, VX, VY, VZ, v);
     unsigned char rec[60];
-    for (int c = 0; c < 6; ++c) EncodeExtended10(v[c], rec + 10 * c);
+    for (int c = 0; c < 6; ++c) EncodeExtended(v[c], rec + 10 * c);
     data.append(reinterpret_cast<const char*>(rec), sizeof rec);
   }
   return data;
@@ -111,7 +97,7 @@ bool ReadCheckpointBinary(const std::string& path, std::vector<std::array<Ext, 6
   for (size_t k = 0; k < states.size(); ++k)
     for (size_t c = 0; c < 6; ++c)
       states[k][c] =
-          DecodeExtended10(reinterpret_cast<const unsigned char*>(data.data()) + 60 * k + 10 * c);
+          DecodeExtended(reinterpret_cast<const unsigned char*>(data.data()) + 60 * k + 10 * c);
   return true;
 }
 

@@ -48,9 +48,6 @@ std::string CheckpointBinary(const IntegratorContext& ctx, int32_t n, const Ext*
 // body. False when the size is not a whole number of bodies.
 bool ReadCheckpointBinary(const std::string& path, std::vector<std::array<Ext, 6>>& states);
 
-// 10-byte little-endian extended real of x, and back.
-void EncodeExtended10(Ext x, unsigned char* out10);
-Ext DecodeExtended10(const unsigned char* in10);
 
 // The 127-character row of "ENERMOM.LOG" for the state (base frame).
 std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, const Ext* Y,

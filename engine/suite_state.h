@@ -124,6 +124,9 @@ struct OptionFlags {
           SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
           SearchSecondBody = 0;
   int32_t StarsShown = 0, ContinuousMotion = 0;
+
+  // Event searches: the body-number range that a pair must touch.
+  int32_t SearchRangeOn = 0, SearchRangeFirst = 0, SearchRangeLast = 0;
 };
 
 // Time and step state of a run.
@@ -165,6 +168,10 @@ struct RunState {
   int64_t StepCounter = 0;      // steps taken since start-up
   double MsPerTick = 0;         // milliseconds per time-stamp count (0: not measured)
   int32_t NearEarthCheck = -1;  // enables the near-Earth flags of adaptive runs
+
+  // Event searches: epoch of the asteroid library (days from J2000.0), from
+  // which the position uncertainties of the minor bodies grow.
+  double LibraryEpoch = 0;
 };
 
 // The observer's site on the Earth.

@@ -342,3 +342,62 @@ TEST(SearchExtrema, LatitudePeakOfAnInclinedCircleAgainstTheAnalyticTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two massless minor bodies near 300 Gm from the Sun, the second passing
+// the first about 0.3 Gm away some ten days after the start.
+void PlacePassingPair(RunFixture& f) {
+  const Ext gm = f.model.GravConstant * 1989100;
+  const Ext v = std::sqrt(gm / 300);
+  f.SetBody(4, 0, 300, 0, 0, 0, v, 0);
+  f.SetBody(5, 0, 295, 0.3L, 0, 0.5L, v, 0);
+  for (int i = 0; i <= 5; ++i) {
+    f.bodies.ShownFlag[i] = -1;
+    f.bodies.NameKey[i] = 100 + i;
+  }
+}
+
+}  // namespace
+
+TEST(EventSearchRun, CloseApproachOfAnIntegratedPairMatchesTheStateAtThePrintedTime) {
+  TempWorkingFolder folder;
+  RunFixture f(2);
+  PlacePassingPair(f);
+  f.Start(1);
+  f.options.SearchCloseApproach = 1000;  // 1 Gm
+  f.options.SearchFirstBody = f.options.SearchSecondBody = -1;
+  f.run.EpochJump = -1;
+  InstallEventSearches(f.irun, std::make_shared<EventSearchState>());
+  f.Integrate(20, 0);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 3u);  // title, column line, one record
+  const std::string& rec = lines[2];
+  EXPECT_EQ(rec.substr(0, 14), "  1000   1001 ");
+  const double t = std::stod(rec.substr(36, 16));
+  const double dmin = std::stod(rec.substr(53, 12));
+  ASSERT_GT(t, 5);
+  ASSERT_LT(t, 15);
+
+  // Truth: the same bodies integrated straight to the printed time.
+  RunFixture g(2);
+  PlacePassingPair(g);
+  g.Start(1);
+  const int32_t whole = static_cast<int32_t>(t);
+  g.Integrate(whole, t - whole);
+  Ext dx = g.bodies.PosX[5] - g.bodies.PosX[4], dy = g.bodies.PosY[5] - g.bodies.PosY[4],
+      dz = g.bodies.PosZ[5] - g.bodies.PosZ[4];
+  const Ext scale = g.run.Step * g.run.StepDirection;
+  Ext vx = (g.bodies.VelX[5] - g.bodies.VelX[4]) / scale,
+      vy = (g.bodies.VelY[5] - g.bodies.VelY[4]) / scale,
+      vz = (g.bodies.VelZ[5] - g.bodies.VelZ[4]) / scale;
+  const double d = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz));
+  const double rate = static_cast<double>(dx * vx + dy * vy + dz * vz);
+  const double v2 = static_cast<double>(vx * vx + vy * vy + vz * vz);
+  // The true minimum lies -rate / v^2 days from the printed time, which
+  // carries five decimals; the distance there is printed to 1e-6 Gm.
+  EXPECT_LT(std::fabs(rate / v2), 1e-5);
+  EXPECT_NEAR(dmin, d, 2e-6);
+  EXPECT_GT(dmin, 0.2);
+  EXPECT_LT(dmin, 0.4);
+}

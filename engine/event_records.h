@@ -19,6 +19,7 @@ struct EventStars {
   std::vector<int32_t> RecordNumber;  // catalogue record number
   std::vector<int32_t> ScaleCode;     // q: position uncertainty 2^(q/10) mas
   std::vector<std::string> Label;     // designation + " " + name (16 + 1 + 16 characters)
+  std::vector<int32_t> MagCode;       // magnitude code: (code MOD 1024 - 31) / 40 + ...
 };
 
 // What the records read besides the event itself.

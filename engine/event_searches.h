@@ -15,6 +15,11 @@ struct EventSearchState {
   PairSearchWork Pairs;
   StarZones Zones;
   EventStars Stars;
+  int32_t SolarPathCounter = 0;  // path files of solar-eclipse events written in the run
+  // Groups of a multiple-conjunction search already reported: time in hours
+  // and 10000 x the mean spread sine, slots 1..capacity.
+  std::vector<double> GroupHours, GroupSpread;
+  int64_t GroupNext = 0, GroupHighest = 0;
 };
 
 // Sets run.Searches so that the run's search block calls the searches the

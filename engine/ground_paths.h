@@ -42,3 +42,29 @@ GroundSpot FindSpot(const FindSpotInputs& in, double ut, int32_t A, int32_t B,
 // Name of the path file of a solar-eclipse event: "SuMo" + the counter in
 // the picture "00090" ("9" a literal) + ".OCC", e.g. 1 gives "SuMo00091.OCC".
 std::string SolarPathFileName(int32_t counter);
+
+// The event a ground path is traced for (from the angular evaluation).
+struct PathEvent {
+  double Tau = 0;            // refined step fraction
+  double T = 0;              // TT, day count from J2000.0 plus one half
+  double LtA = 0, LtB = 0;   // light times, step units
+  double DistA = 0, DistB = 0;  // Gm
+  double Theta = 0;          // separation, degrees
+  double Rate = 0;           // apparent angular rate, degrees per second
+  double SunDec = 0, SunRA = 0;  // the Sun seen from the Earth, radians
+  int32_t A = 0, B = 0;      // bodies (B the star of a body-star event)
+  bool Star = false;
+  std::array<double, 3> StarDir{};  // unit vector of the star
+  std::string Title, Record;
+};
+
+// Name of the path file of an event of bodies A and B (or A and a star of
+// record number starRecord): parts of the two names joined, ".OCC".
+std::string PathFileName(const BodyTable& b, int32_t A, int32_t B, bool star, int32_t starRecord);
+
+struct IntegrationRun;
+struct EventSearchState;
+// Traces the ground path of an accepted occultation or eclipse around its
+// time and appends its points to the event's path file (with a header line
+// before the first), and in topocentric runs the record to "SELOCC.DAT".
+void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent& ev);

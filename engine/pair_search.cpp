@@ -314,3 +314,94 @@ void SortDirections(int32_t count, std::vector<double>& values, StarZones& zones
   zones.HighestStarZone = last;
   for (int32_t m = last + 1; m <= zs; ++m) zones.ZoneStart[m] = count;
 }
+
+void PrepareSkyZones(const OptionFlags& o, const BodyTable& bt, int32_t n, int32_t firstStep,
+                     double limit, const std::vector<float>& x1, const std::vector<float>& y1,
+                     const std::vector<float>& z1, const std::vector<double>& starX,
+                     const std::vector<double>& starY, StarZones& zones, SearchArrays& s,
+                     PairSearchWork& w) {
+  const int32_t O = bt.CentreBody, moon = bt.MoonIndex, first = o.SearchFirstBody;
+  const int32_t zs = zones.ZoneCount;
+  double a = limit + 0.005;
+  if (o.CustomPoint != 0 && o.Ecliptic != 0 && limit < 0.6) a += 0.41;
+  const int32_t nz = static_cast<int32_t>(std::nearbyint(120 * a + 1));
+  const bool moonModel = bt.NoMoonModel == 0;
+
+  const size_t size = static_cast<size_t>(n) + 1;
+  for (auto* v : {&w.U, &w.V, &w.W, &w.dU, &w.dV, &w.dW}) v->assign(size, 0.0f);
+  if (w.PrevU.size() < size) {
+    w.PrevU.resize(size, 0.0f);
+    w.PrevV.resize(size, 0.0f);
+    w.PrevW.resize(size, 0.0f);
+  }
+  // dU and dV hold the tolerance bands of this filter.
+  auto considered = [&](int32_t i) {
+    if (i == O) return false;
+    if (first >= 0) return i == first;
+    if (!moonModel) return true;
+    if (o.MoonEvents != 0) return i == moon;
+    return i != moon && i <= n - 2;
+  };
+  for (int32_t i = 0; i <= n; ++i) {
+    if (i == O) {
+      w.U[i] = w.V[i] = w.W[i] = 8;
+      continue;
+    }
+    const float dx = x1[i] - x1[O], dy = y1[i] - y1[O], dz = z1[i] - z1[O];
+    const float r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    w.U[i] = dx / r;
+    w.V[i] = dy / r;
+    w.W[i] = dz / r;
+    const float dW = 1.125f * (w.W[i] - w.PrevW[i]);
+    const float base = 0.125f * std::fabs(dW) + static_cast<float>(a);
+    w.dU[i] = 1.125f * std::fabs(w.U[i] - w.PrevU[i]) + base;
+    w.dV[i] = 1.125f * std::fabs(w.V[i] - w.PrevV[i]) + base;
+    w.dW[i] = dW;
+    if (firstStep != 0) w.dU[i] = w.dV[i] = w.dW[i] = static_cast<float>(a + 0.04);
+    if (o.CustomPoint != 0 && o.Precession == 0) w.dU[i] = w.dV[i] = w.dW[i] = 2;
+    w.PrevU[i] = w.U[i];
+    w.PrevV[i] = w.V[i];
+    w.PrevW[i] = w.W[i];
+  }
+  if (moonModel && o.MoonEvents == 0 && first < 0 && moon <= n) {
+    w.U[moon] = w.V[moon] = w.W[moon] = 8;
+    w.dU[moon] = w.dV[moon] = w.dW[moon] = 0;
+  }
+  if (o.MoonEvents == 0 && first < 0) {
+    SortWithTag(w.W, n, w.Tag);
+  } else {
+    w.Tag.resize(size);
+    std::iota(w.Tag.begin(), w.Tag.end(), 0);
+  }
+
+  for (int32_t p = 0; p <= n; ++p) {
+    const int32_t b = w.Tag[p];
+    if (!considered(b) || !InRange(o, b, b)) continue;
+    const float Wb = w.W[b], dWb = w.dW[b];
+    const int32_t kz = static_cast<int32_t>(std::floor((Wb + 1) * zs * 0.5));
+    const float sg = dWb > 0 ? 1.0f : (dWb < 0 ? -1.0f : 0.0f);
+    const int32_t m = static_cast<int32_t>(std::nearbyint(zs / 2.0 * dWb + sg));
+    int32_t lower = m >= 0 ? kz - m - nz : kz - nz;
+    int32_t upper = m >= 0 ? kz + nz + 1 : kz - m + nz + 1;
+    upper = std::min(upper, zs);
+    lower = std::max(std::min(lower, zones.HighestStarZone - 2), 0);
+    int32_t from = zones.ZoneStart.empty() ? 1 : zones.ZoneStart[lower];
+    int32_t to = zones.ZoneStart.empty() ? 0 : zones.ZoneStart[std::max(upper, 0)];
+    if (o.SingleStar != 0) {
+      from = to = 0;
+      if (zones.SortTag.empty()) zones.SortTag.assign(1, 0);
+      zones.SortTag[0] = o.SingleStarIndex;
+    }
+    for (int32_t pos = from; pos <= to; ++pos) {
+      const int32_t star = zones.SortTag[pos];
+      if (!(std::fabs(static_cast<float>(starY[star]) - w.V[b]) < w.dV[b])) continue;
+      if (!(std::fabs(static_cast<float>(starX[star]) - w.U[b]) < w.dU[b])) continue;
+      if (!Room(s, w)) return;
+      Append(s, b, star);
+      Flag(s, b);
+    }
+  }
+  if (o.MultipleConjunction != 0 && n < 8022)
+    for (int32_t i = 0; i <= n; ++i) Flag(s, i);
+  Flag(s, O);
+}

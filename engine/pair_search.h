@@ -61,3 +61,14 @@ void FindConjunctionPairs(const OptionFlags& o, const BodyTable& b, int32_t n, i
 // else 256; the zone of z in [-1, 1] is INT((z + 1) Zs / 2).
 void SortDirections(int32_t count, std::vector<double>& values, StarZones& zones,
                     std::vector<int32_t>& rank);
+
+// Given the last body n, firstStep, the angular limit (radians), the body
+// positions after the step and the star directions (x and y in catalogue
+// order, z sorted by SortDirections), lists the body-star pairs whose
+// directions from the centre body may come within the limit: each body
+// scans only the stars of the z zones around its own.
+void PrepareSkyZones(const OptionFlags& o, const BodyTable& b, int32_t n, int32_t firstStep,
+                     double limit, const std::vector<float>& x1, const std::vector<float>& y1,
+                     const std::vector<float>& z1, const std::vector<double>& starX,
+                     const std::vector<double>& starY, StarZones& zones, SearchArrays& s,
+                     PairSearchWork& w);

@@ -127,6 +127,7 @@ struct OptionFlags {
 
   // Event searches: the body-number range that a pair must touch.
   int32_t SearchRangeOn = 0, SearchRangeFirst = 0, SearchRangeLast = 0;
+  double GeoWindow = 180;  // degrees around the site within which topocentric path points are kept
 };
 
 // Time and step state of a run.

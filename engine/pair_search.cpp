@@ -307,8 +307,10 @@ void SortDirections(int32_t count, std::vector<double>& values, StarZones& zones
     rank[zones.SortTag[i]] = i;
     const int32_t k = static_cast<int32_t>(std::floor((values[i] + 1) * zs * 0.5));
     if (k > last) {
+      // Empty zones between the last star's zone and this one start here
+      // too, so that a scan from any zone start misses no star above it.
+      for (int32_t m = last + 1; m <= zs; ++m) zones.ZoneStart[m] = i;
       last = std::min(k, zs);
-      for (int32_t m = last; m <= zs; ++m) zones.ZoneStart[m] = i;
     }
   }
   zones.HighestStarZone = last;

@@ -208,3 +208,44 @@ TEST(SearchMultipleConjunction, TripleFoundFromTwoOfItsPairsIsWrittenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
+  AngularRun f(1);
+  f.options.SearchConjunction = 0;
+  f.options.SearchSkyEvents = 500;
+  // Four stars; star 2 on the x axis, the others far from it.
+  std::vector<double> dx{1, 0, 1, 0, -1}, dy{0, 1, 0, 0, 0}, dz{0, 0, 0, 1, 0};
+  std::vector<int32_t> rank(6, 0);
+  RunStars stars;
+  stars.StarCount = 4;
+  stars.DirX = &dx;
+  stars.DirY = &dy;
+  stars.DirZ = &dz;
+  stars.SortRank = &rank;
+  f.irun.Stars = &stars;
+  SortDirections(4, dz, f.state.Zones, rank);
+  f.state.Stars.RecordNumber = {0, 11, 22, 33, 44};
+  f.state.Stars.Label = {"", "", "alf Test         Teststar", "", ""};
+  f.state.Stars.MagCode = {0, 0, 151, 0, 0};  // magnitude 3.0
+  f.state.Stars.ScaleCode = {0, 0, 0, 0, 0};
+  // Body 1 crosses the line of sight to star 2 at mid-step, 0.0002 Gm off.
+  f.Line(1, {100, -2, 0.0002}, {0, 4, 0});
+  f.irun.Search.PairFlag.assign(4, 0);
+  std::vector<float> x1{0, 100}, y1{0, 2}, z1{0, 0.0002f};
+  f.irun.Search.PairCapacity = 100;
+  PrepareSkyZones(f.options, f.bodies, 1, -1, f.irun.FilterLimit, x1, y1, z1, dx, dy,
+                  f.state.Zones, f.irun.Search, f.state.Pairs);
+  ASSERT_EQ(f.irun.Search.PairCount, 1);
+  EXPECT_EQ(f.irun.Search.PairFirst[0], 1);
+  EXPECT_EQ(f.irun.Search.PairSecond[0], 2);
+
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 37), "   101      22    2000/01/02 00:00:00");
+  EXPECT_NE(lines[1].find("BODY1     alf Test         Teststar"), std::string::npos) << lines[1];
+}
+
+}  // namespace

@@ -158,15 +158,14 @@ TEST(SortDirections, ZonesOfTheSortedStars) {
     EXPECT_EQ(zones.ZoneCount, count < 256 ? 32 : 256);
     for (int32_t i = 2; i <= count; ++i) ASSERT_LE(z[i - 1], z[i]);
     for (int32_t s = 1; s <= count; ++s) ASSERT_EQ(z[rank[s]], original[s]);
-    // A scan from ZoneStart[m] misses no star of zone m or higher, and
-    // starts exactly at the first star of every zone that holds one.
+    // ZoneStart[m] is the first sorted position of zone m or higher, also
+    // for empty zones (a scan from it then misses no star above it).
     const int32_t zs = zones.ZoneCount;
     auto zone = [&](int32_t p) { return static_cast<int32_t>(std::floor((z[p] + 1) * zs * 0.5)); };
     for (int32_t m = 1; m <= zones.HighestStarZone; ++m) {
       const int32_t p = zones.ZoneStart[m];
-      if (p > 1) EXPECT_LT(zone(p - 1), m);
-      if (zone(p) != m) continue;
-      for (int32_t q = 1; q < p; ++q) ASSERT_LT(zone(q), m);
+      EXPECT_GE(zone(p), m) << m;
+      if (p > 1) EXPECT_LT(zone(p - 1), m) << m;
     }
   }
 }

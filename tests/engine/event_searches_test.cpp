@@ -12,6 +12,7 @@
 #include "engine/extremum_search.h"
 #include "engine/pair_search.h"
 #include "engine/step_interpolation.h"
+#include "engine/time_scales.h"
 #include "run_fixture.h"
 
 namespace {
@@ -214,6 +215,7 @@ struct StraightLineRun : RunFixture {
     irun.Search.EndVX[i] = v[0]; irun.Search.EndVY[i] = v[1]; irun.Search.EndVZ[i] = v[2];
   }
   void WriteHeader() { std::ofstream("MINDIST.DAT") << "header\n"; }
+  int32_t pathWrittenOrZero() const { return irun.PathWritten; }
 };
 
 TEST(ExamineCloseApproaches, StraightLinePassRecordedAtTheAnalyticMinimum) {
@@ -400,3 +402,37 @@ TEST(EventSearchRun, CloseApproachOfAnIntegratedPairMatchesTheStateAtThePrintedT
   EXPECT_GT(dmin, 0.2);
   EXPECT_LT(dmin, 0.4);
 }
+
+namespace {
+
+TEST(ExamineCloseApproaches, EarthImpactPointAndRadiant) {
+  // An impactor falls straight down onto the Earth's equator where the
+  // x axis meets it, at 0.4651 km/s, the speed of the ground there: seen
+  // from the rotating ground it comes in at 45 degrees from the east.
+  StraightLineRun f;
+  f.bodies.EarthIndex = 1;
+  f.bodies.BodyRadius[1] = 0.00637814;
+  f.bodies.BodyRadius[2] = 0;
+  f.bodies.BodyName[1] = "EARTH";
+  const double v = 0.4651 * 0.0864;  // Gm per day
+  f.Line(1, {0, 0, 0}, {0, 0, 0});
+  f.Line(2, {0.00637814 + 0.5 * v, 0, 0}, {-v, 0, 0});
+  std::ofstream("IMPACT.OCC") << "     Date       UT       long     lat    azim   alt  ";
+  ExamineCloseApproaches(f.irun);
+  const auto lines = Lines("IMPACT.DAT");
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& rec = lines[0];
+  const double lon = std::stod(rec.substr(58, 9)), lat = std::stod(rec.substr(67, 10));
+  const double az = std::stod(rec.substr(77, 5)), el = std::stod(rec.substr(82, 5));
+  // Contact at mid-step: UT from the automatic Delta T.
+  const double ut = 0.5 + 0.5 - DeltaT(f.run, 0.5L);
+  double want = -SiderealTime(ut - 0.5, 0) * 57.29577951308232;
+  want = std::remainder(want, 360.0);
+  EXPECT_NEAR(lon, want, 0.001);
+  EXPECT_NEAR(lat, 0, 0.001);
+  EXPECT_EQ(az, 270);  // from the east (azimuth counted from the south through the west)
+  EXPECT_EQ(el, 45);
+  EXPECT_EQ(f.pathWrittenOrZero(), -1);
+}
+
+}  // namespace

@@ -7,18 +7,24 @@
 #include "engine/math_constants.h"
 #include "engine/close_approach.h"
 #include "engine/observer.h"
+#include "engine/rotations.h"
 #include "engine/time_scales.h"
 
 namespace {
 
-// Ecliptic turn about the x axis (c, s the cosine and sine of the obliquity).
-void Turn(const OptionFlags& o, double c, double s, Vec3& x, Vec3& v) {
-  if (o.Ecliptic == 0) return;
+// The output frame: the ecliptic turn about the x axis (c, s the cosine and
+// sine of the obliquity), followed with MeanPlane by the turn into the
+// reference plane (plane = cos node, sin node, cos incl, sin incl).
+void Turn(const OptionFlags& o, double c, double s, const std::array<double, 4>& plane, Vec3& x,
+          Vec3& v) {
+  if (o.Ecliptic == 0 && o.MeanPlane == 0) return;
   for (Vec3* u : {&x, &v}) {
     const double y = (*u)[1], z = (*u)[2];
     (*u)[1] = c * y + s * z;
     (*u)[2] = c * z - s * y;
   }
+  if (o.MeanPlane != 0)
+    RotateVectorAndRate(x[0], x[1], x[2], v[0], v[1], v[2], plane[0], plane[1], plane[2], plane[3]);
 }
 
 }  // namespace
@@ -59,6 +65,7 @@ void SearchExtrema(IntegrationRun& r) {
   const FrameAngles& fa = r.Held.Set ? r.Held.Angles : ctx.Frame;
   const double c = static_cast<double>(fa.CosObliq), sn = static_cast<double>(fa.SinObliq);
   const double lightPerStep = ctx.Model.LightSpeed * h * dir;
+  const std::array<double, 4> plane = ctx.Frame.MeanPlaneOrientation;
   static const ObserverSite kNoSite{};
   const ObserverSite& site = r.Site ? *r.Site : kNoSite;
   const bool zero = o.SearchZero != 0;
@@ -72,8 +79,8 @@ void SearchExtrema(IntegrationRun& r) {
     EndPoint(st, i, O, false, x0, v0);
     EndPoint(st, i, O, true, x1, v1);
     const double dist0 = Norm(x0);
-    Turn(o, c, sn, x0, v0);
-    Turn(o, c, sn, x1, v1);
+    Turn(o, c, sn, plane, x0, v0);
+    Turn(o, c, sn, plane, x1, v1);
     const double f0 = ExtremumFunction(o, x0, v0), f1 = ExtremumFunction(o, x1, v1);
     if (!(zero ? f0 * f1 <= 0 : f0 * f1 < 0)) continue;
     const int s = f0 > 0 ? 1 : (f0 < 0 ? -1 : 0);
@@ -101,7 +108,7 @@ void SearchExtrema(IntegrationRun& r) {
       x = Minus(pb, po);
       v = Minus(vb, vo);
       if (o.LightTime != 0) lt = Norm(x) / lightPerStep;
-      Turn(o, c, sn, x, v);
+      Turn(o, c, sn, plane, x, v);
       const double f = ExtremumFunction(o, x, v);
       if (count > 2 && std::fabs(tau - prev) < 1e-7) break;
       prev = tau;

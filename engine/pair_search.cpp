@@ -127,6 +127,7 @@ void FindConjunctionPairs(const OptionFlags& o, const BodyTable& bt, int32_t n, 
   const int32_t moon = bt.MoonIndex;
 
   if (o.OppositionSearch != 0 || o.QuadratureSearch != 0 || o.ElongationSearch != 0) {
+    if (first < 0 || first > n) return;  // these modes measure from one chosen body
     Flag(s, first);
     Flag(s, O);
     if (second >= 0 || o.MoonSunEvents != 0) {

@@ -249,3 +249,56 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConjunctionRun, PlanetConjunctionsOfAnIntegratedSystemMatchTheStatesAtThePrintedTimes) {
+  TempWorkingFolder folder;
+  auto setUp = [](RunFixture& f) {
+    for (int i = 0; i <= 3; ++i) {
+      f.bodies.ShownFlag[i] = -1;
+      f.bodies.BodyNumber[i] = i;
+      f.bodies.NameKey[i] = 100 + i;
+      f.bodies.MagnitudeParam[i] = 5;
+    }
+    f.bodies.CentreBody = 2;  // seen from the Earth-like planet
+    f.Start(2);
+  };
+  RunFixture f;
+  setUp(f);
+  f.options.SearchConjunction = 5000;  // 5 degrees
+  f.options.SearchFirstBody = f.options.SearchSecondBody = -1;
+  f.run.EpochJump = -1;
+  InstallEventSearches(f.irun, std::make_shared<EventSearchState>());
+  f.Integrate(300, 0);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_GE(lines.size(), 3u);  // title, column line and at least one event
+  for (size_t k = 2; k < lines.size(); ++k) {
+    const std::string& rec = lines[k];
+    const int a = std::stoi(rec.substr(0, 7)), b = std::stoi(rec.substr(7, 7));
+    const double t = std::stod(rec.substr(36, 16));
+    const double theta = std::stod(rec.substr(53, 11));
+    // Truth: the separation seen from the Earth-like planet in a fresh
+    // integration to the printed time and a little before and after.
+    auto separation = [&](double when) {
+      RunFixture g;
+      setUp(g);
+      const int32_t whole = static_cast<int32_t>(when / 2);
+      g.Integrate(whole, when - 2.0 * whole);
+      auto rel = [&](int i) {
+        return Vec3{static_cast<double>(g.bodies.PosX[i] - g.bodies.PosX[2]),
+                    static_cast<double>(g.bodies.PosY[i] - g.bodies.PosY[2]),
+                    static_cast<double>(g.bodies.PosZ[i] - g.bodies.PosZ[2])};
+      };
+      const Vec3 pa = rel(a), pb = rel(b);
+      return std::acos(Dot(pa, pb) / (Norm(pa) * Norm(pb))) * 57.29577951308232;
+    };
+    const double mid = separation(t);
+    EXPECT_NEAR(theta, mid, 2e-5) << rec;
+    EXPECT_LE(mid, separation(t - 0.01) + 1e-9) << rec;
+    EXPECT_LE(mid, separation(t + 0.01) + 1e-9) << rec;
+    EXPECT_LT(theta, 5);
+  }
+}
+
+}  // namespace

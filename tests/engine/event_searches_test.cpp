@@ -436,3 +436,32 @@ TEST(ExamineCloseApproaches, EarthImpactPointAndRadiant) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindConjunctionPairs, MoonEventsKeepTheMoonSecondAndTheSunOnlyForEclipses) {
+  auto run = [](bool moonSun) {
+    PairFixture f(5);
+    // Earth (3) at the origin, Moon (4) and the others all in direction +x.
+    for (int32_t i = 0; i <= 5; ++i) f.Place(i, 100.0f + 10 * i, 0.01f * i);
+    f.Place(3, 0, 0);
+    f.Place(4, 0.38f, 0);
+    f.b.CentreBody = 3;
+    f.b.MoonIndex = 4;
+    f.b.NoMoonModel = 0;
+    f.o.MoonEvents = -1;
+    f.o.MoonSunEvents = moonSun ? -1 : 0;
+    f.o.SearchFirstBody = 4;
+    f.o.SearchSecondBody = moonSun ? 0 : -1;
+    FindConjunctionPairs(f.o, f.b, 5, -1, 0.5 / 57.29578, f.x1, f.y1, f.z1, f.x2, f.y2, f.z2,
+                         f.s, f.w);
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (int64_t k = 0; k < f.s.PairCount; ++k) pairs.emplace_back(f.s.PairFirst[k], f.s.PairSecond[k]);
+    return pairs;
+  };
+  using P = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(run(false), (P{{1, 4}, {2, 4}, {5, 4}}));
+  EXPECT_EQ(run(true), (P{{0, 4}}));
+}
+
+}  // namespace

@@ -7,32 +7,16 @@
 #include <string>
 
 #include "data/ephemeris/de405_table.h"
-#include "engine/extrapolation_step.h"
-#include "engine/extrapolation_table.h"
-#include "engine/integrator_context.h"
+#include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
 
 namespace {
 
-struct BenchSet {
-  BodyTable bodies;
-  OptionFlags options;
-  RunState run;
-  FrameAngles frame;
-  ModelTables model;
-  ExtrapolationTables weights;
-  IntegratorContext ctx{bodies, options, run, frame, model, weights};
-  StepWork work;
-  std::vector<Ext> a0x, a0y, a0z, a1x, a1y, a1z;
+struct BenchSet : IntegratorSetup {
   int32_t n = 10;
   int32_t level = 6;
 
-  explicit BenchSet(int32_t minorBodies) {
-    const int32_t capacity = 11 + minorBodies;
-    bodies.Resize(capacity);
-    FillExtrapolationTables(weights);
-    work.Resize(capacity + 2);
-    for (auto* v : {&a0x, &a0y, &a0z, &a1x, &a1y, &a1z}) v->assign(capacity + 3, 0.0L);
+  explicit BenchSet(int32_t minorBodies) : IntegratorSetup(11 + minorBodies) {
     bodies.LastMajorBody = bodies.LastPerturber = 10;
     bodies.EarthIndex = 3;
     bodies.MoonIndex = 10;
@@ -98,13 +82,7 @@ struct BenchSet {
     StepClass(ctx, 0, 0, level);
   }
 
-  void Step() {
-    double error = 0;
-    int32_t worst = 0;
-    IntegrationStep(ctx, work, n, level, bodies.PosX.data(), bodies.PosY.data(), bodies.PosZ.data(),
-                    bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data(), a0x.data(),
-                    a0y.data(), a0z.data(), a1x.data(), a1y.data(), a1z.data(), error, worst);
-  }
+  void Step() { IntegratorSetup::Step(n, level); }
 };
 
 // 100 years per iteration; the counter gives simulated years per second.

@@ -1,9 +1,9 @@
 // Free-format reader and numeric value of a text (see free_format.h).
 #include "common/free_format.h"
 
+#include "common/file_contents.h"
 #include "common/rounding.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <stdlib.h>
@@ -94,14 +94,7 @@ FreeFormatReader FreeFormatReader::FromText(std::string text) {
 
 FreeFormatReader FreeFormatReader::FromFile(const std::string& path) {
   FreeFormatReader r;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return r;
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) r.data_.append(chunk, got);
-  r.open_ = !std::ferror(f);
-  std::fclose(f);
-  if (!r.open_) r.data_.clear();
+  r.open_ = ReadFileContents(path, r.data_);
   return r;
 }
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <optional>
+
+#include "common/file_names.h"
+#include "common/file_contents.h"
+#include "common/name_field.h"
+#include "core/body_set_format.h"
+#include "core/file_text.h"
 
 namespace {
 
@@ -26,37 +26,6 @@ constexpr std::array<PlanetarySetFiles, 10> kSetFiles{{
     {"PLXSH.BIN", "PLXSHD.DAT", "PLXSHCOL.DAT"},
 }};
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::toupper(x) == std::toupper(y);
-         });
-}
-
-// Path of a data file: the folder string with "\" read as "/", the name as
-// spelled when it exists, else the entry of the folder that matches it
-// regardless of case.
-std::string DataPath(const std::string& folder, const std::string& name) {
-  std::string dir = folder;
-  std::replace(dir.begin(), dir.end(), '\\', '/');
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  const std::string exact = dir + name;
-  std::error_code ec;
-  if (std::filesystem::exists(exact, ec)) return exact;
-  const std::filesystem::path where = std::filesystem::path(dir.empty() ? std::string(".") : dir);
-  for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
-    if (SameNoCase(it->path().filename().string(), name)) return dir + it->path().filename().string();
-  return exact;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
 int16_t LoadInt16(const unsigned char* p) {
   return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
@@ -67,70 +36,21 @@ int32_t LoadInt32(const unsigned char* p) {
                               (static_cast<uint32_t>(p[3]) << 24));
 }
 
-// Free-format reading of the constants and colour files: a number ends at a
-// blank, a comma or a line end, with E or D exponents and a trailing "#"
-// ignored; a name is the rest of the line, leading blanks dropped, up to a
-// comma or the line end.
-class TextCursor {
- public:
-  explicit TextCursor(std::string text) : text_(std::move(text)) {}
-
-  bool AtEnd() {
-    SkipSpace();
-    return pos_ >= text_.size();
-  }
-
-  bool ReadNumber(Ext& value) {
-    if (AtEnd()) return false;
-    size_t end = pos_;
-    while (end < text_.size() && text_[end] != ' ' && text_[end] != '\t' && text_[end] != ',' &&
-           text_[end] != '\r' && text_[end] != '\n')
-      ++end;
-    std::string token = text_.substr(pos_, end - pos_);
-    pos_ = end;
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-    size_t keep = 0;
-    while (keep < token.size() && (std::isdigit(static_cast<unsigned char>(token[keep])) ||
-                                   std::strchr("+-.EeDd", token[keep]) != nullptr))
-      ++keep;
-    token.resize(keep);
-    for (char& c : token)
-      if (c == 'D' || c == 'd') c = 'E';
-    if (token.empty()) return false;
-    char* stop = nullptr;
-    value = std::strtold(token.c_str(), &stop);
-    return stop != token.c_str();
-  }
-
-  std::string ReadName() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-    size_t end = pos_;
-    while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n') ++end;
-    std::string name = text_.substr(pos_, end - pos_);
-    pos_ = end;
-    while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    return name;
-  }
-
- private:
-  void SkipSpace() {
-    while (pos_ < text_.size() && std::strchr(" \t\r\n", text_[pos_]) != nullptr) ++pos_;
-  }
-  std::string text_;
-  size_t pos_ = 0;
-};
-
-std::string NineCharacters(const std::string& name) {
-  std::string s = name.substr(0, 9);
-  s.resize(9, ' ');
-  return s;
+// One number of a constants or colour file; false past the end of the file
+// or on a field that is not a number.
+bool ReadNumber(FileTextReader& in, Ext& value) {
+  value = in.ReadNumber();
+  return !in.PastEnd() && !in.Malformed();
 }
 
-int32_t NameKeyOf(const std::string& name9) {
-  uint32_t key = 0;
-  for (int i = 3; i >= 0; --i) key = (key << 8) | static_cast<unsigned char>(name9[i]);
-  return static_cast<int32_t>(key);
+// The name after a body's numbers: the rest of its line up to a comma, the
+// blanks around it dropped; empty when the numbers ended the line.
+std::string ReadName(FileTextReader& in) {
+  std::string name = in.ReadRestOfLine();
+  name.resize(std::min(name.size(), name.find(',')));
+  const size_t first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(" \t") + 1 - first);
 }
 
 struct BodyConstants {
@@ -167,18 +87,19 @@ std::string ScanPlanetaryFile(const std::string& binFolder, int32_t set, int32_t
   lastYear = 0;
   const PlanetarySetFiles* names = PlanetarySetNames(set);
   if (names == nullptr) return "No planetary file set " + std::to_string(set);
-  const std::optional<std::string> data = ReadWholeFile(DataPath(binFolder, names->StateFile));
-  if (!data) return std::string("Planetary file ") + names->StateFile + " is missing or unreadable";
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
-  const int32_t n = data->size() >= 2 ? LoadInt16(bytes) : 0;
+  std::string data;
+  if (!ReadFileContents(FindFileNoCase(binFolder, names->StateFile), data))
+    return std::string("Planetary file ") + names->StateFile + " is missing or unreadable";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  const int32_t n = data.size() >= 2 ? LoadInt16(bytes) : 0;
   const int64_t size = PlanetRecordSize(n);
-  if (n <= 0 || static_cast<int64_t>(data->size()) < 2 + size)
+  if (n <= 0 || static_cast<int64_t>(data.size()) < 2 + size)
     return std::string("Planetary file ") + names->StateFile + " holds no records";
 
   // Only whole records are indexed, and no more than the table holds.
   dates.assign(MaxPlanetRecords + 1, 0);
   int32_t lowest = 100000000, highest = -100000000, k = 0;
-  for (int64_t p = 2; k < MaxPlanetRecords && p + size <= static_cast<int64_t>(data->size());
+  for (int64_t p = 2; k < MaxPlanetRecords && p + size <= static_cast<int64_t>(data.size());
        p += size) {
     const int32_t date = LoadInt32(bytes + p);
     dates[++k] = date;
@@ -202,7 +123,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   if (recordCount <= 0 || static_cast<int64_t>(dates.size()) <= recordCount)
     return "Planetary file " + stateName + " has not been scanned";
 
-  std::ifstream state(DataPath(binFolder, stateName), std::ios::binary);
+  std::ifstream state(FindFileNoCase(binFolder, stateName), std::ios::binary);
   unsigned char head[2];
   if (!state.read(reinterpret_cast<char*>(head), 2))
     return "Planetary file " + stateName + " is missing or unreadable";
@@ -231,25 +152,24 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     return "Planetary file " + stateName + " is too short";
 
   // Constants: the Sun's line, then one line per file body.
-  const std::optional<std::string> constText = ReadWholeFile(DataPath(ascFolder, names->ConstantsFile));
-  if (!constText)
+  FileTextReader constants;
+  if (!constants.Open(FindFileNoCase(ascFolder, names->ConstantsFile)))
     return std::string("Planetary constants file ") + names->ConstantsFile + " is missing or unreadable";
-  TextCursor constants(*constText);
   BodyConstants sun;
   Ext v[6];
-  if (!(constants.ReadNumber(sun.Mass) && constants.ReadNumber(v[0]) && constants.ReadNumber(v[1])))
+  if (!(ReadNumber(constants, sun.Mass) && ReadNumber(constants, v[0]) && ReadNumber(constants, v[1])))
     return std::string("Planetary constants file ") + names->ConstantsFile + " is unreadable";
   sun.Radius = static_cast<double>(v[0]);
   sun.Attraction = static_cast<double>(v[1]);
-  sun.Name = constants.ReadName();
+  sun.Name = ReadName(constants);
   std::vector<BodyConstants> body(count + 1);
   for (int32_t j = 1; j <= count; ++j) {
     BodyConstants& b = body[j];
-    if (constants.AtEnd())
+    bool ok = ReadNumber(constants, b.Mass);
+    if (constants.PastEnd())
       return std::string("Planetary constants file ") + names->ConstantsFile + " lists fewer than " +
              std::to_string(count) + " bodies";
-    bool ok = constants.ReadNumber(b.Mass);
-    for (int i = 0; i < 5 && ok; ++i) ok = constants.ReadNumber(v[i]);
+    for (int i = 0; i < 5 && ok; ++i) ok = ReadNumber(constants, v[i]);
     if (!ok || v[3] == 0 || v[4] == 0)
       return std::string("Planetary constants file ") + names->ConstantsFile + " is unreadable";
     b.Radius = static_cast<double>(v[0]);
@@ -257,7 +177,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     b.Magnitude = static_cast<double>(v[2]) / 100;
     b.PosScale = static_cast<double>(v[3]);
     b.VelScale = static_cast<double>(v[4]);
-    b.Name = constants.ReadName();
+    b.Name = ReadName(constants);
   }
   int32_t highestSlot = 0;
   for (int32_t j = 1; j <= count; ++j)
@@ -277,11 +197,11 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
 
   // Colours by body index, three numbers at a time; a triple cut by the end
   // of the file is not used.
-  if (const auto colourText = ReadWholeFile(DataPath(ascFolder, names->ColourFile))) {
-    TextCursor colours(*colourText);
+  FileTextReader colours;
+  if (colours.Open(FindFileNoCase(ascFolder, names->ColourFile))) {
     for (int32_t i = 0; i <= count && i < static_cast<int32_t>(bodies.BodyColor.size()); ++i) {
       Ext r, g, b;
-      if (!(colours.ReadNumber(r) && colours.ReadNumber(g) && colours.ReadNumber(b))) break;
+      if (!(ReadNumber(colours, r) && ReadNumber(colours, g) && ReadNumber(colours, b))) break;
       bodies.BodyColor[i] = static_cast<int32_t>(std::nearbyint(static_cast<double>(r))) +
                             256 * static_cast<int32_t>(std::nearbyint(static_cast<double>(g))) +
                             65536 * static_cast<int32_t>(std::nearbyint(static_cast<double>(b)));
@@ -291,7 +211,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   bodies.BodyMass[0] = sun.Mass;
   bodies.BodyRadius[0] = sun.Radius;
   bodies.AttractionTerm[0] = sun.Attraction;
-  bodies.BodyName[0] = NineCharacters(sun.Name);
+  bodies.BodyName[0] = Name9(sun.Name);
   bodies.NameKey[0] = NameKeyOf(bodies.BodyName[0]);
   bodies.RadiusFlag[0] = 0;
   bodies.PosX[0] = bodies.PosY[0] = bodies.PosZ[0] = 0;
@@ -305,7 +225,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     bodies.BodyRadius[s] = b.Radius;
     bodies.AttractionTerm[s] = b.Attraction;
     bodies.MagnitudeParam[s] = b.Magnitude;
-    bodies.BodyName[s] = NineCharacters(b.Name);
+    bodies.BodyName[s] = Name9(b.Name);
     bodies.NameKey[s] = NameKeyOf(bodies.BodyName[s]);
     bodies.RadiusFlag[s] = 0;
     std::vector<Ext>* tables[6] = {&bodies.PosX, &bodies.PosY, &bodies.PosZ,

@@ -82,7 +82,9 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   if (in.PastEnd()) return fail(0, "the file is empty");
   if (!b.FullNBody && first > 90000000) {
     first -= 90000000;
-    b.Capacity = 500;
+    // Satellite sets run with a capacity of 500, never above the size the
+    // tables were created with (a smaller capacity from the command line).
+    b.Capacity = std::min<int32_t>(500, b.ArrayBoundCopy > 0 ? b.ArrayBoundCopy : b.Capacity);
   }
   epoch = static_cast<double>(first - 2451545 - 0.5L);
   b.NoMoonModel = (model == 4 || model == 5 || model == 9) ? -1 : 0;

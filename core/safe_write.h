@@ -5,6 +5,7 @@
 
 #include <string>
 
-// Writes content to path through "<path>.tmp". False when any step fails; the
-// old file (if any) is then as it was and the temporary file is removed.
+// Writes content to path through "<path>.tmp" (ReplaceFileAtomically). False
+// when any step fails; the old file (if any) is then as it was and the
+// temporary file is removed.
 bool WriteFileSafely(const std::string& path, const std::string& content);

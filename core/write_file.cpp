@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
@@ -19,12 +20,6 @@ std::string Marked(Ext x) {
   std::string t = GeneralNumber(x);
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
   return t + "#";
-}
-
-std::string Name9(const std::string& name) {
-  std::string n = name.substr(0, 9);
-  n.resize(9, ' ');
-  return n;
 }
 
 std::string M25(Ext x) { return MaskState(x); }

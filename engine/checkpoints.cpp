@@ -1,15 +1,13 @@
 #include "engine/checkpoints.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
+#include "common/file_contents.h"
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "engine/barycentre.h"
 #include "engine/integrals.h"
@@ -22,12 +20,6 @@ const char* const kEnergyLogHeader =
 namespace {
 
 constexpr const char* kStateMask = "##.#################^^^^ ";
-
-std::string Name9(const std::string& name) {
-  std::string s = name.substr(0, 9);
-  s.resize(9, ' ');
-  return s;
-}
 
 // The colour code BBGGRR of an RGB colour: each component / 2.575758 as two digits.
 std::string ColourCode(int32_t rgb) {
@@ -55,11 +47,8 @@ void FileState(const IntegratorContext& ctx, int32_t i, const Ext* X, const Ext*
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return ReplaceFileAtomically(to, s.str());
+  std::string content;
+  return ReadFileContents(from, content) && ReplaceFileAtomically(to, content);
 }
 
 }  // namespace
@@ -116,12 +105,8 @@ std::string CheckpointBinary(const IntegratorContext& ctx, int32_t n, const Ext*
 }
 
 bool ReadCheckpointBinary(const std::string& path, std::vector<std::array<Ext, 6>>& states) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  const std::string data = s.str();
-  if (data.size() % 60 != 0) return false;
+  std::string data;
+  if (!ReadFileContents(path, data) || data.size() % 60 != 0) return false;
   states.assign(data.size() / 60, {});
   for (size_t k = 0; k < states.size(); ++k)
     for (size_t c = 0; c < 6; ++c)
@@ -146,28 +131,6 @@ std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, cons
 void StartEnergyLog() {
   std::ofstream out("ENERMOM.LOG", std::ios::trunc | std::ios::binary);
   if (out) out << kEnergyLogHeader << '\n';
-}
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < content.size()) {
-    const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
 }
 
 bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t, const Ext* X,

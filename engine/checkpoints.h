@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/replace_file.h"  // the state files are written through it
 #include "engine/integrator_context.h"
 
 // What a run keeps for its checkpoints.
@@ -57,11 +58,6 @@ std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, cons
 
 // Creates "ENERMOM.LOG" with its header line (done by the run set-up).
 void StartEnergyLog();
-
-// Replaces file path by content through a temporary file in the same folder
-// (written, flushed to disk, renamed). False when a step failed; the old file
-// is then untouched.
-bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 
 // The checkpoint step of the run, called by the frame-of-date refresh with
 // the state rotated back to the base frame: when due (more than 300 s since

@@ -3,15 +3,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/name_field.h"
 #include "common/number_text.h"
 
 namespace {
-
-std::string Name9(const std::string& name) {
-  std::string s = name.substr(0, 9);
-  s.resize(9, ' ');
-  return s;
-}
 
 void AppendLine(const std::string& path, const std::string& line) {
   std::ofstream out(path, std::ios::app | std::ios::binary);

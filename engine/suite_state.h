@@ -95,6 +95,7 @@ struct OptionFlags {
 
   // Start-up defaults not kept in the configuration file.
   int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
   int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
   // Astronomical routines: local times, observer and element settings.
@@ -125,6 +126,16 @@ struct OptionFlags {
           SearchSecondBody = 0;
   int32_t StarsShown = 0, ContinuousMotion = 0;
 
+  // Text option menu: the reference plane and the display switches it sets
+  // or clears for the listings and the graphic window.
+  int32_t RefPlaneMode = 0;        // 0 equator, 1 ecliptic, 2 mean plane
+  int32_t OscElements = 0;         // -1: osculating elements listed
+  int32_t HidePlanets = 0;         // -1: some body is hidden from the listing
+  int32_t CentreIsBarycentre = 0;  // -1: the fixed-point centre is the origin
+  int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
+  int32_t StarsRefresh = 0, ResetViewAxis = 0, PickedBodyView = 0, GridMode = 0,
+          GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;
+
   // Event searches: the body-number range that a pair must touch.
   int32_t SearchRangeOn = 0, SearchRangeFirst = 0, SearchRangeLast = 0;
   double GeoWindow = 180;  // degrees around the site within which topocentric path points are kept
@@ -143,18 +154,18 @@ struct RunState {
   double DeltaTCoefA = 0, DeltaTCoefB = 0, DeltaTCoefC = 0;
   double TimeZone = 0;  // hours east
 
+  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor
+  // of the coming step.
+  Ext StepSqG = 0;             // Step * GravConstant * Step
+  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
+  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
+  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
+
   // Delta-T mode and observer values of the current epoch.
   int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
-
-  // Integrator: the whole-step gravity scale and the Sun's mass-loss factor of
-  // the coming step.
-  Ext StepSqG = 0;             // Step * GravConstant * Step
-  double MassLossFactor = 0;   // fractional change of the Sun's mass for the coming step
-  // Pole of one orbit's plane for the orbit-plane view (PlaneOrientation).
-  double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
 
   // Text output: the step shown in the listings and the per-row unit switch.
   double StepScaling = 1;  // factor of the tabulation step (.001 to 9999)
@@ -169,6 +180,9 @@ struct RunState {
   int64_t StepCounter = 0;      // steps taken since start-up
   double MsPerTick = 0;         // milliseconds per time-stamp count (0: not measured)
   int32_t NearEarthCheck = -1;  // enables the near-Earth flags of adaptive runs
+
+  // Text option menu: the base step kept while the adaptive step is on.
+  Ext SavedBaseStep = 0;
 
   // Event searches: epoch of the asteroid library (days from J2000.0), from
   // which the position uncertainties of the minor bodies grow.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
@@ -15,12 +16,6 @@ namespace {
 
 constexpr char kConsoleDegree[] = "\xF8";  // code page 437
 constexpr int32_t kRowLimit = 2048 - 9;
-
-std::string Name9(const BodyTable& bodies, int32_t i) {
-  std::string s = bodies.BodyName[i];
-  s.resize(9, ' ');
-  return s;
-}
 
 }  // namespace
 
@@ -263,7 +258,7 @@ void WriteSkyEphemeris(OutputContext& ctx, int32_t newFiles, int32_t fileMode, i
               : bg;
       out->Locate(row, 1);
       out->Color(nameFg, nameBg);
-      out->Print(Name9(bodies, i) + "  ");
+      out->Print(Name9(bodies.BodyName[i]) + "  ");
       out->Color(valueFg, bg);
       if (opt.DecimalUnits == 0 && opt.Horizon == 0) {
         out->Print(r.firstText);

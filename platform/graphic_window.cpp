@@ -1,9 +1,8 @@
 #include "platform/graphic_window.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 
+#include "common/file_names.h"
 #include "platform/console.h"
 #include "platform/graphics_kit.h"
 
@@ -12,44 +11,9 @@ namespace {
 
 constexpr auto kPaintInterval = std::chrono::milliseconds(100);
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
-std::string ResolveSuitePath(const std::string& name) {
-  std::string spelled = name;
-  std::replace(spelled.begin(), spelled.end(), '\\', '/');
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (spelled.empty() || fs::exists(spelled, ec)) return spelled;
-  fs::path p(spelled);
-  fs::path found = p.is_absolute() ? p.root_path() : fs::path();
-  for (const auto& part : p.relative_path()) {
-    const std::string want = part.string();
-    fs::path next = found / part;
-    if (want == "." || want == ".." || fs::exists(next.empty() ? "." : next, ec)) {
-      found = next;
-      continue;
-    }
-    bool matched = false;
-    for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      const std::string have = it->path().filename().string();
-      if (SameNoCase(have, want)) {
-        found /= have;
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) return spelled;
-  }
-  return found.string();
-}
+std::string ResolveSuitePath(const std::string& name) { return FindFileNoCase("", name); }
 
 GraphicWindow::GraphicWindow() = default;
 GraphicWindow::~GraphicWindow() = default;

@@ -85,7 +85,7 @@ GraphicWindow& Graphics();
 
 // A file name of the suite as the system finds it: "\" becomes "/", and a
 // name not found as spelled is looked up without regard to case, folder by
-// folder. Returns the name as spelled (with "/") when nothing matches.
+// folder (FindFileNoCase); parts that match nothing are left as spelled.
 std::string ResolveSuitePath(const std::string& name);
 
 }  // namespace platform

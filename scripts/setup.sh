@@ -22,6 +22,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The npm package of the Natural Earth outlines the world maps are drawn from.
+if [ ! -f build/npm-data/node_modules/world-atlas/land-10m.json ]; then
+  mkdir -p build/npm-data
+  npm install --no-audit --no-fund --prefix build/npm-data world-atlas@2.0.2 >/dev/null
+fi
+
 jobs=${SUITE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -le 2 ] || jobs=2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null

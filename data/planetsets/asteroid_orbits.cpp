@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/extrapolation_step.h"
+#include "engine/integrator_setup.h"
 #include "engine/physical_constants.h"
 #include "engine/step_driver.h"
 
@@ -26,21 +26,15 @@ struct Start {
 void Carry(const Start& start, int32_t direction, const RecordGrid& grid,
            const std::vector<int32_t>& records, int32_t first, std::vector<BodyStates>& out) {
   const int32_t n = static_cast<int32_t>(start.Mass.size()) - 1;
-  BodyTable bodies;
-  OptionFlags options;
-  RunState run;
-  FrameAngles frame;
-  ModelTables model;
-  ExtrapolationTables weights;
-  FillExtrapolationTables(weights);
-  IntegratorContext ctx{bodies, options, run, frame, model, weights};
-  bodies.Resize(n + 1);
+  IntegratorSetup setup(n + 1);
+  BodyTable& bodies = setup.bodies;
+  RunState& run = setup.run;
   bodies.LastMajorBody = first - 1;
   bodies.LastPerturber = first - 1;
   bodies.EarthIndex = 1;
   bodies.MoonIndex = bodies.Capacity;
   bodies.NoMoonModel = -1;
-  options.PointMassOnly = -1;
+  setup.options.PointMassOnly = -1;
   for (int32_t i = 0; i <= n; ++i) {
     bodies.BodyMass[i] = start.Mass[i];
     bodies.PosX[i] = start.State[i][0];
@@ -53,11 +47,6 @@ void Carry(const Start& start, int32_t direction, const RecordGrid& grid,
   run.Step = 1;
   run.PreviousStep = 1;
   run.StepDirection = direction;
-  StepWork work;
-  work.Resize(n + 2);
-  std::vector<Ext> a0x(n + 3), a0y(n + 3), a0z(n + 3), a1x(n + 3), a1y(n + 3), a1z(n + 3);
-  double error;
-  int32_t worst;
 
   long double now = start.Date;
   for (int32_t k : records) {
@@ -68,13 +57,10 @@ void Carry(const Start& start, int32_t direction, const RecordGrid& grid,
       if (h != run.Step) {
         run.PreviousStep = run.Step;
         run.Step = h;
-        PrepareGravityFactors(ctx, n, bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data());
+        PrepareGravityFactors(setup.ctx, n, bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data());
       }
       for (long double s = 0; s < steps; ++s)
-        IntegrationStep(ctx, work, n, kLevel, bodies.PosX.data(), bodies.PosY.data(),
-                        bodies.PosZ.data(), bodies.VelX.data(), bodies.VelY.data(),
-                        bodies.VelZ.data(), a0x.data(), a0y.data(), a0z.data(), a1x.data(),
-                        a1y.data(), a1z.data(), error, worst);
+        setup.Step(n, kLevel);
     }
     now = grid.Date(k);
     const long double toKms = direction / (run.Step * kKmsPerGmDay);

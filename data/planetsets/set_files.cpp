@@ -3,41 +3,38 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "common/replace_file.h"
 #include "data/planetsets/fixed_point.h"
 
 namespace {
 
-// Writes to a temporary file beside the target and renames it at the end, so
-// an interrupted run never leaves a half-written file under the final name.
+// Gathers a file's content and writes it at the end through a temporary
+// file beside the target (ReplaceFileAtomically), so an interrupted run never
+// leaves a half-written file under the final name.
 class AtomicFile {
  public:
-  explicit AtomicFile(std::string path) : path_(std::move(path)), temp_(path_ + ".part") {
-    out_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!out_) throw std::runtime_error("cannot write " + temp_);
-  }
-  std::ofstream& out() { return out_; }
+  explicit AtomicFile(std::string path) : path_(std::move(path)) {}
+  std::ostream& out() { return out_; }
   void Commit() {
-    out_.close();
-    if (!out_) throw std::runtime_error("write failed: " + temp_);
-    std::filesystem::rename(temp_, path_);
+    if (!out_ || !ReplaceFileAtomically(path_, out_.str()))
+      throw std::runtime_error("cannot write " + path_);
   }
 
  private:
-  std::string path_, temp_;
-  std::ofstream out_;
+  std::string path_;
+  std::ostringstream out_;
 };
 
-void PutInt16(std::ofstream& out, int16_t v) {
+void PutInt16(std::ostream& out, int16_t v) {
   const auto u = static_cast<uint16_t>(v);
   const char b[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
   out.write(b, 2);
 }
 
-void PutInt32(std::ofstream& out, int32_t v) {
+void PutInt32(std::ostream& out, int32_t v) {
   const auto u = static_cast<uint32_t>(v);
   const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                      static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};

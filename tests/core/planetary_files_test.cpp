@@ -268,6 +268,45 @@ TEST_F(PlanetaryFiles, ShortOrMissingConstantsAreReportedAndLoadNothing) {
   for (int i = 0; i <= 3; ++i) EXPECT_EQ(bodies_.BodyMass[i], -7) << i;
 }
 
+TEST_F(PlanetaryFiles, ConstantsFieldsAndNames) {
+  // Commas or blanks between fields, CRLF line ends, a name after a comma
+  // (blanks around it dropped, anything after a further comma ignored), and a
+  // body whose numbers end its line (no name).
+  WriteStateFile("PL431SN.BIN", 3, {{0, {Plain(1), Plain(2), Plain(3)}}});
+  WriteText("PL431S.DAT",
+            "1989095.324, 0.6957, 0,  SUN  , spare\r\n"
+            "1,0.001,-2e-8,100,10,10,  B1\r\n"
+            " 2 0.001 -2E-8 200 10 10\n"
+            " 3D0 0.001 -2e-8 300 10 10 B3\n\n\n");
+  double epoch = 0, jump;
+  ASSERT_EQ(Open(3, epoch, jump), "");
+  EXPECT_EQ(bodies_.BodyName[0], "SUN      ");
+  EXPECT_EQ(bodies_.BodyName[1], "B1       ");
+  EXPECT_EQ(bodies_.BodyName[2], "         ");
+  EXPECT_EQ(bodies_.BodyName[3], "B3       ");
+  EXPECT_EQ(bodies_.BodyMass[3], 3);
+  EXPECT_DOUBLE_EQ(bodies_.AttractionTerm[2], -2e-8);
+
+  // A field that is not a number, or a zero scale, makes the file unreadable
+  // and loads nothing; a file that ends early names the bodies missing.
+  struct Case {
+    const char* Text;
+    const char* Message;
+  } bad[] = {
+      {" 1989095.324 0.6957 zero SUN\n 1 0.001 0 100 10 10 B1\n", "unreadable"},
+      {" 1989095.324 0.6957 0 SUN\n 1 0.001 0 100 10 x B1\n", "unreadable"},
+      {" 1989095.324 0.6957 0 SUN\n 1 0.001 0 100 0 10 B1\n", "unreadable"},
+      {" 1989095.324 0.6957 0 SUN\n 1 0.001 0 100 10 10 B1\n\n  \n", "fewer than 3 bodies"},
+  };
+  for (const Case& c : bad) {
+    for (auto& m : bodies_.BodyMass) m = -7;
+    WriteText("PL431S.DAT", c.Text);
+    const std::string msg = Open(3, epoch, jump);
+    EXPECT_NE(msg.find(c.Message), std::string::npos) << c.Text << " gave: " << msg;
+    EXPECT_EQ(bodies_.BodyMass[0], -7) << c.Text;
+  }
+}
+
 TEST_F(PlanetaryFiles, FileNamesAreFoundRegardlessOfCase) {
   WriteStateFile("pl431on.bin", 1, {{0, {Plain(1)}}});
   WriteText("pl431o.dat", Constants(1));

@@ -146,6 +146,15 @@ TEST_F(ReadFileTest, ModelOffsetsAndGeocentricMarker) {
   bodies.Capacity = 500;
   ASSERT_TRUE(ReadText("2451545.5\n" + Minor("Helio")).Ok);
   EXPECT_EQ(bodies.Capacity, 2000);
+
+  // Tables created smaller than 500 keep their own capacity: raising it
+  // would let every loop bounded by the capacity run past them.
+  BodyTable small;
+  ASSERT_TRUE(CreateBodyTables(small, values, 100, message));
+  std::swap(bodies, small);
+  ASSERT_TRUE(ReadText("92451545.5\n" + Minor("Moon1")).Ok);
+  EXPECT_EQ(bodies.Capacity, 100);
+  EXPECT_EQ(bodies.PosX.size(), 103u);
 }
 
 TEST_F(ReadFileTest, NeverWritesPastTheTables) {

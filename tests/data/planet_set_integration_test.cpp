@@ -15,7 +15,7 @@
 
 #include "core/planetary_files.h"
 #include "engine/barycentre.h"
-#include "engine/extrapolation_step.h"
+#include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
 
 namespace {
@@ -35,15 +35,10 @@ std::array<double, 3> SourcePosition(int planet, bool helio, double jd) {
 
 TEST(PlanetSetIntegration, SetThreeRecordCarried100DaysMeetsTheEphemeris) {
   swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
-  BodyTable bodies;
-  OptionFlags options;
-  RunState run;
-  FrameAngles frame;
-  ModelTables model;
-  ExtrapolationTables weights;
-  FillExtrapolationTables(weights);
-  IntegratorContext ctx{bodies, options, run, frame, model, weights};
-  bodies.Resize(12);
+  IntegratorSetup setup(12);
+  BodyTable& bodies = setup.bodies;
+  OptionFlags& options = setup.options;
+  RunState& run = setup.run;
 
   const std::string home = SUITE_HOME;
   int32_t count;
@@ -69,22 +64,14 @@ TEST(PlanetSetIntegration, SetThreeRecordCarried100DaysMeetsTheEphemeris) {
     bodies.VelZ[i] *= 0.0864L;
   }
   Ext bx, by, bz;
-  ReduceToBarycentre(ctx, n, bodies.PosX.data(), bodies.PosY.data(), bodies.PosZ.data(),
+  ReduceToBarycentre(setup.ctx, n, bodies.PosX.data(), bodies.PosY.data(), bodies.PosZ.data(),
                      bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data(), bx, by, bz);
   run.Step = 3.125L;  // 32 steps of 100 days
   run.PreviousStep = 1;
   run.StepDirection = 1;
-  PrepareGravityFactors(ctx, n, bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data());
+  PrepareGravityFactors(setup.ctx, n, bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data());
 
-  StepWork work;
-  work.Resize(14);
-  std::vector<Ext> a0x(15), a0y(15), a0z(15), a1x(15), a1y(15), a1z(15);
-  double error;
-  int32_t worst;
-  for (int s = 0; s < 32; ++s)
-    IntegrationStep(ctx, work, n, 7, bodies.PosX.data(), bodies.PosY.data(), bodies.PosZ.data(),
-                    bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data(), a0x.data(), a0y.data(),
-                    a0z.data(), a1x.data(), a1y.data(), a1z.data(), error, worst);
+  for (int s = 0; s < 32; ++s) setup.Step(n, 7);
 
   // Tolerances in km: one and a half times the differences of the first
   // run (Mercury 21.8, Venus 9.4, Earth 30.4, Mars 33.5, Jupiter to Pluto

@@ -6,30 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/extrapolation_step.h"
-#include "engine/extrapolation_table.h"
-#include "engine/integrator_context.h"
+#include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
 
-struct IntegratorFixture {
-  BodyTable bodies;
-  OptionFlags options;
-  RunState run;
-  FrameAngles frame;
-  ModelTables model;
-  ExtrapolationTables weights;
-  IntegratorContext ctx{bodies, options, run, frame, model, weights};
-  StepWork work;
-  std::vector<Ext> a0x, a0y, a0z, a1x, a1y, a1z;
-  double error = -1;
-  int32_t worst = -1;
-
+struct IntegratorFixture : IntegratorSetup {
   // capacity bodies; no Moon, planets only, point masses.
-  explicit IntegratorFixture(int32_t capacity = 12) {
-    bodies.Resize(capacity);
-    FillExtrapolationTables(weights);
-    work.Resize(capacity + 2);
-    for (auto* v : {&a0x, &a0y, &a0z, &a1x, &a1y, &a1z}) v->assign(capacity + 3, 0.0L);
+  explicit IntegratorFixture(int32_t capacity = 12) : IntegratorSetup(capacity) {
     bodies.MoonIndex = capacity;
     bodies.EarthIndex = 3;
     options.PointMassOnly = -1;
@@ -61,13 +43,6 @@ struct IntegratorFixture {
       bodies.VelZ[i] *= direction;
     }
     PrepareGravityFactors(ctx, n, bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data());
-  }
-
-  void Step(int32_t n, int32_t level) {
-    IntegrationStep(ctx, work, n, level, bodies.PosX.data(), bodies.PosY.data(),
-                    bodies.PosZ.data(), bodies.VelX.data(), bodies.VelY.data(), bodies.VelZ.data(),
-                    a0x.data(), a0y.data(), a0z.data(), a1x.data(), a1y.data(), a1z.data(), error,
-                    worst);
   }
 
   void Forces(int32_t n, Ext* ax, Ext* ay, Ext* az, int32_t mode = 1) {

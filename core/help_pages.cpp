@@ -1,0 +1,48 @@
+#include "core/help_pages.h"
+
+#include <fstream>
+
+#include "core/message_box.h"
+#include "core/path_lookup.h"
+
+std::string HelpFileName(int32_t language, int32_t menu) {
+  const char* prefix = language == 1 ? "I" : (language == 2 ? "D" : "");
+  return std::string(prefix) + "HELP" + std::to_string(menu) + ".HLP";
+}
+
+int32_t HelpPageNumber(const std::string& keyString, const std::string& key) {
+  if (key.size() != 1) return 0;
+  const size_t p = keyString.find(key[0]);
+  return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
+}
+
+bool ReadHelpPage(const std::string& path, int32_t page, std::string& text) {
+  text.clear();
+  if (page < 1) return false;
+  std::ifstream in(ResolvePath(path), std::ios::binary);
+  if (!in) return false;
+  std::string record(kHelpRecordLength, ' ');
+  in.seekg(static_cast<std::streamoff>(page - 1) * kHelpRecordLength);
+  if (!in) return false;
+  in.read(record.data(), kHelpRecordLength);
+  const std::streamsize got = in.gcount();
+  if (got <= 0) return false;
+  record.resize(static_cast<size_t>(got));  // a short last record: what is there
+  const char* blanks = " \t\r\n";
+  const size_t first = record.find_first_not_of(blanks);
+  if (first == std::string::npos) return true;
+  const size_t last = record.find_last_not_of(blanks);
+  text = record.substr(first, last - first + 1);
+  return true;
+}
+
+bool ShowHelpPage(const std::string& hlpFolder, int32_t language, int32_t menu,
+                  const std::string& keyString, const std::string& key) {
+  const int32_t page = HelpPageNumber(keyString, key);
+  if (page == 0) return false;
+  std::string text;
+  if (!ReadHelpPage(hlpFolder + HelpFileName(language, menu), page, text) || text.empty())
+    return false;
+  ShowMessageBox(text, 0, "Help message");
+  return true;
+}

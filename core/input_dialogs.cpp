@@ -1,0 +1,204 @@
+#include "core/input_dialogs.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "core/file_text.h"
+#include "core/small_dialogs.h"
+#include "engine/time_scales.h"
+#include "platform/console.h"
+#include "platform/system_services.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+double Num(const std::string& s) { return static_cast<double>(NumberValue(s)); }
+
+double Round(double x, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  return std::nearbyint(x * f) / f;
+}
+
+// Reads a typed answer at the cursor, echoed in the current colours:
+// Backspace deletes, Esc clears, Enter ends. A mouse press waiting before the
+// prompt (or arriving before anything is typed) takes the default: the answer
+// is empty and *clicked is set.
+std::string ReadAnswer(platform::Console& c, size_t maxLength, bool* clicked) {
+  const int row = c.CursorRow(), column = c.CursorColumn();
+  std::string text;
+  for (;;) {
+    const std::string k = c.InKey();
+    if (k.empty()) {
+      c.Idle(10);
+      continue;
+    }
+    if (platform::IsMouseKey(k)) {
+      if (text.empty() && clicked != nullptr) {
+        *clicked = true;
+        return "";
+      }
+      continue;
+    }
+    if (k.size() != 1) continue;
+    const char ch = k[0];
+    if (ch == '\r' || ch == '\n') break;
+    if (ch == '\b' || ch == 127) {
+      if (!text.empty()) text.pop_back();
+    } else if (ch == 27) {
+      text.clear();
+    } else if (static_cast<unsigned char>(ch) >= 32 && text.size() < maxLength) {
+      text += ch;
+    }
+    c.PrintAt(row, column, text + " ");
+    c.Locate(row, column + static_cast<int>(text.size()));
+  }
+  c.Locate(row + 1, 1);
+  return text;
+}
+
+}  // namespace
+
+DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction) {
+  DateAnswer d;
+  answer = Trim(answer);
+  if (answer.size() >= 2) {
+    const std::string tail = answer.substr(answer.size() - 2);
+    if (tail == "/L" || tail == "/l") {
+      answer = Trim(answer.substr(0, answer.size() - 2));
+      d.LibraryFlag = -1;
+    }
+  }
+  if (!answer.empty()) {
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    if (first == 'J' || first == 'D' || first == 'C' || first == 'M') {
+      const double x = Num(answer.substr(1));
+      d.JulianDate = first == 'J'   ? x
+                     : first == 'D' ? 2451545 + x
+                     : first == 'C' ? 2451545 + 36525 * x
+                                    : 2451545 + 365250 * x;
+      d.FileTimeFormat = -1;
+      JulianToDate(d.JulianDate, d.Year, d.Month, d.Day);
+      return d;
+    }
+  }
+  double f = 0;
+  if (answer.empty()) {
+    answer = todayText;
+    f = utFraction;
+  }
+  const size_t comma = answer.find(',');
+  if (comma != std::string::npos) {
+    d.Year = static_cast<int32_t>(std::nearbyint(Num(answer.substr(0, comma))));
+    const std::string rest = answer.substr(comma + 1);
+    const size_t comma2 = rest.find(',');
+    d.Month = static_cast<int32_t>(std::nearbyint(Num(rest.substr(0, comma2))));
+    if (d.Month == 0) d.Month = 1;
+    d.Day = comma2 == std::string::npos ? 1 : Num(rest.substr(comma2 + 1));
+    return d;
+  }
+  // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
+  double year = 0, month = 0, day = 0;
+  SplitSexagesimal(answer, year, month, day);
+  d.Year = static_cast<int32_t>(year);
+  d.Month = static_cast<int32_t>(std::fabs(month));
+  d.Day = std::fabs(day) + f;
+  if (d.Month <= 0) d.Month = 1;
+  if (d.Day <= 0) d.Day = 1;
+  return d;
+}
+
+double ParseTabStep(const std::string& answer) {
+  const double v = Num(answer);
+  const double d = std::trunc(v);
+  const double e = Round(v - d, 9) * 100;
+  const double h = std::trunc(e);
+  const double g = Round(e - h, 7) * 100;
+  const double n = std::trunc(g);
+  const double s = Round(g - n, 5) * 100;
+  return d + h / 24 + n / 1440 + s / 86400;
+}
+
+DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, double timeZone) {
+  const int m = (width - 81) / 2;
+  const std::string prefix = searchChosen ? "Final " : "";
+  const int d = m + (searchChosen ? 17 : 20);
+  c.EnableMouse(platform::mouse::kPress);
+  c.ShowCursor(true);
+  c.Color(14, 1);
+  c.PrintAt(9, d, "Input " + prefix + "Date (YYYY,MM,DD or YYYY.MMDD) ");
+  c.PrintAt(10, d + 3, "or Julian Day (");
+  c.Color(12);
+  c.Print("J");
+  c.Color(14);
+  c.Print("#######.#####) ");
+  c.PrintAt(11, d - 3, "(press ENTER to get to current date & time) ");
+  c.Color(15, 0);
+  c.Print(std::string(12, ' '));
+  c.Locate(11, d + 41);
+  bool clicked = false;  // a click takes the current date and time
+  const std::string answer = ReadAnswer(c, 40, &clicked);
+  c.DisableMouse();
+  c.Color(14, 1);
+  // The system date and the current UT for an empty answer.
+  const std::string today = platform::LocalDateText();  // "MM-DD-YYYY"
+  std::string todayText = "2000.0101";
+  if (today.size() >= 10)
+    todayText = today.substr(6, 4) + "." + today.substr(0, 2) + today.substr(3, 2);
+  const double f = std::floor(platform::SecondsTimer()) / 86400 - timeZone / 24;
+  return ParseDateAnswer(answer, todayText, f);
+}
+
+double InputTabStep(platform::Console& c, int32_t width) {
+  const int m = (width - 81) / 2;
+  const int b = m + 24;
+  c.EnableMouse(platform::mouse::kPress);
+  c.ShowCursor(true);
+  c.Color(14, 1);
+  c.PrintAt(13, b, "Input Tab. Step (dd.hhmmss) ");
+  c.PrintAt(14, b, "(press ENTER for 1 d step)  ");
+  c.Color(15, 0);
+  c.Print(std::string(7, ' '));
+  c.Locate(14, m + 53);
+  bool clicked = false;
+  const std::string answer = ReadAnswer(c, 20, &clicked);
+  const double step = clicked ? 1 : ParseTabStep(Trim(answer));
+  c.Color(14, 1);
+  c.PrintAt(14, b, std::string(35, ' '));
+  c.DisableMouse();
+  c.ShowCursor(false);
+  return step;
+}
+
+std::string AskStarMagnitude(platform::Console& c, double brightestLimit) {
+  char limit[16];
+  std::snprintf(limit, sizeof limit, "%.1f", brightestLimit);
+  c.Color(14, 1);
+  c.PrintAt(12, 8, std::string("Enter Max Magnitude of Stars (") + limit +
+                       ") or Magn. Range [default = 7.0] ");
+  c.Idle(100);
+  const std::string waiting = c.InKey();
+  if (!waiting.empty()) {
+    c.FlushInput();
+    return "";
+  }
+  c.ShowCursor(true);
+  const std::string line = ReadAnswer(c, 20, nullptr);
+  c.ShowCursor(false);
+  return Trim(line);
+}
+
+std::string AskBodyFileName(platform::Console& c, int32_t row, int32_t column) {
+  c.Color(14, 1);
+  c.PrintAt(row, column, "Body-set file name ? ");
+  c.ShowCursor(true);
+  const std::string name = Trim(ReadAnswer(c, 60, nullptr));
+  c.ShowCursor(false);
+  return name;
+}

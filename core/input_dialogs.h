@@ -1,0 +1,47 @@
+// The typed answers of the start-menu loop and the run loop: the start or
+// jump date, the tabulation step, the star magnitude limit and the name of a
+// body-set file. Each prompt draws its text, reads one line and converts it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class Console;
+}
+
+// A date answer converted: a calendar date, or a Julian date when typed as
+// one ("J", "D", "C" or "M" prefix), and the "/L" library flag.
+struct DateAnswer {
+  int32_t Year = 2000, Month = 1;
+  double Day = 1;              // with its fraction
+  double JulianDate = 0;       // when FileTimeFormat is -1
+  int32_t LibraryFlag = 0;     // -1: the answer ended with "/L"
+  int32_t FileTimeFormat = 0;  // -1: a Julian date was typed
+};
+
+// Converts a typed date: "YYYY,MM,DD", "YYYY.MMDD" (day fraction after the
+// four digits), "J2451545.5", "D0" (days from J2000.0), "C1" (Julian
+// centuries), "M1" (millennia), each optionally followed by "/L". An empty
+// answer is the current date and UT (todayText "YYYY.MMDD", utFraction of a
+// day). Non-numeric text reads 0.
+DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction);
+
+// Converts a typed tabulation step dd.hhmmss into days; empty gives 0.
+double ParseTabStep(const std::string& answer);
+
+// The date prompt at margin m = (width - 81) / 2 (prefix "Final " when a
+// search was chosen). timeZone in hours east.
+DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, double timeZone);
+
+// The tabulation step prompt; returns the step in days (0 for an empty
+// answer, 1 when a mouse press was waiting).
+double InputTabStep(platform::Console& c, int32_t width);
+
+// The star magnitude prompt of the star library load (row 12, column 8).
+// Returns the typed line ("" when input was already waiting, which is
+// discarded).
+std::string AskStarMagnitude(platform::Console& c, double brightestLimit);
+
+// Asks for the name of a body-set file at the given row; returns it trimmed.
+std::string AskBodyFileName(platform::Console& c, int32_t row, int32_t column);

@@ -1,0 +1,158 @@
+// The main program's road from start-up to the end: the start-menu loop
+// (model, date or body-set file, tabulation step, planetary states), the run
+// set-up with the jump to the start date, and the run loop that shows one
+// table per output epoch and advances the run. All of MAIN's state lives in
+// one MainProgram value, passed explicitly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/extended.h"
+#include "core/constant_tables.h"
+#include "core/start_up.h"
+#include "engine/extrapolation_step.h"
+#include "engine/extrapolation_table.h"
+#include "engine/integrate.h"
+#include "engine/integrator_context.h"
+#include "engine/step_driver.h"
+#include "engine/suite_state.h"
+#include "output/output_state.h"
+
+namespace platform {
+class Console;
+}
+
+struct MainProgram {
+  explicit MainProgram(platform::Console& console) : Con(console) {}
+
+  platform::Console& Con;
+
+  // Shared tables of the program.
+  BodyTable Bodies;
+  OptionFlags Options;
+  RunState Run;
+  FrameAngles Frame;
+  ModelTables Model;
+  ExtrapolationTables Weights;
+  ConstantTables Constants;
+  ObserverSite Site;
+  StartupValues Values;
+  DataFolders Folders;
+  IntegratorContext Ctx{Bodies, Options, Run, Frame, Model, Weights};
+
+  // The start-menu loop.
+  int32_t PlanetaryModel = 0;    // 1..10; 0 before the first choice
+  int32_t LibraryChoice = 0;
+  double MoonNdot = 0;
+  int32_t BodyFileRun = 0, BodyFileShown = 0;
+  std::string BodyFileName;
+  double FirstYear = 0, LastYear = -1;  // years the model's planetary file serves
+  int32_t RecordCount = -1;
+  std::vector<int32_t> PlanetRecordIndex;
+  double StartEpoch = 0;         // days from Julian Date 2451545.5
+  Ext T = 0;                     // days from J2000.0
+  double TabStep = 1;            // days
+  int32_t TabSign = 1, BackStep = 0;
+  int32_t LastBody = 0;
+  double JumpSpan = 0;
+  int32_t RunExtrapolationLevel = 7;
+  int32_t NearSun1 = 0, NearSun2 = 0;
+  int32_t FileTimeFormat = 0;
+  double YearForRange = 0;       // year of a body-set file for the range test
+  int32_t AddedCount = 0;        // minor bodies of a body-set file, placed after LastBody
+
+  // Run set-up.
+  double TabInterval = 1;
+  int32_t FileRecords = 100;
+  double FileSpan = 100;
+  int32_t FileOutput = 0, FileOutputStart = 0;
+  double TargetYear = 0, TargetMonth = 0, TargetDay = 0;
+  int32_t JumpBack = 0, ReJump = 0, SavedLastMajorBody = 0;
+  double RefYear = 0, RefEquinoxJD = 0;
+  int32_t JumpSteps = 0;
+  double JumpRemainder = 0;
+  int32_t LeftMargin = 0;
+
+  // Run loop.
+  int32_t AdvanceEpoch = -1, ReverseRequest = 0, RunRestart = 0;
+  double JumpTarget = 0, ReturnEpoch = 0, LastAdvanceClock = 0, ShownSpan = 0;
+  double OutputOrigin = 0;
+  int32_t ProgressBar = 0, ProgressPercent = -10;
+  double ProgressShown = 99999, ProgressClock = 0, ProgressFraction = 0;
+  int32_t ListingVariant = 0;
+
+  // The text output's state (header texts, files of a file-output run).
+  OutputState Output;
+
+  // Output tables (0..ArrayBound).
+  std::vector<double> ObserverDist, ObserverRadialRate;
+  std::array<double, 2> ObserverMotionX{}, ObserverMotionY{}, ObserverMotionZ{};
+
+  // The integration run: its work, the held frame and the checkpoint state
+  // kept between calls (the last step's accelerations also serve the
+  // light-time correction of the output), and the caller's work arrays.
+  StepWork Work;
+  IntegrationRun Integration{Ctx, Work};
+  std::vector<Ext> WorkA, WorkB, WorkC;
+};
+
+// Start-up: tables, constants, configuration, shipped tables. False with a
+// message when the command line asks for more than the machine holds.
+bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& message);
+
+// The whole program after start-up: title screen, star prompt, start-menu
+// loop, runs, quit. Returns the exit status.
+int RunMainProgram(MainProgram& m);
+
+// What one pass of the start-menu loop ends in.
+enum class StartMenuOutcome { kQuit, kBackToMenu, kRun };
+
+// One pass of the start-menu loop up to the run set-up.
+StartMenuOutcome StartMenuPass(MainProgram& m);
+
+// Loads the planetary model `model` (1..9) as a menu choice does: scans its
+// planetary file and loads its constants. Empty on success, else the message.
+std::string SelectPlanetaryModel(MainProgram& m, int32_t model);
+
+// Sets the body indices of the per-model table for PlanetaryModel.
+void ApplyModelIndices(MainProgram& m);
+
+// Loads the planetary record nearest StartEpoch (keepRecord -1: the record
+// itself) and prepares the run's step, T and physical terms (steps 11-14 of
+// the loop). Empty on success, else the message.
+std::string PrepareRunStart(MainProgram& m, int32_t keepRecord);
+
+// The run set-up: the jump to the start date (from StartEpoch's T by
+// JumpSpan), the end-of-run files and the console.
+void RunSetup(MainProgram& m);
+
+// The run loop; returns when the user goes back to the start menu.
+void RunLoop(MainProgram& m);
+
+// Shows the epoch on the console (or writes the record of a file-output
+// run): the listing of the output subsystem and, outside file output, the
+// status header.
+void ShowEpoch(MainProgram& m);
+
+// The zero-length jump that ends a file-output run: the set-up runs again
+// at the epoch reached.
+void JumpToCurrentEpoch(MainProgram& m);
+
+// Advances the run by one output epoch (TabInterval in the direction of
+// TabSign), as the run loop's advance does.
+void AdvanceOneEpoch(MainProgram& m);
+
+// Prepares the output tables OutPos/OutVel and ObserverDist for the current
+// T, centre, frame and corrections, leaving the integration state unchanged.
+void PrepareOutputFrame(MainProgram& m);
+
+// Writes the end-of-run files for the current state (heliocentric, J2000,
+// km/s) into the working folder. False with a message on failure.
+bool WriteEndOfRunFiles(MainProgram& m, std::string& message);
+
+// Integrates steps nominal steps of Step and then remainder days with the
+// integration run, moving T and n.
+void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
+                    Ext& T);

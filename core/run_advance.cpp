@@ -1,0 +1,42 @@
+// The run loop's advance to the next output epoch.
+#include <cmath>
+
+#include "core/program_road.h"
+#include "engine/time_scales.h"
+
+void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
+                    Ext& T) {
+  BodyTable& b = m.Bodies;
+  m.Integration.TextRows = m.Values.TextRows;
+  Integrate(m.Integration, level, m.PlanetaryModel, steps, remainder, n, T, m.RefEquinoxJD,
+            m.RefYear, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ, m.WorkA, m.WorkB, m.WorkC,
+            m.FileOutput, m.SavedLastMajorBody);
+}
+
+void AdvanceOneEpoch(MainProgram& m) {
+  RunState& run = m.Run;
+  BodyTable& b = m.Bodies;
+  // The tabulation step counts in the chosen time unit, times the scale.
+  const int32_t u = m.Options.TimeUnit >= 0 && m.Options.TimeUnit < 5 ? m.Options.TimeUnit : 0;
+  m.TabInterval = m.Run.StepScaling * m.TabStep / m.Constants.TimeUnits[u];
+  if (run.DeltaTMode != 0) {
+    // A whole step in UT: the same clock time one step later.
+    const double u = static_cast<double>(m.T) - DeltaT(run, m.T);
+    const double u1 = u + m.TabSign * m.TabInterval;
+    const double t = u1 + DeltaT(run, u1 + DeltaT(run, u1));
+    m.TabInterval = std::fabs(t - static_cast<double>(m.T));
+  }
+  const double base = static_cast<double>(run.BaseStep);
+  int32_t steps = static_cast<int32_t>(std::floor(m.TabInterval / base));
+  double remainder = m.TabInterval - base * steps;
+  run.PreviousStep = run.Step;
+  run.Step = run.BaseStep;
+  if (steps == 0) {
+    run.Step = remainder;
+    remainder = 0;
+    steps = 1;
+  }
+  StepClass(m.Ctx, m.Options.MinorBodiesGeocentric, run.StepOption, m.RunExtrapolationLevel);
+  PrepareGravityFactors(m.Ctx, m.LastBody, b.VelX.data(), b.VelY.data(), b.VelZ.data());
+  IntegrateSteps(m, m.RunExtrapolationLevel, steps, remainder, m.LastBody, m.T);
+}

@@ -1,0 +1,201 @@
+// The run loop: one pass per output epoch. Each pass prepares and shows the
+// epoch with its status header, opens the option menu beside it (Spacebar
+// goes on, Esc goes back to the start menu, other keys change options and
+// show the epoch again) and advances all bodies to the next output epoch. A
+// file-output run writes one record per pass with a progress line instead, until its span is
+// covered or Esc is pressed twice.
+#include <cmath>
+#include <cstdio>
+
+#include "core/program_road.h"
+#include "core/text_toggles.h"
+#include "output/console_view.h"
+#include "output/output_files.h"
+#include "output/state_vectors.h"
+#include "output/status_header.h"
+#include "platform/console.h"
+#include "platform/system_services.h"
+
+namespace {
+
+void NegateVelocities(MainProgram& m) {
+  BodyTable& b = m.Bodies;
+  for (int32_t i = 0; i <= m.LastBody; ++i) {
+    b.VelX[i] = -b.VelX[i];
+    b.VelY[i] = -b.VelY[i];
+    b.VelZ[i] = -b.VelZ[i];
+  }
+}
+
+// The progress line of a file-output run and its stop key (Esc twice).
+void FileOutputProgress(MainProgram& m) {
+  platform::Console& c = m.Con;
+  const int M = (c.Columns() - 81) / 2;
+  const double now = platform::SecondsTimer();
+  const double f = std::fabs(static_cast<double>(m.T) - m.OutputOrigin) / m.FileSpan;
+  const int32_t bar = static_cast<int32_t>(std::nearbyint(f * 54));
+  const int32_t pct = static_cast<int32_t>(std::nearbyint(f * 100));
+  if (!(bar > m.ProgressBar || std::fabs(now - m.ProgressShown) > 1)) return;
+  m.ProgressShown = now;
+  if (bar > m.ProgressBar) {
+    c.Color(12);
+    c.PrintAt(23, M + 14, std::string(static_cast<size_t>(std::min(bar, 54)), '\xB2'));
+    m.ProgressBar = bar;
+  }
+  if (pct > m.ProgressPercent) {
+    if (m.Options.AdaptiveStep != 0) {
+      c.Color(14);
+      c.PrintAt(28, M + 28, "Adaptive Stepsize On");
+    }
+    m.ProgressPercent = m.ProgressPercent < 0 ? m.ProgressPercent + 1 : pct;
+    c.Color(14);
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d%%", std::min(pct, 999));
+    c.PrintAt(23, M + 69, text);
+    const double e = std::fabs(m.ProgressClock - now);
+    if (e < 40000 && m.ProgressPercent > -7 && f > m.ProgressFraction) {
+      double minutes = (1 - f) * e / (f - m.ProgressFraction) / 60;
+      const double h = std::floor(minutes / 60);
+      minutes -= 60 * h;
+      char left[64];
+      if (h == 0)
+        std::snprintf(left, sizeof left, "Time left:%6.0f h %4.1f m", h, minutes);
+      else
+        std::snprintf(left, sizeof left, "Time left:%6.0f h %3.0f m", h, minutes);
+      c.PrintAt(25, M + 27, left);
+      if (e > 3600) {
+        m.ProgressClock = now;
+        m.ProgressFraction = f;
+      }
+    } else {
+      m.ProgressClock = now;
+      m.ProgressFraction = f;
+    }
+  }
+  const std::string k = c.InKey();
+  if (k == "\x1B") {
+    c.PrintAt(25, M + 10, " Press Esc again if you want to stop, any other key to continue ");
+    c.FlushInput();
+    const std::string again = c.WaitKey();
+    if (again == "\x1B") {
+      m.FileSpan = std::fabs(static_cast<double>(m.T) - m.OutputOrigin);
+    } else {
+      c.Color(14, 1);
+      c.PrintAt(25, M + 10, std::string(66, ' '));
+    }
+  }
+  c.ShowCursor(false);
+}
+
+}  // namespace
+
+void ShowEpoch(MainProgram& m) {
+  platform::Console& c = m.Con;
+  BodyTable& b = m.Bodies;
+  ConsoleView view(c);
+  OutputContext ctx{b, m.Options, m.Run, m.Site, m.Frame, m.Model, m.Output,
+                    m.FileOutput != 0 ? nullptr : &view};
+  const std::span<const std::string> labels(m.Constants.TimeUnitLabels.data(),
+                                            m.Constants.TimeUnitLabels.size());
+  WriteStateVectors(ctx, m.FileOutput, m.ShownSpan, labels, m.FileOutputStart, m.LastBody, m.T,
+                    m.LastAdvanceClock, b.OutPosX, b.OutPosY, b.OutPosZ, m.ObserverDist,
+                    b.OutVelX, b.OutVelY, b.OutVelZ);
+  if (m.FileOutput == 0)
+    ShowStatusHeader(view, m.Options, b, m.Site, m.Output.Header, m.PlanetaryModel,
+                     m.Options.Orthogonal, m.Options.Ecliptic, m.Options.Precession,
+                     m.Options.Aberration, m.Options.LightTime, m.BodyFileShown, m.RefYear,
+                     m.BodyFileName);
+}
+
+void JumpToCurrentEpoch(MainProgram& m) {
+  RunState& run = m.Run;
+  m.RunRestart = 0;
+  m.JumpTarget = static_cast<double>(m.T);
+  m.JumpSpan = m.JumpTarget - static_cast<double>(m.T);
+  run.PreviousStep = run.Step;
+  run.Step = run.BaseStep;
+  StepClass(m.Ctx, m.Options.MinorBodiesGeocentric, run.StepOption, m.RunExtrapolationLevel);
+  PrepareGravityFactors(m.Ctx, m.LastBody, m.Bodies.VelX.data(), m.Bodies.VelY.data(),
+                        m.Bodies.VelZ.data());
+  run.PreviousStep = 1;
+  m.ReJump = -1;
+  RunSetup(m);
+}
+
+void RunLoop(MainProgram& m) {
+  platform::Console& c = m.Con;
+  BodyTable& b = m.Bodies;
+  RunState& run = m.Run;
+  bool advancing = true;
+  for (;;) {
+    if (advancing) {
+      m.AdvanceEpoch = -1;
+      run.EpochJump = 0;
+    }
+    PrepareOutputFrame(m);
+    // The same body distances serve the listing's true-distance column.
+    for (int32_t i = 0; i <= m.LastBody && i < static_cast<int32_t>(b.TrueDistance.size()); ++i)
+      b.TrueDistance[i] = m.ObserverDist[i];
+    c.SelectBuffers(2, 1);
+    c.Color(14, 1);
+    c.Cls();
+    ShowEpoch(m);
+    if (m.FileOutput == 0) {
+      TextToggles(m);
+      run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
+    } else {
+      c.CopyBuffer(2, 1);
+      c.SelectBuffers(1, 1);
+    }
+    if (run.RestartFlag != 0) {
+      // The run ends here: its end-of-run files hold the epoch reached.
+      std::string message;
+      WriteEndOfRunFiles(m, message);
+      c.CopyBuffer(1, 2);
+      return;
+    }
+    m.LastAdvanceClock = platform::SecondsTimer();
+    m.ShownSpan = 0;
+    if (m.AdvanceEpoch == 0) {
+      advancing = false;
+      continue;
+    }
+    advancing = true;
+    if (m.ReverseRequest != 0) {
+      run.StepDirection = -run.StepDirection;
+      NegateVelocities(m);
+      m.ReverseRequest = 0;
+    }
+    m.TabSign = m.BackStep != 0 ? -1 : 1;
+    AdvanceOneEpoch(m);
+    m.ShownSpan = m.TabInterval;
+    if (m.FileOutput != 0)
+      FileOutputProgress(m);
+    else
+      m.OutputOrigin = static_cast<double>(m.T);
+
+    // The end of a file-output run.
+    if (std::fabs(static_cast<double>(m.T) - m.OutputOrigin) >= m.FileSpan) {
+      FlushOutputFiles(m.Output.Files);  // the files hold nothing open between epochs
+      c.Color(14, 1);
+      c.Cls();
+      m.ProgressBar = 0;
+      m.ProgressPercent = -10;
+      m.ProgressShown = 99999;
+      m.ProgressClock = platform::SecondsTimer();
+      m.FileRecords = 9999999;
+      m.FileSpan = m.TabInterval * m.FileRecords;
+      m.OutputOrigin = static_cast<double>(m.T);
+      if (m.FileOutput != 0) {
+        m.FileOutput = 0;
+        if (run.StepDirection == -1) {
+          run.StepDirection = 1;
+          m.BackStep = 0;
+          m.TabSign = 1;
+          NegateVelocities(m);
+        }
+        JumpToCurrentEpoch(m);
+      }
+    }
+  }
+}

@@ -1,0 +1,204 @@
+// The run set-up: the jump from the body set's epoch to the start date, the
+// end-of-run files of that date and the console of the run.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "core/program_road.h"
+#include "core/write_file.h"
+#include "engine/barycentre.h"
+#include "engine/checkpoints.h"
+#include "engine/frame_refresh.h"
+#include "engine/earth_orientation.h"
+#include "engine/elements.h"
+#include "engine/frame_states.h"
+#include "engine/rotations.h"
+#include "engine/time_scales.h"
+#include "platform/console.h"
+#include "platform/system_services.h"
+
+namespace {
+
+std::span<Ext> S(std::vector<Ext>& v) { return {v.data(), v.size()}; }
+
+void JumpHeading(MainProgram& m) {
+  platform::Console& c = m.Con;
+  const int M = m.LeftMargin;
+  const double target = static_cast<double>(m.T) + (m.Run.StepDirection < 0 ? -1 : 1) * m.JumpSpan;
+  int32_t year = 0, month = 0;
+  double day = 0;
+  JulianToDate(target + 2451545.0, year, month, day);
+  m.TargetYear = year;
+  m.TargetMonth = month;
+  m.TargetDay = day;
+  char date[48];
+  std::snprintf(date, sizeof date, "%6d/%02d/%02d", year, month,
+                static_cast<int>(std::nearbyint(day)));
+  c.Color(14);
+  c.PrintAt(16, M + 25, std::string("Jumping") + (m.JumpBack ? " back " : " ") + "to Epoch" +
+                            date + " ...");
+  m.JumpBack = 0;
+  c.PrintAt(13, M + 15, std::string(46, ' '));
+  c.PrintAt(13, M + 15, "y.d:");
+  c.PrintAt(13, M + 34, "y/s:");
+  c.PrintAt(13, M + 49, "s/y:");
+  c.Refresh();
+}
+
+}  // namespace
+
+bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
+  BodyTable& b = m.Bodies;
+  const int32_t n = m.LastBody;
+  std::vector<Ext> X(n + 3), Y(n + 3), Z(n + 3), VX(n + 3), VY(n + 3), VZ(n + 3);
+  const Ext k = m.Model.KmsPerGmDay * m.Run.StepDirection * m.Run.Step;
+  for (int32_t i = 1; i <= n; ++i) {
+    Ext f = 1;
+    if (i == b.MoonIndex && b.NoMoonModel == 0) f = 0;
+    if (m.Options.MinorBodiesGeocentric != 0 && i > b.MoonIndex) f = 0;
+    X[i] = b.PosX[i] - f * b.PosX[0];
+    Y[i] = b.PosY[i] - f * b.PosY[0];
+    Z[i] = b.PosZ[i] - f * b.PosZ[0];
+    VX[i] = (b.VelX[i] - f * b.VelX[0]) / k;
+    VY[i] = (b.VelY[i] - f * b.VelY[0]) / k;
+    VZ[i] = (b.VelZ[i] - f * b.VelZ[0]) / k;
+  }
+  // Back to J2000 with the angles the state is held in.
+  const FrameAngles& held = m.Integration.Held.Set ? m.Integration.Held.Angles : m.Frame;
+  RotateAllBackExt(m.Options, held, n, S(X), S(Y), S(Z));
+  RotateAllBackExt(m.Options, held, n, S(VX), S(VY), S(VZ));
+  WriteFileState ws{b, m.Options, m.Run, m.Model, m.Frame};
+  return WriteFile(ws, n, m.T, X, Y, Z, VX, VY, VZ, message);
+}
+
+void RunSetup(MainProgram& m) {
+  platform::Console& c = m.Con;
+  BodyTable& b = m.Bodies;
+  RunState& run = m.Run;
+  run.StepDirection = 1;
+  m.LeftMargin = (c.Columns() - 81) / 2;
+  run.FrameInterval = b.NoMoonModel != 0 ? m.Constants.FrameIntervalNoMoon
+                                         : m.Constants.FrameIntervalDefault;
+  if (m.Options.Topocentric != 0) run.FrameInterval = 3;
+  if (m.JumpSpan < 0) run.StepDirection = -1;
+  m.JumpSpan = std::fabs(m.JumpSpan);
+  const double base = static_cast<double>(run.BaseStep);
+  m.JumpSteps = static_cast<int32_t>(std::floor(m.JumpSpan / base));
+  m.JumpRemainder = m.JumpSpan - m.JumpSteps * base;
+
+  JumpHeading(m);
+  run.EpochJump = -1;
+  c.Color(14);
+  m.LastAdvanceClock = platform::SecondsTimer();
+
+  int32_t n = m.LastBody;
+  for (int32_t i = 0; i <= n; ++i) {
+    b.VelX[i] *= run.StepDirection;
+    b.VelY[i] *= run.StepDirection;
+    b.VelZ[i] *= run.StepDirection;
+  }
+  if (m.ReJump == 0) {
+    const Ext kms = m.Model.KmsPerGmDay;
+    for (int32_t i = 0; i <= n; ++i) {
+      b.VelX[i] *= kms;
+      b.VelY[i] *= kms;
+      b.VelZ[i] *= kms;
+    }
+    Ext bx = 0, by = 0, bz = 0;
+    ReduceToBarycentre(m.Ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
+                       b.VelY.data(), b.VelZ.data(), bx, by, bz);
+    PrepareGravityFactors(m.Ctx, n, b.VelX.data(), b.VelY.data(), b.VelZ.data());
+    run.FrameEpoch = static_cast<double>(m.T) + run.StepDirection * run.FrameInterval;
+    EarthOrientation(m.Options, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+    RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.PosX), S(b.PosY), S(b.PosZ), 0);
+    RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.VelX), S(b.VelY), S(b.VelZ), 0);
+    HoldFrame(m.Integration.Held, m.Frame);
+    std::ofstream log("ENERMOM.LOG", std::ios::trunc);
+    log << kEnergyLogHeader << "\n";
+  }
+  m.ReJump = 0;
+  m.SavedLastMajorBody = b.LastMajorBody;
+  if (n < b.LastMajorBody) b.LastMajorBody = n;
+
+  IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
+  run.EpochJump = 0;
+  c.FlushInput();  // keys typed while the jump ran are not taken as answers
+
+  run.DeltaTMode = m.Options.TimeScaleFlag;
+  m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;
+
+  // The minor bodies of a body-set file join the planets at their epoch.
+  if ((b.FullNBody == 0 && m.BodyFileRun != 0) || b.BodiesAdded != 0) {
+    PrepareAddedBodies(m.Ctx, m.AddedCount, n, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
+                       b.AttractionTerm, b.AttractionTermGiven);
+    m.AddedCount = 0;
+  }
+  b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
+  m.LastBody = n;
+
+  m.BodyFileRun = 0;
+  m.TabInterval = m.TabStep;
+  m.FileSpan = m.TabStep * m.FileRecords;
+  m.OutputOrigin = static_cast<double>(m.T);
+
+  if (m.Options.MinorBodiesGeocentric == 0) m.Options.ElementsAboutEarth = 0;
+  std::string message;
+  WriteEndOfRunFiles(m, message);
+
+  if (m.TabSign * run.StepDirection < 0) {
+    run.StepDirection = m.TabSign;
+    for (int32_t i = 0; i <= n; ++i) {
+      b.VelX[i] = -b.VelX[i];
+      b.VelY[i] = -b.VelY[i];
+      b.VelZ[i] = -b.VelZ[i];
+    }
+  }
+  c.Color(14, 1);
+  c.Cls();
+
+  // Earth satellites: the base step follows from the smallest orbit, a
+  // multiple of 1/2048 day (1/1024 day when that gives 0).
+  if (m.Options.MinorBodiesGeocentric != 0) {
+    // The orbits are taken about the Earth. (Set only after the scan, the
+    // first satellite run would measure them about the Sun and always get
+    // the smallest step.)
+    m.Options.ElementsAboutEarth = -1;
+    double p = 1;
+    const double f = static_cast<double>(m.Model.KmsPerGmDay * run.StepDirection * run.Step);
+    for (int32_t i = b.LastMajorBody + 1; i <= n; ++i) {
+      if (b.VelX[i] == 0 && b.VelY[i] == 0 && b.VelZ[i] == 0) {
+        p = 1.0 / 86400;
+        break;
+      }
+      double M = 0, w = 0, node = 0, incl = 0, e = 0, motion = 0, a = 0, q = 0;
+      StateToElements(m.Options, b, m.Model, m.Frame, 0, 0, static_cast<double>(b.PosX[i]),
+                      static_cast<double>(b.PosY[i]), static_cast<double>(b.PosZ[i]),
+                      static_cast<double>(b.VelX[i]) / f, static_cast<double>(b.VelY[i]) / f,
+                      static_cast<double>(b.VelZ[i]) / f, M, w, node, incl, e, motion, a, q);
+      p = std::min(p, 23000 * std::pow(q, 1.5));
+    }
+    run.FrameInterval = 0.5;
+    run.BaseStep = std::floor(16 * p / (1.0 / 128)) * (1.0 / 128) / 16;
+    if (run.BaseStep == 0) run.BaseStep = 1.0 / 1024;
+  }
+
+  m.WorkA.assign(n + 3, 0.0L);
+  m.WorkB.assign(n + 3, 0.0L);
+  m.WorkC.assign(n + 3, 0.0L);
+
+  // The text console: one row per body and the menu rows.
+  const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);
+  m.Values.TextRows = rows;
+  c.SetSize(m.Values.TextWidth, rows);
+  c.Color(14, 1);
+  c.Cls();
+
+  b.PosX[n + 1] = b.PosY[n + 1] = b.PosZ[n + 1] = 0;
+  b.VelX[n + 1] = b.VelY[n + 1] = b.VelZ[n + 1] = 0;
+  b.BodyName[n + 1] = "Baryc    ";
+  m.ProgressBar = 0;
+  m.ProgressShown = 99999;
+  m.ProgressClock = platform::SecondsTimer();
+  m.ProgressFraction = 0;
+  m.ProgressPercent = -10;
+}

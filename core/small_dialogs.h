@@ -1,0 +1,91 @@
+// Small input dialogs of the option menus and the searches: a box of blanks
+// at a fixed place on the console, one or two prompt lines, one typed answer
+// (or a key), and the value written into the caller's variable.
+//
+// Typed answers are whole lines read as free-format numbers (an empty line
+// gives 0). Where a dialog says "a click takes the default", a mouse press
+// that waits before the first typed character ends the answer as empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/suite_state.h"
+
+namespace platform {
+class Console;
+}
+
+// Reads one typed line at the cursor, echoed in the current colours
+// (Backspace deletes, Esc clears, Enter ends). With clickTakesDefault a
+// mouse press before the first character ends the answer as empty and sets
+// *clicked (when given); otherwise mouse events are ignored.
+std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
+                            bool* clicked = nullptr);
+
+// Splits the digits of a typed sexagesimal number "[-]D.MMSS..." into D, M
+// and S (S keeps the digits after its second place as a fraction), all
+// carrying the sign of the text. Reads the text's digits, so 12.3045 gives
+// exactly 12, 30, 45. A text in exponent form is read as a number first.
+void SplitSexagesimal(const std::string& text, double& D, double& M, double& S);
+
+// Centre of the output (key C of the option menu). N = LastBody; shortName
+// the first four characters of body N's name. Sets b.CentreBody and
+// o.CentreIsBarycentre; -1 asks for a fixed point in AU, stored as body N+1
+// ("Baryc" for the origin, which is put 1e-8 Gm off it in x and y, else
+// "Fixed"), rotated into the ecliptic frame when o.Ecliptic is on. An answer
+// outside -1..N leaves CentreBody as it was.
+void InputCenterBody(platform::Console& c, BodyTable& b, OptionFlags& o, const ModelTables& model,
+                     int32_t N, const std::string& shortName);
+
+// Oriented body of the graphic view: chosen = the typed body number, rounded.
+void InputOrientedBody(platform::Console& c, int32_t N, int32_t column, int32_t& chosen,
+                       const std::string& shortName, int32_t planeMode);
+
+// Field of the graphic view at column: half the typed full field, in Gm
+// (orthogonal view, field typed in AU) or radians (typed in degrees). An
+// empty, zero or negative answer (or a click) keeps the default shown,
+// fieldSpan, so the field never reaches a divisor as 0.
+void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& model,
+                double fieldSpan, int32_t column, double& field);
+
+// Console rows of the text output for n bodies shown: 36 below 28, else
+// n + 8, never more than maxTextRows.
+void SetConsoleRows(int32_t n, int32_t maxTextRows, int32_t& textRows);
+
+// A click on the listing line of minor body k at row r: shows the body's
+// number (or its name for a comet) at the start of the row and returns the
+// next key typed. A major body (k <= LastMajorBody) returns "" at once.
+void InputBodyParameter(platform::Console& c, const BodyTable& b, int32_t k, int32_t r,
+                        std::string& key);
+
+// The reference equinox (key R): year = the typed decimal year rounded down;
+// refEquinoxJD the moment of that decimal year in days from J2000.0, counted
+// as the run counts equinoxes (1 January 0h of 2000 + 0.5 is J2000.0; the
+// fraction of the year in Julian years of 365.25 days).
+void InputRefYear(platform::Console& c, double& year, double& refEquinoxJD);
+// The conversion of a typed decimal year alone.
+void RefYearFromAnswer(double y, double& year, double& refEquinoxJD);
+
+// Step scaling (key S): scaleFactor from the typed answer, 0 (or a click)
+// giving 1, clamped to 0.001..9999. graphicWindow selects the box width.
+void InputScaleFactor(platform::Console& c, int32_t column, int32_t graphicWindow,
+                      double& scaleFactor);
+double ScaleFactorFromAnswer(double v);
+
+// The warning of a full candidate-pair list; waits for a key.
+void WarnTooManyBodies(platform::Console& c);
+
+// Custom point of the occultation search: the unit vector of a typed
+// longitude (or right ascension) and latitude (or declination), degrees.
+void InputCustomCoordinates(platform::Console& c, const OptionFlags& o, int32_t row, double& x,
+                            double& y, double& z);
+
+// Sky position for the graphic view: the first angle as hh.mmss (or
+// ddd.mmss with o.Ecliptic), the second as dd.mmss, both returned in
+// radians, and a short label of both.
+void InputSkyPosition(platform::Console& c, const OptionFlags& o, int32_t row, int32_t column,
+                      double& first, double& second, std::string& label);
+// The conversion of the two typed texts alone.
+void SkyPositionFromAnswers(const std::string& firstText, const std::string& secondText,
+                            int32_t ecliptic, double& first, double& second, std::string& label);

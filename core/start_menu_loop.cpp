@@ -1,0 +1,404 @@
+#include "core/program_road.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "core/config_file.h"
+#include "core/console_frame.h"
+#include "core/element_conversion.h"
+#include "core/file_text.h"
+#include "core/input_dialogs.h"
+#include "core/model_constants.h"
+#include "core/orbit_fit_config.h"
+#include "core/path_lookup.h"
+#include "core/planetary_files.h"
+#include "core/read_file.h"
+#include "core/shipped_tables.h"
+#include "core/startup_menu.h"
+#include "engine/random_numbers.h"
+#include "engine/time_scales.h"
+#include "platform/console.h"
+#include "platform/system_services.h"
+
+namespace {
+
+// Per-model body indices and steps: LastMajorBody, LastPerturber, EarthIndex,
+// MoonIndex (-1: the capacity, no Moon), NoMoonModel, BaseStep, level (0:
+// ExtrapolationOrder).
+struct ModelRow {
+  int32_t lastMajor, lastPerturber, earth, moon, noMoon;
+  double baseStep;
+  int32_t level;
+};
+constexpr ModelRow kModels[11] = {
+    {10, 10, 3, 10, 0, 3, 0},  // 0: not used
+    {13, 45, 3, 10, 0, 3, 0},  {13, 13, 3, 10, 0, 3, 0}, {10, 10, 3, 10, 0, 3, 0},
+    {12, 12, 3, -1, -1, 5, 8}, {9, 9, 3, -1, -1, 5, 8},  {13, 26, 3, 10, 0, 3, 0},
+    {13, 13, 3, 10, 0, 3, 0},  {10, 10, 3, 10, 0, 3, 0}, {9, 9, 3, -1, -1, 5, 8},
+    {6, 6, 2, 6, 0, 3, 0}};
+
+const ModelRow& Row(int32_t model) { return kModels[(model >= 1 && model <= 10) ? model : 3]; }
+
+void ReadObserverSite(MainProgram& m) {
+  m.Site = ObserverSite{};
+  FileTextReader r;
+  if (!r.Open(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"))) return;
+  const double deg = static_cast<double>(m.Constants.DegPerRad);
+  m.Site.SiteLatitude = static_cast<double>(r.ReadNumber()) / deg;
+  m.Site.SiteLongitude = static_cast<double>(r.ReadNumber()) / deg;
+  m.Site.SiteHeight = static_cast<double>(r.ReadNumber()) / 1e9;
+  m.Site.SiteName = r.ReadText();
+}
+
+// Clears the console, shows the message and waits for a key.
+void ShowAndWait(MainProgram& m, const std::string& line1, const std::string& line2) {
+  platform::Console& c = m.Con;
+  c.Color(14, 1);
+  c.Cls();
+  c.PrintLine(line1);
+  c.PrintLine(line2);
+  c.FlushInput();
+  c.WaitKey();
+}
+
+std::string YearText(double y) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.0f", y);
+  return b;
+}
+
+}  // namespace
+
+bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& message) {
+  if (!StartUp(commandLine, std::time(nullptr), m.Values, m.Folders, m.Bodies, message))
+    return false;
+  SetConstantTables(m.Constants);
+  SetPhysicalConstants(m.Model);
+  SetOptionDefaults(m.Options);
+  ReadConfig(m.Options, m.Folders.CfgFolder);
+  SetIntegrationDefaults(m.Options, m.Run, platform::SecondsTimer());
+  SetViewSpans(m.Constants, m.Options, m.Values.GfxRows);
+  m.Run.TimeZone = m.Values.TimeZone;
+  m.Run.StepOption = m.Values.StepOption;
+  LoadPrecessionTable(m.Model, m.Folders.BinFolder);
+  LoadBodyColors(m.Bodies, m.Folders.AscFolder);
+  ReadTitleLines(m.Constants, m.Folders.AscFolder);
+  FillExtrapolationTables(m.Weights);
+  StagesForOrder(m.Options.IntegOrder, m.Run.ExtrapolationOrder);
+  const int32_t bound = m.Bodies.Capacity + 2;
+  m.ObserverDist.assign(bound + 1, 0.0);
+  m.ObserverRadialRate.assign(bound + 1, 0.0);
+  m.Work.Resize(bound);
+  m.Integration.Driver.Resize(bound);
+  m.Integration.Site = &m.Site;
+  m.Integration.Console = &m.Con;
+  m.Integration.TextWidth = m.Values.TextWidth;
+  return true;
+}
+
+void ApplyModelIndices(MainProgram& m) {
+  const ModelRow& r = Row(m.PlanetaryModel);
+  m.Bodies.EarthIndex = r.earth;
+  m.Bodies.MoonIndex = r.moon < 0 ? m.Bodies.Capacity : r.moon;
+  m.Bodies.LastMajorBody = r.lastMajor;
+  m.Bodies.NoMoonModel = r.noMoon;
+}
+
+std::string SelectPlanetaryModel(MainProgram& m, int32_t model) {
+  m.PlanetaryModel = model;
+  m.Con.Color(14, 1);
+  m.Con.Cls();
+  m.Con.PrintAt(10, 30, "Scanning Library ... ");
+  m.Con.Refresh();
+  const std::string msg = ScanPlanetaryFile(m.Folders.BinFolder, model, m.RecordCount,
+                                            m.FirstYear, m.LastYear, m.PlanetRecordIndex);
+  SelectModelConstants(m.Model, m.Options, model, m.MoonNdot, m.Folders.AscFolder);
+  if (!msg.empty()) m.PlanetaryModel = 0;  // scanned again at the next choice
+  return msg;
+}
+
+StartMenuOutcome StartMenuPass(MainProgram& m) {
+  platform::Console& c = m.Con;
+  RestoreCapacity(m.Bodies);  // a geocentric set lowers it for its own run
+  ReadObserverSite(m);
+  m.Values.TextRows = 27;
+  int32_t flag = 0;
+  for (int32_t i = 32; i <= m.Bodies.ArrayBoundCopy && i < static_cast<int32_t>(m.Bodies.BodyColor.size()); ++i) {
+    const int32_t red = static_cast<int32_t>(std::nearbyint(25 + 230 * UniformRandom(flag)));
+    const int32_t green = static_cast<int32_t>(std::nearbyint(25 + 230 * UniformRandom(flag)));
+    const int32_t blue = static_cast<int32_t>(std::nearbyint(25 + 230 * UniformRandom(flag)));
+    m.Bodies.BodyColor[i] = red + 256 * green + 65536 * blue;
+  }
+  m.Options.SearchCloseApproach = m.Options.SearchConjunction = m.Options.SearchSkyEvents = 0;
+
+  int32_t choice = 0;
+  StartMenuState menu{c, m.Options, m.Bodies, m.Constants.TitleLines, m.Values.TextRows,
+                      m.Values.StartWidth, m.Folders.HlpFolder};
+  StartupMenu(menu, choice, m.LibraryChoice, m.MoonNdot);
+
+  m.BodyFileRun = 0;
+  m.Bodies.FullNBody = 0;
+  m.Bodies.NoMoonModel = 0;
+  for (auto& e : m.Bodies.ExcludeFlag) e = 0;
+  m.Options.MinorBodyPerturb = 0;
+  StagesForOrder(m.Options.IntegOrder, m.Run.ExtrapolationOrder);
+  ResetOrbitFitParams(m.Model);
+  ReadOrbitFitConfig(m.Model, m.Folders.CfgFolder);
+
+  switch (choice) {
+    case kChoiceQuit:
+      return StartMenuOutcome::kQuit;
+    case kChoiceReloadStars:
+      c.Color(14, 1);
+      c.Cls();
+      AskStarMagnitude(c, 7.0);
+      return StartMenuOutcome::kBackToMenu;
+    case kChoiceAsteroidLibrary:
+    case kChoiceCometLibrary:
+      // The libraries are not part of this program yet; nothing is loaded.
+      ShowAndWait(m, "  This library is not available in this version.", "  Press a key to continue  ");
+      return StartMenuOutcome::kBackToMenu;
+    case kChoiceMinorBodiesFile:
+    case kChoiceFullNBodyFile:
+      m.BodyFileRun = -1;
+      m.Bodies.FullNBody = choice == kChoiceFullNBodyFile ? -1 : 0;
+      if (m.PlanetaryModel == 10) m.PlanetaryModel = 0;
+      choice = m.PlanetaryModel == 0 ? 3 : m.PlanetaryModel;
+      break;
+    default:
+      break;
+  }
+  if (choice != m.PlanetaryModel) {
+    const std::string msg = SelectPlanetaryModel(m, choice);
+    if (!msg.empty()) {
+      ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
+      return StartMenuOutcome::kBackToMenu;
+    }
+  }
+
+  // Settings common to every run.
+  m.Options.MoonTidalAccel = m.MoonNdot;
+  ApplyModelIndices(m);
+  m.NearSun1 = m.NearSun2 = 0;
+  m.Options.Planetocentric = 0;
+  m.Options.ElementPlane = 0;
+  m.Options.MinorBodiesGeocentric = 0;
+  m.Options.GraphicWindow = 0;
+  if (m.Options.Geocentric != 0) m.Bodies.CentreBody = m.Bodies.EarthIndex;
+
+  int32_t keepRecord = 0;
+  if (m.BodyFileRun == 0) {
+    // The start date, asked until it lies in the planetary file's years.
+    for (;;) {
+      c.Cls();
+      DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
+      ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
+      const DateAnswer d = InputDate(c, m.Values.StartWidth, false, m.Run.TimeZone);
+      m.FileTimeFormat = d.FileTimeFormat;
+      keepRecord = d.LibraryFlag;
+      if (d.FileTimeFormat != 0) {
+        m.StartEpoch = d.JulianDate - 2451545.5;
+        break;
+      }
+      if (d.Year >= m.FirstYear && d.Year <= m.LastYear) {
+        double y = d.Year, mo = d.Month, day = d.Day;
+        m.StartEpoch = JulianDay(y, mo, day) - 0.5;
+        break;
+      }
+      c.Beep();
+      c.Color(14, 1);
+      c.Cls();
+      c.Print("  Allowed Range is  " + YearText(m.FirstYear) + " to " + YearText(m.LastYear));
+      c.PrintLine();
+      c.Print("  Press a key to continue  ");
+      c.FlushInput();
+      c.WaitKey();
+    }
+  } else {
+    // A body-set file chosen by name.
+    m.BodyFileShown = 0;
+    c.Color(14, 1);
+    c.Cls();
+    DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
+    ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
+    std::string file = AskBodyFileName(c, 9, 23);
+    m.BodyFileName = file;
+    if (file.size() < 2) return StartMenuOutcome::kBackToMenu;
+    FileTextReader r;
+    const bool opened = r.Open(ResolvePath(file));
+    const double epoch = opened ? static_cast<double>(r.ReadNumber()) : 0;
+    if (!opened) {
+      ShowAndWait(m, "  Body-set file " + file + " not found", "  Press a key to continue  ");
+      return StartMenuOutcome::kBackToMenu;
+    }
+    ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};
+    if (m.Bodies.FullNBody == 0) {
+      double e = epoch;
+      if (std::fabs(e) > 90000000) {
+        e -= std::copysign(90000000.0, e);
+        m.Options.MinorBodiesGeocentric = -1;
+      }
+      if (e < 0) {
+        ConvertResult cr = ConvertBodyFile(conv, 0, file);
+        if (!cr.Ok) {
+          ShowAndWait(m, "  " + cr.Message, "  Press a key to continue  ");
+          return StartMenuOutcome::kBackToMenu;
+        }
+        m.NearSun1 = cr.NearSun1;
+        m.NearSun2 = cr.NearSun2;
+      }
+      m.YearForRange = std::fabs(e) / 365.25 - 4712;
+    } else {
+      m.Run.FileStep = r.ReadNumber();
+      if (m.Run.FileStep < 0) {
+        m.Run.FileStep = -m.Run.FileStep;
+        ConvertResult cr = ConvertBodyFile(conv, -1, file);
+        if (!cr.Ok) {
+          ShowAndWait(m, "  " + cr.Message, "  Press a key to continue  ");
+          return StartMenuOutcome::kBackToMenu;
+        }
+        m.NearSun1 = cr.NearSun1;
+        m.NearSun2 = cr.NearSun2;
+      }
+    }
+    m.BodyFileShown = -1;
+    // Model check: satellites use model 10; a year outside the files, model 2.
+    int32_t newModel = m.PlanetaryModel;
+    if (m.Options.MinorBodiesGeocentric != 0) newModel = 10;
+    if (m.YearForRange < m.FirstYear || m.YearForRange > m.LastYear) newModel = 2;
+    if (newModel != m.PlanetaryModel) {
+      m.PlanetaryModel = newModel;
+      const std::string msg = ScanPlanetaryFile(m.Folders.BinFolder, newModel, m.RecordCount,
+                                                m.FirstYear, m.LastYear, m.PlanetRecordIndex);
+      if (!msg.empty()) {
+        m.PlanetaryModel = 0;
+        ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
+        return StartMenuOutcome::kBackToMenu;
+      }
+    }
+    ApplyModelIndices(m);
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+    int32_t count = 0;
+    const ReadFileResult rr = ReadFile(rs, m.LastBody, m.PlanetaryModel, file, m.StartEpoch, count);
+    if (!rr.Ok) {
+      ShowAndWait(m, "  " + rr.Message, "  Press a key to continue  ");
+      return StartMenuOutcome::kBackToMenu;
+    }
+    m.AddedCount = m.Bodies.FullNBody != 0 ? 0 : count;
+    m.LastBody = count;
+    m.Bodies.CentreBody = m.Options.Geocentric != 0 ? m.Bodies.EarthIndex : 0;
+  }
+
+  // The tabulation step.
+  c.Color(14, 1);
+  double step = InputTabStep(c, m.Values.StartWidth);
+  if (step == 0) step = 1;
+  m.TabSign = step < 0 ? -1 : 1;
+  m.BackStep = step < 0 ? -1 : 0;
+  m.TabStep = std::fabs(step);
+
+  const std::string msg = PrepareRunStart(m, keepRecord);
+  if (!msg.empty()) {
+    ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
+    return StartMenuOutcome::kBackToMenu;
+  }
+  return StartMenuOutcome::kRun;
+}
+
+std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
+  BodyTable& b = m.Bodies;
+  if (b.FullNBody == 0) {
+    int16_t n = 0;
+    double epoch = m.StartEpoch;
+    if (m.BodyFileRun == 0) m.AddedCount = 0;
+    const std::string msg =
+        OpenPlanetaryEphemeris(b, m.Options, m.Folders.BinFolder, m.Folders.AscFolder,
+                               m.PlanetaryModel, epoch, m.JumpSpan, n, m.RecordCount,
+                               m.PlanetRecordIndex, keepRecord);
+    if (!msg.empty()) return msg;
+    m.StartEpoch = epoch;
+    m.LastBody = n;
+    for (int32_t i = 0; i <= n; ++i) {
+      b.BodyMassRead[i] = 0;
+      b.BodyNumber[i] = -i;
+    }
+  } else {
+    m.LastBody = m.LastBody - 1;
+    m.JumpSpan = 0;
+  }
+  // Up to the capacity, never past the tables (a satellite set's capacity
+  // of 500 may exceed a small command-line capacity).
+  const int32_t last = std::min<int32_t>(b.Capacity, static_cast<int32_t>(b.AttractionTerm.size()) - 1);
+  for (int32_t i = 0; i <= last; ++i) b.AttractionTermGiven[i] = b.AttractionTerm[i];
+  const Ext G = m.Model.GravConstant;
+  m.Model.SunRelativityTerm =
+      static_cast<double>(6 * G * b.BodyMass[0] / (m.Model.LightSpeed * m.Model.LightSpeed));
+  m.Model.SunGM = static_cast<double>(b.BodyMass[0] * G);
+  m.Run.PreviousStep = 1;
+  m.T = static_cast<Ext>(m.StartEpoch) + 0.5L;
+
+  const ModelRow& r = Row(m.PlanetaryModel);
+  if (b.FullNBody != 0) {
+    m.Run.BaseStep = m.Run.FileStep;
+    m.RunExtrapolationLevel = std::max(7, m.Run.ExtrapolationOrder);
+    b.LastPerturber = b.LastMajorBody;
+  } else {
+    m.Run.BaseStep = 3;
+    m.RunExtrapolationLevel = m.Run.ExtrapolationOrder;
+    b.LastPerturber = r.lastPerturber;
+    if (r.level == 8) {
+      m.Run.BaseStep = 5;
+      m.RunExtrapolationLevel = 8;
+      m.Run.ExtrapolationOrder = 8;
+      m.Options.IntegOrder = 1;
+    }
+    if (m.NearSun1 != 0) {
+      m.Run.BaseStep = 2;
+      m.RunExtrapolationLevel = std::max(7, m.RunExtrapolationLevel);
+    }
+    if (m.Run.StepOption != 0) {
+      m.RunExtrapolationLevel = std::max(7, m.RunExtrapolationLevel);
+      m.Run.BaseStep = 2.0L / std::ldexp(1.0L, m.Run.StepOption - 1);
+    }
+    m.Run.FileStep = 2.875;
+  }
+  m.Run.Step = m.Run.BaseStep;
+  if (m.Options.CollisionTrapOn != 0) m.Options.AdaptiveStep = -1;
+  for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
+    b.ShownFlag[i] = -1;
+  m.Options.TimeUnit = 0;
+  m.Run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
+  return "";
+}
+
+int RunMainProgram(MainProgram& m) {
+  platform::Console& c = m.Con;
+  TitleScreenSetup title;
+  title.TitleLines = &m.Constants.TitleLines;
+  title.TextRows = m.Values.TextRows;
+  title.StartWidth = m.Values.StartWidth;
+  title.Windows10 = m.Options.Windows10;
+  title.PicturePath = ResolvePath(m.Folders.ImgFolder + "TRANS.BMP");
+  m.Run.MsPerTick = TitleScreen(c, title);
+
+  // The star library's magnitude limit (no star library is loaded yet).
+  DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
+  ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
+  AskStarMagnitude(c, 7.0);
+
+  for (;;) {
+    const StartMenuOutcome o = StartMenuPass(m);
+    if (o == StartMenuOutcome::kQuit) break;
+    if (o == StartMenuOutcome::kBackToMenu) continue;
+    m.ReJump = 0;
+    RunSetup(m);
+    RunLoop(m);
+  }
+  c.Cls();
+  c.Color(7, 0);
+  c.Cls();
+  c.ShowCursor(true);
+  c.Refresh();
+  return 0;
+}

@@ -1,0 +1,262 @@
+#include "groundmap/draw_path_block.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "groundmap/occ_chooser.h"
+#include "platform/console.h"
+#include "platform/console_kit.h"
+#include "platform/graphics_kit.h"
+#include "platform/system_services.h"
+
+namespace {
+
+using platform::Rgb;
+
+constexpr Rgb kBlack = 0;
+constexpr Rgb kRed = 255;
+constexpr Rgb kWhite = platform::MakeRgb(255, 255, 255);
+constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
+const std::string kDegreeSign = "\xB0";
+
+int32_t Round(double x) { return ToInt32(x); }
+
+// Outline radius at angle q (degrees, 2 to 360) from the direction: an
+// ellipse quarter from a2 ahead (or a3 behind) to a5 at the side.
+double OutlineRadius(int q, double a2, double a3, double a5) {
+  auto r = [](double along, double across, double s, double c) {
+    return along * across / std::sqrt(s * s + c * c);
+  };
+  if (q <= 90) {
+    const double t = q * kRadPerDeg;
+    return r(a2, a5, a2 * std::sin(t), a5 * std::cos(t));
+  }
+  if (q <= 180) {
+    const double t = (q - 90) * kRadPerDeg;
+    return r(a3, a5, a5 * std::sin(t), a3 * std::cos(t));
+  }
+  if (q <= 270) {
+    const double t = (q - 180) * kRadPerDeg;
+    return r(a3, a5, a3 * std::sin(t), a5 * std::cos(t));
+  }
+  const double t = (q - 270) * kRadPerDeg;
+  return r(a2, a5, a5 * std::sin(t), a2 * std::cos(t));
+}
+
+// A mark from (x, y) at angle: its first part of length, a dot at its end,
+// then the extension.
+void Mark(int32_t x, int32_t y, double angle, int32_t length, int32_t extension, Rgb pen, int32_t& ex,
+          int32_t& ey) {
+  platform::DrawFrom(x, y);
+  platform::DrawAngle(angle, length);
+  platform::GfxLPR(ex, ey);
+  platform::DrawPixel(ex, ey, pen);
+  platform::DrawAngle(angle, extension);
+}
+
+std::string WholeNumber(long v) { return std::to_string(v); }
+
+std::string DeltaTText(double dt) {
+  std::string n = GeneralNumber(dt);
+  while (!n.empty() && n.front() == ' ') n.erase(n.begin());
+  return " DeltaT=" + n + "s";
+}
+
+}  // namespace
+
+void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& k) {
+  const double a = p.Direction;
+  const double c = std::fabs(std::cos(a * kRadPerDeg)), s = std::fabs(std::sin(a * kRadPerDeg));
+  const double along = c * k.Kx + (1 - c) * k.Ky, across = s * k.Kx + (1 - s) * k.Ky;
+  int32_t a2 = Round(along * std::fabs(p.Width[1]));
+  int32_t a3 = Round(along * std::fabs(p.Width[2]));
+  int32_t a5 = Round(std::fabs(p.Width[0]) * 0.5 * across);
+  if (a2 == 0) a2 = 1;
+  if (a3 == 0) a3 = 1;
+  if (a5 == 0) a5 = 1;
+  const int32_t a6 = k.ErrorBand ? Round(std::fabs(p.Width[3]) * 0.5 * across) : 0;
+  const int32_t e = Round(k.Kx * p.Width[0]);
+
+  platform::DrawFrom(x, y);
+  platform::BrushStyle(std::abs(e) < 6 ? 0 : 2);
+  const Rgb fill = e < 0 ? kRed : kBlack, pen = e < 0 ? kBlack : kRed;
+  platform::PenColor(pen);
+  platform::BrushColor(fill);
+
+  int32_t p1x, p1y, ex, ey;
+  Mark(x, y, a, a2, Round(std::sqrt(static_cast<double>(a2) / a5) * a6), pen, p1x, p1y);
+  Mark(x, y, a + 180, a3, Round(static_cast<double>(a3) * a6 / a5), pen, ex, ey);
+  Mark(x, y, a + 90, a5, a6, pen, ex, ey);
+  Mark(x, y, a - 90, a5, a6, pen, ex, ey);
+  platform::DrawFrom(x, y);
+
+  // Outline in the fill colour, then the fill up to it.
+  platform::PenColor(fill);
+  platform::DrawPixel(p1x, p1y, fill);
+  platform::DrawFrom(p1x, p1y);
+  for (int q = 2; q <= 360; q += 2) {
+    int32_t ox = x, oy = y;
+    platform::CalcPoint(ox, oy, a + q, Round(OutlineRadius(q, a2, a3, a5)));
+    platform::DrawTo(ox, oy);
+  }
+  platform::DrawTo(p1x, p1y);
+  platform::DrawPixel(p1x, p1y, fill);
+  platform::DrawFrom(x, y);
+  platform::DrawFlood(0, fill);
+}
+
+void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height) {
+  platform::PenColor(kBlack);
+  platform::PenStyle(2);
+  const double g = std::ceil(std::max(m.Lon1 - m.Lon0, m.Colat1 - m.Colat0));
+  int lon_step = 1, lat_step = 1;
+  if (g > 120) {
+    lon_step = 15;
+    lat_step = 10;
+  } else if (g >= 25) {
+    lon_step = lat_step = 5;
+  } else if (g >= 11) {
+    lon_step = lat_step = 2;
+  }
+  for (int l = 0; l <= 360; l += lon_step) {
+    if (l < m.Lon0 || l > m.Lon1) continue;
+    const int32_t x = Round(width * (l - m.Lon0) / (m.Lon1 - m.Lon0));
+    platform::DrawLine(x, 0, x, height);
+    const std::string label = WholeNumber(l - 180) + kDegreeSign;
+    platform::DrawFrom(x + 6, 12);
+    platform::DrawTextRow(label, 0);
+    platform::DrawFrom(x + 6, height - 18);
+    platform::DrawTextRow(label, 0);
+  }
+  for (int c = 0; c <= 180; c += lat_step) {
+    if (c < m.Colat0 || c > m.Colat1) continue;
+    const int32_t y = Round(height * (c - m.Colat0) / (m.Colat1 - m.Colat0));
+    platform::DrawLine(0, y, width, y);
+    const std::string label = WholeNumber(90 - c) + kDegreeSign;
+    platform::DrawFrom(8, y);
+    platform::DrawTextRow(label, 0);
+    platform::DrawFrom(width - 28, y);
+    platform::DrawTextRow(label, 0);
+  }
+}
+
+void DrawLegend(const PathBlock& b, int32_t font_size, int32_t width, int32_t height) {
+  platform::DrawFrom(40, 40);
+  platform::BrushColor(kWhite);
+  platform::BrushStyle(0);
+  platform::DrawArea(100 + 7 * b.TitleLength, 36);
+  platform::DrawTextRow(b.DateText, 0);
+  platform::DrawFrom(40, 60);
+  if (b.DeltaT != 0) platform::DrawTextRow(DeltaTText(b.DeltaT), 0);
+  platform::GfxFont("Arial", 0, font_size + 2, 1, kRed, 0, 0.0);
+  platform::DrawFrom(140, 40);
+  platform::DrawTextRow(b.Title, 0);
+  platform::GfxFont("Arial", 0, font_size, 1, kBlack, 0, 0.0);
+  platform::DrawFrom(width - 160, height - 65);
+  platform::DrawTextRow(b.DateText, 0);
+  if (b.DeltaT != 0) {
+    platform::DrawFrom(width - 160, height - 45);
+    platform::DrawTextRow(DeltaTText(b.DeltaT), 0);
+  }
+}
+
+void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathMapLayout& m, int32_t width,
+                     int32_t height) {
+  const PathConfig& cfg = ctx.Config;
+  platform::DrawFrom(0, 0);
+  if (platform::CropBitmap(ctx.ImgFolder + m.Map.File, width, height, m.X0, m.Y0, m.X1, m.Y1) != 0)
+    throw GroundTrackError(kErrorFileNotFound, "Map not found: " + ctx.ImgFolder + m.Map.File);
+  FootprintScale k;
+  k.Kx = static_cast<double>(m.Map.Width) * width / (40075.0 * (m.X1 - m.X0));
+  k.Ky = static_cast<double>(m.Map.Height) * height / (20004.0 * (m.Y1 - m.Y0));
+  k.ErrorBand = cfg.ErrorBandSwitch != 0;
+  platform::GfxBkgdColor(16);
+  platform::GfxFont("Arial", 0, cfg.FontSize, 1, kBlack, 0, 0.0);
+
+  if (cfg.ShowSites != 0) {
+    for (const SiteMark& s : ctx.Sites) {
+      if (s.Longitude < m.LonMin || s.Longitude > m.LonMax || s.Colatitude < m.ColatMin ||
+          s.Colatitude > m.ColatMax)
+        continue;
+      int32_t x, y;
+      PathMapPixel(m, width, height, s.Longitude, s.Colatitude, x, y);
+      platform::PenColor(kBlack);
+      platform::BrushColor(kBlack);
+      platform::DrawFrom(x, y);
+      platform::DrawCircle(s.Radius);
+      platform::DrawFrom(x, y + 3);
+      platform::DrawTextRow(s.Name, 0);
+    }
+  }
+
+  platform::Brush(kBlack, 2, 3);
+  platform::PenColor(kBlack);
+  const int64_t label_every = static_cast<int64_t>(cfg.LabelStep) + 1;
+  for (size_t i = 0; i < b.Points.size(); ++i) {
+    const PathPoint& p = b.Points[i];
+    const int64_t kth = static_cast<int64_t>(i) + 1;
+    int32_t x, y;
+    PathMapPixel(m, width, height, p.Longitude, p.Colatitude, x, y);
+    DrawFootprint(p, x, y, k);
+    if (cfg.LabelStep >= 0 && kth % label_every == 0) {
+      platform::DrawFrom(x + cfg.LabelOffsetX, y - cfg.LabelOffsetY);
+      platform::DrawTextRow(p.TimeText, 0);
+    }
+    if (ctx.FootprintPauseMs > 0) platform::Pause(ctx.FootprintPauseMs);
+  }
+  DrawGraticule(m, width, height);
+  DrawLegend(b, cfg.FontSize, width, height);
+}
+
+std::string DrawPathBlock(const PathBlock& b, const PathDrawContext& ctx) {
+  const PathConfig& cfg = ctx.Config;
+  platform::Console& con = *platform::CurrentConsole();
+  const PathMapLayout m = LayOutPathMap(b.Points, cfg, ctx.BigMapPresent);
+
+  // The window: the console cells that fit the screen, within the limits.
+  platform::ConsoleToolBar(-1, 5);
+  int32_t columns, rows, cell_w, cell_h;
+  PathWindowSize(columns, rows, cell_w, cell_h);
+  if (cfg.BigMapSwitch != 0) {
+    columns = 9601 / cell_w;
+    rows = 6001 / cell_h;
+  }
+  columns -= 1;
+  rows -= 1;
+  if (cfg.WindowWidthLimit < cell_w * columns) columns = cfg.WindowWidthLimit / cell_w;
+  if (cfg.WindowHeightLimit < cell_h * rows) rows = cfg.WindowHeightLimit / cell_h;
+  // A window needs at least one cell.
+  if (columns < 1) columns = 1;
+  if (rows < 1) rows = 1;
+  con.SetSize(columns, rows);
+  platform::Pause(100);
+  platform::ConsoleGfx(1, 1, columns, rows);
+  platform::GfxOption(1, 0);
+  platform::GfxOption(6, 0);
+  const int32_t width = platform::GfxMetrics(2), height = platform::GfxMetrics(7);
+  platform::GfxWindow(5);
+  platform::GfxWindow(2);
+
+  DrawPathPicture(b, ctx, m, width, height);
+
+  platform::GfxWindow(3);
+  platform::SaveGfxWindow(cfg.PictureName);
+  con.ShowCursor(false);
+  std::string key;
+  double last_refresh = platform::MonotonicSeconds();
+  while ((key = con.InKey()).empty() || platform::IsMouseKey(key)) {
+    con.Idle(20);
+    if (platform::MonotonicSeconds() - last_refresh > 0.5) {
+      platform::GfxRefresh(1);
+      last_refresh = platform::MonotonicSeconds();
+    }
+  }
+  platform::GfxWindow(1);
+  con.Cls();
+  platform::ConsoleToolBar(-1, 5);
+  con.Cls();
+  con.ShowCursor(true);
+  return key;
+}

@@ -1,0 +1,50 @@
+// Drawing of one block of ground-path points on the cropped world map: the
+// map, the observer sites, each point's footprint with its direction marks
+// and time label, the graticule and the legend; then the picture is saved
+// and the program waits for a key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "groundmap/path_config.h"
+#include "groundmap/path_map_layout.h"
+#include "groundmap/path_points.h"
+
+// What a drawing needs besides its points.
+struct PathDrawContext {
+  std::string ImgFolder;  // picture folder, ending in "/"
+  bool BigMapPresent = false;
+  PathConfig Config;
+  std::vector<SiteMark> Sites;
+  // Pause after each footprint, ms (the drawing is animated).
+  int FootprintPauseMs = 10;
+};
+
+// Scales and window of one drawing.
+struct FootprintScale {
+  double Kx = 0, Ky = 0;  // pixels per km east-west and north-south
+  bool ErrorBand = false;
+};
+
+// Draws the footprint of a point at window pixel (x, y) with the graphics
+// kit: the direction marks and the outline ahead, behind and to both sides,
+// filled red with black marks for a negative first width, black with red
+// marks otherwise (hatched once the width passes 5 pixels).
+void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& scale);
+
+// The dashed graticule with its labels over a window of width x height.
+void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height);
+
+// The legend: date, Delta T and title, in the upper left and lower right.
+void DrawLegend(const PathBlock& block, int32_t font_size, int32_t width, int32_t height);
+
+// Draws a block on the window sized to the screen, saves the picture and
+// waits for a key; returns that key. A map that cannot be drawn is an error.
+std::string DrawPathBlock(const PathBlock& block, const PathDrawContext& context);
+
+// The part of DrawPathBlock that draws on an open window of width x height
+// pixels (no saving, no waiting): map, sites, footprints, graticule, legend.
+void DrawPathPicture(const PathBlock& block, const PathDrawContext& context, const PathMapLayout& m,
+                     int32_t width, int32_t height);

@@ -1,0 +1,89 @@
+#include "groundmap/ground_track_main.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+
+#include "core/start_up.h"
+#include "groundmap/draw_path_block.h"
+#include "groundmap/occ_chooser.h"
+#include "groundmap/path_config.h"
+#include "groundmap/path_points.h"
+#include "platform/console.h"
+#include "platform/console_kit.h"
+#include "platform/graphic_window.h"
+#include "platform/graphics_kit.h"
+#include "platform/system_services.h"
+
+GroundTrackFolders FindGroundTrackFolders() {
+  GroundTrackFolders f;
+  f.Base = "./";
+  std::string cwd = platform::CurrentFolder();
+  while (cwd.size() > 1 && cwd.back() == '/') cwd.pop_back();
+  std::string tail = cwd.size() >= 8 ? cwd.substr(cwd.size() - 8) : cwd;
+  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (tail == "USERDATA") {
+    f.Base = "../";
+  } else {
+    FindHomeFolder(f.Base);
+    if (FileExists("USERDATA") && platform::ChangeFolder(platform::ResolveSuitePath("USERDATA"))) f.Base = "../";
+  }
+  f.ImgFolder = f.Base + "IMG/";
+  f.CfgFolder = f.Base + "CFG/";
+  return f;
+}
+
+int GroundTrackMain() {
+  platform::Console& con = *platform::CurrentConsole();
+  try {
+    con.Cls();
+    int32_t status = 0;
+    platform::InitConsoleTools(0, 0, 0, 3, &status, 0);
+    const GroundTrackFolders folders = FindGroundTrackFolders();
+    PathDrawContext ctx;
+    ctx.ImgFolder = folders.ImgFolder;
+    ctx.BigMapPresent = BigMapPresent(folders.ImgFolder + "WMAPBIG.RLE");
+    ChooserState chooser;
+    for (;;) {
+      con.EnableMouse(platform::mouse::kPress);
+      con.SetSize(81, 25);
+      int32_t row = 10, column = 10, defaults = -1, exit_flag = 0;
+      std::string name;
+      ChooseOccFile(chooser, row, column, name, defaults, exit_flag);
+      if (exit_flag != 0) {
+        con.Color(7, 0);
+        con.Cls();
+        con.SetSize(80, 25);
+        platform::Pause(100);
+        con.Cls();
+        con.ShowCursor(true);
+        return 0;
+      }
+      const std::string cfg_path = folders.CfgFolder + "QUILMAR4.CFG";
+      if (defaults == 0) platform::EditFile(platform::ResolveSuitePath(cfg_path));
+      ctx.Config = ReadPathConfig(cfg_path);
+      ctx.Sites.clear();
+      if (ctx.Config.ShowSites != 0) ctx.Sites = ReadSiteList(folders.CfgFolder + "SITES.CRD");
+      con.Cls();
+      if (name.find('.') == std::string::npos) name += ".OCC";
+      con.ShowCursor(false);
+      ReadPathFile(name, ctx.Config, [&ctx](const PathBlock& b) { return DrawPathBlock(b, ctx); });
+    }
+  } catch (const GroundTrackError& e) {
+    platform::GfxWindow(1);
+    con.Color(7, 0);
+    con.Cls();
+    con.Print("Error " + std::to_string(e.number));
+  } catch (const platform::InputScriptExhausted&) {
+    throw;
+  } catch (const std::exception&) {
+    platform::GfxWindow(1);
+    con.Color(7, 0);
+    con.Cls();
+    con.Print("Error 51");
+  }
+  con.FlushInput();
+  con.WaitKey();
+  return 1;
+}

@@ -1,0 +1,78 @@
+#include "groundmap/path_config.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "common/free_format.h"
+#include "platform/graphic_window.h"
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream f(platform::ResolveSuitePath(path), std::ios::binary);
+  if (!f) throw GroundTrackError(kErrorFileNotFound, "File not found: " + path);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+namespace {
+
+std::string TrimBlanks(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  const size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+PathConfig ParsePathConfig(const std::string& text) {
+  FreeFormatReader r = FreeFormatReader::FromText(text);
+  PathConfig c;
+  std::string name = TrimBlanks(r.ReadText());
+  if (name.empty()) name = "NONAME";
+  c.PictureName = name + ".BMP";
+  r.ReadText();  // the heading line
+  auto integer = [&r](int32_t& v) {
+    v = r.ReadInt32();
+    r.ReadText();
+  };
+  auto real = [&r](double& v) {
+    v = r.ReadDouble();
+    r.ReadText();
+  };
+  integer(c.WindowWidthLimit);
+  integer(c.WindowHeightLimit);
+  real(c.LongitudeMargin);
+  real(c.LatitudeMargin);
+  integer(c.FontSize);
+  integer(c.LabelOffsetX);
+  integer(c.LabelOffsetY);
+  integer(c.ThinningStep);
+  integer(c.LabelStep);
+  integer(c.ErrorBandSwitch);
+  integer(c.OnePictureSwitch);
+  integer(c.ShowSites);
+  integer(c.BigMapSwitch);
+  return c;
+}
+
+PathConfig ReadPathConfig(const std::string& path) { return ParsePathConfig(ReadWholeFile(path)); }
+
+std::vector<SiteMark> ParseSiteList(const std::string& text) {
+  FreeFormatReader r = FreeFormatReader::FromText(text);
+  std::vector<SiteMark> sites;
+  r.ReadLine();  // header
+  while (!r.AtEnd() && static_cast<int>(sites.size()) < kGroundTableCapacity) {
+    // Blank lines at the end of the file hold no site.
+    if (r.Text().find_first_not_of(" \t\r\n", r.Position()) == std::string::npos) break;
+    SiteMark m;
+    m.Colatitude = 90.0 - r.ReadDouble();
+    m.Longitude = r.ReadDouble() + 180.0;
+    m.Radius = r.ReadInt32();
+    m.Name = r.ReadText();
+    sites.push_back(std::move(m));
+  }
+  return sites;
+}
+
+std::vector<SiteMark> ReadSiteList(const std::string& path) { return ParseSiteList(ReadWholeFile(path)); }

@@ -1,0 +1,67 @@
+// The points of a ground path as the drawing uses them, and the reading of a
+// path file (".OCC") into them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "groundmap/path_config.h"
+
+struct PathPoint {
+  std::string TimeText;   // "HH:MM:SS"
+  double Longitude = 0;   // longitude + 180, degrees (0 to 360)
+  double Colatitude = 0;  // 90 - latitude, degrees
+  double Direction = 0;   // 90 - azimuth, plus 360 when negative, degrees
+  double Width[4] = {};   // the four path widths, km (the first may be negative)
+};
+
+// The points of one drawing with its legend.
+struct PathBlock {
+  std::vector<PathPoint> Points;  // kept points, at most kGroundTableCapacity
+  std::string DateText;           // date of the first kept point
+  double DeltaT = 0;              // seconds, from the path's header line
+  std::string Title;              // event title of the file's first line
+  int32_t TitleLength = 0;        // title without trailing blanks, plus 1
+};
+
+// A point line of a path file, cut or padded to 154 characters.
+PathPoint ParsePointLine(const std::string& record);
+
+// Reads the path file and hands each drawing to draw (every path on its own
+// when OnePictureSwitch is 0, else the whole file at once), keeping every
+// (ThinningStep + 1)-th record of a path. draw returns the key that ended
+// its wait; Esc (27) ends the file. A missing file is an error.
+template <typename Draw>
+void ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw);
+
+// Implementation detail of ReadPathFile.
+class PathFileReader {
+ public:
+  PathFileReader(const std::string& text, const PathConfig& config);
+  // The next drawing; false when the file has none left.
+  bool Next(PathBlock& block);
+  // After an Esc the rest of the file is dropped.
+  void Stop() { stopped_ = true; }
+
+ private:
+  bool ReadLine(std::string& line);
+  const std::string text_;
+  const PathConfig config_;
+  size_t pos_ = 0;
+  bool stopped_ = false;
+  bool pending_header_ = false;
+  std::string pending_line_;
+  std::string title_;
+  int32_t title_length_ = 0;
+  double delta_t_ = 0;
+};
+
+template <typename Draw>
+void ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw) {
+  PathFileReader reader(ReadWholeFile(path), config);
+  PathBlock block;
+  while (reader.Next(block)) {
+    if (draw(block) == "\x1b") reader.Stop();
+  }
+}

@@ -1,0 +1,217 @@
+// Drawing of footprints, graticule and a whole picture on exact pixels.
+
+#include <gtest/gtest.h>
+
+#include "groundmap/draw_path_block.h"
+#include "platform/graphics_kit.h"
+#include "platform/console_kit.h"
+#include "platform/picture_files.h"
+#include "tests/groundmap/ground_test_support.h"
+
+namespace {
+
+using platform::Graphics;
+using platform::Rgb;
+
+constexpr Rgb kWhite = 0xFFFFFF, kRed = 255, kBlack = 0;
+
+class DrawPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ConsoleGfx(1, 1, 40, 25);  // 320 x 400 pixels
+    platform::BrushColor(kWhite);
+    platform::GfxCLS();
+  }
+  Rgb At(int x, int y) { return Graphics().canvas().Pixel(x, y); }
+  groundtest::HeadlessScreen screen;
+};
+
+PathPoint Point(double azimuth, double w1, double w2, double w3, double w4) {
+  PathPoint p;
+  p.Direction = 90 - azimuth < 0 ? 450 - azimuth : 90 - azimuth;
+  p.Width[0] = w1;
+  p.Width[1] = w2;
+  p.Width[2] = w3;
+  p.Width[3] = w4;
+  return p;
+}
+
+TEST_F(DrawPathTest, NarrowFootprintIsFilledInItsColour) {
+  FootprintScale k{1.0, 1.0, false};
+  // Eastward (azimuth 90): 30 px ahead, 10 behind, half width round(2.5) = 2.
+  DrawFootprint(Point(90, -5, 30, 10, 0), 100, 100, k);
+  for (int x : {90, 100, 115, 130}) EXPECT_EQ(At(x, 100), kRed) << x;
+  EXPECT_EQ(At(100, 98), kRed);
+  EXPECT_EQ(At(100, 102), kRed);
+  EXPECT_EQ(At(131, 100), kWhite);
+  EXPECT_EQ(At(89, 100), kWhite);
+  EXPECT_EQ(At(100, 96), kWhite);
+  EXPECT_EQ(At(100, 104), kWhite);
+
+  // A positive first width: black, and northward (azimuth 0) ahead is up.
+  DrawFootprint(Point(0, 5, 30, 10, 0), 200, 200, k);
+  EXPECT_EQ(At(200, 200), kBlack);
+  EXPECT_EQ(At(200, 170), kBlack);
+  EXPECT_EQ(At(200, 210), kBlack);
+  EXPECT_EQ(At(200, 168), kWhite);
+  EXPECT_EQ(At(230, 200), kWhite);
+}
+
+TEST_F(DrawPathTest, WideFootprintIsHatchedAndTheErrorBandReachesOut) {
+  FootprintScale k{1.0, 1.0, true};
+  // Half width 20, error extension 10 beyond each side.
+  DrawFootprint(Point(90, -40, 30, 30, 20), 150, 150, k);
+  EXPECT_EQ(At(180, 150), kRed);  // outline ahead
+  EXPECT_EQ(At(150, 130), kRed);  // outline at the side
+  int red = 0, other = 0;
+  for (int y = 140; y <= 160; ++y)
+    for (int x = 135; x <= 165; ++x) (At(x, y) == kRed ? red : other)++;
+  EXPECT_GT(red, 20);
+  EXPECT_GT(other, 100);  // a hatch, not a solid fill
+  // The side marks go on by the error extension in the pen colour (black).
+  EXPECT_EQ(At(150, 125), kBlack);
+  EXPECT_EQ(At(150, 175), kBlack);
+  EXPECT_EQ(At(150, 120), kBlack);
+  EXPECT_EQ(At(150, 119), kWhite);
+}
+
+TEST_F(DrawPathTest, GraticuleStepsAndPositions) {
+  PathMapLayout m;
+  m.Lon0 = 170.5;
+  m.Lon1 = 190.5;  // 20 degrees: lines every 2 degrees
+  m.Colat0 = 60;
+  m.Colat1 = 75;
+  DrawGraticule(m, 320, 400);
+  auto dark = [&](int x0, int y0, int dx, int dy, int n) {
+    int c = 0;
+    for (int i = 0; i < n; ++i) c += At(x0 + i * dx, y0 + i * dy) == kBlack;
+    return c;
+  };
+  // Meridian of 172 (-8 degrees east) at round(320 x 1.5 / 20) = 24.
+  EXPECT_GT(dark(24, 100, 0, 1, 200), 60);
+  EXPECT_LT(dark(26, 100, 0, 1, 200), 10);
+  // Parallel of colatitude 62 at round(400 x 2 / 15) = 53.
+  EXPECT_GT(dark(60, 53, 1, 0, 200), 60);
+  EXPECT_LT(dark(60, 55, 1, 0, 200), 10);
+}
+
+TEST_F(DrawPathTest, WholePictureOnASmallMap) {
+  groundtest::ScratchFolder dir;
+  // Maps of two colours: west of Greenwich green, east of it blue.
+  const Rgb west = platform::MakeRgb(0, 160, 0), east = platform::MakeRgb(0, 0, 200);
+  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}}) {
+    std::vector<Rgb> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = x < w / 2 ? west : east;
+    std::filesystem::create_directories("IMG");
+    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h, px));
+  }
+  PathDrawContext ctx;
+  ctx.ImgFolder = "IMG/";
+  ctx.FootprintPauseMs = 0;
+  ctx.Config.FontSize = 12;
+  ctx.Config.LabelStep = -1;
+  ctx.Config.ShowSites = 1;
+  SiteMark site{90 - 2.5, 180 + 4.0, 4, "Site"};
+  SiteMark far_site{90 - 60.0, 180 + 100.0, 4, "Far"};
+  ctx.Sites = {site, far_site};
+  PathBlock b;
+  b.DateText = "  2024/04/08";
+  b.DeltaT = 0;
+  b.Title = "Test path";
+  b.TitleLength = 10;
+  // Between the graticule's lines (every 2 degrees here).
+  PathPoint p = Point(90, -100, 100, 100, 0);
+  p.Longitude = 180 + 3;
+  p.Colatitude = 90 - 1;
+  b.Points = {p};
+  const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+  EXPECT_STREQ(m.Map.File, "WMAPMED.RLE");
+  DrawPathPicture(b, ctx, m, 320, 400);
+  int32_t x, y;
+  PathMapPixel(m, 320, 400, p.Longitude, p.Colatitude, x, y);
+  // Hatched red footprint (-100 km is over 5 pixels): its outline 100 km
+  // ahead and behind, at kx = 3200 x 320 / (40075 x crop width) px/km.
+  const int a2 = static_cast<int>(100 * 3200.0 * 320 / (40075.0 * (m.X1 - m.X0)) + 0.5);
+  EXPECT_EQ(At(x + a2, y), kRed);
+  EXPECT_EQ(At(x - a2, y), kRed);
+  // The map under the picture: west of 0 degrees green, east of it blue.
+  int32_t gx, gy;
+  PathMapPixel(m, 320, 400, 180 - 1.5, 90 + 1.5, gx, gy);
+  EXPECT_EQ(At(gx, gy), west);
+  PathMapPixel(m, 320, 400, 180 + 5.5, 90 - 3.5, gx, gy);
+  EXPECT_EQ(At(gx, gy), east);
+  // The site inside the box is a black disc; the one outside is not drawn.
+  PathMapPixel(m, 320, 400, site.Longitude, site.Colatitude, gx, gy);
+  EXPECT_EQ(At(gx, gy - 2), kBlack);
+  // The legend's white box.
+  EXPECT_EQ(At(160, 73), kWhite);
+}
+
+TEST_F(DrawPathTest, TimeLabelsAndDeltaTLine) {
+  groundtest::ScratchFolder dir;
+  const Rgb sea = platform::MakeRgb(100, 150, 220);
+  std::filesystem::create_directories("IMG");
+  ASSERT_TRUE(platform::WriteRunLengthPicture("IMG/WMAPMED.RLE", 3200, 2000, std::vector<Rgb>(3200 * 2000, sea)));
+  struct Case {
+    int label_step;
+    double delta_t;
+    std::vector<bool> labelled;
+  };
+  std::vector<int> lower_right;
+  const Case cases[] = {{-1, 0, {false, false, false}}, {0, 69.2, {true, true, true}}, {1, 0, {false, true, false}}};
+  for (const Case& c : cases) {
+    platform::BrushColor(kWhite);
+    platform::GfxCLS();
+    PathDrawContext ctx;
+    ctx.ImgFolder = "IMG/";
+    ctx.FootprintPauseMs = 0;
+    ctx.Config.FontSize = 12;
+    ctx.Config.LabelOffsetX = 6;
+    ctx.Config.LabelOffsetY = 4;
+    ctx.Config.LabelStep = c.label_step;
+    PathBlock b;
+    b.DateText = "  2024/04/08";
+    b.DeltaT = c.delta_t;
+    b.Title = "T";
+    b.TitleLength = 2;
+    // Points at odd degrees, between the graticule's lines, 4 degrees apart.
+    for (int lon : {-3, 1, 5}) {
+      PathPoint p = Point(90, -1, 1, 1, 0);
+      p.Longitude = 180 + lon;
+      p.Colatitude = 90 - 1;
+      p.TimeText = "18:10:00";
+      b.Points.push_back(p);
+    }
+    const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+    DrawPathPicture(b, ctx, m, 320, 400);
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += At(x, y) == kBlack;
+      return n;
+    };
+    for (size_t k = 0; k < b.Points.size(); ++k) {
+      int32_t x, y;
+      PathMapPixel(m, 320, 400, b.Points[k].Longitude, b.Points[k].Colatitude, x, y);
+      EXPECT_EQ(dark(x + 6, y - 4, x + 20, y + 10) > 5, c.labelled[k]) << "label step " << c.label_step << " point " << k;
+    }
+    // " DeltaT=" under the date in the legend box, and again lower right.
+    EXPECT_EQ(dark(44, 61, 130, 73) > 5, c.delta_t != 0) << c.delta_t;
+    lower_right.push_back(dark(320 - 160, 400 - 45, 320 - 60, 400 - 33));  // graticule lines cross it
+  }
+  EXPECT_EQ(lower_right[0], lower_right[2]);
+  EXPECT_GT(lower_right[1], lower_right[0] + 20);
+}
+
+TEST_F(DrawPathTest, MissingMapIsAnError) {
+  groundtest::ScratchFolder dir;
+  PathDrawContext ctx;
+  ctx.ImgFolder = "IMG/";
+  PathBlock b;
+  b.Points = {Point(90, 10, 10, 10, 0)};
+  const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+  EXPECT_THROW(DrawPathPicture(b, ctx, m, 320, 400), GroundTrackError);
+}
+
+}  // namespace

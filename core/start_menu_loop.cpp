@@ -15,7 +15,9 @@
 #include "core/planetary_files.h"
 #include "core/read_file.h"
 #include "core/shipped_tables.h"
+#include "core/small_dialogs.h"
 #include "core/startup_menu.h"
+#include "engine/event_searches.h"
 #include "engine/random_numbers.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
@@ -94,6 +96,9 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.Integration.Site = &m.Site;
   m.Integration.Console = &m.Con;
   m.Integration.TextWidth = m.Values.TextWidth;
+  // The event searches run inside the integration when their switches are on.
+  InstallEventSearches(m.Integration, std::make_shared<EventSearchState>(),
+                       [&m] { WarnTooManyBodies(m.Con); });
   return true;
 }
 

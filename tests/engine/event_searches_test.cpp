@@ -166,7 +166,9 @@ TEST(SortDirections, ZonesOfTheSortedStars) {
     for (int32_t m = 1; m <= zones.HighestStarZone; ++m) {
       const int32_t p = zones.ZoneStart[m];
       EXPECT_GE(zone(p), m) << m;
-      if (p > 1) EXPECT_LT(zone(p - 1), m) << m;
+      if (p > 1) {
+        EXPECT_LT(zone(p - 1), m) << m;
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/integration_options_dialog.h"
 #include "core/program_road.h"
 #include "core/text_toggles.h"
 #include "output/console_view.h"
@@ -141,7 +142,9 @@ void RunLoop(MainProgram& m) {
     c.Cls();
     ShowEpoch(m);
     if (m.FileOutput == 0) {
-      TextToggles(m);
+      OptionMenuDialogs dialogs;
+      dialogs.IntegrationOptions = IntegrationOptionsDialog;
+      TextToggles(m, dialogs);
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
     } else {
       c.CopyBuffer(2, 1);

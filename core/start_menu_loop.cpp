@@ -140,6 +140,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   int32_t choice = 0;
   StartMenuState menu{c, m.Options, m.Bodies, m.Constants.TitleLines, m.Values.TextRows,
                       m.Values.StartWidth, m.Folders.HlpFolder};
+  menu.AuInGm = m.Model.AuInGm;
   StartupMenu(menu, choice, m.LibraryChoice, m.MoonNdot);
 
   m.BodyFileRun = 0;

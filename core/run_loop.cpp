@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/program_road.h"
+#include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "output/console_view.h"
 #include "output/output_files.h"
@@ -127,6 +128,8 @@ void RunLoop(MainProgram& m) {
   BodyTable& b = m.Bodies;
   RunState& run = m.Run;
   bool advancing = true;
+  OptionMenuDialogs dialogs;
+  AddSiteDialogs(m, dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;
@@ -141,7 +144,7 @@ void RunLoop(MainProgram& m) {
     c.Cls();
     ShowEpoch(m);
     if (m.FileOutput == 0) {
-      TextToggles(m);
+      TextToggles(m, dialogs);
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
     } else {
       c.CopyBuffer(2, 1);

@@ -9,6 +9,7 @@
 
 #include "core/integration_options_dialog.h"
 #include "core/program_road.h"
+#include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "output/console_view.h"
 #include "output/output_files.h"
@@ -128,6 +129,9 @@ void RunLoop(MainProgram& m) {
   BodyTable& b = m.Bodies;
   RunState& run = m.Run;
   bool advancing = true;
+  OptionMenuDialogs dialogs;
+  dialogs.IntegrationOptions = IntegrationOptionsDialog;
+  AddSiteDialogs(m, dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;
@@ -142,8 +146,6 @@ void RunLoop(MainProgram& m) {
     c.Cls();
     ShowEpoch(m);
     if (m.FileOutput == 0) {
-      OptionMenuDialogs dialogs;
-      dialogs.IntegrationOptions = IntegrationOptionsDialog;
       TextToggles(m, dialogs);
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
     } else {

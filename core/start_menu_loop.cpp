@@ -50,7 +50,10 @@ void ReadObserverSite(MainProgram& m) {
   m.Site.SiteLatitude = static_cast<double>(r.ReadNumber()) / deg;
   m.Site.SiteLongitude = static_cast<double>(r.ReadNumber()) / deg;
   m.Site.SiteHeight = static_cast<double>(r.ReadNumber()) / 1e9;
+  // The name is the next item after the three numbers, on line 2: the
+  // first text read only closes line 1.
   m.Site.SiteName = r.ReadText();
+  if (m.Site.SiteName.empty()) m.Site.SiteName = r.ReadText();
 }
 
 // Clears the console, shows the message and waits for a key.

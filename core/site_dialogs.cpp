@@ -1,0 +1,281 @@
+#include "core/site_dialogs.h"
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "common/file_contents.h"
+#include "common/free_format.h"
+#include "common/number_text.h"
+#include "core/file_text.h"
+#include "core/path_lookup.h"
+#include "core/program_road.h"
+#include "core/safe_write.h"
+#include "core/small_dialogs.h"
+#include "core/text_toggles.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegPerRad = 180 / kPi;
+constexpr char kDegreeSign = '\xF8';
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  const size_t e = s.find_last_not_of(" \t");
+  return s.substr(a, e - a + 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Blanks rows 17-24 for width columns from column, black on yellow.
+void BlankBox(platform::Console& c, int column, int width) {
+  c.Color(0, 14);
+  for (int r = 17; r <= 24; ++r) c.PrintAt(r, column, Blanks(width));
+}
+
+// Colour 14 on 1, screen cleared, cursor hidden, mouse off.
+void CloseDialog(platform::Console& c) {
+  c.Color(14, 1);
+  c.Cls();
+  c.ShowCursor(false);
+  c.DisableMouse();
+}
+
+// A typed line at (row, column), trimmed.
+std::string AnswerAt(platform::Console& c, int row, int column) {
+  c.Locate(row, column);
+  return Trim(ReadTypedAnswer(c, 30, false));
+}
+
+// Waits (10 ms between polls) for one of keys in upper case, or a mouse
+// press that clickKey turns into one of them ('\0' for none).
+template <class ClickKey>
+char WaitChoice(platform::Console& c, const std::string& keys, ClickKey clickKey) {
+  for (;;) {
+    const std::string k = c.InKey();
+    if (k.empty()) {
+      c.Idle(10);
+      continue;
+    }
+    if (platform::IsMouseKey(k)) {
+      if (static_cast<unsigned char>(k[2]) != platform::mouse::kPress) continue;
+      const char ch = clickKey(c.MouseRow(), c.MouseColumn());
+      if (ch != '\0') return ch;
+      continue;
+    }
+    if (k.size() != 1) continue;
+    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    if (keys.find(ch) != std::string::npos) return ch;
+  }
+}
+
+void ShowCurrentSite(platform::Console& c, int w, const ObserverSite& site) {
+  const double lat = site.SiteLatitude * kDegPerRad, lon = site.SiteLongitude * kDegPerRad;
+  c.PrintAt(18, w - 23, site.SiteName);
+  c.PrintAt(19, w - 23, "Lat:  " + FormatUsing(" ###.###", lat) + kDegreeSign);
+  const char* side = lon > 0 ? " (E)" : (lon < 0 ? " (W)" : "    ");
+  c.PrintAt(20, w - 23, "Lon:  " + FormatUsing(" ###.###", lon) + kDegreeSign + side);
+  c.PrintAt(21, w - 23, "  h:  " + FormatUsing("######", site.SiteHeight * 1e9) + " m");
+  c.PrintAt(23, w - 22, " Accept ? (Y or N)");
+}
+
+// Observatory code: true when a site was taken, false to show the current
+// site again.
+bool SiteFromCode(platform::Console& c, int w, const SiteDialogData& d, ObserverSite& site) {
+  for (;;) {
+    BlankBox(c, w - 24, 24);
+    c.PrintAt(19, w - 22, "Observatory Code ?");
+    const std::string code = Upper(AnswerAt(c, 21, w - 22));
+    c.PrintAt(21, w - 22, code + " ");
+    if (code.empty()) return false;
+    if (code.size() != 3) continue;
+    double lat = 0, lon = 0, h = 0;
+    std::string name;
+    int32_t found = 0;
+    const CodeLookup r = LookupObservatoryCode(ResolvePath(d.CfgFolder + "OBSCODES.TXT"), code,
+                                               lat, lon, h, name, found, d.EarthEccSq);
+    if (found != 0) {
+      site.SiteLatitude = lat;
+      site.SiteLongitude = lon;
+      site.SiteHeight = h;
+      site.SiteName = "Ob:" + code + " " + name.substr(0, 15);
+      return true;
+    }
+    if (r == CodeLookup::kNoFile) {
+      // The list of codes is not installed: say so instead of "not found".
+      c.PrintAt(22, w - 22, "OBSCODES.TXT missing!");
+    }
+    c.PrintAt(23, w - 22, "Obs. not found!");
+    c.FlushInput();
+    c.WaitKey();
+  }
+}
+
+bool SiteFromLibrary(platform::Console& c, int w, const SiteDialogData& d, ObserverSite& site) {
+  for (;;) {
+    BlankBox(c, w - 24, 24);
+    c.PrintAt(18, w - 22, "   Location Name ?");
+    const std::string name = Upper(AnswerAt(c, 20, w - 22));
+    if (name.empty()) return false;
+    double lat = 0, lon = 0, h = 0;
+    int32_t found = 0, index = 0;
+    FindGeoSite(c, d.Sites, 20, w - 22, name, lat, lon, h, found, index);
+    if (found != 0) {
+      site.SiteLatitude = lat;
+      site.SiteLongitude = lon;
+      site.SiteHeight = h;
+      site.SiteName = "Loc: " + d.Sites.Sites[index].Name.substr(0, 18);
+      return true;
+    }
+    c.PrintAt(23, w - 22, "Loc. not found!");
+    c.FlushInput();
+    c.WaitKey();
+  }
+}
+
+void SiteFromTypedValues(platform::Console& c, int w, ObserverSite& site) {
+  BlankBox(c, w - 24, 24);
+  site.SiteName = "Custom Site";
+  c.ShowCursor(true);
+  c.PrintAt(19, w - 22, "East Long. positive");
+  c.PrintAt(21, w - 22, "Lat (deg) ");
+  const double lat = NumericValueDouble(ReadTypedAnswer(c, 12, false));
+  c.PrintAt(22, w - 22, "Lon (deg) ");
+  const double lon = NumericValueDouble(ReadTypedAnswer(c, 12, false));
+  c.PrintAt(23, w - 22, " h (m)  ");
+  const double h = NumericValueDouble(ReadTypedAnswer(c, 12, false));
+  site.SiteLatitude = lat / kDegPerRad;
+  site.SiteLongitude = lon / kDegPerRad;
+  site.SiteHeight = h / 1e9;
+}
+
+}  // namespace
+
+std::string GeolocText(double latDeg, double lonDeg, double heightM, const std::string& name) {
+  return FormatUsing("###.###### ", latDeg) + FormatUsing("###.###### ", lonDeg) +
+         FormatUsing("######.#", heightM) + "\n" + name + "\n";
+}
+
+void ParseDeltaTCoefficients(const std::string& text, double& a, double& b, double& c) {
+  FileTextReader r(text);
+  a = static_cast<double>(r.ReadNumber());
+  b = static_cast<double>(r.ReadNumber());
+  c = static_cast<double>(r.ReadNumber());
+}
+
+std::string DeltaTCoefficientsText(double a, double b, double c) {
+  return GeneralNumber(a, 15) + "\n" + GeneralNumber(b, 15) + "\n" + GeneralNumber(c, 15) + "\n";
+}
+
+void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSite& site) {
+  const int w = c.Columns();
+  for (bool taken = false; !taken;) {
+    BlankBox(c, w - 24, 24);
+    c.ShowCursor(true);
+    ShowCurrentSite(c, w, site);
+    c.EnableMouse();
+    const char yn = WaitChoice(c, "YN", [&](int row, int column) {
+      if (row != 23) return '\0';
+      return column == w - 11 ? 'Y' : (column == w - 6 ? 'N' : '\0');
+    });
+    if (yn == 'Y') break;
+    BlankBox(c, w - 24, 24);
+    c.PrintAt(18, w - 22, " Select input type ");
+    c.PrintAt(20, w - 22, "O  Observatory Code");
+    c.PrintAt(21, w - 22, "L  Location Library");
+    c.PrintAt(22, w - 22, "M   Manual Input   ");
+    c.ShowCursor(false);
+    const char kind = WaitChoice(c, "OLM", [&](int row, int column) {
+      if (row < 20 || row > 22 || column <= w - 23 || column >= w - 3) return '\0';
+      return "OLM"[row - 20];
+    });
+    if (kind == 'O') {
+      taken = SiteFromCode(c, w, d, site);
+    } else if (kind == 'L') {
+      taken = SiteFromLibrary(c, w, d, site);
+    } else {
+      SiteFromTypedValues(c, w, site);
+      taken = true;
+    }
+  }
+  CloseDialog(c);
+  WriteFileSafely(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
+                  GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
+                             site.SiteHeight * 1e9, site.SiteName));
+}
+
+void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
+  c.ShowCursor(true);
+  c.EnableMouse();
+  BlankBox(c, 78, 18);
+  c.PrintAt(18, 80, "Select Mode   ");
+  c.PrintAt(20, 80, " A   Auto     ");
+  c.PrintAt(21, 80, " F   Fixed    ");
+  c.PrintAt(22, 80, " C   Custom   ");
+  c.PrintAt(23, 80, "Esc  Off      ");
+  c.ShowCursor(false);
+  const char mode = WaitChoice(c, "AFC\x1B", [](int row, int column) {
+    if (row < 20 || row > 23 || column <= 79 || column >= 93) return '\0';
+    return "AFC\x1B"[row - 20];
+  });
+  BlankBox(c, 78, 18);
+  c.ShowCursor(true);
+  if (mode == 'A') {
+    run.DeltaTMode = 1;
+  } else if (mode == 'F') {
+    run.DeltaTMode = 2;
+    c.PrintAt(18, 80, "Enter Delta-T ");
+    run.DeltaTCoefA = NumericValueDouble(AnswerAt(c, 20, 80));
+  } else if (mode == 'C') {
+    run.DeltaTMode = 3;
+    const std::string path = ResolvePath(cfgFolder + "DELTAT.COF");
+    std::string text;
+    // A missing file keeps the coefficients as they stand.
+    if (ReadFileContents(path, text))
+      ParseDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
+    c.PrintAt(18, 80, "D=A+B*T+C*T^2 ");
+    c.PrintAt(19, 80, "T=y from J2000");
+    c.PrintAt(20, 80, "Enter A, B, C ");
+    struct Coef {
+      const char* label;
+      const char* mask;
+      double& value;
+    } coefs[] = {{"A=", "######.#### ", run.DeltaTCoefA},
+                 {"B=", "###.####### ", run.DeltaTCoefB},
+                 {"C=", "##.#########", run.DeltaTCoefC}};
+    for (Coef& k : coefs) {
+      c.PrintAt(21, 80, std::string(k.label) + FormatUsing(k.mask, k.value));
+      c.PrintAt(22, 80, "Enter = accept");
+      c.PrintAt(23, 80, Blanks(15));
+      const std::string answer = AnswerAt(c, 23, 80);
+      if (!answer.empty()) k.value = NumericValueDouble(answer);
+    }
+    WriteFileSafely(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB,
+                                                 run.DeltaTCoefC));
+  } else {
+    run.DeltaTMode = 0;
+  }
+  CloseDialog(c);
+}
+
+void AddSiteDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
+  auto sites = std::make_shared<GeoSiteTable>();
+  int32_t count = 0;
+  LoadGeoSites(ResolvePath(m.Folders.CfgFolder + "GEOSITES.DAT"), *sites, count);
+  dialogs.ObserverSite = [sites](MainProgram& p) {
+    InputObserverSite(p.Con, {p.Folders.CfgFolder, *sites, p.Model.EarthEccSq}, p.Site);
+    return DialogOutcome{true, false};
+  };
+  dialogs.DeltaTMode = [](MainProgram& p) {
+    InputDeltaTMode(p.Con, p.Folders.CfgFolder, p.Run);
+    return DialogOutcome{true, false};
+  };
+}

@@ -1,0 +1,258 @@
+// The observer-site and Delta-T dialogs on a headless console: the files
+// they write read back as the start-menu loop reads them, each way of giving
+// a site, and the keys of the option menu that open them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/constant_tables.h"
+#include "core/file_text.h"
+#include "core/program_road.h"
+#include "core/site_dialogs.h"
+#include "core/text_toggles.h"
+#include "platform/headless_console.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+
+// GEOLOC.CRD read as the start-menu loop reads it.
+ObserverSite ReadBack(const std::string& text) {
+  FileTextReader r(text);
+  ObserverSite s;
+  s.SiteLatitude = static_cast<double>(r.ReadNumber()) * kDeg;
+  s.SiteLongitude = static_cast<double>(r.ReadNumber()) * kDeg;
+  s.SiteHeight = static_cast<double>(r.ReadNumber()) / 1e9;
+  s.SiteName = r.ReadText();
+  if (s.SiteName.empty()) s.SiteName = r.ReadText();
+  return s;
+}
+
+TEST(GeolocFile, LayoutAndReadingBack) {
+  EXPECT_EQ(GeolocText(40.5, -3.7, 650, "Custom Site"),
+            " 40.500000  -3.700000    650.0\nCustom Site\n");
+  // Every longitude comes back, also those too wide for the mask; a name is
+  // read up to its first comma.
+  const struct {
+    double lat, lon, h;
+    const char* name;
+    const char* readName;
+  } cases[] = {{-33.9, -179.999999, -12, "Loc: Suva, Fiji", "Loc: Suva"},
+               {89.5, -100.25, 4200.5, "Ob:568 Maunakea", "Ob:568 Maunakea"},
+               {-99.999999, 180, 0, "X", "X"}};
+  for (const auto& k : cases) {
+    const std::string text = GeolocText(k.lat, k.lon, k.h, k.name);
+    const ObserverSite s = ReadBack(text);
+    EXPECT_NEAR(s.SiteLatitude / kDeg, k.lat, 5e-7) << text;
+    EXPECT_NEAR(s.SiteLongitude / kDeg, k.lon, 5e-7) << text;
+    EXPECT_NEAR(s.SiteHeight * 1e9, k.h, 0.05) << text;
+    EXPECT_EQ(s.SiteName, k.readName);
+  }
+}
+
+struct Dialog {
+  TempFolder dir;
+  platform::HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
+  GeoSiteTable sites;
+  double eccSq = 0;
+  ObserverSite site;
+  Dialog() {
+    dir.Write("CFG/OBSCODES.TXT",
+              "Code Longitude  rho cos   rho sin  Name\n"
+              "568  204.5278  0.94171  +0.33725 Maunakea Observatory Hawaii\n");
+    int32_t n = 0;
+    ParseGeoSites("Rome                     Italy                41.867  12.617    55\n", sites, n);
+    site = {45 * kDeg, 7.5 * kDeg, 300e-9, "Turin"};
+  }
+  std::string Cfg() const { return dir.Path() + "/CFG/"; }
+  void Run() { InputObserverSite(*c, {Cfg(), sites, eccSq}, site); }
+  std::string Geoloc() const { return dir.Read("CFG/GEOLOC.CRD"); }
+  bool Shows(const std::string& text) const {
+    return c->ScreenText().find(text) != std::string::npos;
+  }
+};
+
+TEST(ObserverSiteDialog, AcceptingRewritesTheSameSite) {
+  Dialog d;
+  d.be->Type("y");
+  d.Run();
+  EXPECT_EQ(d.Geoloc(), " 45.000000   7.500000    300.0\nTurin\n");
+  EXPECT_EQ(d.site.SiteName, "Turin");
+  EXPECT_EQ(d.be->MouseReporting(), 0);
+  // A click on the Y of the prompt accepts too.
+  Dialog e;
+  e.be->Click(108 - 11, 23);
+  e.Run();
+  EXPECT_EQ(e.Geoloc(), " 45.000000   7.500000    300.0\nTurin\n");
+}
+
+TEST(ObserverSiteDialog, ShowsTheCurrentSite) {
+  const struct {
+    double lon;
+    const char* side;
+  } cases[] = {{7.5, "  7.500\xF8 (E)"}, {-3.7, " -3.700\xF8 (W)"}, {0, "  0.000\xF8    "}};
+  for (const auto& k : cases) {
+    Dialog d;
+    d.site.SiteLongitude = k.lon * kDeg;
+    d.be->Type("Y");
+    // Read the screen before the dialog clears it: the input pump sees it.
+    std::string row20;
+    d.c->SetInputPump([&](std::vector<platform::InputEvent>&) {
+      if (row20.empty()) row20 = d.c->RowText(20);
+    });
+    d.Run();
+    // The degree sign shows as its Unicode glyph.
+    EXPECT_NE(row20.find("Lon:  "), std::string::npos) << row20;
+    EXPECT_NE(row20.find(k.lon > 0 ? "(E)" : (k.lon < 0 ? "(W)" : "°    ")), std::string::npos)
+        << row20;
+  }
+}
+
+TEST(ObserverSiteDialog, ManualEntry) {
+  Dialog d;
+  d.be->Type("NM40.5\r-3.7\r650\r");
+  d.Run();
+  EXPECT_EQ(d.Geoloc(), " 40.500000  -3.700000    650.0\nCustom Site\n");
+  EXPECT_DOUBLE_EQ(d.site.SiteLatitude, 40.5 / (180 / kPi));
+  EXPECT_DOUBLE_EQ(d.site.SiteHeight, 650e-9);
+}
+
+TEST(ObserverSiteDialog, ObservatoryCode) {
+  Dialog d;
+  // A code of other than three characters is asked again; an unknown code
+  // says so and asks again; a known one is taken.
+  d.be->Type("N");
+  d.be->Click(108 - 10, 20);  // the line "O  Observatory Code"
+  d.be->Type("56\r999\r 568\r");
+  d.Run();
+  EXPECT_EQ(d.site.SiteName, "Ob:568 Maunakea Observ");
+  EXPECT_NEAR(d.site.SiteLongitude, 204.5278 * kDeg, 1e-15);
+  EXPECT_NEAR(d.site.SiteLatitude, 19.826 * kDeg, 1e-4);
+  EXPECT_NEAR(d.site.SiteHeight, 4.2e-6, 0.1e-6);
+  EXPECT_EQ(d.eccSq, 0.006694378);
+  EXPECT_EQ(ReadBack(d.Geoloc()).SiteName, "Ob:568 Maunakea Observ");
+}
+
+TEST(ObserverSiteDialog, EmptyAnswersGoBackToTheCurrentSite) {
+  Dialog d;
+  d.be->Type("NO\rNL\rY");
+  d.Run();
+  EXPECT_EQ(d.site.SiteName, "Turin");
+  EXPECT_EQ(ReadBack(d.Geoloc()).SiteName, "Turin");
+}
+
+TEST(ObserverSiteDialog, MissingCodeListAndLibrarySite) {
+  Dialog d;
+  std::filesystem::remove(d.dir / "CFG/OBSCODES.TXT");
+  std::string seen;
+  d.c->SetInputPump([&](std::vector<platform::InputEvent>&) {
+    if (d.Shows("Obs. not found!") && d.Shows("OBSCODES.TXT missing!")) seen = "both";
+  });
+  d.be->Type("NO568\r ");
+  d.be->Type("\r");     // back to the current site
+  d.be->Type("NLPARIS\r ");  // not found, a key, asked again
+  d.be->Type("rome\r");
+  d.Run();
+  EXPECT_EQ(seen, "both");
+  EXPECT_EQ(d.site.SiteName, "Loc: Rome              ");
+  EXPECT_DOUBLE_EQ(d.site.SiteLatitude, 41.867f / (180 / kPi));
+  EXPECT_DOUBLE_EQ(d.site.SiteHeight, 55e-9);
+}
+
+struct DeltaT {
+  TempFolder dir;
+  platform::HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
+  RunState run;
+  void Run() { InputDeltaTMode(*c, dir.Path() + "/", run); }
+};
+
+TEST(DeltaTDialog, Modes) {
+  DeltaT d;
+  d.be->Type("a");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTMode, 1);
+  d.be->Type("F69.25\r");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTMode, 2);
+  EXPECT_EQ(d.run.DeltaTCoefA, 69.25);
+  d.be->Type("\x1B");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTMode, 0);
+  d.be->Click(85, 21);  // the line " F   Fixed    "
+  d.be->Type("\r");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTMode, 2);
+  EXPECT_EQ(d.run.DeltaTCoefA, 0);  // an empty answer
+  EXPECT_FALSE(d.dir.Read("DELTAT.COF").size());
+}
+
+TEST(DeltaTDialog, CustomKeepsOrReplacesEachCoefficient) {
+  DeltaT d;
+  d.dir.Write("DELTAT.COF", "64.5\n.3125\r\n-.0000125\n");
+  d.be->Type("C\r\r\r");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTMode, 3);
+  EXPECT_EQ(d.run.DeltaTCoefA, 64.5);
+  EXPECT_EQ(d.run.DeltaTCoefB, .3125);
+  EXPECT_EQ(d.run.DeltaTCoefC, -.0000125);
+  double a = 0, b = 0, c = 0;
+  ParseDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
+  EXPECT_EQ(a, 64.5);
+  EXPECT_EQ(b, .3125);
+  EXPECT_EQ(c, -.0000125);
+  d.be->Type("c\r1.5\r\r");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTCoefA, 64.5);
+  EXPECT_EQ(d.run.DeltaTCoefB, 1.5);
+  ParseDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
+  EXPECT_EQ(b, 1.5);
+  EXPECT_EQ(c, -.0000125);
+}
+
+TEST(DeltaTDialog, CustomWithoutAFileStartsFromTheCurrentCoefficients) {
+  DeltaT d;
+  d.run.DeltaTCoefA = 12;
+  d.be->Type("C\r\r3\r");
+  d.Run();
+  double a = 0, b = 0, c = 0;
+  ParseDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(c, 3);
+}
+
+// Keys G and D of the option menu open the dialogs.
+TEST(SiteMenuKeys, OpenTheDialogs) {
+  TempFolder dir;
+  platform::HeadlessBackend* be = nullptr;
+  auto c = platform::MakeHeadlessConsole(be, 108, 36);
+  auto m = std::make_unique<MainProgram>(*c);
+  SetConstantTables(m->Constants);
+  m->Values.TextWidth = 108;
+  m->Values.TextRows = 36;
+  m->Bodies.Resize(20);
+  m->Bodies.ArrayBoundCopy = 20;
+  m->Bodies.LastMajorBody = 10;
+  m->LastBody = 10;
+  m->TabStep = 1;
+  m->Run.DeltaTMode = 0;
+  m->Folders.CfgFolder = dir.Path() + "/";
+  m->Folders.HlpFolder = std::string(SUITE_HOME) + "/HLP/";
+  OptionMenuDialogs dialogs;
+  AddSiteDialogs(*m, dialogs);
+  be->Type("GNM1\r2\r3\r");
+  TextToggles(*m, dialogs);
+  EXPECT_EQ(m->Site.SiteName, "Custom Site");
+  EXPECT_EQ(dir.Read("GEOLOC.CRD"), "  1.000000   2.000000      3.0\nCustom Site\n");
+  be->Type("DF40\r");
+  TextToggles(*m, dialogs);
+  EXPECT_EQ(m->Run.DeltaTMode, 2);
+  EXPECT_EQ(m->Options.TimeScaleFlag, 2);
+  EXPECT_EQ(m->Run.DeltaTCoefA, 40);
+}
+
+}  // namespace

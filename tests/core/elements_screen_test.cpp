@@ -240,3 +240,33 @@ TEST(ElementsScreenRun, OtherKeyGoesBackToTheListingAndBackStepReverses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ElementsScreenRun, MeanPlaneElementsDoNotDependOnThePrecessionSwitch) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  r.m->Options.OscElements = -1;
+  r.m->Options.ElementPlane = 2;
+  // Jupiter's inclination to the invariable plane is about 0.32 degrees;
+  // the J2000 elements take the plane in J2000 axes whether or not the
+  // listing's precession is on.
+  std::vector<double> incl;
+  for (int32_t precession : {0, -1}) {
+    r.m->Options.Precession = precession;
+    // The run waits on the elements screen (and advances a day on the
+    // second call).
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+    std::istringstream in(r.c->ScreenText(1));
+    std::string jupiter;
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind("JUPITER", 0) == 0) jupiter = l;
+    const std::vector<double> v = Numbers(jupiter.substr(9));
+    ASSERT_GE(v.size(), 2u) << r.c->ScreenText(1);
+    incl.push_back(v[1]);
+  }
+  EXPECT_NEAR(incl[0], 0.32, 0.02);
+  EXPECT_NEAR(incl[1], incl[0], 1e-5);
+}
+
+}  // namespace

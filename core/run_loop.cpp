@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/integration_options_dialog.h"
 #include "core/program_road.h"
 #include "core/text_toggles.h"
 #include "output/console_view.h"
@@ -140,12 +141,14 @@ void RunLoop(MainProgram& m) {
     c.Color(14, 1);
     c.Cls();
     const bool fileRun = m.FileOutput != 0;
+    OptionMenuDialogs dialogs;
+    dialogs.IntegrationOptions = IntegrationOptionsDialog;
     if (m.Options.OscElements != 0) {
       // The elements screen lists the epoch and reads its own keys.
-      ElementsScreen(m, OptionMenuDialogs{});
+      ElementsScreen(m, dialogs);
     } else {
       ShowEpoch(m);
-      if (!fileRun) TextToggles(m);
+      if (!fileRun) TextToggles(m, dialogs);
     }
     if (!fileRun) {
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();

@@ -15,7 +15,9 @@
 #include "core/planetary_files.h"
 #include "core/read_file.h"
 #include "core/shipped_tables.h"
+#include "core/small_dialogs.h"
 #include "core/startup_menu.h"
+#include "engine/event_searches.h"
 #include "engine/random_numbers.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
@@ -94,6 +96,9 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.Integration.Site = &m.Site;
   m.Integration.Console = &m.Con;
   m.Integration.TextWidth = m.Values.TextWidth;
+  // The event searches run inside the integration when their switches are on.
+  InstallEventSearches(m.Integration, std::make_shared<EventSearchState>(),
+                       [&m] { WarnTooManyBodies(m.Con); });
   return true;
 }
 
@@ -135,6 +140,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   int32_t choice = 0;
   StartMenuState menu{c, m.Options, m.Bodies, m.Constants.TitleLines, m.Values.TextRows,
                       m.Values.StartWidth, m.Folders.HlpFolder};
+  menu.AuInGm = m.Model.AuInGm;
   StartupMenu(menu, choice, m.LibraryChoice, m.MoonNdot);
 
   m.BodyFileRun = 0;

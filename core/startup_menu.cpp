@@ -4,6 +4,7 @@
 
 #include "core/console_frame.h"
 #include "core/help_pages.h"
+#include "core/integration_options.h"
 #include "platform/console.h"
 
 namespace {
@@ -125,7 +126,12 @@ void StartupMenu(StartMenuState& s, int32_t& choice, int32_t& libraryChoice, dou
         redraw = true;
         continue;
       }
-      // The extra options menu is not part of this program yet: X does nothing.
+      if (k == 'X') {
+        IntegrationOptionsState extra{c, s.Options, s.AuInGm, s.HlpFolder, ""};
+        IntegrationOptions(extra, moonTidal, 0, 10, 2);
+        redraw = true;
+        continue;
+      }
       if (accepted.find(k) == std::string::npos) continue;
       if (k == 'H') {
         NextLanguage(s.Options);

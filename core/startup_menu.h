@@ -22,6 +22,7 @@ struct StartMenuState {
   const std::array<std::string, 6>& TitleLines;
   int32_t TextRows = 27, StartWidth = 81;
   std::string HlpFolder;            // ends in "/"
+  long double AuInGm = 149.5978707L;  // Gm per AU: the collision cut-off of Extra Options
 };
 
 // Choices the menu returns besides the models 1..9.
@@ -36,6 +37,7 @@ std::string LanguageLabel(int32_t helpLanguage);
 
 // Shows the menu and waits for a choice. On entry it clears PerturberOff
 // 0..32, MoonTidalAccel, SolarMassLoss, PointMassOnly, SkipRotations and the
-// Moon tidal value. Returns in choice 1..9, 0, 10..13 or 99; libraryChoice
+// Moon tidal value. X opens the integration options (the Moon tidal value
+// editable) and shows the menu again. Returns in choice 1..9, 0, 10..13 or 99; libraryChoice
 // (-1..3) is cycled by a click on its label.
 void StartupMenu(StartMenuState& s, int32_t& choice, int32_t& libraryChoice, double& moonTidal);

@@ -86,6 +86,7 @@ struct IntegrationRun {
   int32_t AnyRemoved = 0;
   int64_t EventCount = 0;
   int32_t PathWritten = 0, FirstSearchStep = 0, InterpolationWarning = 0, PathFileCounter = 0;
+  double InterpolationErrorSum = 0;  // remainder estimates of the current refinement iteration
   double CloseApproachLimit = 0;  // Gm
   double FilterLimit = 0;         // radians
   double SearchSine = 0, SearchSineSq = 0;

@@ -135,6 +135,10 @@ struct OptionFlags {
   int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
   int32_t StarsRefresh = 0, ResetViewAxis = 0, PickedBodyView = 0, GridMode = 0,
           GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;
+
+  // Event searches: the body-number range that a pair must touch.
+  int32_t SearchRangeOn = 0, SearchRangeFirst = 0, SearchRangeLast = 0;
+  double GeoWindow = 180;  // degrees around the site within which topocentric path points are kept
 };
 
 // Time and step state of a run.
@@ -179,6 +183,10 @@ struct RunState {
 
   // Text option menu: the base step kept while the adaptive step is on.
   Ext SavedBaseStep = 0;
+
+  // Event searches: epoch of the asteroid library (days from J2000.0), from
+  // which the position uncertainties of the minor bodies grow.
+  double LibraryEpoch = 0;
 };
 
 // The observer's site on the Earth.

@@ -128,8 +128,12 @@ TEST(ElementKeys, ClicksGiveKeysHelpPagesBodyRowsAndPerturbers) {
   for (const auto& c : cases) {
     const ElementClick k = MapElementClick(legend, rows, lastMajor, n, c.button, c.c, c.r);
     EXPECT_EQ(k.kind, c.kind) << c.c << "," << c.r;
-    if (c.kind == ElementClick::kKey || c.kind == ElementClick::kHelp) EXPECT_EQ(k.key, c.key);
-    if (c.body != 0) EXPECT_EQ(k.body, c.body);
+    if (c.kind == ElementClick::kKey || c.kind == ElementClick::kHelp) {
+      EXPECT_EQ(k.key, c.key);
+    }
+    if (c.body != 0) {
+      EXPECT_EQ(k.body, c.body);
+    }
   }
   // Without minor bodies a planet's row does not switch its perturbation.
   EXPECT_EQ(MapElementClick(legend, rows, lastMajor, lastMajor, R, 5, 7).kind,

@@ -1,0 +1,23 @@
+// Close approaches and impacts: after every step of a close-approach
+// search, each candidate pair whose radial rate changes sign inside the step
+// is refined to the moment of its minimum (or maximum) distance on the
+// interpolated relative motion, characterised (distance, speed, deflection,
+// change of the smaller body's orbit) and recorded; a pair that comes within
+// the sum of the radii is an impact, refined to the first contact.
+#pragma once
+
+#include "engine/event_records.h"
+#include "engine/integrate.h"
+#include "engine/step_interpolation.h"
+
+// The step states of the run's search block (start copies of the step
+// driver, end copies of the searches, the accelerations of both ends).
+StepStates StepStatesOf(const IntegrationRun& r);
+
+// What the records of the run read (frame of the held state, the site, the
+// run's warning flag).
+EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars);
+
+// Examines the candidate pairs of the step just taken (r.Search) and records
+// the close approaches within r.CloseApproachLimit and the impacts.
+void ExamineCloseApproaches(IntegrationRun& r);

@@ -1,0 +1,147 @@
+// The apparent geocentric place that the sky listing shows for Mars, checked
+// against an independent chain: DE405's barycentric states read from JPL's
+// own table, an iterated light time, ERFA's relativistic annual aberration
+// and the IAU 2006 precession with the IAU 1980 nutation applied by ERFA
+// (J2000 axes taken as the ICRF's, no frame bias). The run starts at a
+// record of the DE405 set, so the program's states are DE405's own and the
+// comparison measures the corrections and rotations of the output alone.
+
+#include <erfa.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/program_road.h"
+#include "output/console_view.h"
+#include "output/sky_ephemeris.h"
+#include "platform/headless_console.h"
+#include "tests/core/temp_folder.h"
+
+#ifdef CORE_TESTS_WITH_DE405
+#include "data/ephemeris/de405_table.h"
+#endif
+
+namespace {
+
+#ifdef CORE_TESTS_WITH_DE405
+
+constexpr double kArcsecPerRad = 648000 / M_PI;
+
+// The apparent right ascension and declination (radians) of Mars from the
+// Earth's centre at the Julian date jd (TT, taken as TDB), in the true
+// equator and equinox of date. Light deflection by the Sun is left out, as
+// the suite's output model has none.
+void ChainApparentPlace(const De405Table& de405, double jd, double& ra, double& dec) {
+  const long double c = 299792.458L * 86400;  // km per day
+  long double e[3], ev[3], s[3], sv[3], p[3], pv[3];
+  ASSERT_TRUE(de405.State(De405Table::Earth, jd, e, ev));
+  ASSERT_TRUE(de405.State(De405Table::Sun, jd, s, sv));
+  // Light time: Mars where it was when the light left it.
+  long double tau = 0;
+  double q[3];
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_TRUE(de405.State(De405Table::Mars, jd - tau, p, pv));
+    long double r2 = 0;
+    for (int a = 0; a < 3; ++a) {
+      q[a] = static_cast<double>(p[a] - e[a]);
+      r2 += (p[a] - e[a]) * (p[a] - e[a]);
+    }
+    tau = std::sqrt(r2) / c;
+  }
+  double pnat[3], v[3], rho = 0, ppr[3];
+  eraPn(q, &rho, pnat);
+  for (int a = 0; a < 3; ++a) {
+    v[a] = static_cast<double>(ev[a] / c);
+    q[a] = static_cast<double>(e[a] - s[a]);
+  }
+  const double sunDist = eraPm(q) / De405Table::Keyword("AU");
+  const double bm1 = std::sqrt(1 - eraPdp(v, v));  // reciprocal Lorentz factor
+  eraAb(pnat, v, sunDist, bm1, ppr);
+
+  // Precession from the J2000 mean equator (no bias), then nutation.
+  double eps0, psia, oma, bpa, bqa, pia, bpia, epsa, chia, za, zetaa, thetaa, pa, gam, phi, psi;
+  eraP06e(2451545.0, jd - 2451545.0, &eps0, &psia, &oma, &bpa, &bqa, &pia, &bpia, &epsa, &chia,
+          &za, &zetaa, &thetaa, &pa, &gam, &phi, &psi);
+  double rp[3][3], rn[3][3], rnp[3][3], dpsi, deps, out[3];
+  eraIr(rp);
+  eraRz(-zetaa, rp);
+  eraRy(thetaa, rp);
+  eraRz(-za, rp);
+  eraNut80(2451545.0, jd - 2451545.0, &dpsi, &deps);
+  eraNumat(epsa, dpsi, deps, rn);
+  eraRxr(rn, rp, rnp);
+  eraRxp(rnp, ppr, out);
+  eraC2s(out, &ra, &dec);
+}
+
+// Makes a console the current one for its lifetime.
+struct CurrentConsole {
+  explicit CurrentConsole(platform::Console* c) { platform::SetCurrentConsole(c); }
+  ~CurrentConsole() { platform::SetCurrentConsole(nullptr); }
+};
+
+#endif
+
+TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
+#ifndef CORE_TESTS_WITH_DE405
+  GTEST_SKIP() << "the DE405 table is not installed";
+#else
+  De405Table de405;
+  ASSERT_TRUE(de405.Open()) << de405.Error();
+  setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+  // Records across the set's span, one at the close opposition of 2003.
+  for (const char* date : {"1970.0101/L", "2003.0827/L", "2050.0601/L"}) {
+    SCOPED_TRACE(date);
+    TempFolder folder;
+    std::filesystem::current_path(folder.Path());
+    platform::HeadlessBackend* be = nullptr;
+    auto console = platform::MakeHeadlessConsole(be, 81, 27);
+    auto m = std::make_unique<MainProgram>(*console);
+    std::string message;
+    ASSERT_TRUE(StartProgram(*m, "100", message)) << message;
+    const CurrentConsole current(console.get());
+    be->Type("7");
+    be->Type(std::string(date) + "\r");
+    be->Type("1\r");
+    ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+    RunSetup(*m);
+    ASSERT_EQ(m->JumpSpan, 0);  // the record itself
+    ASSERT_EQ(m->Bodies.BodyName[4].substr(0, 4), "MARS");
+
+    OptionFlags& o = m->Options;
+    o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
+    o.Geocentric = -1;
+    o.Planetocentric = o.Topocentric = o.Ecliptic = o.Horizon = o.MeanPlane = 0;
+    o.Orthogonal = o.DecimalUnits = 0;
+    m->Run.DeltaTMode = 0;
+    m->RefYear = 0;
+    PrepareOutputFrame(*m);
+
+    // The listing's own values for the epoch.
+    BodyTable& b = m->Bodies;
+    ConsoleView view(*console);
+    OutputContext ctx{b, o, m->Run, m->Site, m->Frame, m->Model, m->Output, &view};
+    std::vector<SkyRow> rows;
+    WriteSkyEphemeris(ctx, 0, 0, m->LastBody, m->T, b.OutPosX, b.OutPosY, b.OutPosZ,
+                      m->ObserverDist, b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
+    const SkyRow* mars = nullptr;
+    for (const SkyRow& r : rows)
+      if (r.index == 4) mars = &r;
+    ASSERT_NE(mars, nullptr);
+
+    double ra = 0, dec = 0;
+    ChainApparentPlace(de405, 2451545.0 + static_cast<double>(m->T), ra, dec);
+    const double dRa = eraAnpm(mars->a0 - ra) * std::cos(dec) * kArcsecPerRad;
+    const double dDec = (mars->b0 - dec) * kArcsecPerRad;
+    EXPECT_LT(std::fabs(dRa), 0.1) << "RA cos(Dec) differs by " << dRa << "\" at T " << m->T;
+    EXPECT_LT(std::fabs(dDec), 0.1) << "Dec differs by " << dDec << "\" at T " << m->T;
+  }
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// Angular searches on step states of known motion: conjunctions and
+// oppositions seen from a centre body at rest, occultation records, ground
+// paths and multiple conjunctions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/conjunctions.h"
+#include "engine/ground_paths.h"
+#include "engine/multiple_conjunctions.h"
+#include "engine/step_interpolation.h"
+#include "run_fixture.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Bodies 1..n in straight-line motion over one step of 1 day starting at
+// T = 0; body 0 (the centre body) at rest at the origin.
+struct AngularRun : RunFixture {
+  TempWorkingFolder folder;
+  EventSearchState state;
+  explicit AngularRun(int32_t last = 3) : RunFixture(0) {
+    n = last;
+    irun.N = last;
+    run.Step = run.BaseStep = 1;
+    irun.LastStep = 1;
+    irun.StepStart = 0;
+    irun.Driver.Resize(n + 2);
+    for (auto* v : {&irun.Search.EndX, &irun.Search.EndY, &irun.Search.EndZ, &irun.Search.EndVX,
+                    &irun.Search.EndVY, &irun.Search.EndVZ})
+      v->assign(n + 3, 0);
+    for (auto* v : {&irun.Search.EventBodyFlag, &irun.Search.PairFlag})
+      v->assign(n + 3, 0);
+    for (int i = 0; i <= n; ++i) {
+      bodies.ShownFlag[i] = -1;
+      bodies.BodyName[i] = "BODY" + std::to_string(i);
+      bodies.BodyNumber[i] = 100 + i;
+      bodies.BodyRadius[i] = 0.001;
+      bodies.MagnitudeParam[i] = 5;
+      bodies.BodyMass[i] = 0;
+    }
+    bodies.CentreBody = 0;
+    bodies.EarthIndex = 9;
+    bodies.MoonIndex = 10;
+    bodies.NoMoonModel = -1;
+    bodies.BodyRadius[0] = 0.006;
+    options.SearchConjunction = 500;  // 0.5 degree
+    options.SearchFirstBody = options.SearchSecondBody = -1;
+    irun.FilterLimit = 0.5 / 57.29577951308232;
+    irun.SearchSine = std::sin(irun.FilterLimit);
+    irun.SearchSineSq = irun.SearchSine * irun.SearchSine;
+    std::ofstream("MINDIST.DAT") << "header\n";
+    std::ofstream("ECLIPSES.DAT") << "header\n";
+  }
+  void Line(int i, Vec3 p0, Vec3 v) {
+    StepDriverState& d = irun.Driver;
+    d.SaveX[i] = p0[0]; d.SaveY[i] = p0[1]; d.SaveZ[i] = p0[2];
+    d.SaveVX[i] = v[0]; d.SaveVY[i] = v[1]; d.SaveVZ[i] = v[2];
+    irun.Search.EndX[i] = p0[0] + v[0];
+    irun.Search.EndY[i] = p0[1] + v[1];
+    irun.Search.EndZ[i] = p0[2] + v[2];
+    irun.Search.EndVX[i] = v[0]; irun.Search.EndVY[i] = v[1]; irun.Search.EndVZ[i] = v[2];
+    irun.Search.PairFlag[i] = -1;
+  }
+  void Pair(int32_t a, int32_t b) {
+    irun.Search.PairFirst.push_back(a);
+    irun.Search.PairSecond.push_back(b);
+    irun.Search.PairCount = static_cast<int64_t>(irun.Search.PairFirst.size());
+  }
+};
+
+TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
+  struct Case {
+    const char* what;
+    double bx;        // x of body 2 (negative: on the far side)
+    bool opposition;
+    size_t records;
+    std::string separation;  // " ###.##### " field
+  } cases[] = {
+      {"conjunction", 200, false, 1, "   0.08594 "},
+      {"conjunction in an opposition search", 200, true, 0, ""},
+      {"opposition", -200, true, 1, " 179.91406 "},
+  };
+  for (const Case& c : cases) {
+    AngularRun f(2);
+    f.options.OppositionSearch = c.opposition ? -1 : 0;
+    f.options.LongitudeConjunction = c.opposition ? -1 : 0;
+    // Body 1 at rest on the x axis; body 2 crosses the x-z plane at mid-step
+    // 0.3 Gm above the axis.
+    f.Line(1, {100, 0, 0}, {0, 0, 0});
+    f.Line(2, {c.bx, -2, 0.3}, {0, 4, 0});
+    f.Pair(1, 2);
+    ExamineConjunctions(f.irun, f.state);
+    const auto lines = Lines("MINDIST.DAT");
+    ASSERT_EQ(lines.size(), 1 + c.records) << c.what;
+    if (c.records == 0) continue;
+    // Event at mid-step: T = 0.5 day from the step start at day 0.
+    EXPECT_EQ(lines[1].substr(14, 22), "   2000/01/02 00:00:00") << c.what;
+    EXPECT_EQ(lines[1].substr(36, 17), "         0.50000 ") << c.what;
+    EXPECT_EQ(lines[1].substr(53, c.separation.size()), c.separation) << c.what;
+    EXPECT_EQ(f.irun.EventCount, 1);
+  }
+}
+
+TEST(ExamineConjunctions, CentralPassIsAnOccultationWithItsDuration) {
+  AngularRun f(2);
+  // Body 2 passes 1e-4 Gm from the line to body 1 (100 Gm away, radius
+  // 0.001 Gm): the limit of the occultation is well above the separation.
+  f.Line(1, {100, 0, 0}, {0, 0, 0});
+  f.Line(2, {200, -2, 0.0002}, {0, 4, 0});
+  f.Pair(1, 2);
+  ExamineConjunctions(f.irun, f.state);
+  const auto mindist = Lines("MINDIST.DAT"), eclipses = Lines("ECLIPSES.DAT");
+  ASSERT_EQ(mindist.size(), 2u);
+  ASSERT_EQ(eclipses.size(), 2u);
+  EXPECT_EQ(mindist[1], eclipses[1]);
+  // tm = sqrt(1 - theta^2 / lim^2) diam / rate, seconds.
+  const double deg = 57.29577951308232;
+  const double theta = std::atan(0.0002 / 200) * deg;
+  const double lim = deg * ((0.006 + 0.001) / 100 + (0.001 - 0.006) / 200);
+  const double diam = 2 * deg * (0.001 / 100 + 0.001 / 200);
+  const double rate = deg * (4.0 / 200) / 86400;  // degrees per second at closest
+  const double tm = std::sqrt(1 - theta * theta / (lim * lim)) * diam / rate;
+  char want[16];
+  std::snprintf(want, sizeof want, " %6.1f ", tm);
+  EXPECT_NE(mindist[1].find(want), std::string::npos) << mindist[1] << " / " << want;
+}
+
+TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
+  AngularRun f(2);
+  // Centre body 0 is the Earth; body 1 a Moon-like body 0.38 Gm away, body
+  // 2 a Sun-like body behind it: the shadow axis sweeps across the Earth.
+  f.bodies.EarthIndex = 0;
+  f.bodies.BodyRadius[0] = 0.00637814;
+  f.bodies.BodyRadius[1] = 0.0017374;
+  f.bodies.BodyRadius[2] = 0.696;
+  f.bodies.BodyName[1] = "MOONY";
+  f.bodies.BodyName[2] = "SOLAR";
+  f.Line(1, {0.38, -0.5, 0}, {0, 1, 0});
+  f.Line(2, {150, 0, 0}, {0, 0, 0});
+  f.Pair(1, 2);
+  ExamineConjunctions(f.irun, f.state);
+  ASSERT_EQ(f.irun.PathWritten, -1);
+  const auto path = Lines("MOONYSOLA.OCC");
+  ASSERT_GE(path.size(), 3u);
+  // Header: column titles, the title, blanks to column 145, Delta T.
+  const std::string header = path[0];
+  EXPECT_EQ(header.substr(0, 84),
+            "     Date       UT       long     lat    azim   alt    Wmin   HWmin   HWmax   HWerr ");
+  EXPECT_EQ(header.size(), 145u + 9u);
+  EXPECT_EQ(header.substr(84, 37), "     101 MOONY     /    102 SOLAR    ");
+  // Points of 83 characters on the equator, one minute apart at most.
+  for (size_t k = 1; k < path.size(); ++k) {
+    ASSERT_EQ(path[k].size(), 83u) << path[k];
+    EXPECT_NEAR(std::stod(path[k].substr(32, 9)), 0, 1e-3) << path[k];
+  }
+}
+
+TEST(PathFileName, PartsOfTheNames) {
+  BodyTable b;
+  b.Resize(4);
+  b.BodyName[1] = "433  Eros";
+  b.BodyName[2] = "JUPITER  ";
+  b.BodyName[3] = "1    Cere";
+  EXPECT_EQ(PathFileName(b, 1, 2, false, 0), "ErosJUPI.OCC");
+  EXPECT_EQ(PathFileName(b, 2, 3, false, 0), "JUPITERCere.OCC");
+  EXPECT_EQ(PathFileName(b, 1, 0, true, 123456789), "Eros3456789.OCC");
+}
+
+TEST(NextCombination, LexicographicOrder) {
+  std::vector<int32_t> comb{0, 1, 2};
+  std::vector<std::pair<int, int>> seen{{1, 2}};
+  while (NextCombination(comb, 2, 4)) seen.emplace_back(comb[1], comb[2]);
+  const std::vector<std::pair<int, int>> want{{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+  EXPECT_EQ(seen, want);
+}
+
+TEST(SearchMultipleConjunction, TripleFoundFromTwoOfItsPairsIsWrittenOnce) {
+  AngularRun f(3);
+  f.options.MultipleConjunction = -1;
+  f.options.MultipleCount = 1;
+  std::ofstream("MULTCNJ.DAT") << "header\n";
+  // Three bodies crossing the x axis at mid-step at different distances.
+  f.Line(1, {100, -1, 0.05}, {0, 2, 0});
+  f.Line(2, {150, -3, -0.05}, {0, 6, 0});
+  f.Line(3, {250, 2, 0.1}, {0, -4, 0});
+  f.Pair(1, 2);
+  f.Pair(1, 3);
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MULTCNJ.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("BODY1"), std::string::npos);
+  EXPECT_NE(lines[1].find("BODY2"), std::string::npos);
+  EXPECT_NE(lines[1].find("BODY3"), std::string::npos);
+  // The group is gathered most tightly as seen, i.e. later than the
+  // mid-step crossing by the members' light times (5.6 to 13.9 minutes).
+  EXPECT_EQ(lines[1].substr(0, 17), "   2000/01/02 00:");
+  const int minute = std::stoi(lines[1].substr(17, 2));
+  EXPECT_GE(minute, 5);
+  EXPECT_LE(minute, 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
+  AngularRun f(1);
+  f.options.SearchConjunction = 0;
+  f.options.SearchSkyEvents = 500;
+  // Four stars; star 2 on the x axis, the others far from it.
+  std::vector<double> dx{1, 0, 1, 0, -1}, dy{0, 1, 0, 0, 0}, dz{0, 0, 0, 1, 0};
+  std::vector<int32_t> rank(6, 0);
+  RunStars stars;
+  stars.StarCount = 4;
+  stars.DirX = &dx;
+  stars.DirY = &dy;
+  stars.DirZ = &dz;
+  stars.SortRank = &rank;
+  f.irun.Stars = &stars;
+  SortDirections(4, dz, f.state.Zones, rank);
+  f.state.Stars.RecordNumber = {0, 11, 22, 33, 44};
+  f.state.Stars.Label = {"", "", "alf Test         Teststar", "", ""};
+  f.state.Stars.MagCode = {0, 0, 151, 0, 0};  // magnitude 3.0
+  f.state.Stars.ScaleCode = {0, 0, 0, 0, 0};
+  // Body 1 crosses the line of sight to star 2 at mid-step, 0.0002 Gm off.
+  f.Line(1, {100, -2, 0.0002}, {0, 4, 0});
+  f.irun.Search.PairFlag.assign(4, 0);
+  std::vector<float> x1{0, 100}, y1{0, 2}, z1{0, 0.0002f};
+  f.irun.Search.PairCapacity = 100;
+  PrepareSkyZones(f.options, f.bodies, 1, -1, f.irun.FilterLimit, x1, y1, z1, dx, dy,
+                  f.state.Zones, f.irun.Search, f.state.Pairs);
+  ASSERT_EQ(f.irun.Search.PairCount, 1);
+  EXPECT_EQ(f.irun.Search.PairFirst[0], 1);
+  EXPECT_EQ(f.irun.Search.PairSecond[0], 2);
+
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 37), "   101      22    2000/01/02 00:00:00");
+  EXPECT_NE(lines[1].find("BODY1     alf Test         Teststar"), std::string::npos) << lines[1];
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConjunctionRun, PlanetConjunctionsOfAnIntegratedSystemMatchTheStatesAtThePrintedTimes) {
+  TempWorkingFolder folder;
+  auto setUp = [](RunFixture& f) {
+    for (int i = 0; i <= 3; ++i) {
+      f.bodies.ShownFlag[i] = -1;
+      f.bodies.BodyNumber[i] = i;
+      f.bodies.NameKey[i] = 100 + i;
+      f.bodies.MagnitudeParam[i] = 5;
+    }
+    f.bodies.CentreBody = 2;  // seen from the Earth-like planet
+    f.Start(2);
+  };
+  RunFixture f;
+  setUp(f);
+  f.options.SearchConjunction = 5000;  // 5 degrees
+  f.options.SearchFirstBody = f.options.SearchSecondBody = -1;
+  f.run.EpochJump = -1;
+  InstallEventSearches(f.irun, std::make_shared<EventSearchState>());
+  f.Integrate(300, 0);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_GE(lines.size(), 3u);  // title, column line and at least one event
+  for (size_t k = 2; k < lines.size(); ++k) {
+    const std::string& rec = lines[k];
+    const int a = std::stoi(rec.substr(0, 7)), b = std::stoi(rec.substr(7, 7));
+    const double t = std::stod(rec.substr(36, 16));
+    const double theta = std::stod(rec.substr(53, 11));
+    // Truth: the separation seen from the Earth-like planet in a fresh
+    // integration to the printed time and a little before and after.
+    auto separation = [&](double when) {
+      RunFixture g;
+      setUp(g);
+      const int32_t whole = static_cast<int32_t>(when / 2);
+      g.Integrate(whole, when - 2.0 * whole);
+      auto rel = [&](int i) {
+        return Vec3{static_cast<double>(g.bodies.PosX[i] - g.bodies.PosX[2]),
+                    static_cast<double>(g.bodies.PosY[i] - g.bodies.PosY[2]),
+                    static_cast<double>(g.bodies.PosZ[i] - g.bodies.PosZ[2])};
+      };
+      const Vec3 pa = rel(a), pb = rel(b);
+      return std::acos(Dot(pa, pb) / (Norm(pa) * Norm(pb))) * 57.29577951308232;
+    };
+    const double mid = separation(t);
+    EXPECT_NEAR(theta, mid, 2e-5) << rec;
+    EXPECT_LE(mid, separation(t - 0.01) + 1e-9) << rec;
+    EXPECT_LE(mid, separation(t + 0.01) + 1e-9) << rec;
+    EXPECT_LT(theta, 5);
+  }
+}
+
+}  // namespace

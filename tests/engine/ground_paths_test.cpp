@@ -1,0 +1,62 @@
+// Ground points of the shadow axis: geometry of simple axes and the names of
+// the solar path files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ground_paths.h"
+#include "engine/time_scales.h"
+
+namespace {
+
+struct SpotFixture {
+  OptionFlags o;
+  BodyTable b;
+  SpotFixture() {
+    b.Resize(4);
+    b.CentreBody = 3;
+    b.BodyRadius[3] = 0.00637814;
+    o.SearchConjunction = 1000;
+  }
+  GroundSpot Spot(const std::array<double, 3>& N, const std::array<double, 3>& F) {
+    FindSpotInputs in{o, b};
+    return FindSpot(in, 1.0, 1, 2, N, F, 0.0017, 0.696);
+  }
+};
+
+TEST(FindSpot, AxisAtTheZenithOfAPointOnTheEquator) {
+  SpotFixture f;
+  const GroundSpot g = f.Spot({0.4, 0, 0}, {150, 0, 0});
+  ASSERT_TRUE(g.AxisOnEarth);
+  EXPECT_NEAR(g.Altitude, 90.0, 1e-9);
+  EXPECT_NEAR(g.Latitude, 0, 1e-12);
+  // Right ascension 0 lies at the longitude of minus the sidereal angle.
+  double want = -SiderealTime(0.5, 0) * 57.29577951308232;
+  want = std::remainder(want, 360.0);
+  EXPECT_NEAR(g.Longitude, want, 1e-9);
+  // Umbra radius at the ground from the cone through both limbs.
+  const double DN = 0.4 - 0.00637814, DF = 150 - 0.00637814;
+  const double r = (0.0017 * DF - 0.696 * DN) / (DF - DN);
+  EXPECT_NEAR(g.Wmin, 2 * 0.00637814 * std::asin(r / 0.00637814) * 1e6, 1e-6);
+}
+
+TEST(FindSpot, AxisMissingTheEarth) {
+  SpotFixture f;
+  EXPECT_FALSE(f.Spot({0.4, 0.01, 0}, {150, 0.01, 0}).AxisOnEarth);
+}
+
+TEST(FindSpot, PolarAxisMeetsTheEllipsoidAtThePolarRadius) {
+  SpotFixture f;
+  const GroundSpot g = f.Spot({0, 0, 0.4}, {0, 0, 150});
+  ASSERT_TRUE(g.AxisOnEarth);
+  EXPECT_NEAR(g.Latitude, 90, 1e-9);
+  EXPECT_NEAR(g.Altitude, 90, 1e-9);
+}
+
+TEST(SolarPathFileName, FourthCharacterIsAlwaysNine) {
+  EXPECT_EQ(SolarPathFileName(1), "SuMo00091.OCC");
+  EXPECT_EQ(SolarPathFileName(12), "SuMo00192.OCC");
+  EXPECT_EQ(SolarPathFileName(1234), "SuMo12394.OCC");
+}
+
+}  // namespace

@@ -274,3 +274,40 @@ TEST(ElementsScreenRun, MeanPlaneElementsDoNotDependOnThePrecessionSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ElementsScreenRun, FileOutputRunWritesOneElementsRecordPerEpochWithoutWaiting) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  r.m->Options.OscElements = -1;
+  r.m->Options.TimeRecordFormat = 1;
+  r.m->FileOutput = -1;
+  r.m->FileOutputStart = -1;
+  r.m->FileRecords = 3;
+  r.m->FileSpan = r.m->TabStep * 3;
+  r.m->OutputOrigin = t0;
+  r.m->Bodies.HiddenFlag[4] = -1;  // Mars gets a file
+  // The run ends on the elements screen, waiting for a key.
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0 + 3);
+  EXPECT_EQ(r.m->FileOutput, 0);
+  EXPECT_NE(r.c->ScreenText(1).find("Any Other Key for Normal Ephemeris Output"),
+            std::string::npos);
+
+  std::ifstream in("MARS.OUT");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 3u + 3u);
+  EXPECT_EQ(lines[0].substr(0, 40), " Ecliptic  Osculating Elements (J2000.0)");
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<double> v = Numbers(lines[3 + k]);
+    ASSERT_GE(v.size(), 9u) << lines[3 + k];
+    EXPECT_NEAR(v[0], 2451545 + t0 + k, 1e-5);
+    EXPECT_NEAR(v[1], 0.0934, 0.001);  // e
+    EXPECT_NEAR(v[5], 1.5237, 0.001);  // a
+  }
+}
+
+}  // namespace

@@ -59,7 +59,11 @@ void PrepareOutputFrame(MainProgram& m) {
     RotateAllBack(m.Frame, n, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ));
     double s = static_cast<double>(m.Model.Obliquity1976Sin);
     double c = static_cast<double>(m.Model.Obliquity1976Cos);
-    if (o.Precession != 0) {
+    // The elements screen takes the plane in the axes of its own equinox.
+    const bool elements = o.OscElements != 0;
+    const bool ofDate =
+        elements ? m.ElementScreen.Switches.EquinoxOfDate != 0 : o.Precession != 0;
+    if (ofDate) {
       const double equinox = m.RefYear == 0 ? static_cast<double>(m.T) : m.RefEquinoxJD;
       EarthOrientation(o, m.Frame, m.Model, b, equinox, 0, 0, m.PlanetaryModel, n, -1);
       s = static_cast<double>(m.Frame.SinObliq);
@@ -67,7 +71,7 @@ void PrepareOutputFrame(MainProgram& m) {
       RotateRangeForward(m.Frame, 0, n, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), 0);
       RotateRangeForward(m.Frame, 0, n, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), 0);
       EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
-    } else {
+    } else if (!elements) {
       s = static_cast<double>(m.Model.ObliquitySin);
       c = static_cast<double>(m.Model.ObliquityCos);
     }

@@ -11,6 +11,7 @@
 
 #include "common/extended.h"
 #include "core/constant_tables.h"
+#include "core/elements_screen.h"
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
 #include "engine/extrapolation_table.h"
@@ -82,6 +83,7 @@ struct MainProgram {
   int32_t ProgressBar = 0, ProgressPercent = -10;
   double ProgressShown = 99999, ProgressClock = 0, ProgressFraction = 0;
   int32_t ListingVariant = 0;
+  ElementScreenState ElementScreen;  // the elements screen's switches and legend
 
   // The text output's state (header texts, files of a file-output run).
   OutputState Output;

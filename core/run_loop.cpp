@@ -144,9 +144,15 @@ void RunLoop(MainProgram& m) {
     c.SelectBuffers(2, 1);
     c.Color(14, 1);
     c.Cls();
-    ShowEpoch(m);
-    if (m.FileOutput == 0) {
-      TextToggles(m, dialogs);
+    const bool fileRun = m.FileOutput != 0;
+    if (m.Options.OscElements != 0) {
+      // The elements screen lists the epoch and reads its own keys.
+      ElementsScreen(m, dialogs);
+    } else {
+      ShowEpoch(m);
+      if (!fileRun) TextToggles(m, dialogs);
+    }
+    if (!fileRun) {
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
     } else {
       c.CopyBuffer(2, 1);

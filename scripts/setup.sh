@@ -22,6 +22,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Debian's own nodejs comes without npm (other builds of nodejs bring it).
+if ! command -v npm >/dev/null 2>&1; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
+
 # The npm package of the Natural Earth outlines the world maps are drawn from.
 if [ ! -f build/npm-data/node_modules/world-atlas/land-10m.json ]; then
   mkdir -p build/npm-data

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/constant_tables.h"
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
@@ -248,6 +249,25 @@ TEST(SearchTypeDialog, OccultationsWithWindow) {
   EXPECT_EQ(d.o.SearchConjunction, 0);
   EXPECT_EQ(d.o.SearchSecondBody, -1);
   EXPECT_EQ(d.o.GeoWindow, 5);
+}
+
+TEST(SearchTypeDialog, RightClickShowsTheLinesHelpPageAndKeepsWaiting) {
+  std::vector<std::string> boxes;
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string&) {
+    boxes.push_back(text);
+    return 0;
+  });
+  Screen d;
+  d.be->Click(80, 25, platform::mouse::kRight);  // " X = Moon-Stars"
+  d.be->Click(80, 20, platform::mouse::kRight);  // " S = Spatial "
+  d.be->Key("\x1B");
+  d.SearchType(10);
+  SetMessageBoxPresenter({});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind("Moon-Stars", 0), 0u) << boxes[0];
+  EXPECT_EQ(boxes[1].rfind("Spatial search", 0), 0u) << boxes[1];
+  EXPECT_EQ(d.o.SearchCloseApproach, 0);
+  EXPECT_EQ(d.o.SearchSkyEvents, 0);
 }
 
 TEST(SearchTypeDialog, EscapeSetsNoSearch) {

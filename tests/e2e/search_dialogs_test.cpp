@@ -37,6 +37,8 @@ TEST(SearchDialogsRun, SearchTypeQuestionsAndOverwriteWarning) {
   s.Type("1");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+  // Earlier results in the working folder: each search set-up warns.
+  std::ofstream(s.Folder() + "/MINDIST.DAT") << "earlier results\n";
 
   // A spatial search of body 4 against all others: the body question, then
   // the distance limit with the farthest-distance choice of a single body.
@@ -50,11 +52,11 @@ TEST(SearchDialogsRun, SearchTypeQuestionsAndOverwriteWarning) {
   ASSERT_TRUE(s.WaitFor("/A = Farthest dist."));
   s.Type("500");
   s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Existing datafiles will be overwritten"));
+  s.Type("y");
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
 
-  // Earlier results in the working folder: the extremum search warns, and N
-  // goes back to the run screen.
-  std::ofstream(s.Folder() + "/MINDIST.DAT") << "earlier results\n";
+  // The extremum search warns too, and N goes back to the run screen.
   s.Type("I");
   ASSERT_TRUE(s.WaitFor(" S = Stationary"));
   s.Type("M");

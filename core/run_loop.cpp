@@ -9,6 +9,7 @@
 
 #include "core/integration_options_dialog.h"
 #include "core/program_road.h"
+#include "core/search_dialogs.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "output/console_view.h"
@@ -132,6 +133,7 @@ void RunLoop(MainProgram& m) {
   OptionMenuDialogs dialogs;
   dialogs.IntegrationOptions = IntegrationOptionsDialog;
   AddSiteDialogs(m, dialogs);
+  AddSearchDialogs(m, dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;

@@ -1,0 +1,77 @@
+// The search set-up dialogs of the run screen's option column, driven
+// through a real terminal: the search-type menu and its questions, and the
+// overwrite warning when earlier results lie in the working folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/e2e/terminal_session.h"
+
+namespace {
+
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+
+const std::string kProgram = std::string(SUITE_HOME) + "/arven130";
+
+TEST(SearchDialogsRun, SearchTypeQuestionsAndOverwriteWarning) {
+  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (std::system(("test -x " + kProgram).c_str()) != 0) GTEST_SKIP() << "arven130 not built";
+  SessionOptions o;
+  o.columns = 110;
+  o.rows = 40;
+  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"SUITE_NO_WINDOW", "1"}};
+  TerminalSession s({kProgram}, o);
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(s.WaitFor("Press a key to continue ... "));
+  s.Type("x");
+  ASSERT_TRUE(s.WaitFor("Enter Max Magnitude of Stars ("));
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Type("3");
+  ASSERT_TRUE(s.WaitFor("(press ENTER to get to current date & time)"));
+  s.Type("2021.0212/L");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
+  s.Type("1");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+  // Earlier results in the working folder: each search set-up warns.
+  std::ofstream(s.Folder() + "/MINDIST.DAT") << "earlier results\n";
+
+  // A spatial search of body 4 against all others: the body question, then
+  // the distance limit with the farthest-distance choice of a single body.
+  s.Type("Y");
+  ASSERT_TRUE(s.WaitFor(" C = Custom Coord."));
+  s.Type("S");
+  ASSERT_TRUE(s.WaitFor("-1=All,#-#=Range"));
+  s.Type("4");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Dmax (/1000 Km)"));
+  ASSERT_TRUE(s.WaitFor("/A = Farthest dist."));
+  s.Type("500");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Existing datafiles will be overwritten"));
+  s.Type("y");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
+
+  // The extremum search warns too, and N goes back to the run screen.
+  s.Type("I");
+  ASSERT_TRUE(s.WaitFor(" S = Stationary"));
+  s.Type("M");
+  ASSERT_TRUE(s.WaitFor("   -1=All"));
+  s.Type("-1");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Existing datafiles will be overwritten"));
+  s.Type("n");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
+  EXPECT_EQ(s.ReadFile("MINDIST.DAT"), "earlier results\n");
+
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Press("Escape");
+  EXPECT_TRUE(s.WaitForExit(20));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/integration_options_dialog.h"
 #include "core/program_road.h"
+#include "core/file_dialogs.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "output/console_view.h"
@@ -132,6 +133,7 @@ void RunLoop(MainProgram& m) {
   OptionMenuDialogs dialogs;
   dialogs.IntegrationOptions = IntegrationOptionsDialog;
   AddSiteDialogs(m, dialogs);
+  AddFileDialogs(m, dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;
@@ -167,7 +169,9 @@ void RunLoop(MainProgram& m) {
     }
     m.LastAdvanceClock = platform::SecondsTimer();
     m.ShownSpan = 0;
-    if (m.AdvanceEpoch == 0) {
+    // A file-output pass reads no keys: it always advances (the redraw that
+    // follows the key starting the run writes the epoch shown first).
+    if (m.AdvanceEpoch == 0 && !fileRun) {
       advancing = false;
       continue;
     }

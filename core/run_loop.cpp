@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/file_dialogs.h"
 #include "core/integration_options_dialog.h"
 #include "core/program_road.h"
 #include "core/search_dialogs.h"
@@ -134,6 +135,7 @@ void RunLoop(MainProgram& m) {
   dialogs.IntegrationOptions = IntegrationOptionsDialog;
   AddSiteDialogs(m, dialogs);
   AddSearchDialogs(m, dialogs);
+  AddFileDialogs(m, dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;
@@ -169,7 +171,9 @@ void RunLoop(MainProgram& m) {
     }
     m.LastAdvanceClock = platform::SecondsTimer();
     m.ShownSpan = 0;
-    if (m.AdvanceEpoch == 0) {
+    // A file-output pass reads no keys: it always advances (the redraw that
+    // follows the key starting the run writes the epoch shown first).
+    if (m.AdvanceEpoch == 0 && !fileRun) {
       advancing = false;
       continue;
     }

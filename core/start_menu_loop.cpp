@@ -7,6 +7,7 @@
 #include "core/config_file.h"
 #include "core/console_frame.h"
 #include "core/element_conversion.h"
+#include "core/file_dialogs.h"
 #include "core/file_text.h"
 #include "core/input_dialogs.h"
 #include "core/model_constants.h"
@@ -231,7 +232,8 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     c.Cls();
     DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
     ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
-    std::string file = AskBodyFileName(c, 9, 23);
+    std::string file = SelectDataFile(c, 9, 23, ".", m.Bodies.FullNBody != 0,
+                                      m.Values.TextRows, m.Values.StartWidth);
     m.BodyFileName = file;
     if (file.size() < 2) return StartMenuOutcome::kBackToMenu;
     FileTextReader r;

@@ -255,7 +255,7 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
          " 0  0  0  1\n";
   ToStartMenu(s);
   s.Type("m");
-  ASSERT_TRUE(s.WaitFor("Body-set file name ? "));
+  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
   s.Type("CERES.QVX");
   s.Press("Enter");
   TypeTabStep(s, "1");

@@ -1,0 +1,450 @@
+// The body list and file dialogs: see file_dialogs.h.
+#include "core/file_dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/console_frame.h"
+#include "core/path_lookup.h"
+#include "core/program_road.h"
+#include "core/text_toggles.h"
+#include "output/output_files.h"
+#include "platform/console.h"
+#include "platform/console_input.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return TrimRight(s.substr(a));
+}
+
+std::string Blanks(int32_t k) { return std::string(static_cast<size_t>(std::max(k, 0)), ' '); }
+
+std::string Padded(const std::string& s, size_t width) {
+  std::string r = s.substr(0, std::min(s.size(), width));
+  r.resize(width, ' ');
+  return r;
+}
+
+// The extended key code of a key string (character 0 + code), or -1.
+int32_t ExtendedCode(const std::string& k) {
+  if (k.size() == 2 && k[0] == '\0') return static_cast<unsigned char>(k[1]);
+  return -1;
+}
+
+constexpr size_t kMaxChooserEntries = 2048;
+
+}  // namespace
+
+// --- Hide and show bodies ---------------------------------------------------
+
+std::string HideShowKey(int32_t j) {
+  if (j < 10) return std::string(1, static_cast<char>('0' + j));
+  if (j == 35) return "!";
+  return std::string(1, static_cast<char>(j + 55));
+}
+
+int32_t HideShowBodyOfKey(const std::string& key, int32_t n) {
+  if (key.size() != 1) return -1;
+  const std::string k = n < 42 ? Upper(key) : key;
+  for (int32_t j = 0; j <= n; ++j)
+    if (HideShowKey(j) == k) return j;
+  return -1;
+}
+
+void ToggleAllBodies(std::vector<int32_t>& shown, int32_t n, int32_t& hidePlanets) {
+  hidePlanets = hidePlanets != 0 ? 0 : -1;
+  for (int32_t j = 0; j <= n && j < static_cast<int32_t>(shown.size()); ++j)
+    shown[static_cast<size_t>(j)] = hidePlanets != 0 ? 0 : -1;
+}
+
+int32_t AnyBodyHidden(const std::vector<int32_t>& shown, int32_t n) {
+  for (int32_t j = 0; j <= n && j < static_cast<int32_t>(shown.size()); ++j)
+    if (shown[static_cast<size_t>(j)] == 0) return -1;
+  return 0;
+}
+
+namespace {
+
+void DrawBodyList(platform::Console& con, const BodyTable& b, int32_t n, int32_t p, int32_t c,
+                  int32_t q, int32_t textRows, int32_t hidePlanets) {
+  con.ShowCursor(false);
+  con.Color(15, 0);
+  con.PrintAt(p, c, "Key   Planet   Status" + Blanks(q + 1));
+  int32_t row = p + 1;
+  for (int32_t j = 0; j <= n && row <= textRows - 3; ++j, ++row) {
+    const bool shown = b.ShownFlag[static_cast<size_t>(j)] != 0;
+    con.Color(shown ? 10 : 12, 0);
+    const std::string name =
+        j < static_cast<int32_t>(b.BodyName.size()) ? b.BodyName[static_cast<size_t>(j)] : "";
+    con.PrintAt(row, c,
+                " " + HideShowKey(j) + "    " + name + " " + (shown ? "Show " : "Hide ") +
+                    Blanks(q));
+  }
+  con.Color(hidePlanets == 0 ? 10 : 12, 0);
+  con.PrintAt(row, c, std::string(" Z  All Bodies  ") + (hidePlanets == 0 ? "Show " : "Hide ") +
+                          Blanks(q));
+  con.Color(15, 0);
+  con.PrintAt(row + 2, c, "Esc   Done      " + Blanks(5 + q));
+  con.Color(14, 1);
+  for (int32_t r = row + 3; r <= textRows - 1; ++r) con.PrintAt(r, c, Blanks(21 + q));
+}
+
+}  // namespace
+
+void HideShowBodies(platform::Console& con, BodyTable& b, int32_t n, int32_t p, int32_t c,
+                    int32_t q, int32_t textRows, int32_t& hidePlanets) {
+  if (static_cast<int32_t>(b.ShownFlag.size()) <= n) b.ShownFlag.resize(n + 1, -1);
+  // The rows of the keys: body j on row p + 1 + j, then Z, then Esc two
+  // rows lower (as far as the list is drawn).
+  const int32_t listed = std::max(0, std::min(n, textRows - 4 - p)) + 1;
+  const int32_t zRow = p + 1 + listed, escRow = zRow + 2;
+  for (;;) {
+    DrawBodyList(con, b, n, p, c, q, textRows, hidePlanets);
+    con.EnableMouse(platform::mouse::kPress);
+    std::string key = con.WaitKey();
+    con.DisableMouse();
+    if (platform::IsMouseKey(key)) {
+      const int32_t row = con.MouseRow(), col = con.MouseColumn();
+      // Only presses are reported: a press on a key's row stands for it.
+      key.clear();
+      if (col >= c && col <= c + 22) {
+        if (row > p && row < zRow) key = HideShowKey(row - p - 1);
+        if (row == zRow) key = "Z";
+        if (row == escRow) key = "\x1B";
+      }
+    }
+    if (key == "\x1B") break;
+    if (key == "Z" || (n < 42 && key == "z")) {
+      ToggleAllBodies(b.ShownFlag, n, hidePlanets);
+      continue;
+    }
+    const int32_t j = HideShowBodyOfKey(key, n);
+    if (j >= 0) b.ShownFlag[static_cast<size_t>(j)] = b.ShownFlag[static_cast<size_t>(j)] != 0 ? 0 : -1;
+  }
+  hidePlanets = AnyBodyHidden(b.ShownFlag, n);
+  con.Color(14, 1);
+  for (int32_t r = p + 1; r <= textRows; ++r) con.PrintAt(r, c, Blanks(21 + q));
+}
+
+// --- Data file chooser --------------------------------------------------------
+
+std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody) {
+  const std::string ext = fullNBody ? ".QVF" : ".QVX";
+  std::vector<std::string> list;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const std::string name = Upper(e.path().filename().string());
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.substr(dot) != ext) continue;
+    const std::string stem = name.substr(0, dot);
+    if (stem == "FINAL" || stem == "STARTING") continue;
+    list.push_back(name);
+    if (list.size() >= kMaxChooserEntries) break;
+  }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+std::string CompleteTypedName(const std::string& typed, bool fullNBody) {
+  std::string name = Trim(typed);
+  if (name.empty()) return "";
+  if (name.find('.') == std::string::npos) name += fullNBody ? ".QVF" : ".QVX";
+  if (name.size() > 12 || name.size() < 6) return "";
+  return name;
+}
+
+void LimitChooser(ChooserWindow& w, int32_t last) {
+  if (w.m > last) w.n = w.m = 0;
+  if (w.m < 0) {
+    w.n = last - 19;
+    w.m = last;
+  }
+  if (w.n < 0 || w.n > last) w.n = w.m = 0;
+  if (w.m < w.n) w.m = w.n;
+  if (w.m > w.n + 19) w.m = w.n + 19;
+}
+
+void MoveChooser(ChooserWindow& w, int32_t code, int32_t last) {
+  using namespace platform::key;
+  switch (code) {
+    case kPageUp: w.n -= 19; break;
+    case kPageDown: w.n += 19; break;
+    case kUp:
+      if (--w.m < w.n) w.n -= 19;
+      break;
+    case kDown:
+      if (++w.m > w.n + 19) w.n += 19;
+      break;
+    case kLeft:
+      w.m -= 5;
+      if (w.m < w.n) w.n -= 19;
+      break;
+    case kRight:
+      w.m += 5;
+      if (w.m > w.n + 19) w.n += 19;
+      break;
+    default: break;
+  }
+  LimitChooser(w, last);
+}
+
+namespace {
+
+void DrawChooser(platform::Console& con, const std::vector<std::string>& list,
+                 const ChooserWindow& w) {
+  for (int32_t i = 0; i < 20; ++i) {
+    const int32_t e = w.n + i;
+    const bool on = e == w.m;
+    con.Color(on ? 0 : 14, on ? 15 : 4);
+    const std::string text = e < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(e)] : "";
+    con.PrintAt(5 + i, 67, Padded(text, 12));
+  }
+}
+
+bool FileExists(const std::string& folder, const std::string& name) {
+  std::ifstream in(ResolvePath((folder.empty() ? std::string(".") : folder) + "/" + name));
+  return static_cast<bool>(in);
+}
+
+}  // namespace
+
+std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const std::string& folder,
+                           bool fullNBody, int32_t textRows, int32_t width) {
+  con.ShowCursor(true);
+  if (textRows <= 49)
+    DrawConsoleFrame(con, 14, 1, textRows, width);
+  else
+    con.Cls();
+  con.Color(15, 1);
+  const std::vector<std::string> list = ListDataFiles(folder, fullNBody);
+  const int32_t last = static_cast<int32_t>(list.size()) - 1;
+  ChooserWindow w;
+  static const std::string kStartKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+  for (;;) {
+    DrawChooser(con, list, w);
+    con.Color(15, 1);
+    con.PrintAt(r, c, Blanks(31) + " Data File Name ? ");
+    std::string name;
+    con.EnableMouse(platform::mouse::kPress | platform::mouse::kDoubleClick);
+    for (;;) {
+      const std::string key = Upper(con.WaitKey());
+      if (platform::IsMouseKey(key)) {
+        // A press on the list selects the entry under it (beyond the window
+        // the window moves by a page); a double click chooses it.
+        const int32_t row = con.MouseRow(), col = con.MouseColumn();
+        if (col <= 66 || col >= 80 || last < 0) continue;
+        w.m = row + w.n - 5;
+        if (row > 24) w.n += 19;
+        if (row < 5) w.n -= 19;
+        LimitChooser(w, last);
+        DrawChooser(con, list, w);
+        con.Color(15, 1);
+        con.Locate(r, c + 31 + 18);
+        if (static_cast<unsigned char>(key[2]) == platform::mouse::kDoubleClick) break;
+        continue;
+      }
+      if (key == "\x1B") {
+        con.DisableMouse();
+        con.ShowCursor(false);
+        return "";
+      }
+      if (key == "\r") break;
+      if (key.size() == 1 && kStartKeys.find(key[0]) != std::string::npos) {
+        con.Color(15, 1);
+        con.Print(key);
+        name = key + con.LineInput(40);
+        break;
+      }
+      const int32_t code = ExtendedCode(key);
+      if (code >= 0 && last >= 0) {
+        MoveChooser(w, code, last);
+        DrawChooser(con, list, w);
+        con.Color(15, 1);
+        con.Locate(r, c + 31 + 18);
+      }
+    }
+    con.DisableMouse();
+    name = CompleteTypedName(name, fullNBody);
+    con.Color(15, 1);
+    con.PrintAt(r, c, Blanks(31 + 18));
+    if (name.empty() && w.m >= 0 && w.m <= last) name = list[static_cast<size_t>(w.m)];
+    name = TrimRight(Upper(name));
+    con.Color(14, 1);
+    for (int32_t i = 0; i < 20; ++i) con.PrintAt(5 + i, 67, Blanks(12));
+    con.Color(15, 1);
+    con.PrintAt(r, c, Padded(" Data File:     " + name, 31));
+    // A name that names no file brings the list back.
+    if (!name.empty() && FileExists(folder, name)) {
+      con.ShowCursor(false);
+      return name;
+    }
+  }
+}
+
+// --- File-output set-up ---------------------------------------------------------
+
+void ApplyFileOutputAnswer(const std::string& key, FileOutputChoice& f) {
+  const std::string k = Upper(key);
+  if (k == "Y") {
+    f.FileOutputStart = -1;
+    f.FileBodySelect = 0;
+  } else if (k == "S" || k == "M") {
+    f.FileBodySelect = k == "S" ? -1 : 1;
+    f.FileOutput = -1;
+    f.FileOutputStart = -1;
+  } else {
+    f.FileOutput = 0;
+  }
+}
+
+int32_t FileRecordsOfAnswer(const std::string& answer) {
+  const double v = std::strtod(Trim(answer).c_str(), nullptr);
+  if (!std::isfinite(v) || v > 2.0e9) return v > 2.0e9 ? 2000000000 : 100;
+  const double r = std::round(v);
+  return r < 1 ? 100 : static_cast<int32_t>(r);
+}
+
+int32_t TimeFormatOfKey(const std::string& key) {
+  static const std::string kFormats = "DJYCM";
+  const std::string k = Upper(key);
+  if (k.size() != 1) return -1;
+  const size_t i = kFormats.find(k[0]);
+  return i == std::string::npos ? -1 : static_cast<int32_t>(i);
+}
+
+std::vector<std::string> OutputFileNames(const BodyTable& b, int32_t n, bool fromBody0,
+                                         int32_t maxTextRows) {
+  auto fileOf = [&](int32_t j) {
+    // The stem the output files are created with: the first 8 characters.
+    const std::string name = j >= 0 && j < static_cast<int32_t>(b.BodyName.size())
+                                 ? b.BodyName[static_cast<size_t>(j)]
+                                 : std::string();
+    return BodyFileStem(name) + ".OUT";
+  };
+  const int32_t first = fromBody0 ? 0 : 1;
+  const int32_t h = std::min(n, maxTextRows - 9);
+  return {fileOf(first), fileOf(first + 1), fileOf(h - 1), fileOf(h)};
+}
+
+FileOutputChoice FileOutputSetup(MainProgram& m) {
+  platform::Console& con = m.Con;
+  const int32_t textRows = m.Values.TextRows, width = m.Values.TextWidth;
+  const int32_t mc = (width - 81) / 2;
+  FileOutputChoice f;
+  f.FileOutput = m.FileOutput;
+  f.FileOutputStart = m.FileOutputStart;
+  if (textRows <= 49)
+    DrawConsoleFrame(con, 14, 1, textRows, width);
+  else
+    con.Cls();
+  con.Color(14, 1);
+  con.PrintAt(3, mc + 22, "Screen Output will be suspended and");
+  con.PrintAt(4, mc + 18, "Records will be written to the following files: ");
+  if (m.Options.OscElements == 0) con.PrintAt(6, 34, "OUTPUT  .LOG");
+  const bool fromBody0 = m.Options.Geocentric != 0 || m.Options.Planetocentric != 0;
+  const std::vector<std::string> files =
+      OutputFileNames(m.Bodies, m.LastBody, fromBody0, m.Values.MaxTextRows);
+  con.PrintAt(8, mc + 34, files[0]);
+  con.PrintAt(9, mc + 34, files[1]);
+  con.PrintAt(10, mc + 34, "............");
+  con.PrintAt(11, mc + 34, "............");
+  con.PrintAt(13, mc + 34, files[2]);
+  con.PrintAt(14, mc + 34, files[3]);
+  con.PrintAt(17, mc + 31, "O.K.?  (Y, N, M or S) ");
+  con.PrintAt(19, mc + 31, "S  Writes only minor bodies");
+  con.PrintAt(20, mc + 31, "M  Writes only major bodies");
+  con.Locate(17, mc + 31 + 22);
+  con.EnableMouse(platform::mouse::kPress);
+  std::string answer = con.WaitKey();
+  if (platform::IsMouseKey(answer)) {
+    // A press on a letter of the prompt stands for it.
+    const int32_t col = con.MouseColumn();
+    answer.clear();
+    if (con.MouseRow() == 17) {
+      if (col == mc + 39) answer = "Y";
+      if (col == mc + 42) answer = "N";
+      if (col == mc + 45) answer = "M";
+      if (col == mc + 50) answer = "S";
+    }
+  }
+  con.Cls();
+  ApplyFileOutputAnswer(answer, f);
+  m.FileOutput = f.FileOutput;
+  m.FileOutputStart = f.FileOutputStart;
+  if (f.FileOutput != 0) {
+    // The listings write a file for each body marked in HiddenFlag: the
+    // bodies shown on the screen.
+    m.Options.FileOutputBodies = f.FileBodySelect;
+    BodyTable& b = m.Bodies;
+    for (int32_t i = 0; i <= m.LastBody && i < static_cast<int32_t>(b.HiddenFlag.size()); ++i)
+      b.HiddenFlag[static_cast<size_t>(i)] =
+          i < static_cast<int32_t>(b.ShownFlag.size()) && b.ShownFlag[static_cast<size_t>(i)] == 0
+              ? 0
+              : -1;
+    con.Cls();
+    con.PrintAt(9, mc + 22, "Enter number of records [default = 100] ");
+    con.ShowCursor(true);
+    m.FileRecords = FileRecordsOfAnswer(con.LineInput(12));
+    con.ShowCursor(false);
+    f.ShortFileRun = m.FileRecords < 4097 ? -1 : 0;
+    m.Options.LogAllowed = f.ShortFileRun;  // the common log only for short runs
+    m.FileSpan = m.TabInterval * m.FileRecords;
+    con.Cls();
+    con.PrintAt(10, mc + 22, "Do you want Time to be recorded as:");
+    static const char* const kLines[] = {"Date   (D) ", " JD    (J) ", " Jy    (Y) ", " JCy   (C) ",
+                                         " JMy   (M) "};
+    for (int32_t i = 0; i < 5; ++i) con.PrintAt(12 + i, mc + 25, kLines[i]);
+    int32_t format = -1;
+    while (format < 0) {
+      const std::string key = con.WaitKey();
+      if (platform::IsMouseKey(key)) {
+        const int32_t row = con.MouseRow(), col = con.MouseColumn();
+        if (row >= 12 && row <= 16 && col > mc + 25 && col < mc + 35) format = row - 12;
+      } else {
+        format = TimeFormatOfKey(key);
+      }
+    }
+    m.FileTimeFormat = format;
+    m.Options.TimeRecordFormat = format;
+    con.CopyBuffer(1, 3);
+    for (int32_t r = 19; r <= 25 && r <= textRows; ++r) con.PrintAt(r, 1, Blanks(width));
+    con.PrintAt(21, mc + 25, "Writing Output to Disk Files ... ");
+    con.Color(12, 0);
+    con.PrintAt(23, mc + 14, Blanks(54));
+    con.Color(14, 1);
+  }
+  con.DisableMouse();
+  return f;
+}
+
+void AddFileDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
+  (void)m;
+  dialogs.HideShowBodies = [](MainProgram& p) {
+    // The list sits over the option column, from row 4.
+    HideShowBodies(p.Con, p.Bodies, p.LastBody, 4, p.Values.TextWidth - 24, 2, p.Values.TextRows,
+                   p.Options.HidePlanets);
+    return DialogOutcome{};
+  };
+  dialogs.FileOutputSetup = [](MainProgram& p) {
+    FileOutputSetup(p);
+    return DialogOutcome{};
+  };
+}

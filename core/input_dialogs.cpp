@@ -193,12 +193,3 @@ std::string AskStarMagnitude(platform::Console& c, double brightestLimit) {
   c.ShowCursor(false);
   return Trim(line);
 }
-
-std::string AskBodyFileName(platform::Console& c, int32_t row, int32_t column) {
-  c.Color(14, 1);
-  c.PrintAt(row, column, "Body-set file name ? ");
-  c.ShowCursor(true);
-  const std::string name = Trim(ReadAnswer(c, 60, nullptr));
-  c.ShowCursor(false);
-  return name;
-}

@@ -43,5 +43,3 @@ double InputTabStep(platform::Console& c, int32_t width);
 // discarded).
 std::string AskStarMagnitude(platform::Console& c, double brightestLimit);
 
-// Asks for the name of a body-set file at the given row; returns it trimmed.
-std::string AskBodyFileName(platform::Console& c, int32_t row, int32_t column);

@@ -7,43 +7,23 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/e2e/arven130_road.h"
 #include "tests/e2e/terminal_session.h"
 
 namespace {
 
-using e2e::SessionOptions;
 using e2e::TerminalSession;
-
-const std::string kProgram = std::string(SUITE_HOME) + "/arven130";
 
 class OptionMenuRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    if (std::system(("test -x " + kProgram).c_str()) != 0) GTEST_SKIP() << "arven130 not built";
-  }
-  static SessionOptions Options() {
-    SessionOptions o;
-    o.columns = 110;
-    o.rows = 40;
-    o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"SUITE_NO_WINDOW", "1"}};
-    return o;
+    if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
   }
   // Model 3 on its record of 2021 February 12, daily steps, to the run screen.
   static void StartRun(TerminalSession& s) {
-    ASSERT_TRUE(s.WaitFor("Press a key to continue ... "));
-    s.Type("x");
-    ASSERT_TRUE(s.WaitFor("Enter Max Magnitude of Stars ("));
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-    s.Type("3");
-    ASSERT_TRUE(s.WaitFor("(press ENTER to get to current date & time)"));
-    s.Type("2021.0212/L");
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
-    s.Type("1");
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitFor("Key    Action     Status", 60));
+    ASSERT_TRUE(e2e::ReachStartMenu(s));
+    ASSERT_TRUE(e2e::StartModel3Run(s, "Key    Action     Status"));
     ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
   }
   // The names that begin the table's rows (a name in capitals, then numbers).
@@ -70,7 +50,7 @@ class OptionMenuRun : public ::testing::Test {
 };
 
 TEST_F(OptionMenuRun, CentreFrameAndStepChangedFromTheColumnShowInTheNextTable) {
-  TerminalSession s({kProgram}, Options());
+  TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
   ASSERT_TRUE(s.Started());
   StartRun(s);
   std::string screen = s.Screen();
@@ -144,7 +124,7 @@ TEST_F(OptionMenuRun, CentreFrameAndStepChangedFromTheColumnShowInTheNextTable) 
 }
 
 TEST_F(OptionMenuRun, RightClickOnALineShowsItsHelpPage) {
-  TerminalSession s({kProgram}, Options());
+  TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
   ASSERT_TRUE(s.Started());
   StartRun(s);
   const int row = RowOf(s, " T   Topocentric");

@@ -6,37 +6,20 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/e2e/arven130_road.h"
 #include "tests/e2e/terminal_session.h"
 
 namespace {
 
-using e2e::SessionOptions;
 using e2e::TerminalSession;
-
-const std::string kProgram = std::string(SUITE_HOME) + "/arven130";
 
 TEST(SearchDialogsRun, SearchTypeQuestionsAndOverwriteWarning) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  if (std::system(("test -x " + kProgram).c_str()) != 0) GTEST_SKIP() << "arven130 not built";
-  SessionOptions o;
-  o.columns = 110;
-  o.rows = 40;
-  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"SUITE_NO_WINDOW", "1"}};
-  TerminalSession s({kProgram}, o);
+  if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
+  TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
   ASSERT_TRUE(s.Started());
-  ASSERT_TRUE(s.WaitFor("Press a key to continue ... "));
-  s.Type("x");
-  ASSERT_TRUE(s.WaitFor("Enter Max Magnitude of Stars ("));
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Type("3");
-  ASSERT_TRUE(s.WaitFor("(press ENTER to get to current date & time)"));
-  s.Type("2021.0212/L");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
-  s.Type("1");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+  ASSERT_TRUE(e2e::ReachStartMenu(s));
+  ASSERT_TRUE(e2e::StartModel3Run(s, "Spacebar for Next Step"));
   // Earlier results in the working folder: each search set-up warns.
   std::ofstream(s.Folder() + "/MINDIST.DAT") << "earlier results\n";
 

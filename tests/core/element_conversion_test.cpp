@@ -1,3 +1,4 @@
+#include "tests/support/horizons_rows.h"
 #include "core/element_conversion.h"
 
 #include <cmath>
@@ -10,32 +11,8 @@
 
 namespace {
 
-const std::string kHorizonsData =
-    "/usr/lib/python3/dist-packages/astroquery/jplhorizons/tests/data/";
-
-// The numbers of the one data row between $$SOE and $$EOE of a Horizons file.
-std::vector<double> HorizonsRow(const std::string& file) {
-  std::ifstream in(kHorizonsData + file);
-  std::string line;
-  std::vector<double> out;
-  bool in_data = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("$$SOE", 0) == 0) {
-      in_data = true;
-      continue;
-    }
-    if (line.rfind("$$EOE", 0) == 0) break;
-    if (!in_data) continue;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, ',')) {
-      if (field.find("A.D.") != std::string::npos) continue;
-      const size_t b = field.find_first_not_of(' ');
-      if (b != std::string::npos) out.push_back(std::stod(field.substr(b)));
-    }
-  }
-  return out;
-}
+using test_support::HorizonsRow;
+using test_support::kHorizonsData;
 
 // The value after "KEY=" in the header of a Horizons file.
 double HorizonsHeader(const std::string& file, const std::string& key) {

@@ -2,6 +2,7 @@
 // as those elements (Ceres against its published osculating elements), the
 // special rows (future perihelion, hyperbola, geocentric Moon), the period
 // text, the console legend and the files of a file-output run.
+#include "tests/support/horizons_rows.h"
 #include "output/elements_listing.h"
 
 #include <gtest/gtest.h>
@@ -14,32 +15,7 @@
 
 namespace {
 
-const std::string kHorizonsData =
-    "/usr/lib/python3/dist-packages/astroquery/jplhorizons/tests/data/";
-
-// The numbers of the one data row between $$SOE and $$EOE of a Horizons file.
-std::vector<double> HorizonsRow(const std::string& file) {
-  std::ifstream in(kHorizonsData + file);
-  std::string line;
-  std::vector<double> out;
-  bool inData = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("$$SOE", 0) == 0) {
-      inData = true;
-      continue;
-    }
-    if (line.rfind("$$EOE", 0) == 0) break;
-    if (!inData) continue;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, ',')) {
-      if (field.find("A.D.") != std::string::npos) continue;
-      const size_t b = field.find_first_not_of(' ');
-      if (b != std::string::npos) out.push_back(std::stod(field.substr(b)));
-    }
-  }
-  return out;
-}
+using test_support::HorizonsRow;
 
 std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(path);

@@ -304,6 +304,7 @@ void LoadStarLibrary(platform::Console& c, const StarLoadSetup& setup, StarCatal
   const StarLibraryFiles files{setup.BinFolder + "STARS3D.BIN", setup.BinFolder + "STNAMS3D.BIN",
                                setup.BinFolder + "STDES3D.BIN", setup.AscFolder + "COSTLAB.DAT",
                                setup.BinFolder + "COSTBND.BIN"};
+  c.ShowCursor(false);
   c.Cls();
   c.SetSize(80, setup.TextRows);
   DrawConsoleFrame(c, 14, 1, setup.TextRows, setup.StartWidth);

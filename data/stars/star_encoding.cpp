@@ -24,7 +24,10 @@ int32_t Held(double v, int32_t limit, bool& clamped) {
 }  // namespace
 
 int32_t MagnitudeCode(double v, bool& clamped) {
-  const int64_t c = ToInt64(40 * v + 31);
+  // Rounded up: a limit typed in steps of 1/40 magnitude then keeps exactly
+  // the stars at or below it (the source gives V to 0.01, so 40 V is a
+  // multiple of 0.4 and the small allowance only absorbs the binary error).
+  const int64_t c = ToInt64(std::ceil(40 * v - 1e-6) + 31);
   if (c < 0 || c > 511) clamped = true;
   return static_cast<int32_t>(std::clamp<int64_t>(c, 0, 511));
 }

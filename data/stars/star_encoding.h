@@ -28,7 +28,7 @@ struct EncodingClamps {
   bool Rate = false;       // faster than the rate fields hold
 };
 
-// Magnitude code c = 40 V + 31 rounded, held to 0..511.
+// Magnitude code c = 40 V + 31 rounded up, held to 0..511.
 int32_t MagnitudeCode(double v, bool& clamped);
 
 // Distance code: 1e6 / parallax (0.001 pc) rounded, held to

@@ -18,7 +18,7 @@
 #include "core/star_handover.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/core/program_fixture.h"
 
 namespace {
 
@@ -113,36 +113,20 @@ bool PathPointAt(const std::string& file, double jdUt, double& lon, double& lat)
 
 TEST(StarOccultations, MoonStarsSearchOverAMonthFindsTheOccultationsOfTheLibraryStars) {
   if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest is not installed";
-  if (!std::filesystem::exists(std::string(SUITE_HOME) + "/BIN/PL406S.BIN") ||
-      !std::filesystem::exists(std::string(SUITE_HOME) + "/BIN/STARS3D.BIN"))
+  if (!ProgramOnHome::HomeHas("PL406S.BIN"))
     GTEST_SKIP() << "the DE405 planetary set or the star library is not built";
 
-  TempFolder folder;
-  setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
-  std::filesystem::current_path(folder.Path());
-  platform::HeadlessBackend* be = nullptr;
-  auto c = platform::MakeHeadlessConsole(be, 108, 36);
-  struct CurrentConsole {
-    explicit CurrentConsole(platform::Console* c) { platform::SetCurrentConsole(c); }
-    ~CurrentConsole() { platform::SetCurrentConsole(nullptr); }
-  } current(c.get());
-  auto m = std::make_unique<MainProgram>(*c);
-  std::string message;
-  ASSERT_TRUE(StartProgram(*m, "100", message)) << message;
-  m->Integration.StartPathMap = [] { return true; };
-
-  // The star library as at start-up: a key already waiting takes the
-  // default limit, magnitude 7.0.
-  be->Type(" ");
-  LoadStars(*m);
+  ProgramOnHome p;
+  MainProgram* m = p.m.get();
+  platform::Console* c = p.c.get();
+  platform::HeadlessBackend* be = p.be;
+  p.LoadDefaultStars();
   ASSERT_GT(m->Stars.StarCount, 10000);
 
   // Model 8 (DE405, Sun, planets and Moon) on its record of 2024 July 1,
   // geocentric.
   m->Options.Geocentric = -1;
-  be->Type("82024.0701/L\r1\r");
-  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
-  RunSetup(*m);
+  p.StartOnRecord(8, "2024.0701");
 
   // Y, X: the Moon-stars search, geocentric separations up to 1 degree
   // (the search adds the Moon's radius), confirmed over earlier results.
@@ -186,14 +170,14 @@ TEST(StarOccultations, MoonStarsSearchOverAMonthFindsTheOccultationsOfTheLibrary
     for (const auto& l : events)
       if (l.find(std::string(" ") + name) != std::string::npos) line = l;
     ASSERT_FALSE(line.empty()) << "no occultation of " << name << " listed";
-    Prediction p;
-    ASSERT_TRUE(SwetestOccultation(name, "1.7.2024", p)) << name;
+    Prediction pr;
+    ASSERT_TRUE(SwetestOccultation(name, "1.7.2024", pr)) << name;
     const double jdTT = 2451545.0 + std::atof(line.substr(38, 16).c_str());
-    EXPECT_NEAR((jdTT - p.jdTT) * 86400, 0, 5) << line;  // seconds
+    EXPECT_NEAR((jdTT - pr.jdTT) * 86400, 0, 5) << line;  // seconds
     const std::string path = "MOON" + std::to_string(std::atoi(line.substr(7, 8).c_str())) + ".OCC";
     double lon = 0, lat = 0;
-    ASSERT_TRUE(PathPointAt(path, p.jdUt, lon, lat)) << path;
-    EXPECT_LT(GroundKm(lon, lat, p.lon, p.lat), 15) << name << ": " << lon << " " << lat;
+    ASSERT_TRUE(PathPointAt(path, pr.jdUt, lon, lat)) << path;
+    EXPECT_LT(GroundKm(lon, lat, pr.lon, pr.lat), 15) << name << ": " << lon << " " << lat;
   }
 }
 

@@ -14,11 +14,17 @@ StarLibraryFiles HomeFiles() {
           bin + "COSTBND.BIN"};
 }
 
-void BM_LoadWholeStarLibrary(benchmark::State& state) {
-  const StarLibraryFiles files = HomeFiles();
+// The answer "9": every star of the library.
+StarSelection WholeLibrary(const StarLibraryFiles& files) {
   StarSelection all;
   ParseStarAnswer("9", all);
   ClampStarLimits(all, LibraryMaximum(files.Library));
+  return all;
+}
+
+void BM_LoadWholeStarLibrary(benchmark::State& state) {
+  const StarLibraryFiles files = HomeFiles();
+  const StarSelection all = WholeLibrary(files);
   StarCatalog cat;
   for (auto _ : state) {
     ReadStarLibrary(files, all, {}, {}, cat);
@@ -31,11 +37,8 @@ BENCHMARK(BM_LoadWholeStarLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_BuildStarIndex(benchmark::State& state) {
   const StarLibraryFiles files = HomeFiles();
-  StarSelection all;
-  ParseStarAnswer("9", all);
-  ClampStarLimits(all, LibraryMaximum(files.Library));
   StarCatalog cat;
-  ReadStarLibrary(files, all, {}, {}, cat);
+  ReadStarLibrary(files, WholeLibrary(files), {}, {}, cat);
   int32_t shown = 0;
   for (auto _ : state) BuildStarIndex(cat, shown);
   state.counters["stars"] = cat.StarCount;

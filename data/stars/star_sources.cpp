@@ -82,40 +82,38 @@ std::vector<SourceStar> ReadSourceStars(const std::string& path) {
   return stars;
 }
 
-std::vector<SourceName> ReadSourceNames(const std::string& path) {
-  std::vector<SourceName> names;
+namespace {
+
+// Calls row(cells) for every line of a tab-separated file that has at least
+// `columns` cells.
+template <class Row>
+void ForEachRow(const std::string& path, size_t columns, Row row) {
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
-    const auto c = Tabs(Rtrim(line));
-    if (c.size() < 7) continue;
-    SourceName n;
-    n.Catalogue = std::atoi(c[0].c_str());
-    n.Ra = std::atof(c[1].c_str()) * kDegree;
-    n.Dec = std::atof(c[2].c_str()) * kDegree;
-    n.V = std::atof(c[3].c_str());
-    n.Name = c[4];
-    n.Designation = c[5];
-    n.Constellation = c[6];
-    names.push_back(std::move(n));
+    const auto cells = Tabs(Rtrim(line));
+    if (cells.size() >= columns) row(cells);
   }
+}
+
+double Degrees(const std::string& text) { return std::atof(text.c_str()) * kDegree; }
+
+}  // namespace
+
+std::vector<SourceName> ReadSourceNames(const std::string& path) {
+  std::vector<SourceName> names;
+  ForEachRow(path, 7, [&](const std::vector<std::string>& c) {
+    names.push_back({std::atoi(c[0].c_str()), Degrees(c[1]), Degrees(c[2]), std::atof(c[3].c_str()),
+                     c[4], c[5], c[6]});
+  });
   return names;
 }
 
 std::vector<SourceNebula> ReadSourceNebulae(const std::string& path) {
   std::vector<SourceNebula> nebulae;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    const auto c = Tabs(Rtrim(line));
-    if (c.size() < 6) continue;
-    SourceNebula n;
-    n.Ra = std::atof(c[0].c_str()) * kDegree;
-    n.Dec = std::atof(c[1].c_str()) * kDegree;
-    n.V = std::atof(c[2].c_str());
-    n.Name = c[3];
-    n.Designation = c[4];
-    n.MajorAxis = std::atof(c[5].c_str());
-    nebulae.push_back(std::move(n));
-  }
+  ForEachRow(path, 6, [&](const std::vector<std::string>& c) {
+    nebulae.push_back({Degrees(c[0]), Degrees(c[1]), std::atof(c[2].c_str()), c[3], c[4],
+                       std::atof(c[5].c_str())});
+  });
   return nebulae;
 }
 

@@ -1,0 +1,34 @@
+// What the two observation importers share: where they find their tables
+// and what they tell the caller about an import.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orbitfit/station_table.h"
+
+struct ImportSettings {
+  std::string CfgFolder;  // folder of the observatory and time-scale tables ("" = current)
+  StationColumns Columns = StationColumns::kPublished;  // tulik, or tulikx
+  int32_t UniversalTime = 0;  // -1: times in UT1 (DUT1.DAT), else TT (LEAPSECS.DAT)
+};
+
+struct ImportReport {
+  bool InputFound = false;  // false: nothing was written
+  int32_t Optical = 0;      // ground-based observatories
+  int32_t Satellite = 0;    // space-borne observers
+  int32_t Roving = 0;       // roving observers (codes 247 and 270)
+  int32_t Radar = 0;        // radar records written (AstDyS) or skipped (MPC)
+  int32_t Excluded = 0;     // written as excluded
+  std::vector<std::string> Messages;  // what the user should know, one line each
+};
+
+struct TimeScaleTable;
+
+// Reads the observatory table of the layout (up to capacity entries) and the
+// time-scale table (DUT1.DAT with UniversalTime, else LEAPSECS.DAT with
+// 32.184 s added) from the configuration folder; a missing file leaves its
+// table empty and adds a message.
+void LoadImportTables(const ImportSettings& settings, int32_t capacity, StationTable& stations,
+                      TimeScaleTable& timeScale, ImportReport& report);

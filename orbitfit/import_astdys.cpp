@@ -99,7 +99,9 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
       const Ext rms = RecordNumber(rec, 64, 72) * 1.414L;
       const Ext resid = RecordNumber(rec, 90, 98) / (range ? 1e6L : 86400);
       const Ext value = range ? measured / 1e6L : std::fabs(measured) / 86400;
-      std::string line = FormatUsing("#########.########", packed) +
+      // A blank always follows the time: a range of 100 Gm or more would
+      // otherwise glue its sign to the time's last digit.
+      std::string line = FormatUsing("#########.######## ", packed) +
                          FormatUsing("####.######### ", -value) +
                          (range ? std::string(" 0") : GeneralNumber(measured < 0 ? -1 : 1));
       if (line.size() < 41) line.resize(41, ' ');

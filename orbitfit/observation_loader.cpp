@@ -40,7 +40,7 @@ class NumberScanner {
   // is not a number.
   bool Next(Ext& value) {
     if (!More()) {
-      error = "Line " + std::to_string(line_) + ": the observation is incomplete.";
+      error = "Line " + std::to_string(lastLine) + ": the observation is incomplete.";
       return false;
     }
     size_t end = pos_;

@@ -205,21 +205,15 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
 
 void ImportAstDys(std::string& fileName, int32_t DiscardPoorObs, int32_t CatalogBiasCorrection,
                   const ImportSettings& settings, ImportReport& report) {
-  report = ImportReport{};
   std::string text;
-  if (!ReadFileContents(fileName, text)) return;
-  report.InputFound = true;
   StationTable stations;
   TimeScaleTable timeScale;
-  LoadImportTables(settings, kAstDysStationCapacity, stations, timeScale, report);
-  const bool ut = settings.UniversalTime != 0;
+  if (!BeginImport(fileName, settings, kAstDysStationCapacity, text, stations, timeScale, report))
+    return;
   std::string pos, mag, milresid;
   ConvertAstDysText(text, fileName, DiscardPoorObs, CatalogBiasCorrection, stations, timeScale,
-                    ut, pos, mag, milresid, report);
-  const std::string posName = CompanionName(fileName, ".POS");
-  const std::string magName = CompanionName(fileName, ".MAG");
-  if (!ReplaceFileAtomically(posName, pos) || !ReplaceFileAtomically(magName, mag) ||
-      !ReplaceFileAtomically("MILRESID.DAT", milresid))
-    report.Messages.push_back("Cannot write " + posName + ", " + magName + " or MILRESID.DAT.");
-  fileName = posName;
+                    settings.UniversalTime != 0, pos, mag, milresid, report);
+  if (!ReplaceFileAtomically("MILRESID.DAT", milresid))
+    report.Messages.push_back("Cannot write MILRESID.DAT.");
+  FinishImport(fileName, pos, mag, report);
 }

@@ -122,23 +122,17 @@ void ConvertMpcText(const std::string& text, const std::string& fileName,
 
 void ImportMpc(std::string& fileName, const ImportSettings& settings, int32_t& DiscardPoorObs,
                ImportReport& report) {
-  report = ImportReport{};
   DiscardPoorObs = 0;
   std::string text;
-  if (!ReadFileContents(fileName, text)) return;
-  report.InputFound = true;
   StationTable stations;
   TimeScaleTable timeScale;
-  LoadImportTables(settings, kMpcStationCapacity, stations, timeScale, report);
-  const bool ut = settings.UniversalTime != 0;
+  if (!BeginImport(fileName, settings, kMpcStationCapacity, text, stations, timeScale, report))
+    return;
   std::string pos, mag;
-  ConvertMpcText(text, fileName, stations, timeScale, ut, pos, mag, report);
+  ConvertMpcText(text, fileName, stations, timeScale, settings.UniversalTime != 0, pos, mag,
+                 report);
   if (report.Radar > 0)
     report.Messages.push_back(std::to_string(report.Radar) +
                               " radar records skipped (import radar data from AstDyS files).");
-  const std::string posName = CompanionName(fileName, ".POS");
-  const std::string magName = CompanionName(fileName, ".MAG");
-  if (!ReplaceFileAtomically(posName, pos) || !ReplaceFileAtomically(magName, mag))
-    report.Messages.push_back("Cannot write " + posName + " or " + magName + ".");
-  fileName = posName;
+  FinishImport(fileName, pos, mag, report);
 }

@@ -26,9 +26,16 @@ struct ImportReport {
 
 struct TimeScaleTable;
 
-// Reads the observatory table of the layout (up to capacity entries) and the
-// time-scale table (DUT1.DAT with UniversalTime, else LEAPSECS.DAT with
-// 32.184 s added) from the configuration folder; a missing file leaves its
-// table empty and adds a message.
-void LoadImportTables(const ImportSettings& settings, int32_t capacity, StationTable& stations,
-                      TimeScaleTable& timeScale, ImportReport& report);
+// Starts an import: clears report, reads the input file into text (false
+// when it cannot be read: nothing is to be written), the observatory table
+// of the layout (up to capacity entries) and the time-scale table (DUT1.DAT
+// with UniversalTime, else LEAPSECS.DAT with 32.184 s added) from the
+// configuration folder; a missing table is left empty with a message.
+bool BeginImport(const std::string& fileName, const ImportSettings& settings, int32_t capacity,
+                 std::string& text, StationTable& stations, TimeScaleTable& timeScale,
+                 ImportReport& report);
+
+// Ends an import: writes the ".POS" and ".MAG" files beside the input
+// (a failure adds a message) and replaces fileName by the ".POS" name.
+void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
+                  ImportReport& report);

@@ -9,6 +9,7 @@
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
 #include "orbitfit/positions_file.h"
+#include "orbitfit/record_columns.h"
 #include "platform/console.h"
 
 namespace {
@@ -244,16 +245,11 @@ void ShowResidualFiles(platform::Console& con, int32_t FixSemiMajorAxis, int32_t
   if (FixSemiMajorAxis == 0) {
     std::string cov;
     ReadFileContents(folder + "CovMat.DAT", cov);
-    size_t pos = 0;
-    while (pos < cov.size()) {
-      size_t end = cov.find('\n', pos);
-      if (end == std::string::npos) end = cov.size();
-      std::string l = cov.substr(pos, end - pos);
-      pos = end + 1;
-      if (!l.empty() && l.back() == '\r') l.pop_back();
+    ForEachLine(cov, [&](std::string_view l, int) {
       if (l.size() >= 83) con.Print(l.substr(0, 83));
       else con.PrintLine(l);
-    }
+      return true;
+    });
     con.WaitKey();
   }
   clear(83);

@@ -175,6 +175,8 @@ TEST(ImportMpc, RovingObserversGetTheirOwnSite) {
 }
 
 TEST(ImportMpc, RecordRules) {
+  if (!std::filesystem::exists(kHomeCfg + "OBSCODES.PUB"))
+    GTEST_SKIP() << "needs the built CFG/OBSCODES.PUB";
   TempFolder dir;
   ImportReport report;
   std::string mag;

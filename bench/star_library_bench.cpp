@@ -9,7 +9,7 @@
 namespace {
 
 StarLibraryFiles HomeFiles() {
-  const std::string bin = std::string(SUITE_HOME) + "/BIN/", asc = std::string(SUITE_HOME) + "/ASC/";
+  const std::string bin = std::string(SUITE_HOME_FOR_BENCH) + "/BIN/", asc = std::string(SUITE_HOME_FOR_BENCH) + "/ASC/";
   return {bin + "STARS3D.BIN", bin + "STNAMS3D.BIN", bin + "STDES3D.BIN", asc + "COSTLAB.DAT",
           bin + "COSTBND.BIN"};
 }

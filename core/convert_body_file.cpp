@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/element_conversion.h"
 #include "core/file_text.h"
@@ -8,14 +9,6 @@
 #include "core/safe_write.h"
 
 namespace {
-
-std::string UpperTrim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  std::string t = s.substr(b, s.find_last_not_of(" \t") - b + 1);
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // A number as a printed item: its general form and the blank after it.
 std::string Item(Ext x) { return GeneralNumber(x) + " "; }
@@ -93,7 +86,7 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     if (s.FrameEpochGiven) s.FrameEpoch = static_cast<double>(in.ReadNumber());
     set_mass(j, m);
     const std::string name = in.ReadText();
-    const std::string n = UpperTrim(name);
+    const std::string n = UpperCase(TrimBlanks(name));
     if (n == "EARTH" || n == "TERRA") {
       earth_mass = m;
       earth_seen = true;

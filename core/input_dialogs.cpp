@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/blank_text.h"
 #include "core/file_text.h"
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
@@ -11,13 +12,6 @@
 #include "platform/system_services.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
 
 double Num(const std::string& s) { return static_cast<double>(NumberValue(s)); }
 
@@ -67,11 +61,11 @@ std::string ReadAnswer(platform::Console& c, size_t maxLength, bool* clicked) {
 
 DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction) {
   DateAnswer d;
-  answer = Trim(answer);
+  answer = TrimBlanks(answer);
   if (answer.size() >= 2) {
     const std::string tail = answer.substr(answer.size() - 2);
     if (tail == "/L" || tail == "/l") {
-      answer = Trim(answer.substr(0, answer.size() - 2));
+      answer = TrimBlanks(answer.substr(0, answer.size() - 2));
       d.LibraryFlag = -1;
     }
   }
@@ -168,7 +162,7 @@ double InputTabStep(platform::Console& c, int32_t width) {
   c.Locate(14, m + 53);
   bool clicked = false;
   const std::string answer = ReadAnswer(c, 20, &clicked);
-  const double step = clicked ? 1 : ParseTabStep(Trim(answer));
+  const double step = clicked ? 1 : ParseTabStep(TrimBlanks(answer));
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));
   c.DisableMouse();
@@ -191,5 +185,5 @@ std::string AskStarMagnitude(platform::Console& c, double brightestLimit) {
   c.ShowCursor(true);
   const std::string line = ReadAnswer(c, 20, nullptr);
   c.ShowCursor(false);
-  return Trim(line);
+  return TrimBlanks(line);
 }

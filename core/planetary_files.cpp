@@ -5,8 +5,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "common/file_names.h"
 #include "common/file_contents.h"
+#include "common/little_endian.h"
 #include "common/name_field.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
@@ -26,16 +28,6 @@ constexpr std::array<PlanetarySetFiles, 10> kSetFiles{{
     {"PLXSH.BIN", "PLXSHD.DAT", "PLXSHCOL.DAT"},
 }};
 
-int16_t LoadInt16(const unsigned char* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
-int32_t LoadInt32(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
 // One number of a constants or colour file; false past the end of the file
 // or on a field that is not a number.
 bool ReadNumber(FileTextReader& in, Ext& value) {
@@ -48,9 +40,7 @@ bool ReadNumber(FileTextReader& in, Ext& value) {
 std::string ReadName(FileTextReader& in) {
   std::string name = in.ReadRestOfLine();
   name.resize(std::min(name.size(), name.find(',')));
-  const size_t first = name.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(" \t") + 1 - first);
+  return TrimBlanks(name);
 }
 
 struct BodyConstants {
@@ -91,7 +81,7 @@ std::string ScanPlanetaryFile(const std::string& binFolder, int32_t set, int32_t
   if (!ReadFileContents(FindFileNoCase(binFolder, names->StateFile), data))
     return std::string("Planetary file ") + names->StateFile + " is missing or unreadable";
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  const int32_t n = data.size() >= 2 ? LoadInt16(bytes) : 0;
+  const int32_t n = data.size() >= 2 ? LoadI16LE(bytes) : 0;
   const int64_t size = PlanetRecordSize(n);
   if (n <= 0 || static_cast<int64_t>(data.size()) < 2 + size)
     return std::string("Planetary file ") + names->StateFile + " holds no records";
@@ -101,7 +91,7 @@ std::string ScanPlanetaryFile(const std::string& binFolder, int32_t set, int32_t
   int32_t lowest = 100000000, highest = -100000000, k = 0;
   for (int64_t p = 2; k < MaxPlanetRecords && p + size <= static_cast<int64_t>(data.size());
        p += size) {
-    const int32_t date = LoadInt32(bytes + p);
+    const int32_t date = LoadI32LE(bytes + p);
     dates[++k] = date;
     lowest = std::min(lowest, date);
     highest = std::max(highest, date);
@@ -127,7 +117,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   unsigned char head[2];
   if (!state.read(reinterpret_cast<char*>(head), 2))
     return "Planetary file " + stateName + " is missing or unreadable";
-  const int16_t count = LoadInt16(head);
+  const int16_t count = LoadI16LE(head);
   if (count <= 0) return "Planetary file " + stateName + " holds no bodies";
 
   // Record choice: an exact date wins, otherwise the nearest, ties to the
@@ -191,7 +181,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     jumpSpan = 0;
     keepRecord = 0;
   }
-  epoch = LoadInt32(record.data());
+  epoch = LoadI32LE(record.data());
   n = count;
   if (set == 3 || set == 8 || set == 10) bodies.MoonIndex = count;
 
@@ -231,7 +221,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     std::vector<Ext>* tables[6] = {&bodies.PosX, &bodies.PosY, &bodies.PosZ,
                                    &bodies.VelX, &bodies.VelY, &bodies.VelZ};
     for (int c = 0; c < 6; ++c, p += 6)
-      (*tables[c])[s] = DecodeFixedPoint(LoadInt16(p), LoadInt32(p + 2), c < 3 ? b.PosScale : b.VelScale);
+      (*tables[c])[s] = DecodeFixedPoint(LoadI16LE(p), LoadI32LE(p + 2), c < 3 ? b.PosScale : b.VelScale);
   }
   return {};
 }

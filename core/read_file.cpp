@@ -6,23 +6,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -70,7 +60,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   FileTextReader in;
   if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".
-  const bool pair = Upper(file_name) == "FINSTAT.QVF";
+  const bool pair = UpperCase(file_name) == "FINSTAT.QVF";
   std::ifstream bin;
   if (pair) {
     bin.open(ResolvePath("FINSTAT.BIN"), std::ios::binary);
@@ -143,7 +133,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
       if (i <= display_bound) b.BodyColor[u] = ColorFromCode(name.ColorCode);
     }
     if (b.FullNBody) {
-      const std::string n = Upper(Trim(name.Name));
+      const std::string n = UpperCase(TrimBlanks(name.Name));
       if (StartsWith(n, "EARTH") || StartsWith(n, "EMB")) {
         b.EarthIndex = i;
         earth_found = true;

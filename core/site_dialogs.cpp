@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
@@ -20,18 +21,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 180 / kPi;
 constexpr char kDegreeSign = '\xF8';
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(" \t");
-  return s.substr(a, e - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
@@ -52,7 +41,7 @@ void CloseDialog(platform::Console& c) {
 // A typed line at (row, column), trimmed.
 std::string AnswerAt(platform::Console& c, int row, int column) {
   c.Locate(row, column);
-  return Trim(ReadTypedAnswer(c, 30, false));
+  return TrimBlanks(ReadTypedAnswer(c, 30, false));
 }
 
 // Waits (10 ms between polls) for one of keys in upper case, or a mouse
@@ -93,7 +82,7 @@ bool SiteFromCode(platform::Console& c, int w, const SiteDialogData& d, Observer
   for (;;) {
     BlankBox(c, w - 24, 24);
     c.PrintAt(19, w - 22, "Observatory Code ?");
-    const std::string code = Upper(AnswerAt(c, 21, w - 22));
+    const std::string code = UpperCase(AnswerAt(c, 21, w - 22));
     c.PrintAt(21, w - 22, code + " ");
     if (code.empty()) return false;
     if (code.size() != 3) continue;
@@ -123,7 +112,7 @@ bool SiteFromLibrary(platform::Console& c, int w, const SiteDialogData& d, Obser
   for (;;) {
     BlankBox(c, w - 24, 24);
     c.PrintAt(18, w - 22, "   Location Name ?");
-    const std::string name = Upper(AnswerAt(c, 20, w - 22));
+    const std::string name = UpperCase(AnswerAt(c, 20, w - 22));
     if (name.empty()) return false;
     double lat = 0, lon = 0, h = 0;
     int32_t found = 0, index = 0;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "common/blank_text.h"
 #include "core/start_up.h"
 #include "groundmap/draw_path_block.h"
 #include "groundmap/occ_chooser.h"
@@ -21,8 +22,7 @@ GroundTrackFolders FindGroundTrackFolders() {
   f.Base = "./";
   std::string cwd = platform::CurrentFolder();
   while (cwd.size() > 1 && cwd.back() == '/') cwd.pop_back();
-  std::string tail = cwd.size() >= 8 ? cwd.substr(cwd.size() - 8) : cwd;
-  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string tail = UpperCase(cwd.size() >= 8 ? cwd.substr(cwd.size() - 8) : cwd);
   if (tail == "USERDATA") {
     f.Base = "../";
   } else {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/blank_text.h"
 #include "common/free_format.h"
 #include "platform/graphic_window.h"
 
@@ -15,13 +16,6 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 

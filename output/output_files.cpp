@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "common/blank_text.h"
+
 namespace {
 
 bool SafeInName(unsigned char c) {
@@ -28,10 +30,8 @@ bool Append(const std::string& path, const std::string& text) {
 }  // namespace
 
 std::string BodyFileStem(const std::string& name) {
-  std::string s = name.substr(0, 8);
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "_";
-  s = s.substr(b, s.find_last_not_of(' ') - b + 1);
+  std::string s = TrimBlanks(name.substr(0, 8));
+  if (s.empty()) return "_";
   for (char& c : s) {
     const auto u = static_cast<unsigned char>(c);
     c = u < 128 && SafeInName(u) ? static_cast<char>(std::toupper(u)) : '_';

@@ -5,21 +5,15 @@
 #include <fstream>
 #include <map>
 
+#include "common/little_endian.h"
+
 namespace platform {
 namespace {
 
-uint32_t U32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Put16(std::string& s, uint32_t v) {
-  s += static_cast<char>(v & 255);
-  s += static_cast<char>((v >> 8) & 255);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+uint32_t U32(const unsigned char* p) { return LoadU32LE(p); }
+uint16_t U16(const unsigned char* p) { return LoadU16LE(p); }
+void Put16(std::string& s, uint32_t v) { AppendU16LE(s, static_cast<uint16_t>(v)); }
+void Put32(std::string& s, uint32_t v) { AppendU32LE(s, v); }
 
 constexpr int64_t kMaxPixels = int64_t{1} << 30;
 

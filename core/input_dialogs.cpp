@@ -20,43 +20,6 @@ double Round(double x, int decimals) {
   return std::nearbyint(x * f) / f;
 }
 
-// Reads a typed answer at the cursor, echoed in the current colours:
-// Backspace deletes, Esc clears, Enter ends. A mouse press waiting before the
-// prompt (or arriving before anything is typed) takes the default: the answer
-// is empty and *clicked is set.
-std::string ReadAnswer(platform::Console& c, size_t maxLength, bool* clicked) {
-  const int row = c.CursorRow(), column = c.CursorColumn();
-  std::string text;
-  for (;;) {
-    const std::string k = c.InKey();
-    if (k.empty()) {
-      c.Idle(10);
-      continue;
-    }
-    if (platform::IsMouseKey(k)) {
-      if (text.empty() && clicked != nullptr) {
-        *clicked = true;
-        return "";
-      }
-      continue;
-    }
-    if (k.size() != 1) continue;
-    const char ch = k[0];
-    if (ch == '\r' || ch == '\n') break;
-    if (ch == '\b' || ch == 127) {
-      if (!text.empty()) text.pop_back();
-    } else if (ch == 27) {
-      text.clear();
-    } else if (static_cast<unsigned char>(ch) >= 32 && text.size() < maxLength) {
-      text += ch;
-    }
-    c.PrintAt(row, column, text + " ");
-    c.Locate(row, column + static_cast<int>(text.size()));
-  }
-  c.Locate(row + 1, 1);
-  return text;
-}
-
 }  // namespace
 
 DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction) {
@@ -137,7 +100,7 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
   c.Print(std::string(12, ' '));
   c.Locate(11, d + 41);
   bool clicked = false;  // a click takes the current date and time
-  const std::string answer = ReadAnswer(c, 40, &clicked);
+  const std::string answer = ReadTypedAnswer(c, 40, true, &clicked, AnswerStyle::kPrompt);
   c.DisableMouse();
   c.Color(14, 1);
   // The system date and the current UT for an empty answer.
@@ -161,7 +124,7 @@ double InputTabStep(platform::Console& c, int32_t width) {
   c.Print(std::string(7, ' '));
   c.Locate(14, m + 53);
   bool clicked = false;
-  const std::string answer = ReadAnswer(c, 20, &clicked);
+  const std::string answer = ReadTypedAnswer(c, 20, true, &clicked, AnswerStyle::kPrompt);
   const double step = clicked ? 1 : ParseTabStep(TrimBlanks(answer));
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));
@@ -183,7 +146,7 @@ std::string AskStarMagnitude(platform::Console& c, double brightestLimit) {
     return "";
   }
   c.ShowCursor(true);
-  const std::string line = ReadAnswer(c, 20, nullptr);
+  const std::string line = ReadTypedAnswer(c, 20, false, nullptr, AnswerStyle::kPrompt);
   c.ShowCursor(false);
   return TrimBlanks(line);
 }

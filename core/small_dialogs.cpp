@@ -39,7 +39,7 @@ std::string AnswerAt(platform::Console& c, int row, int column, bool clickTakesD
 }  // namespace
 
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked) {
+                            bool* clicked, AnswerStyle style) {
   if (clicked != nullptr) *clicked = false;
   const int row = c.CursorRow(), column = c.CursorColumn();
   std::string text;
@@ -51,7 +51,7 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
     }
     if (platform::IsMouseKey(k)) {
       if (clickTakesDefault && text.empty()) {
-        c.FlushInput();
+        if (style == AnswerStyle::kDialog) c.FlushInput();
         if (clicked != nullptr) *clicked = true;
         return "";
       }
@@ -70,6 +70,7 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
     c.PrintAt(row, column, text + " ");
     c.Locate(row, column + static_cast<int>(text.size()));
   }
+  if (style == AnswerStyle::kPrompt) c.Locate(row + 1, 1);
   return text;
 }
 

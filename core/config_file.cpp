@@ -89,9 +89,9 @@ void ReadConfig(OptionFlags& options, const std::string& cfg_folder) {
   if (!in.PastEnd()) options.GraphicRadiusFactor = static_cast<double>(factor);
 }
 
-bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder) {
+bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder, std::string* why) {
   std::string text = "Value     Toggle\n";
   for (const ConfigRow& row : kRows) text += ValueLine(GeneralNumber(options.*row.member), row.key);
   text += ValueLine(GeneralNumber(options.GraphicRadiusFactor), "Graphic radius factor");
-  return WriteFileSafely(ResolvePath(cfg_folder + "ARVEN.CFG"), text);
+  return WriteFileSafely(ResolvePath(cfg_folder + "ARVEN.CFG"), text, why);
 }

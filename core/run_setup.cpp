@@ -2,8 +2,9 @@
 // end-of-run files of that date and the console of the run.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
+#include "core/failed_write.h"
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/star_handover.h"
 #include "core/star_index.h"
@@ -70,7 +71,9 @@ bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
   RotateAllBackExt(m.Options, held, n, S(X), S(Y), S(Z));
   RotateAllBackExt(m.Options, held, n, S(VX), S(VY), S(VZ));
   WriteFileState ws{b, m.Options, m.Run, m.Model, m.Frame};
-  return WriteFile(ws, n, m.T, X, Y, Z, VX, VY, VZ, message);
+  if (WriteFile(ws, n, m.T, X, Y, Z, VX, VY, VZ, message)) return true;
+  ShowMessageBox(message, 0, "End-of-run files");
+  return false;
 }
 
 void RunSetup(MainProgram& m) {
@@ -115,8 +118,8 @@ void RunSetup(MainProgram& m) {
     RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.PosX), S(b.PosY), S(b.PosZ), 0);
     RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.VelX), S(b.VelY), S(b.VelZ), 0);
     HoldFrame(m.Integration.Held, m.Frame);
-    std::ofstream log("ENERMOM.LOG", std::ios::trunc);
-    log << kEnergyLogHeader << "\n";
+    std::string why;
+    if (!StartEnergyLog(why)) ReportFailedWrite("ENERMOM.LOG", why);
   }
   m.ReJump = 0;
   // An occultation search takes the star directions from here; the

@@ -8,6 +8,7 @@
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
+#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
@@ -196,9 +197,12 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     }
   }
   CloseDialog(c);
-  WriteFileSafely(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
-                  GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
-                             site.SiteHeight * 1e9, site.SiteName));
+  std::string why;
+  if (!WriteFileSafely(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
+                       GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
+                                  site.SiteHeight * 1e9, site.SiteName),
+                       &why))
+    ReportFailedWrite("GEOLOC.CRD", why);
 }
 
 void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
@@ -247,8 +251,11 @@ void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
       const std::string answer = AnswerAt(c, 23, 80);
       if (!answer.empty()) k.value = NumericValueDouble(answer);
     }
-    WriteFileSafely(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB,
-                                                 run.DeltaTCoefC));
+    std::string why;
+    if (!WriteFileSafely(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB,
+                                                      run.DeltaTCoefC),
+                         &why))
+      ReportFailedWrite("DELTAT.COF", why);
   } else {
     run.DeltaTMode = 0;
   }

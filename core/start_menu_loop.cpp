@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/replace_file.h"
 #include "core/config_file.h"
 #include "core/console_frame.h"
 #include "core/element_conversion.h"
+#include "core/failed_write.h"
 #include "core/file_dialogs.h"
 #include "core/file_text.h"
 #include "core/input_dialogs.h"
@@ -80,6 +82,10 @@ std::string YearText(double y) {
 bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& message) {
   if (!StartUp(commandLine, std::time(nullptr), m.Values, m.Folders, m.Bodies, message))
     return false;
+  // A program stopped while it replaced a file leaves the new content under
+  // a temporary name; the file itself is whole, the temporary is dropped.
+  RemoveStaleTemporaries("");
+  RemoveStaleTemporaries(ResolvePath(m.Folders.CfgFolder));
   SetConstantTables(m.Constants);
   SetPhysicalConstants(m.Model);
   SetOptionDefaults(m.Options);
@@ -104,6 +110,9 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   // The event searches run inside the integration when their switches are on.
   m.Searches = std::make_shared<EventSearchState>();
   InstallEventSearches(m.Integration, m.Searches, [&m] { WarnTooManyBodies(m.Con); });
+  m.Integration.Checkpoint.WriteFailed = [](const std::string& file, const std::string& why) {
+    ReportFailedWrite(file, why, "Checkpoint not written");
+  };
   ShareStarTables(m);
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "common/number_text.h"
 #include "core/config_file.h"
+#include "core/failed_write.h"
 #include "core/help_pages.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
@@ -271,7 +272,8 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
       case MenuDialog::kWriteConfig:
         c.Color(14, 1);
         c.Cls();
-        WriteConfig(o, m.Folders.CfgFolder);
+        if (std::string why; !WriteConfig(o, m.Folders.CfgFolder, &why))
+          ReportFailedWrite("ARVEN.CFG", why);
         break;
       case MenuDialog::kBarycentre: {
         double bx = 0, by = 0, bz = 0;

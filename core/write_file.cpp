@@ -5,6 +5,7 @@
 #include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/body_set_format.h"
+#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/safe_write.h"
 #include "engine/elements.h"
@@ -59,10 +60,13 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
   auto colour = [&](int32_t i) {
     return b.BodyColorGiven ? ColorCodeText(b.BodyColor[static_cast<size_t>(i)]) : std::string();
   };
+  // Every file is tried; a file that cannot be written keeps its old content.
+  std::string failed, failure;
   auto write = [&](const std::string& name, const std::string& text) {
-    if (WriteFileSafely(folder + name, text)) return true;
-    message = "Error is in WriteFile: " + name + " cannot be written";
-    return false;
+    std::string why;
+    if (WriteFileSafely(folder + name, text, &why)) return;
+    failed += (failed.empty() ? "" : ", ") + name;
+    if (failure.empty()) failure = why;
   };
 
   const Ext jd = T + 2451545;
@@ -125,8 +129,9 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
       qve += "\n" + param;
     }
     opt.ElementsAboutEarth = s.Options.ElementsAboutEarth;
-    if (!write("FINAL.QVX", qvx) || !write("FINAL.QVE", qve) || !write("FINEL.DAT", finel))
-      return false;
+    write("FINAL.QVX", qvx);
+    write("FINAL.QVE", qve);
+    write("FINEL.DAT", finel);
   }
 
   const std::string sun = Plain(b.BodyMass[0]) + " " + Plain(b.BodyRadius[0]) + " " +
@@ -170,7 +175,11 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     qvf += mark;
     ele += mark;
   }
-  return write("FINAL.QVF", qvf) && write("FINAL.ELE", ele);
+  write("FINAL.QVF", qvf);
+  write("FINAL.ELE", ele);
+  if (failed.empty()) return true;
+  message = "Error is in WriteFile: " + FailedWriteText(failed, failure);
+  return false;
 }
 
 bool WriteStateBinary(const std::string& path, int32_t last_index, std::span<const Ext> X,

@@ -12,6 +12,7 @@
 #include "common/number_text.h"
 #include "engine/integrals.h"
 #include "run_fixture.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -136,10 +137,52 @@ TEST(EnergyLogTest, RowColumns) {
   EXPECT_EQ(row[73], ' ');
 
   TempWorkingFolder folder;
-  StartEnergyLog();
+  std::string why;
+  EXPECT_TRUE(StartEnergyLog(why));
   EXPECT_EQ(ReadWholeFile("ENERMOM.LOG"),
             std::string("      T (Jy)     Barycenter        Tot.Energy           Tot.Ang.Mom.    "
                         "          Mx                My                Mz\n"));
+}
+
+// On a full disk a checkpoint keeps the older pair whole and says which file
+// failed; a new energy log does not truncate the older one to nothing.
+TEST(RunCheckpointTest, AFullDiskKeepsTheOlderPairAndTells) {
+  TempWorkingFolder folder;
+  RunFixture f;
+  f.Start(1);
+  CheckpointState cp;
+  cp.Clock = ClockLate;
+  std::vector<std::string> told;
+  cp.WriteFailed = [&](const std::string& file, const std::string& why) {
+    told.push_back(file + ": " + why);
+  };
+  const auto& b = f.bodies;
+  auto checkpoint = [&](Ext t) {
+    f.run.CheckpointTimer = 0;
+    return RunCheckpoint(f.ctx, cp, f.n, t, b.PosX.data(), b.PosY.data(), b.PosZ.data(),
+                         b.VelX.data(), b.VelY.data(), b.VelZ.data());
+  };
+  ASSERT_TRUE(checkpoint(10));
+  const std::string text = ReadWholeFile("FINSTAT.QVF"), binary = ReadWholeFile("FINSTAT.BIN");
+  const std::string log = ReadWholeFile("ENERMOM.LOG");
+  ASSERT_TRUE(told.empty());
+  {
+    // Room for the binary file, not for the text: neither is replaced.
+    DiskFull full(binary.size() + 10);
+    EXPECT_TRUE(checkpoint(20));
+  }
+  {
+    DiskFull full;
+    std::string why;
+    EXPECT_FALSE(StartEnergyLog(why));
+    EXPECT_FALSE(why.empty());
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("FINSTAT.QVF: ", 0), 0u) << told[0];
+  EXPECT_EQ(ReadWholeFile("FINSTAT.QVF"), text);
+  EXPECT_EQ(ReadWholeFile("FINSTAT.BIN"), binary);
+  EXPECT_EQ(ReadWholeFile("ENERMOM.LOG"), log);
+  EXPECT_FALSE(std::filesystem::exists("FINSTAT.BIN.tmp"));
 }
 
 struct CheckpointCase {

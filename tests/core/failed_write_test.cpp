@@ -1,0 +1,106 @@
+// Files the user saves on a full disk: every failed write is told, and the
+// file keeps what it held. The program runs on a private home folder (the
+// built data folders linked, its own CFG/) so that nothing of the shared
+// home can change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/message_box.h"
+#include "core/program_road.h"
+#include "core/site_dialogs.h"
+#include "core/text_toggles.h"
+#include "platform/headless_console.h"
+#include "tests/core/temp_folder.h"
+#include "tests/support/disk_full.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Notice {
+  std::string text, title;
+};
+
+struct ProgramOnPrivateHome {
+  TempFolder home, work;
+  platform::HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
+  std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
+  std::vector<Notice> told;
+
+  ProgramOnPrivateHome() {
+    for (const char* d : {"BIN", "ASC", "IMG", "HLP"})
+      fs::create_directory_symlink(fs::path(SUITE_HOME) / d, fs::path(home.Path()) / d);
+    fs::copy(fs::path(SUITE_HOME) / "CFG", fs::path(home.Path()) / "CFG", fs::copy_options::recursive);
+    setenv("ARVEN12DIR", home.Path().c_str(), 1);
+    fs::current_path(work.Path());
+    platform::SetCurrentConsole(c.get());
+    SetMessageBoxPresenter([this](const std::string& text, int32_t, const std::string& title) {
+      told.push_back({text, title});
+      return 1;
+    });
+    std::string message;
+    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
+  }
+  ~ProgramOnPrivateHome() {
+    SetMessageBoxPresenter(nullptr);
+    platform::SetCurrentConsole(nullptr);
+  }
+};
+
+TEST(FailedWrite, EveryFileTheUserSavesIsToldAndKept) {
+  ProgramOnPrivateHome p;
+  p.be->Type("32000.0101\r1\r");
+  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
+  RunSetup(*p.m);  // writes the end-of-run files of the start epoch
+  ASSERT_TRUE(p.told.empty());
+  OptionMenuDialogs dialogs;
+  AddSiteDialogs(*p.m, dialogs);
+  // Each dialog returns to the run loop, which opens the menu again.
+  auto menu = [&](const std::string& keys) {
+    p.be->Type(keys);
+    while (p.be->Pending() > 0) TextToggles(*p.m, dialogs);
+  };
+  menu("GY");  // the observer site accepted: "GEOLOC.CRD" written anew
+  ASSERT_TRUE(p.told.empty());
+
+  struct Saved {
+    std::string file;  // as the notice names it
+    std::string path;
+  };
+  const Saved saved[] = {{"ARVEN.CFG", p.home / "CFG/ARVEN.CFG"},
+                         {"GEOLOC.CRD", p.home / "CFG/GEOLOC.CRD"},
+                         {"DELTAT.COF", p.home / "CFG/DELTAT.COF"},
+                         {"FINAL.QVF", p.work / "FINAL.QVF"},
+                         {"FINAL.ELE", p.work / "FINAL.ELE"}};
+  p.home.Write("CFG/DELTAT.COF", "1\n2\n3\n");
+  std::vector<std::string> before;
+  for (const Saved& s : saved) {
+    before.push_back(TempFolder::ReadPath(s.path));
+    ASSERT_FALSE(before.back().empty()) << s.file;
+  }
+  {
+    DiskFull full;
+    // "#" writes the configuration, G Y the site, D C and three Enters the
+    // custom Delta-T coefficients.
+    menu("#GYDC\r\r\r");
+    std::string message;
+    EXPECT_FALSE(WriteEndOfRunFiles(*p.m, message));
+  }
+  ASSERT_EQ(p.told.size(), 4u);
+  EXPECT_EQ(p.told[3].text.rfind("Error is in WriteFile: ", 0), 0u);
+  for (size_t k = 0; k < std::size(saved); ++k) {
+    const std::string& file = saved[k].file;
+    const size_t notice = std::min<size_t>(k, 3);
+    EXPECT_NE(p.told[notice].text.find(file), std::string::npos) << p.told[notice].text;
+    EXPECT_NE(p.told[notice].text.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(TempFolder::ReadPath(saved[k].path), before[k]) << file;
+    EXPECT_FALSE(fs::exists(saved[k].path + ".tmp")) << file;
+  }
+}
+
+}  // namespace

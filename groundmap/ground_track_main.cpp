@@ -58,7 +58,7 @@ int GroundTrackMain() {
         platform::Pause(100);
         con.Cls();
         con.ShowCursor(true);
-        return 0;
+        return ctx.PicturesNotSaved > 0 ? 1 : 0;
       }
       const std::string cfg_path = folders.CfgFolder + "QUILMAR4.CFG";
       if (defaults == 0) platform::EditFile(platform::ResolveSuitePath(cfg_path));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/little_endian.h"
+#include "common/replace_file.h"
 
 namespace platform {
 namespace {
@@ -205,8 +206,12 @@ bool ReadPicture(const std::string& path, int& width, int& height, std::vector<R
   return true;
 }
 
-bool WriteBmp(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
-  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+bool WriteBmp(const std::string& path, int width, int height, const std::vector<Rgb>& pixels,
+              std::string* why) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+    if (why != nullptr) *why = "the picture has no pixels";
+    return false;
+  }
   const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint32_t image = stride * static_cast<uint32_t>(height);
   std::string s;
@@ -236,13 +241,15 @@ bool WriteBmp(const std::string& path, int width, int height, const std::vector<
     }
     s.append(stride - (s.size() - before), '\0');
   }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  return f && f.write(s.data(), static_cast<std::streamsize>(s.size())) && f.flush();
+  return ReplaceFileAtomically(path, s, why);
 }
 
 bool WriteRunLengthPicture(const std::string& path, int width, int height,
-                           const std::vector<Rgb>& pixels) {
-  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+                           const std::vector<Rgb>& pixels, std::string* why) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+    if (why != nullptr) *why = "the picture has no pixels";
+    return false;
+  }
   std::map<Rgb, int> index;
   for (Rgb c : pixels) {
     if (index.size() > 256) break;
@@ -293,8 +300,7 @@ bool WriteRunLengthPicture(const std::string& path, int width, int height,
   s += pal;
   for (uint32_t o : offsets) Put32(s, o);
   s += data;
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  return f && f.write(s.data(), static_cast<std::streamsize>(s.size())) && f.flush();
+  return ReplaceFileAtomically(path, s, why);
 }
 
 }  // namespace platform

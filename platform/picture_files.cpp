@@ -119,6 +119,11 @@ class RleReader : public PictureReader {
       if (i > 0 && offsets_[i] < offsets_[i - 1]) return false;
     }
     data_at_ = 16 + pal.size() + idx.size();
+    // Every row must lie inside the file: a damaged row table must not make
+    // a row of gigabytes to be read.
+    file_.seekg(0, std::ios::end);
+    const std::streamoff length = file_.tellg();
+    if (length < 0 || static_cast<uint64_t>(length) < data_at_ + uint64_t{offsets_[ht]}) return false;
     return true;
   }
   int Width() const override { return width_; }

@@ -1,5 +1,7 @@
 #include "core/config_file.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "common/number_text.h"
@@ -85,8 +87,11 @@ void ReadConfig(OptionFlags& options, const std::string& cfg_folder) {
         (options.HelpLanguage < 0 || options.HelpLanguage > 5))
       options.HelpLanguage = 0;
   }
+  // A factor that no 64-bit real can hold (1e999) keeps the default: it
+  // would be written back as a text that reads as 0.
   const Ext factor = in.ReadNumber();
-  if (!in.PastEnd()) options.GraphicRadiusFactor = static_cast<double>(factor);
+  if (!in.PastEnd() && std::fabs(factor) <= std::numeric_limits<double>::max())
+    options.GraphicRadiusFactor = static_cast<double>(factor);
 }
 
 bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder, std::string* why) {

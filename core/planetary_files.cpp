@@ -10,7 +10,9 @@
 #include "common/file_contents.h"
 #include "common/little_endian.h"
 #include "common/name_field.h"
+#include "common/rounding.h"
 #include "core/body_set_format.h"
+#include "core/constant_tables.h"
 #include "core/file_text.h"
 
 namespace {
@@ -192,9 +194,8 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     for (int32_t i = 0; i <= count && i < static_cast<int32_t>(bodies.BodyColor.size()); ++i) {
       Ext r, g, b;
       if (!(ReadNumber(colours, r) && ReadNumber(colours, g) && ReadNumber(colours, b))) break;
-      bodies.BodyColor[i] = static_cast<int32_t>(std::nearbyint(static_cast<double>(r))) +
-                            256 * static_cast<int32_t>(std::nearbyint(static_cast<double>(g))) +
-                            65536 * static_cast<int32_t>(std::nearbyint(static_cast<double>(b)));
+      // Components beyond 0..255 (a damaged file) are held at the range's ends.
+      bodies.BodyColor[i] = Rgb(ToInt32(r), ToInt32(g), ToInt32(b));
     }
   }
 

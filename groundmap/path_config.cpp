@@ -1,10 +1,12 @@
 #include "groundmap/path_config.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "common/blank_text.h"
 #include "common/free_format.h"
+#include "groundmap/path_points.h"
 #include "platform/graphic_window.h"
 
 std::string ReadWholeFile(const std::string& path) {
@@ -62,9 +64,10 @@ std::vector<SiteMark> ParseSiteList(const std::string& text) {
     SiteMark m;
     m.Colatitude = 90.0 - r.ReadDouble();
     m.Longitude = r.ReadDouble() + 180.0;
-    m.Radius = r.ReadInt32();
+    // The marker is a circle of at most kMaxSiteRadius pixels.
+    m.Radius = std::clamp(r.ReadInt32(), -kMaxSiteRadius, kMaxSiteRadius);
     m.Name = r.ReadText();
-    sites.push_back(std::move(m));
+    if (OnTheGlobe(m.Longitude, m.Colatitude)) sites.push_back(std::move(m));
   }
   return sites;
 }

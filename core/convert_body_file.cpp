@@ -53,24 +53,39 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     in.ReadNumber();
     in.ReadNumber();
     const std::string sun_name = in.ReadText();
+    if (in.PastEnd()) return fail(0, "the file ends inside the Sun's line");
     out += GeneralNumber(epoch) + "\n";
     out += Item(-step) + Item(sun_mass) + Item(radius) + Item(0.0f) + Item(0.0f) + " " + sun_name +
            "\n";
     set_mass(0, sun_mass);
-    out += in.ReadLine() + "\n";
-    out += in.ReadLine() + "\n";
+    // The Sun's position and velocity lines are copied as they stand; each
+    // must hold its three numbers.
+    for (int k = 0; k < 2; ++k) {
+      const int32_t line = in.Line();
+      const std::string state = in.ReadLine();
+      FileTextReader numbers(state);
+      for (int c = 0; c < 3; ++c) numbers.ReadNumber();
+      if (in.PastEnd() || numbers.PastEnd() || numbers.Malformed())
+        return fail(line, "the Sun's state is not complete");
+      out += state + "\n";
+    }
   }
   if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");
 
   for (int32_t j = 1; !in.AtEnd(); ++j) {
     const int32_t line = in.Line();
+    const std::string cut = "the file ends inside the line of body " + std::to_string(j);
     Ext m = in.ReadNumber();
     if (in.AtEnd()) {
-      if (!in.PastEnd()) out += GeneralNumber(m) + "\n";  // the end mark
+      if (in.PastEnd()) break;  // blank lines after the last body
+      if (m >= 0) return fail(line, cut);
+      out += GeneralNumber(m) + "\n";  // the end mark
       break;
     }
     const Ext r = in.ReadNumber();
     if (in.AtEnd()) {
+      // A negative number as the last or last but one number is the end mark.
+      if (m >= 0) return fail(line, cut);
       out += GeneralNumber(m) + "\n";
       break;
     }
@@ -80,9 +95,9 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
       s.FrameEpochGiven = -1;
     }
     const Ext c3 = in.ReadNumber();
-    if (in.AtEnd()) break;
+    if (in.AtEnd()) return fail(line, cut);
     const Ext c4 = in.ReadNumber();
-    if (in.AtEnd()) break;
+    if (in.AtEnd()) return fail(line, cut);
     if (s.FrameEpochGiven) s.FrameEpoch = static_cast<double>(in.ReadNumber());
     set_mass(j, m);
     const std::string name = in.ReadText();

@@ -304,7 +304,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     int32_t count = 0;
     const ReadFileResult rr = ReadFile(rs, m.LastBody, m.PlanetaryModel, file, m.StartEpoch, count);
     if (!rr.Ok) {
-      ShowAndWait(m, "  " + rr.Message, "  Press a key to continue  ");
+      // An element set was read through the start file made from it.
+      const std::string from = file != m.BodyFileName ? " (made from " + m.BodyFileName + ")" : "";
+      ShowAndWait(m, "  " + rr.Message + from, "  Press a key to continue  ");
       return StartMenuOutcome::kBackToMenu;
     }
     m.AddedCount = m.Bodies.FullNBody != 0 ? 0 : count;

@@ -13,6 +13,7 @@
 #include "common/extended.h"
 #include "core/constant_tables.h"
 #include "core/elements_screen.h"
+#include "core/observatory_codes.h"
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
 #include "engine/event_searches.h"
@@ -43,6 +44,7 @@ struct MainProgram {
   ExtrapolationTables Weights;
   ConstantTables Constants;
   ObserverSite Site;
+  GeoSiteTable GeoSites;  // "GEOSITES.DAT", read once at start-up
   StartupValues Values;
   DataFolders Folders;
   IntegratorContext Ctx{Bodies, Options, Run, Frame, Model, Weights};

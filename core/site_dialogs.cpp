@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <memory>
 
 #include "common/blank_text.h"
 #include "common/file_contents.h"
@@ -205,7 +204,7 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     ReportFailedWrite("GEOLOC.CRD", why);
 }
 
-void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
+bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
   c.ShowCursor(true);
   c.EnableMouse();
   BlankBox(c, 78, 18);
@@ -260,18 +259,16 @@ void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
     run.DeltaTMode = 0;
   }
   CloseDialog(c);
+  return mode != '\x1B';
 }
 
 void AddSiteDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
-  auto sites = std::make_shared<GeoSiteTable>();
-  int32_t count = 0;
-  LoadGeoSites(ResolvePath(m.Folders.CfgFolder + "GEOSITES.DAT"), *sites, count);
-  dialogs.ObserverSite = [sites](MainProgram& p) {
-    InputObserverSite(p.Con, {p.Folders.CfgFolder, *sites, p.Model.EarthEccSq}, p.Site);
+  dialogs.ObserverSite = [](MainProgram& p) {
+    InputObserverSite(p.Con, {p.Folders.CfgFolder, p.GeoSites, p.Model.EarthEccSq}, p.Site);
     return DialogOutcome{true, false};
   };
   dialogs.DeltaTMode = [](MainProgram& p) {
-    InputDeltaTMode(p.Con, p.Folders.CfgFolder, p.Run);
-    return DialogOutcome{true, false};
+    // Esc chooses no mode: the automatic Delta T of the T key stays marked.
+    return DialogOutcome{InputDeltaTMode(p.Con, p.Folders.CfgFolder, p.Run), false};
   };
 }

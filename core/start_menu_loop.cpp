@@ -94,6 +94,8 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   SetViewSpans(m.Constants, m.Options, m.Values.GfxRows);
   m.Run.TimeZone = m.Values.TimeZone;
   m.Run.StepOption = m.Values.StepOption;
+  int32_t sites = 0;
+  LoadGeoSites(ResolvePath(m.Folders.CfgFolder + "GEOSITES.DAT"), m.GeoSites, sites);
   LoadPrecessionTable(m.Model, m.Folders.BinFolder);
   LoadBodyColors(m.Bodies, m.Folders.AscFolder);
   ReadTitleLines(m.Constants, m.Folders.AscFolder);

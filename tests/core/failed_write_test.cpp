@@ -1,56 +1,19 @@
 // Files the user saves on a full disk: every failed write is told, and the
-// file keeps what it held. The program runs on a private home folder (the
-// built data folders linked, its own CFG/) so that nothing of the shared
-// home can change.
+// file keeps what it held.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
-#include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/core/private_home.h"
 #include "tests/support/disk_full.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Notice {
-  std::string text, title;
-};
-
-struct ProgramOnPrivateHome {
-  TempFolder home, work;
-  platform::HeadlessBackend* be = nullptr;
-  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
-  std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
-  std::vector<Notice> told;
-
-  ProgramOnPrivateHome() {
-    for (const char* d : {"BIN", "ASC", "IMG", "HLP"})
-      fs::create_directory_symlink(fs::path(SUITE_HOME) / d, fs::path(home.Path()) / d);
-    fs::copy(fs::path(SUITE_HOME) / "CFG", fs::path(home.Path()) / "CFG", fs::copy_options::recursive);
-    setenv("ARVEN12DIR", home.Path().c_str(), 1);
-    fs::current_path(work.Path());
-    platform::SetCurrentConsole(c.get());
-    SetMessageBoxPresenter([this](const std::string& text, int32_t, const std::string& title) {
-      told.push_back({text, title});
-      return 1;
-    });
-    std::string message;
-    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
-  }
-  ~ProgramOnPrivateHome() {
-    SetMessageBoxPresenter(nullptr);
-    platform::SetCurrentConsole(nullptr);
-  }
-};
 
 TEST(FailedWrite, EveryFileTheUserSavesIsToldAndKept) {
   ProgramOnPrivateHome p;

@@ -99,11 +99,14 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     const Ext c4 = in.ReadNumber();
     if (in.AtEnd()) return fail(line, cut);
     if (s.FrameEpochGiven) s.FrameEpoch = static_cast<double>(in.ReadNumber());
-    set_mass(j, m);
+    // A comet-type body (negative radius) has its photometric value in the
+    // mass field and no mass of its own.
+    const Ext mass = r < 0 ? 0 : m;
+    set_mass(j, mass);
     const std::string name = in.ReadText();
     const std::string n = UpperCase(TrimBlanks(name));
     if (n == "EARTH" || n == "TERRA") {
-      earth_mass = m;
+      earth_mass = mass;
       earth_seen = true;
       b.EarthIndex = j;
     }
@@ -118,11 +121,11 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     } else if (n == "MOON" || n == "LUNA") {
       if (!earth_seen || earth_mass <= 0)
         return fail(line, "the Moon is listed before the Earth (its elements need the Earth's mass)");
-      ratio = m / earth_mass;
+      ratio = mass / earth_mass;
       s.Options.MinorBodiesGeocentric = -1;
       b.MoonIndex = j;
     } else {
-      ratio = sun_mass > 0 ? m / sun_mass : 0;
+      ratio = sun_mass > 0 ? mass / sun_mass : 0;
       s.Options.MinorBodiesGeocentric = 0;
     }
     if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");

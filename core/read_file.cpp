@@ -116,7 +116,8 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.BodyMassRead[u] = static_cast<double>(m);
     if (m < 0) break;
     Ext radius = in.ReadNumber();
-    if (radius < 0) {
+    const bool comet = radius < 0;
+    if (comet) {
       radius = -radius;
       if (i <= display_bound) b.RadiusFlag[u] = -1;
     }
@@ -133,6 +134,9 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
       if (i <= display_bound) b.BodyColor[u] = ColorFromCode(name.ColorCode);
     }
     if (b.FullNBody) {
+      // A comet-type body of a full set carries its photometric value in the
+      // mass field: it has no mass.
+      if (comet) b.BodyMass[u] = 0;
       const std::string n = UpperCase(TrimBlanks(name.Name));
       if (StartsWith(n, "EARTH") || StartsWith(n, "EMB")) {
         b.EarthIndex = i;

@@ -143,12 +143,16 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     const size_t u = static_cast<size_t>(i);
     const bool minor = i > lmb;
     opt.ElementsAboutEarth = (i == b.MoonIndex || (geo && minor)) ? -1 : 0;
+    // A comet-type body keeps its mark, the negative radius, and its
+    // photometric value in the mass field, so that it reads back massless.
+    const bool comet = i <= b.ArrayBoundCopy && b.RadiusFlag[u];
     std::string mass;
     if (i <= b.ArrayBoundCopy)
-      mass = b.RadiusFlag[u] ? Plain(b.BodyMassRead[u]) : Plain(b.BodyMass[u]);
+      mass = comet ? Plain(b.BodyMassRead[u]) : Plain(b.BodyMass[u]);
     else
       mass = Marked(b.BodyMass[u]) + " ";
-    const std::string body = mass + " " + Plain(b.BodyRadius[u]) + " " + Plain(b.MagnitudeParam[u]) +
+    const std::string body = mass + " " + Plain(comet ? -b.BodyRadius[u] : b.BodyRadius[u]) +
+                             " " + Plain(b.MagnitudeParam[u]) +
                              " " + Marked(b.AttractionTermGiven[u]) + "  " + Name9(b.BodyName[u]) +
                              colour(i) + "\n";
     Ext d[6] = {0, 0, 0, 0, 0, 0};

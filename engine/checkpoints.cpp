@@ -67,8 +67,13 @@ std::string CheckpointText(const IntegratorContext& ctx, int32_t n, Ext t, const
   std::string s = GeneralNumber(2451545 + t) + "\n" + GeneralNumber(ctx.Run.Step) + " ";
   for (int32_t i = 0; i <= n; ++i) {
     // Every field is set off by a blank, so that a negative magnitude can
-    // never run into the radius.
-    s += GeneralNumber(b.BodyMass[i]) + " " + GeneralNumber(b.BodyRadius[i]) + " " +
+    // never run into the radius. A comet-type body keeps its negative
+    // radius and its photometric value in the mass field (it reads back
+    // massless).
+    const bool comet = i <= b.ArrayBoundCopy && static_cast<size_t>(i) < b.RadiusFlag.size() &&
+                       b.RadiusFlag[i] != 0;
+    s += GeneralNumber(comet ? static_cast<Ext>(b.BodyMassRead[i]) : b.BodyMass[i]) + " " +
+         GeneralNumber(comet ? -b.BodyRadius[i] : b.BodyRadius[i]) + " " +
          GeneralNumber(b.MagnitudeParam[i]) + " " + GeneralNumber(b.AttractionTermGiven[i]) +
          " " + Name9(b.BodyName[i]) + " " +
          (b.BodyColorGiven != 0 ? ColourCode(b.BodyColor[i]) : std::string()) + "\n";

@@ -40,6 +40,11 @@ TEST(CheckpointTextTest, LayoutOfTheStateFile) {
   b.BodyColorGiven = -1;
   b.BodyColor[3] = 255 + 65536 * 128;
   b.AttractionTermGiven[1] = 2.5e-9L;
+  // Body 4, a comet: photometric value 8.5 read in its mass field, no mass.
+  b.RadiusFlag[4] = -1;
+  b.BodyMassRead[4] = 8.5;
+  b.BodyMass[4] = 0;
+  b.BodyRadius[4] = 0.002;
   f.Start(0.5L);
   const std::string text =
       CheckpointText(f.ctx, f.n, 2.25L, b.PosX.data(), b.PosY.data(), b.PosZ.data(),
@@ -52,6 +57,7 @@ TEST(CheckpointTextTest, LayoutOfTheStateFile) {
   // Earth: radius and a negative magnitude stay apart.
   EXPECT_EQ(lines[7], " 5.97  .006 -1.5  0 EARTH     000000");
   EXPECT_EQ(lines[10].substr(lines[10].size() - 6), "500099");
+  EXPECT_EQ(lines[13].substr(0, 12), " 8.5 -.002  ") << lines[13];
   const auto body1 = Numbers(lines[4]);
   EXPECT_EQ(body1[3], 2.5e-9L);
   // The Sun's state is zero; the others are relative to it, velocities in km/s.

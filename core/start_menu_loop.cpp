@@ -207,6 +207,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.Options.Planetocentric = 0;
   m.Options.ElementPlane = 0;
   m.Options.MinorBodiesGeocentric = 0;
+  m.Options.MinorUnitsGm = 0;
   m.Options.GraphicWindow = 0;
   if (m.Options.Geocentric != 0) m.Bodies.CentreBody = m.Bodies.EarthIndex;
 
@@ -261,7 +262,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       double e = epoch;
       if (std::fabs(e) > 90000000) {
         e -= std::copysign(90000000.0, e);
+        // Satellites: listed in Gm and km/s like the Moon.
         m.Options.MinorBodiesGeocentric = -1;
+        m.Options.MinorUnitsGm = -1;
       }
       if (e < 0) {
         ConvertResult cr = ConvertBodyFile(conv, 0, file);

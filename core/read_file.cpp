@@ -93,7 +93,9 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   }
   if (b.BodiesAdded) i0 = start_index;
 
-  const int32_t array_bound = static_cast<int32_t>(b.PosX.size()) - 1;
+  // The run keeps the two slots after the last body (a fixed centre point
+  // and the observer entry): bodies end two slots before the tables do.
+  const int32_t array_bound = static_cast<int32_t>(b.PosX.size()) - 3;
   const int32_t display_bound = std::min(b.ArrayBoundCopy, array_bound);
   bool earth_found = false;
   int32_t k = 0;
@@ -109,7 +111,8 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     if (i < 0 || i > array_bound) {
       if (m < 0) break;  // the end mark needs no slot
       return fail(line, "more bodies than the body tables hold (up to body " +
-                            std::to_string(array_bound) + ")");
+                            std::to_string(array_bound) +
+                            "); a larger capacity on the command line makes room");
     }
     const size_t u = static_cast<size_t>(i);
     if (i <= display_bound) b.RadiusFlag[u] = 0;

@@ -201,14 +201,24 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   }
 
   // Settings common to every run.
-  m.Options.MoonTidalAccel = m.MoonNdot;
+  // The typed value relative to the model's nominal one (the model's
+  // constants are kept when the same model is chosen again).
+  m.Options.MoonTidalAccel = RelativeMoonTidal(m.PlanetaryModel, m.MoonNdot);
   ApplyModelIndices(m);
   m.NearSun1 = m.NearSun2 = 0;
   m.Options.Planetocentric = 0;
+  // Every run starts on the table of sky coordinates or positions, with the
+  // elements screen's first column set of J2000.
+  m.Options.OscElements = 0;
+  m.ElementScreen.Switches.ElementPairs = 0;
+  m.ElementScreen.Switches.EquinoxOfDate = 0;
   m.Options.ElementPlane = 0;
   m.Options.MinorBodiesGeocentric = 0;
   m.Options.MinorUnitsGm = 0;
   m.Options.GraphicWindow = 0;
+  // The reference plane of the option column follows an ecliptic output
+  // chosen in "ARVEN.CFG".
+  if (m.Options.Ecliptic != 0) m.Options.RefPlaneMode = 1;
   if (m.Options.Geocentric != 0) m.Bodies.CentreBody = m.Bodies.EarthIndex;
 
   int32_t keepRecord = 0;
@@ -397,6 +407,7 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   PrepareStarIndex(m);
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
     b.ShownFlag[i] = -1;
+  m.Options.HidePlanets = 0;  // every body is shown again
   m.Options.TimeUnit = 0;
   m.Run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
   return "";

@@ -29,7 +29,8 @@ struct ProgramOnPrivateHome {
   std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
   std::vector<Notice> told;
 
-  ProgramOnPrivateHome() {
+  // capacity: the body capacity of the command line.
+  explicit ProgramOnPrivateHome(const std::string& capacity = "100") {
     namespace fs = std::filesystem;
     for (const char* d : {"BIN", "ASC", "IMG", "HLP"})
       fs::create_directory_symlink(fs::path(SUITE_HOME) / d, fs::path(home.Path()) / d);
@@ -42,7 +43,7 @@ struct ProgramOnPrivateHome {
       return 1;
     });
     std::string message;
-    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
+    EXPECT_TRUE(StartProgram(*m, capacity, message)) << message;
   }
   ~ProgramOnPrivateHome() {
     SetMessageBoxPresenter(nullptr);

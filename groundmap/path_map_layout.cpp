@@ -26,10 +26,13 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
     colat_max = std::max(colat_max, p.Colatitude);
     colat_min = std::min(colat_min, p.Colatitude);
   }
-  lon_min -= config.LongitudeMargin;
-  lon_max += config.LongitudeMargin;
-  colat_min -= config.LatitudeMargin;
-  colat_max += config.LatitudeMargin;
+  // Huge margins of a damaged configuration: the box stays within one
+  // world's width around the map, so that the widening below ends and every
+  // pixel of the crop fits.
+  lon_min = Bound(lon_min - config.LongitudeMargin, -360, 720);
+  lon_max = Bound(lon_max + config.LongitudeMargin, -360, 720);
+  colat_min = Bound(colat_min - config.LatitudeMargin, -180, 360);
+  colat_max = Bound(colat_max + config.LatitudeMargin, -180, 360);
   // Widening keeps the centre in place.
   auto widen = [&](double limit, double dl, double dc) {
     while (lon_max - lon_min < limit) {
@@ -41,8 +44,6 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
   };
   widen(11, 1, 0.6);
   if (config.BigMapSwitch != 0) widen(120, 10, 6);
-  // Huge margins of a damaged configuration: the box stays within one
-  // world's width around the map, so that every pixel of the crop fits.
   lon_min = Bound(lon_min, -360, 720);
   lon_max = Bound(lon_max, lon_min, 720);
   colat_min = Bound(colat_min, -180, 360);

@@ -84,15 +84,22 @@ TEST(PathMapLayout, SinglePointWidensAroundItsCentre) {
 // Margins of a damaged configuration: the crop stays within the maps'
 // reach and a point's pixel is a defined number.
 TEST(PathMapLayout, HugeMarginsKeepTheCropOnTheMap) {
+  // A negative margin as large once made the widening loop endless.
+  for (const double margin : {1e300, -1e300}) {
+    PathConfig cfg;
+    cfg.LongitudeMargin = margin;
+    cfg.LatitudeMargin = margin;
+    const PathMapLayout m = LayOutPathMap({At(10, 20)}, cfg, true);
+    EXPECT_EQ(m.X1 - m.X0, m.CropWidth) << margin;
+    EXPECT_GT(m.CropWidth, 0) << margin;
+    EXPECT_LE(std::abs(m.X0), 3 * m.Map.Width) << margin;
+    EXPECT_LE(std::abs(m.Y1), 3 * m.Map.Height) << margin;
+  }
   PathConfig cfg;
   cfg.LongitudeMargin = 1e300;
   cfg.LatitudeMargin = 1e300;
   const PathMapLayout m = LayOutPathMap({At(10, 20)}, cfg, true);
   EXPECT_STREQ(m.Map.File, "WMAPSM.RLE");
-  EXPECT_EQ(m.X1 - m.X0, m.CropWidth);
-  EXPECT_GT(m.CropWidth, 0);
-  EXPECT_LE(std::abs(m.X0), 3 * m.Map.Width);
-  EXPECT_LE(std::abs(m.Y1), 3 * m.Map.Height);
   int32_t x = 0, y = 0;
   PathMapPixel(m, 800, 600, 1e300, -1e300, x, y);
   EXPECT_EQ(x, INT32_MAX);

@@ -154,8 +154,15 @@ void ShowEpoch(MainProgram& m);
 void JumpToCurrentEpoch(MainProgram& m);
 
 // Advances the run by one output epoch (TabInterval in the direction of
-// TabSign), as the run loop's advance does.
+// TabSign), as the run loop's advance does. A step whose count of nominal
+// steps does not fit the run's counter (or is not a number) is refused with
+// a message: the run stays at its epoch, TabInterval becomes 0 and a
+// file-output run ends there.
 void AdvanceOneEpoch(MainProgram& m);
+
+// True when a span of days (not negative) takes fewer nominal steps of base
+// days than one call of the run can count.
+bool StepCountFits(double span, double base);
 
 // Prepares the output tables OutPos/OutVel and ObserverDist for the current
 // T, centre, frame and corrections, leaving the integration state unchanged.

@@ -88,6 +88,8 @@ void RunSetup(MainProgram& m) {
   if (m.JumpSpan < 0) run.StepDirection = -1;
   m.JumpSpan = std::fabs(m.JumpSpan);
   const double base = static_cast<double>(run.BaseStep);
+  // A jump longer than the run can count (a damaged date) is not made.
+  if (!StepCountFits(m.JumpSpan, base)) m.JumpSpan = 0;
   m.JumpSteps = static_cast<int32_t>(std::floor(m.JumpSpan / base));
   m.JumpRemainder = m.JumpSpan - m.JumpSteps * base;
 

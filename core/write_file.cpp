@@ -1,7 +1,9 @@
 #include "core/write_file.h"
 
+#include <cmath>
 #include <string>
 
+#include "common/blank_text.h"
 #include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/body_set_format.h"
@@ -11,6 +13,11 @@
 #include "engine/elements.h"
 
 namespace {
+
+// Bounds of a body's state in the files: about a hundred light years, and
+// the speed of light.
+constexpr Ext kFarthestGm = 1e15L;
+constexpr Ext kFastestKms = 299792.458L;
 
 std::string Plain(Ext x) { return GeneralNumber(x); }
 std::string Plain(double x) { return GeneralNumber(x); }
@@ -45,6 +52,20 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     message = "Error is in WriteFile: body " + std::to_string(last_index) +
               " lies beyond the tables";
     return false;
+  }
+  // A state no body can have (not a number, beyond a hundred light years or
+  // faster than light) is a failed integration: the files stay as they were.
+  for (int32_t i = 0; i <= last_index; ++i) {
+    const size_t u = static_cast<size_t>(i);
+    const Ext state[6] = {X[u], Y[u], Z[u], VX[u], VY[u], VZ[u]};
+    for (int c = 0; c < 6; ++c) {
+      const Ext limit = c < 3 ? kFarthestGm : kFastestKms;
+      if (!(std::fabs(state[c]) <= limit)) {
+        message = "Error is in WriteFile: the state of " + TrimBlanks(b.BodyName[u]) +
+                  " is not a body's state; the files are kept as they were";
+        return false;
+      }
+    }
   }
   // Elements always refer to the J2000 ecliptic, whatever the listings use.
   OptionFlags opt = s.Options;

@@ -124,4 +124,25 @@ TEST(RunStart, EachRunStartsOnTheTableWithItsOwnSettings) {
   EXPECT_TRUE(mean);
 }
 
+// A tabulation step longer than one advance of the run can count (here
+// 99999999999 days) is refused with a message: the run stays at its epoch
+// and the end-of-run files hold that epoch's states, not the garbage of a
+// step count cast out of range.
+TEST(RunStart, ATabulationStepTooLongForOneAdvanceIsRefused) {
+  ProgramOnPrivateHome p;
+  p.be->Type("32000.0101\r99999999999\r");
+  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
+  RunSetup(*p.m);
+  const Ext start = p.m->T;
+  const std::string before = p.work.Read("FINAL.QVF");
+  p.be->Type(" ");     // advance: refused
+  p.be->Type("\x1B");  // back to the start menu
+  RunLoop(*p.m);
+  ASSERT_EQ(p.told.size(), 1u);
+  EXPECT_EQ(p.told[0].title, "Tabulation step");
+  EXPECT_NE(p.told[0].text.find("The run stays at this epoch"), std::string::npos);
+  EXPECT_EQ(p.m->T, start);
+  EXPECT_EQ(p.work.Read("FINAL.QVF"), before);
+}
+
 }  // namespace

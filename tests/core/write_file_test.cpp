@@ -181,6 +181,23 @@ TEST_F(WriteFileTest, CometComesBackFromTheFullSetsAsTheSameMasslessComet) {
   }
 }
 
+// A state that no body can have (a failed integration) writes no file: the
+// files of the run before stay.
+TEST_F(WriteFileTest, AStateThatIsNoBodysStateWritesNoFile) {
+  ASSERT_TRUE(Write(4));
+  const std::string qvf = dir.Read("FINAL.QVF"), qvx = dir.Read("FINAL.QVX");
+  for (const Ext bad : {static_cast<Ext>(NAN), 1e19L, -static_cast<Ext>(INFINITY)}) {
+    BodyTable damaged = bodies;
+    damaged.PosY[2] = bad;
+    std::string message;
+    EXPECT_FALSE(WriteFile(Writer(), 4, epoch + 0.5, damaged.PosX, damaged.PosY, damaged.PosZ,
+                           damaged.VelX, damaged.VelY, damaged.VelZ, message));
+    EXPECT_NE(message.find("Eros"), std::string::npos) << message;
+    EXPECT_EQ(dir.Read("FINAL.QVF"), qvf);
+    EXPECT_EQ(dir.Read("FINAL.QVX"), qvx);
+  }
+}
+
 TEST_F(WriteFileTest, FullElementSetConvertsBackToTheFullStateSet) {
   // A full run: elements about the Sun's own mass, Ceres and Eros only.
   bodies.FullNBody = -1;

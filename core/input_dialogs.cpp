@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/blank_text.h"
+#include "common/rounding.h"
 #include "core/file_text.h"
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
@@ -14,6 +15,19 @@
 namespace {
 
 double Num(const std::string& s) { return static_cast<double>(NumberValue(s)); }
+
+// True when day (with its fraction) lies in the month of the year: the
+// calendar's own rule (Julian before 1582 October 15, Gregorian after) read
+// back from the day's Julian Date.
+bool IsCalendarDate(int32_t year, int32_t month, double day) {
+  if (month < 1 || month > 12 || !(day >= 1 && day < 32)) return false;
+  double y = year, m = month, whole = std::floor(day);
+  const double jd = JulianDay(y, m, whole) + 2451545.0;
+  int32_t back_year = 0, back_month = 0;
+  double back_day = 0;
+  JulianToDate(jd, back_year, back_month, back_day);
+  return back_year == year && back_month == month;
+}
 
 double Round(double x, int decimals) {
   const double f = std::pow(10.0, decimals);
@@ -52,22 +66,23 @@ DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, dou
   }
   const size_t comma = answer.find(',');
   if (comma != std::string::npos) {
-    d.Year = static_cast<int32_t>(std::nearbyint(Num(answer.substr(0, comma))));
+    d.Year = ToInt32(Num(answer.substr(0, comma)));
     const std::string rest = answer.substr(comma + 1);
     const size_t comma2 = rest.find(',');
-    d.Month = static_cast<int32_t>(std::nearbyint(Num(rest.substr(0, comma2))));
+    d.Month = ToInt32(Num(rest.substr(0, comma2)));
     if (d.Month == 0) d.Month = 1;
     d.Day = comma2 == std::string::npos ? 1 : Num(rest.substr(comma2 + 1));
-    return d;
+  } else {
+    // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
+    double year = 0, month = 0, day = 0;
+    SplitSexagesimal(answer, year, month, day);
+    d.Year = ToInt32(std::trunc(year));
+    d.Month = ToInt32(std::trunc(std::fabs(month)));
+    d.Day = std::fabs(day) + f;
+    if (d.Month <= 0) d.Month = 1;
+    if (d.Day <= 0) d.Day = 1;
   }
-  // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
-  double year = 0, month = 0, day = 0;
-  SplitSexagesimal(answer, year, month, day);
-  d.Year = static_cast<int32_t>(year);
-  d.Month = static_cast<int32_t>(std::fabs(month));
-  d.Day = std::fabs(day) + f;
-  if (d.Month <= 0) d.Month = 1;
-  if (d.Day <= 0) d.Day = 1;
+  d.Valid = IsCalendarDate(d.Year, d.Month, d.Day);
   return d;
 }
 

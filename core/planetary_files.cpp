@@ -140,7 +140,11 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   }
   std::vector<unsigned char> record(PlanetRecordSize(count));
   state.seekg(2 + (chosen - 1) * PlanetRecordSize(count));
-  if (chosen == 0 || !state.read(reinterpret_cast<char*>(record.data()), record.size()))
+  // A date so far from every record that none is nearer than the start
+  // value of the search (a Julian Day of millions of years).
+  if (chosen == 0)
+    return "The date lies outside the range of planetary file " + stateName;
+  if (!state.read(reinterpret_cast<char*>(record.data()), record.size()))
     return "Planetary file " + stateName + " is too short";
 
   // Constants: the Sun's line, then one line per file body.

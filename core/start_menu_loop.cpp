@@ -235,6 +235,13 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
         m.StartEpoch = d.JulianDate - 2451545.5;
         break;
       }
+      if (!d.Valid) {
+        // Month 13 or day 40: no such date, asked again.
+        c.Beep();
+        ShowAndWait(m, "  No such date: the month runs from 1 to 12, the day within its month",
+                    "  Press a key to continue  ");
+        continue;
+      }
       if (d.Year >= m.FirstYear && d.Year <= m.LastYear) {
         double y = d.Year, mo = d.Month, day = d.Day;
         m.StartEpoch = JulianDay(y, mo, day) - 0.5;

@@ -145,4 +145,23 @@ TEST(RunStart, ATabulationStepTooLongForOneAdvanceIsRefused) {
   EXPECT_EQ(p.work.Read("FINAL.QVF"), before);
 }
 
+// A date that does not exist is asked again with a message; a Julian Day
+// millions of years from every record of the planetary files says that the
+// date lies outside their range.
+TEST(RunStart, DatesThatDoNotExistOrLieBeyondTheFilesAreRefused) {
+  ProgramOnPrivateHome p;
+  p.be->Type("32024.1340\r ");  // month 13: the message, a key
+  p.be->Type("2024.0215\r1\r");
+  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
+  EXPECT_EQ(p.be->Beeps(), 1);
+  // 2024 February 15, 0h TT: Julian Date 2460355.5, from its planetary record.
+  EXPECT_EQ(p.m->StartEpoch + p.m->JumpSpan, 2460355.5 - 2451545.5);
+
+  p.be->Type("3J1e12\r1\r ");
+  EXPECT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kBackToMenu);
+  EXPECT_NE(p.c->ScreenText().find("The date lies outside the range of planetary file"),
+            std::string::npos)
+      << p.c->ScreenText();
+}
+
 }  // namespace

@@ -106,6 +106,28 @@ TEST(DateAnswer, JulianFormsAgreeWithErfa) {
   EXPECT_NEAR(JulianDay(y, m, day) + 2451545, ErfaJD(2024, 12, 16), 1e-9);
 }
 
+// Dates that do not exist are marked, whatever the calendar of their year;
+// years beyond 32 bits are held at the range's end.
+TEST(DateAnswer, MonthsAndDaysOutsideTheCalendarAreNotValid) {
+  struct Case {
+    const char* text;
+    bool valid;
+    int32_t year;
+  } cases[] = {{"2024.1216", true, 2024},         {"2024.1340", false, 2024},
+               {"2024,13,1", false, 2024},        {"2024,2,30", false, 2024},
+               {"2024.0229", true, 2024},         {"2023.0229", false, 2023},
+               {"1500.0229", true, 1500},         {"1700.0229", false, 1700},
+               {"2024.0431", false, 2024},        {"2024.1231.75", true, 2024},
+               {"99999999999.0101", true, INT32_MAX}, {"-99999999999,1,1", true, INT32_MIN}};
+  for (const Case& c : cases) {
+    const DateAnswer d = ParseDateAnswer(c.text, "2000.0101", 0);
+    EXPECT_EQ(d.Year, c.year) << c.text;
+    if (d.Year != INT32_MAX && d.Year != INT32_MIN) {
+      EXPECT_EQ(d.Valid, c.valid) << c.text;
+    }
+  }
+}
+
 TEST(DateAnswer, TypedOnTheConsoleAndAClickTakesTheCurrentDate) {
   Screen s;
   s.Answer("2024.1216");

@@ -88,7 +88,6 @@ struct MainProgram {
   double OutputOrigin = 0;
   int32_t ProgressBar = 0, ProgressPercent = -10;
   double ProgressShown = 99999, ProgressClock = 0, ProgressFraction = 0;
-  int32_t ListingVariant = 0;
   ElementScreenState ElementScreen;  // the elements screen's switches and legend
 
   // The text output's state (header texts, files of a file-output run).

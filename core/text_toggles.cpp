@@ -118,7 +118,6 @@ bool KeyUnavailable(const MenuState& s, const OptionMenuDialogs& d, const std::s
 ToggleArgs ArgsOf(const MainProgram& m) {
   ToggleArgs a;
   a.LastBody = m.LastBody;
-  a.ListingVariant = m.ListingVariant;
   a.FileOutput = m.FileOutput;
   a.FileOutputStart = m.FileOutputStart;
   a.BackStep = m.BackStep;
@@ -140,7 +139,6 @@ ToggleArgs ArgsOf(const MainProgram& m) {
 }
 
 void StoreArgs(MainProgram& m, const ToggleArgs& a) {
-  m.ListingVariant = a.ListingVariant;
   m.FileOutput = a.FileOutput;
   m.FileOutputStart = a.FileOutputStart;
   m.BackStep = a.BackStep;

@@ -164,4 +164,33 @@ TEST(RunStart, DatesThatDoNotExistOrLieBeyondTheFilesAreRefused) {
       << p.c->ScreenText();
 }
 
+// With decimal units a click on the distance column's title of the sky
+// listing shows every distance in Gm; a second click goes back to AU.
+TEST(RunStart, TheDistanceTitleSwitchesTheSkyListingToGm) {
+  ProgramOnPrivateHome p;
+  p.be->Type("32000.0101\r1\r");
+  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
+  RunSetup(*p.m);
+  std::vector<std::string> screens;
+  p.c->SetInputPump([&](std::vector<platform::InputEvent>&) {
+    const std::string text = p.c->ScreenText();
+    if (screens.empty() || screens.back() != text) screens.push_back(text);
+  });
+  p.be->Type("M");
+  p.be->Click(45, 5);
+  p.be->Type(" ");
+  p.be->Click(45, 5);
+  p.be->Type(" ");
+  p.be->Type("\x1B");
+  RunLoop(*p.m);
+  std::vector<std::string> units;
+  for (const std::string& s : screens) {
+    const size_t title = s.find("True D (");
+    if (title == std::string::npos) continue;
+    const std::string unit = s.substr(title + 8, 2);
+    if (units.empty() || units.back() != unit) units.push_back(unit);
+  }
+  EXPECT_EQ(units, (std::vector<std::string>{"AU", "Gm", "AU"}));
+}
+
 }  // namespace

@@ -6,9 +6,12 @@
 # report, in FUZZ_FOLDER/findings/. The exit status is the harness's: not 0
 # when a reader crashed, leaked, ran out of memory or broke a sanitizer rule.
 set -euo pipefail
-harness=$1
+# The harnesses change into a working folder of their own: every path given
+# to the fuzzer must be absolute.
+harness=$(realpath "$1")
 seconds=$2
-folder=$3
+mkdir -p "$3"
+folder=$(realpath "$3")
 name=$(basename "$harness")
 mkdir -p "$folder/corpus/$name" "$folder/findings"
 exec "$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/blank_text.h"
+#include "common/replace_file.h"
 #include "core/start_up.h"
 #include "groundmap/draw_path_block.h"
 #include "groundmap/occ_chooser.h"
@@ -41,6 +42,8 @@ int GroundTrackMain() {
     int32_t status = 0;
     platform::InitConsoleTools(0, 0, 0, 3, &status, 0);
     const GroundTrackFolders folders = FindGroundTrackFolders();
+    // A picture half saved when the program was stopped is dropped.
+    RemoveStaleTemporaries("");
     PathDrawContext ctx;
     ctx.ImgFolder = folders.ImgFolder;
     ctx.BigMapPresent = BigMapPresent(folders.ImgFolder + "WMAPBIG.RLE");

@@ -58,8 +58,16 @@ TEST(StartProgram, AHomeWithOnlyAConfigurationStartsOnDefaults) {
              "-1 Limb_RiseSet\n 0 Nutation\n 0 Horizon\n 0 Polar_View\n 0 Help_Language\n"
              " 0 Adapt.Stepsize\n 0 Date in Images\n 0 Yarkovsky n.G.\n 0 Windows 10\n"
              " 0 Topocentric\n 2.5 Graphic radius factor\n");
+  // What a program stopped while it replaced files left: dropped; a file of
+  // the user's own is kept.
+  home.Write("CFG/ARVEN.CFG.tmp", "half a configuration");
+  work.Write("FINSTAT.QVF.tmp", "half a checkpoint");
+  work.Write("notes.tmp", "the user's");
   std::filesystem::current_path(work.Path());
   Started s(home.Path(), "20");
+  EXPECT_FALSE(std::filesystem::exists(home / "CFG/ARVEN.CFG.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(work / "FINSTAT.QVF.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(work / "notes.tmp"));
   ASSERT_TRUE(s.ok) << s.message;
   const MainProgram& m = *s.m;
   EXPECT_EQ(m.Options.Geocentric, 0);

@@ -219,8 +219,11 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
         const Ext T3 = rho * rho * (sz * J3c * (3 - 7 * s) + (63 * s * s - 42 * s + 3) * J4c);
         const Ext Tz = 0.6L * J3c * ((1 - 7 * s / 6) * 10 * sz * sz * rho1 - 1 / rho1) * rho3 +
                        sz * J4c * (63 * s * s - 70 * s + 15) * rho * rho;
+        // T3 carries the J3 and J4 terms of the x and y components; their z
+        // component is Tz alone (with T3 in it as well the field would not
+        // be the gradient of the zonal potential).
         const Ext F = 1 + (s - 0.2L) * J2c * rho + T3;
-        const Ext Fz = F - 0.4L * J2c * rho;
+        const Ext Fz = F - T3 - 0.4L * J2c * rho;
         AX[i] += k * F * sx + dragX;
         AY[i] += k * F * sy + dragY;
         AZ[i] += k * (sz * Fz + Tz) + dragZ;

@@ -156,8 +156,16 @@ int32_t CountFileLines(const std::string& path) {
   return static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX - 4));
 }
 
+std::string CheckOptionConflicts(const FitOptions& o) {
+  if (o.EarthSatellite != 0 && o.AddBody != 0)
+    return "An Earth satellite cannot be fitted with bodies added from STARTING.QVX";
+  return {};
+}
+
 std::string PrepareOptionsPass(FitState& s, std::string& note) {
   note.clear();
+  const std::string conflict = CheckOptionConflicts(s);
+  if (!conflict.empty()) return conflict;
   s.SatelliteBaseStep = 1.0L / 128;
   s.BestSigma = 999999999999.0L;
   s.BestCycle = 0;

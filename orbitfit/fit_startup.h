@@ -46,13 +46,19 @@ void SetStartupDefaults(FitState& s);
 // folder, changing into a USERDATA folder where there is one.
 FitFolders FindFitFolders(const std::string& commandLine);
 
+// Options that cannot run together: an Earth satellite with bodies added
+// from the starting body set (the satellite's geocentric field would act on
+// them). Result: empty, or the message.
+std::string CheckOptionConflicts(const FitOptions& o);
+
 // One pass of the options loop after the options are accepted, up to the
 // observation load: the satellite base step, BestSigma and BestCycle, the
 // model constants and polynomial table, the planetary files with MoonIndex,
 // EarthIndex and the partials' increments, the index of the planetary state
 // file (EphemerisIndex, sized from the file), the line count of the positions
 // file and the load arrays sized for it. Result: empty, or a message when the
-// planetary set does not exist or its state file cannot be indexed (the
+// options conflict, the planetary set does not exist or its state file cannot
+// be indexed (the
 // caller goes back to the options then). A missing model table or positions
 // file leaves zeros and is not fatal: it is reported in `note`.
 std::string PrepareOptionsPass(FitState& s, std::string& note);

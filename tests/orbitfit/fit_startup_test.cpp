@@ -197,6 +197,11 @@ TEST(FitStartup, OptionsPassReportsOrIndexesThePlanetaryFile) {
   EXPECT_NE(PrepareOptionsPass(*s, note).find("Planetary set 3 does not exist"), std::string::npos);
   s->MinorPlanetSet = 0;
   EXPECT_NE(PrepareOptionsPass(*s, note).find("PL431SN.BIN is missing"), std::string::npos);
+  s->EarthSatellite = -1;
+  s->AddBody = -1;
+  EXPECT_NE(PrepareOptionsPass(*s, note).find("satellite"), std::string::npos);
+  s->EarthSatellite = 0;
+  s->AddBody = 0;
 
   const std::string home = SUITE_HOME;
   if (!std::filesystem::exists(home + "/BIN/PL431SN.BIN")) GTEST_SKIP() << "no shipped planetary files in " << home;

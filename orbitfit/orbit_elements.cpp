@@ -51,13 +51,20 @@ void StateToOrbitElements(const FitDynamics& d, Ext& m, Ext& x, Ext& y, Ext& z, 
   q = p / (1 + e);
 
   i = ArcCosExt(hz / h) * d.DegPerRad;
-  Ext Nx = 1, Ny = 0, s = 1;
-  if (i > 9e-9L) {
-    Nx = -hy;
-    Ny = hx;
-    s = Sign(ez);
-  } else {
+  Ext Nx = -hy, Ny = hx, s = Sign(ez);
+  if (i <= 9e-9L) {
+    // In the reference plane the node is taken on the x axis and the
+    // argument of perihelion counted from it with the motion, on the side
+    // of the perihelion: 0..360 degrees.
     i = 0;
+    Nx = 1;
+    Ny = 0;
+    s = ey < 0 ? -1 : 1;
+  } else if (Nx == 0 && Ny == 0) {
+    // Retrograde in the plane (i = 180): the x axis again, the argument
+    // counted against the motion.
+    Nx = 1;
+    s = ey > 0 ? -1 : 1;
   }
   const Ext Nn = std::sqrt(Nx * Nx + Ny * Ny);
   node = ArcCosExt(Nx / Nn) * d.DegPerRad;

@@ -83,8 +83,14 @@ double DeltaTSeconds(Ext y, double cubicEnd) { return static_cast<double>(DeltaT
 
 constexpr Ext kSingle122 = static_cast<Ext>(122.1f);
 
-// Steps 2-4 of the inverse calendar algorithm: integer day number Z and
-// day fraction F to year, month and day with fraction.
+std::string Format(const char* fmt, int a, int b, int c = 0) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, fmt, a, b, c);
+  return buf;
+}
+
+}  // namespace
+
 void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day) {
   Ext A = Z;
   if (Z > 2299160) {
@@ -99,14 +105,6 @@ void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day) 
   month = static_cast<int32_t>(E < 14 ? E - 1 : E - 13);
   year = static_cast<int32_t>(month > 2 ? C - 4716 : C - 4715);
 }
-
-std::string Format(const char* fmt, int a, int b, int c = 0) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, fmt, a, b, c);
-  return buf;
-}
-
-}  // namespace
 
 double DeltaT(const RunState& run, Ext T) {
   if (run.DeltaTMode == 2) return run.DeltaTCoefA / 86400;

@@ -18,6 +18,11 @@ double DeltaT(const RunState& run, Ext T);
 // kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
 Ext DeltaTOrbitFit(Ext T);
 
+// Calendar date of the integer day number Z (a Julian Day at noon) plus the
+// day fraction F: year, month and the day with its fraction (Meeus's
+// algorithm; Gregorian when Z is above 2299160, Julian before).
+void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day);
+
 // Days from J2000.0 of the calendar date year, month, day (day with
 // fraction). A month or day of 0 is replaced by 1 in the caller's variable.
 double JulianDay(double& year, double& month, double& day);

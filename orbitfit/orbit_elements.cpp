@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/elementary.h"
+#include "engine/time_scales.h"
 #include "orbitfit/fit_kepler.h"
 
 namespace {
@@ -198,19 +199,7 @@ void CalendarFromJulianDay(Ext t, int32_t& year, int32_t& month, Ext& day, int32
   }
   const Ext J = 2451545 + t;
   const Ext Z = std::floor(J);
-  const Ext F = J - Z;
-  Ext A = Z;
-  if (Z > 2299160) {
-    const Ext alpha = std::floor((Z - 1867216.25L) / 36524.25L);
-    A = Z + 1 + alpha - std::floor(alpha / 4);
-  }
-  const Ext B = A + 1524;
-  const Ext C = std::floor((B - static_cast<Ext>(122.1f)) / 365.25L);
-  const Ext D = std::floor(365.25L * C);
-  const Ext E = std::floor((B - D) / 30.6001L);
-  day = B - D + F - std::floor(30.6001L * E);
-  month = static_cast<int32_t>(E < 14 ? E - 1 : E - 13);
-  year = static_cast<int32_t>(month > 2 ? C - 4716 : C - 4715);
+  CalendarOfDayNumber(Z, J - Z, year, month, day);
   const Ext whole = std::floor(day);
   const Ext h = 24 * (day - whole);
   const Ext hw = std::floor(h);

@@ -6,20 +6,11 @@
 #include <fstream>
 
 #include "common/file_names.h"
+#include "common/little_endian.h"
 #include "common/free_format.h"
 #include "core/planetary_files.h"
 
 namespace {
-
-int16_t LoadInt16(const unsigned char* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
-int32_t LoadInt32(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 
 // True when the whole token is one number (sign, digits, point, exponent).
 bool IsNumberToken(const std::string& t) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "orbitfit/jump_progress.h"
 #include "tests/orbitfit/fit_fixture.h"
@@ -299,6 +300,31 @@ TEST(FitIntegration, JumpStopsWhenTheUserConfirms) {
       EXPECT_TRUE(progress.erased);
     }
   }
+}
+
+// An integration touches nothing but its FitDynamics: copies of the state
+// integrated at the same time on two threads give, bit for bit, what one
+// thread gives.
+TEST(FitIntegration, CopiesIntegrateIndependentlyOnThreads) {
+  auto base = SmallSystem();
+  base->AdaptiveStep = -1;
+  base->ExtrapolationOrder = 7;
+  base->ExtrapolationWeights = base->WeightSet2;
+  base->MoonIndex = 2;  // the adaptive control acts on body 3
+  base->EarthIndex = 1;
+  auto one = std::make_unique<FitDynamics>(*base);
+  Carry(*one, 3, 0, 2000, 3);
+  auto a = std::make_unique<FitDynamics>(*base), b = std::make_unique<FitDynamics>(*base);
+  b->VelX[3] *= 1.0000001L;  // an incremented parameter
+  std::thread ta([&] { Carry(*a, 3, 0, 2000, 3); });
+  std::thread tb([&] { Carry(*b, 3, 0, 2000, 3); });
+  ta.join();
+  tb.join();
+  for (int32_t i = 0; i <= 3; ++i) {
+    EXPECT_EQ(a->PosX[i], one->PosX[i]) << i;
+    EXPECT_EQ(a->VelZ[i], one->VelZ[i]) << i;
+  }
+  EXPECT_NE(b->PosX[3], one->PosX[3]);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
   Ext* az = w.ChainAccZ.data();
   int32_t lastCount = 1;
   for (int32_t j = 0; j <= k; ++j) {
-    const int32_t count = static_cast<int32_t>(d.SubstepSequence[j] / d.FirstSubstepCount);
+    const int32_t count = std::max(1, static_cast<int32_t>(d.SubstepSequence[j] / std::max(1, d.FirstSubstepCount)));
     const Ext nn = count;
     lastCount = count;
     d.GravityScale = savedScale / (nn * nn);

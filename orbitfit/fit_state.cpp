@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orbitfit/fit_startup.h"
+
 namespace {
 
 void Size(std::vector<Ext>& v, int32_t bound) { v.assign(static_cast<size_t>(bound) + 1, 0.0L); }
@@ -18,6 +20,8 @@ FitConstants::FitConstants() {
   SinObliquity = std::sin(ObliquityIau2006);
   CosObliquity = std::cos(ObliquityIau2006);
 }
+
+FitIntegratorTables::FitIntegratorTables() { ReadIntegratorTables(*this); }
 
 FitDynamics::FitDynamics() {
   const int32_t b = BodyBound;

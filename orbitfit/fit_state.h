@@ -118,6 +118,9 @@ struct FitIntegratorTables {
   std::array<Ext, 9> MoonWeights{};               // the Moon at a 3-day adaptive step
   int32_t FirstSubstepCount = 1;
   int32_t ExtrapolationOrder = 6;                 // k: stages 0..k; 7 adaptive or satellite
+
+  // Filled as the start-up reads them (ReadIntegratorTables).
+  FitIntegratorTables();
 };
 
 // Planetary-model values. ModelConstants(1..16) are set at start-up by the

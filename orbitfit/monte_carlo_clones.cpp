@@ -236,7 +236,9 @@ std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng) {
 
     // The companion file.
     if (impulseFile) {
-      companion += FormatUsing(kCompanionMask, -A4 + f[10], P1 + f[7], P2 + f[8], P3 + f[9]) + "\n";
+      // Parameter 10 is A4 itself (minus the impulse's modified Julian date):
+      // the impulse time of the clone is -(A4 + f(10)).
+      companion += FormatUsing(kCompanionMask, -(A4 + f[10]), P1 + f[7], P2 + f[8], P3 + f[9]) + "\n";
     } else if (nonGravFile) {
       std::string line = FormatUsing(kCompanionMask, A1 + f[7], A2 + f[8], A3 + f[9]);
       if (s.AsymmetricNonGrav != 0) line += NextZone(line) + Num(s.AsymmetryDT + f[10]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "common/file_contents.h"
@@ -183,20 +184,26 @@ std::string AsteroidLibraryFile::Name(int32_t n) const {
 
 bool WriteAsteroidLibrary(const std::string& path, double epochJd, int16_t g,
                           const std::vector<AsteroidRecord>& records) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  unsigned char head[kAsteroidHeaderBytes];
-  StoreDouble(head, epochJd);
-  StoreInt16(head + 8, g);
-  out.write(reinterpret_cast<const char*>(head), sizeof head);
-  std::vector<unsigned char> block(kAsteroidRecordBytes * 4096);
-  for (size_t k = 0; k < records.size(); k += 4096) {
-    const size_t m = std::min<size_t>(4096, records.size() - k);
-    for (size_t j = 0; j < m; ++j) EncodeAsteroidRecord(records[k + j], &block[j * kAsteroidRecordBytes]);
-    out.write(reinterpret_cast<const char*>(block.data()),
-              static_cast<std::streamsize>(m * kAsteroidRecordBytes));
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    unsigned char head[kAsteroidHeaderBytes];
+    StoreDouble(head, epochJd);
+    StoreInt16(head + 8, g);
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    // Records without an asteroid are left as zeros (holes in the file).
+    unsigned char bytes[kAsteroidRecordBytes];
+    for (size_t k = 0; k < records.size(); ++k) {
+      if (records[k].Name.empty()) continue;
+      EncodeAsteroidRecord(records[k], bytes);
+      out.seekp(static_cast<std::streamoff>(kAsteroidHeaderBytes + kAsteroidRecordBytes * k));
+      out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    if (!out.flush()) return false;
   }
-  return static_cast<bool>(out.flush());
+  std::error_code ec;
+  std::filesystem::resize_file(path, kAsteroidHeaderBytes + kAsteroidRecordBytes * records.size(), ec);
+  return !ec;
 }
 
 // --- Covariance blocks -----------------------------------------------------------

@@ -40,7 +40,7 @@ void StartAsteroidList(AsteroidList& list, bool keep, int32_t choice, int32_t mo
 
 // One typed entry, options taken off.
 struct AsteroidEntry {
-  enum Kind { kEnd, kNumber, kName, kRange, kListFile } Kind = kEnd;
+  enum EntryKind { kEnd, kNumber, kName, kRange, kListFile } Kind = kEnd;
   int32_t First = 0, Last = 0;  // the number, or the range (cut to the record count)
   std::string Key;              // the entry in upper case without its options
   bool Filter = false;          // a range ending in "/F"

@@ -28,7 +28,7 @@ AsteroidElements CatalogueElements(const AsteroidSource& s) {
 // The ephemeris' asteroids less the one carried (a body would otherwise
 // meet itself).
 std::vector<Body> PerturbersFor(int32_t number) {
-  std::vector<Body> out;
+  std::vector<Body> out{Body::Mercury};
   for (Body b : AsteroidPerturbers()) {
     if ((b == Body::Ceres && number == 1) || (b == Body::Pallas && number == 2) ||
         (b == Body::Juno && number == 3) || (b == Body::Vesta && number == 4))
@@ -61,10 +61,11 @@ std::vector<std::array<double, 6>> Carry(const SweStates& ephemeris,
   grid.First = static_cast<int32_t>(date);
   grid.Step = 1;
   grid.Count = 1;
-  // Steps short enough for the perihelion passage of the closest orbit.
+  // Steps short enough for Mercury and for the perihelion passage of the
+  // closest orbit.
   double q = 1e9;
   for (const AsteroidElements& el : orbits) q = std::min(q, el.a * (1 - el.e));
-  const long double step = std::clamp(10 * std::pow(q, 1.5), 0.5, 48.25);
+  const long double step = std::clamp(10 * std::pow(q, 1.5), 0.5, 2.0);
   const std::vector<BodyStates> states = CarryAsteroids(orbits, ephemeris, grid, PerturbersFor(number), step);
   std::vector<std::array<double, 6>> out;
   for (const BodyStates& s : states) out.push_back(ElementsOfState(s[0]));

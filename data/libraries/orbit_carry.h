@@ -1,6 +1,8 @@
 // Carrying asteroid orbits and their covariances from their own epoch to the
-// library's with the suite's integrator (the planets and the four largest
-// asteroids of the DE431-derived ephemeris files as perturbers).
+// library's with the suite's integrator: the planets (Mercury included: left
+// out, it would cost Ceres some 5000 km in four years) and the four largest
+// asteroids of the DE431-derived ephemeris files as perturbers, in steps of
+// at most two days.
 #pragma once
 
 #include "data/libraries/orbit_covariance.h"

@@ -82,6 +82,7 @@ SbdbOrbit ReadSbdbOrbit(const std::string& path) {
     if (n == "tp") tp = el["value"].Number();
   }
   r.CovarianceElements = ElementsOf(covElements, r.CovarianceEpochJd);
+  r.CovarianceElements.Number = r.Elements.Number;
   if (r.CovarianceElements.a == 0 && e < 1) r.CovarianceElements.a = q / (1 - e);
 
   // The source covariance in (e, q, tp, node, peri, i); further parameters

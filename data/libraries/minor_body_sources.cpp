@@ -277,7 +277,7 @@ bool ForEachLine(const std::string& path, const std::function<void(std::string_v
       start = k + 1;
     }
     carry.append(block.data() + start, got - start);
-    if (progress && total > 0 && done / total - shown >= 0.01) {
+    if (progress && total > 0 && (done / total - shown >= 0.01 || done >= total)) {
       shown = done / total;
       progress(shown);
     }
@@ -285,6 +285,6 @@ bool ForEachLine(const std::string& path, const std::function<void(std::string_v
   if (!carry.empty()) take(carry);
   const bool ok = !std::ferror(f);
   std::fclose(f);
-  if (progress) progress(1);
+  if (progress && shown < 1) progress(1);
   return ok;
 }

@@ -6,6 +6,8 @@
 #include "core/element_conversion.h"
 #include "core/extract_comet.h"
 #include "core/program_road.h"
+#include "core/text_toggles.h"
+#include "platform/console.h"
 #include "engine/random_numbers.h"
 
 bool TakeLibraryAsteroids(MainProgram& m, std::string& message) {
@@ -29,7 +31,7 @@ bool TakeLibraryAsteroids(MainProgram& m, std::string& message) {
 }
 
 bool TakeLibraryComet(MainProgram& m) {
-  CometLibraryContext ctx{m.Con, m.Options, m.Folders, m.Values.TextRows, m.Values.StartWidth,
+  CometLibraryContext ctx{m.Con, m.Options, m.Folders, m.Values.TextRows, m.Con.Columns(),
                           m.CometLabel};
   int32_t found = 0;
   ExtractComet(ctx, found);
@@ -37,3 +39,26 @@ bool TakeLibraryComet(MainProgram& m) {
 }
 
 double YearOfJulianDate(double jd) { return 2000 + (jd - 2451545) / 365.25; }
+
+void AddLibraryDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
+  (void)m;
+  dialogs.AddAsteroids = [](MainProgram& p) {
+    DialogOutcome outcome;
+    std::string message;
+    outcome.Done = TakeLibraryAsteroids(p, message);
+    if (!message.empty()) {
+      p.Con.Color(14, 1);
+      p.Con.Cls();
+      p.Con.PrintLine("  " + message);
+      p.Con.PrintLine("  Press a key to continue  ");
+      p.Con.FlushInput();
+      p.Con.WaitKey();
+    }
+    return outcome;
+  };
+  dialogs.AddComet = [](MainProgram& p) {
+    DialogOutcome outcome;
+    outcome.Done = TakeLibraryComet(p);
+    return outcome;
+  };
+}

@@ -20,3 +20,9 @@ bool TakeLibraryComet(MainProgram& m);
 
 // The year of a Julian Date (for the planetary files' range test).
 double YearOfJulianDate(double jd);
+
+struct OptionMenuDialogs;
+// The run's keys "*" (asteroids, converted to "DAT.TMP") and "@" (a comet,
+// "COMET.TMP") for the option menu's slots; the run set-up then reads the
+// bodies at their epoch and the run jumps back.
+void AddLibraryDialogs(MainProgram& m, OptionMenuDialogs& dialogs);

@@ -347,6 +347,45 @@ TEST_F(AsteroidDialog, TheElementSetConvertsAndReadsBack) {
   EXPECT_DOUBLE_EQ(epoch, 2459800.5 - 2451545.5);
 }
 
+TEST_F(AsteroidDialog, NeoDysLibraryCarriesTheNonGravitationalParameter) {
+  // 12 records, the last G = 2 with an A2 parameter and seven-parameter
+  // covariance blocks.
+  std::vector<AsteroidRecord> records(12);
+  for (int32_t n = 1; n <= 12; ++n) {
+    AsteroidValues v;
+    v.a = 1.5;
+    v.e = 0.2;
+    v.M = 30;
+    records[static_cast<size_t>(n - 1)] = RecordOfValues("Neo" + std::to_string(n), v);
+  }
+  ASSERT_TRUE(WriteAsteroidLibrary(folders.BinFolder + "NEODYS.BIN", 2459800.5, 2, records));
+  dir.Write("ASC/NONGPAR.DAT", "-2.5E-14\n-5.0E-14\n");
+  CovarianceTable L{}, A{};
+  for (int32_t k = 1; k <= 7; ++k) {
+    L[k][k] = k == 7 ? 1e-4 : 1e-9;  // A2's deviation is scaled by 1e-10
+    A[k][k] = 1 / (L[k][k] * L[k][k]);
+  }
+  for (const char* name : {"NEOCHOL.BIN", "NEOALPHA.BIN"}) {
+    std::fstream f(folders.BinFolder + name, std::ios::binary | std::ios::out | std::ios::trunc);
+    WriteFloatBlock(f, CovarianceBlockOffset(7, 12, 10), CovarianceBlock(7, std::string(name) == "NEOALPHA.BIN" ? A : L));
+  }
+  // The NeoDyS library refuses none of (1), (2), (4); its parameter line is
+  // the scale form, A2 0 for records without the parameter.
+  bodies.LastMajorBody = 13;
+  std::vector<AstBody> got = Run("1\r12/C 3\r0\r", kNeoDysLibrary);
+  ASSERT_EQ(Names(got), (std::vector<std::string>{"Neo1", "Neo12", "Neo212", "Neo312"}));
+  const auto a2 = [](const AstBody& b) {
+    FileTextReader p(b.parameterLine);
+    p.ReadNumber();
+    return static_cast<double>(p.ReadNumber());
+  };
+  EXPECT_EQ(a2(got[0]), 0);
+  EXPECT_NEAR(a2(got[1]), -5.0e-14, 1e-18);
+  EXPECT_NE(a2(got[2]), a2(got[1]));  // the clones' A2 deviates
+  EXPECT_NEAR(a2(got[2]), -5.0e-14, 1e-13);
+  EXPECT_EQ(got[1].parameterLine, "0  -5.000E-14  0  .111262");
+}
+
 TEST(AsteroidEntryText, OptionsAndKinds) {
   const struct {
     const char* text;

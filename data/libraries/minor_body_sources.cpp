@@ -130,20 +130,36 @@ std::string AsteroidListName(std::string_view s) {
   return out;
 }
 
-std::vector<AsteroidSource> ReadKstarsAsteroids(const std::string& path) {
-  const JsonValue doc = ReadJsonFile(path);
+namespace {
+
+// A JPL listing: the names of its fields and its rows.
+struct Listing {
+  std::string path;
+  JsonValue doc;
   std::vector<std::string> fields;
-  for (const JsonValue& f : doc["fields"].Items) fields.push_back(f.Text);
-  auto col = [&](const char* n) -> int {
+
+  explicit Listing(const std::string& p) : path(p), doc(ReadJsonFile(p)) {
+    for (const JsonValue& f : doc["fields"].Items) fields.push_back(f.Text);
+  }
+  int Column(const char* name) const {
     for (size_t k = 0; k < fields.size(); ++k)
-      if (fields[k] == n) return static_cast<int>(k);
-    throw std::runtime_error(path + ": no field " + n);
-  };
+      if (fields[k] == name) return static_cast<int>(k);
+    throw std::runtime_error(path + ": no field " + name);
+  }
+  const std::vector<JsonValue>& Rows() const { return doc["data"].Items; }
+};
+
+}  // namespace
+
+std::vector<AsteroidSource> ReadKstarsAsteroids(const std::string& path) {
+  const Listing listing(path);
+  const std::vector<std::string>& fields = listing.fields;
+  auto col = [&](const char* n) { return listing.Column(n); };
   const int cName = col("full_name"), cH = col("H"), cD = col("diameter"), cAlb = col("albedo"),
             cEpoch = col("epoch_mjd"), cE = col("e"), cA = col("a"), cI = col("i"), cNode = col("om"),
             cW = col("w"), cM = col("ma");
   std::vector<AsteroidSource> out;
-  for (const JsonValue& row : doc["data"].Items) {
+  for (const JsonValue& row : listing.Rows()) {
     if (static_cast<int>(row.Items.size()) != static_cast<int>(fields.size())) continue;
     const std::string_view full = Trim(row.Items[static_cast<size_t>(cName)].Text);
     if (full.empty() || !IsDigit(full[0])) continue;  // only numbered asteroids have a record
@@ -174,19 +190,14 @@ std::vector<AsteroidSource> ReadKstarsAsteroids(const std::string& path) {
 }
 
 std::vector<CometSource> ReadKstarsComets(const std::string& path) {
-  const JsonValue doc = ReadJsonFile(path);
-  std::vector<std::string> fields;
-  for (const JsonValue& f : doc["fields"].Items) fields.push_back(f.Text);
-  auto col = [&](const char* n) -> int {
-    for (size_t k = 0; k < fields.size(); ++k)
-      if (fields[k] == n) return static_cast<int>(k);
-    throw std::runtime_error(path + ": no field " + n);
-  };
+  const Listing listing(path);
+  const std::vector<std::string>& fields = listing.fields;
+  auto col = [&](const char* n) { return listing.Column(n); };
   const int cName = col("full_name"), cEpoch = col("epoch.mjd"), cQ = col("q"), cE = col("e"),
             cI = col("i"), cW = col("w"), cNode = col("om"), cTp = col("tp"), cM1 = col("M1"),
             cM2 = col("M2");
   std::vector<CometSource> out;
-  for (const JsonValue& row : doc["data"].Items) {
+  for (const JsonValue& row : listing.Rows()) {
     if (row.Items.size() != fields.size()) continue;
     auto item = [&](int c) -> const JsonValue& { return row.Items[static_cast<size_t>(c)]; };
     CometSource s;

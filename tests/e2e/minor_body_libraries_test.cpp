@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "tests/e2e/arven130_road.h"
 #include "tests/e2e/terminal_session.h"
 
@@ -182,6 +184,77 @@ TEST_F(LibraryRunE2e, HalleyFromTheCometLibraryMeetsTheMpcOrbitOf2026) {
   // Two orbit solutions 33 years apart (JPL's of 1994 without the comet's
   // non-gravitational forces, the MPC's of 2026): a few arcseconds.
   EXPECT_LT(Separation(ra, dec, sra, sdec), 5.0) << ra << " " << dec << " / " << sra << " " << sdec;
+}
+
+// Waits up to timeout seconds for one of two texts; returns 1 or 2, 0 for none.
+int WaitForEither(TerminalSession& s, const std::string& a, const std::string& b, double timeout) {
+  for (double t = 0; t < timeout; t += 0.1) {
+    const std::string screen = s.Screen();
+    if (screen.find(a) != std::string::npos) return 1;
+    if (screen.find(b) != std::string::npos) return 2;
+    usleep(100000);
+  }
+  return 0;
+}
+
+TEST_F(LibraryRunE2e, BodiesAddedDuringTheRunJoinItAtItsEpoch) {
+  TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(e2e::ReachStartMenu(s));
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor("(0 to end): "));
+  for (const char* entry : {"1", "433", "0"}) {
+    s.Type(entry);
+    s.Press("Enter");
+  }
+  ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
+  s.Type("365");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+
+  // Key @: 1P/Halley, read at its own epoch (1994), then the run jumps back.
+  s.Type("@");
+  const int opened = WaitForEither(s, " Comet ? ", "not available in this version", 10);
+  if (opened == 2) GTEST_SKIP() << "the run loop does not add library bodies in this build";
+  ASSERT_EQ(opened, 1) << s.Screen();
+  s.Type("1P");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  std::string screen = s.Screen();
+  EXPECT_NE(screen.find("2022/08/09"), std::string::npos) << screen;  // back at the run's epoch
+  EXPECT_NE(screen.find("\n1P "), std::string::npos) << screen;
+
+  // Key *: (4) Vesta, at the library's epoch.
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor("(0 to end): "));
+  s.Type("4");
+  s.Press("Enter");
+  s.Type("0");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Vesta", 120));
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  screen = s.Screen();
+  EXPECT_NE(screen.find("2022/08/09"), std::string::npos) << screen;
+  for (const char* name : {"Ceres", "Eros", "1P", "Vesta"})
+    EXPECT_NE(screen.find(std::string("\n") + name + " "), std::string::npos) << name << "\n" << screen;
+
+  // A year on, Ceres agrees with swetest.
+  s.Type(" ");
+  ASSERT_TRUE(s.WaitFor("2023/08/09", 60));
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
+  double ra = 0, dec = 0;
+  ASSERT_TRUE(RowPosition(s.Screen(), "Ceres", ra, dec)) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  const std::string final = s.ReadFile("FINAL.QVX");
+  for (const char* name : {"Ceres", "Eros", "1P", "Vesta"})
+    EXPECT_NE(final.find(name), std::string::npos) << name << "\n" << final;
+  s.Press("Escape");
+  EXPECT_TRUE(s.WaitForExit());
+  if (!HaveSwetest()) GTEST_SKIP() << "swetest is not installed";
+  double sra = 0, sdec = 0;
+  ASSERT_TRUE(SwetestPosition("9.8.2023", "-pF", kEphemerisDir, sra, sdec));
+  EXPECT_LT(Separation(ra, dec, sra, sdec), 1.0) << ra << " " << dec << " / " << sra << " " << sdec;
 }
 
 }  // namespace

@@ -239,7 +239,9 @@ TEST(ShippedLibrary, RecordsEqualTheirKstarsSource) {
     EXPECT_NEAR(std::remainder(v.Node - s.Node, 360), 0, 0.5e-7);
     EXPECT_NEAR(std::remainder(v.w - s.w, 360), 0, 0.5e-7);
     EXPECT_NEAR(std::remainder(v.M - s.M, 360), 0, 0.5e-7);
-    if (s.DiameterKm > 0) EXPECT_NEAR(v.DiameterKm, s.DiameterKm, 0.125);
+    if (s.DiameterKm > 0) {
+      EXPECT_NEAR(v.DiameterKm, s.DiameterKm, 0.125);
+    }
   }
   // Eros: albedo 0.25 gives density class 1; names of provisional form lose their blank.
   AsteroidRecord r;

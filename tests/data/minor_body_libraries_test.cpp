@@ -217,7 +217,7 @@ TEST(LibraryBuild, FromMpcLinesBackThroughTheProgramsReaders) {
   EXPECT_NEAR(el[5], JulianDate(2061, 7, 31.8911), 1e-5);
 }
 
-TEST(ShippedLibrary, RecordsEqualTheirKstarsSource) {
+TEST(ShippedMinorBodyLibrary, RecordsEqualTheirKstarsSource) {
   const std::string bin = std::string(SUITE_HOME) + "/BIN/";
   AsteroidLibraryFile lib;
   if (!std::filesystem::exists(kAsteroidListing) || !lib.Open(bin + "ASTEREL2.BIN"))
@@ -254,7 +254,7 @@ TEST(ShippedLibrary, RecordsEqualTheirKstarsSource) {
   EXPECT_EQ(lib.Name(6), source.count(6) ? source[6].Name.substr(0, 9) : "");
 }
 
-TEST(ShippedLibrary, CometStatesGiveBackTheirSourceElements) {
+TEST(ShippedMinorBodyLibrary, CometStatesGiveBackTheirSourceElements) {
   std::vector<CometRecord> lib;
   if (!std::filesystem::exists(kCometListing) ||
       !ReadCometLibrary(std::string(SUITE_HOME) + "/BIN/COMETS.BIN", lib))

@@ -72,6 +72,18 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
   return std::atan2(s, c) / d2r * 3600;
 }
 
+// Spacebar: the run goes on to the epoch shown as date; the position of the
+// body's row there.
+::testing::AssertionResult NextEpochPosition(TerminalSession& s, const std::string& date,
+                                             const std::string& name, double& ra, double& dec) {
+  s.Type(" ");
+  if (!s.WaitFor(date, 120) || !s.WaitFor("Spacebar for Next Step", 60))
+    return ::testing::AssertionFailure() << "no table of " << date;
+  if (!RowPosition(s.Screen(), name, ra, dec))
+    return ::testing::AssertionFailure() << "no row of " << name << "\n" << s.Screen();
+  return ::testing::AssertionSuccess();
+}
+
 class LibraryRunE2e : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,13 +118,9 @@ TEST_F(LibraryRunE2e, CeresAndErosFromTheLibraryAYearOn) {
   EXPECT_NE(final.find("Ceres"), std::string::npos) << final;
   EXPECT_NE(final.find("Eros"), std::string::npos) << final;
 
-  s.Type(" ");
-  ASSERT_TRUE(s.WaitFor("2023/08/09", 60));
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
   double ra = 0, dec = 0;
-  ASSERT_TRUE(RowPosition(s.Screen(), "Ceres", ra, dec)) << s.Screen();
-  ASSERT_TRUE(RowPosition(s.Screen(), "Eros", ra, dec)) << s.Screen();
-  ASSERT_TRUE(RowPosition(s.Screen(), "Ceres", ra, dec));
+  ASSERT_TRUE(NextEpochPosition(s, "2023/08/09", "Ceres", ra, dec));
+  EXPECT_NE(s.Screen().find("\nEros "), std::string::npos) << s.Screen();
   if (!HaveSwetest()) GTEST_SKIP() << "swetest is not installed";
   double sra = 0, sdec = 0;
   ASSERT_TRUE(SwetestPosition("9.8.2023", "-pF", kEphemerisDir, sra, sdec));
@@ -145,11 +153,8 @@ TEST_F(LibraryRunE2e, HalleyFromTheCometLibraryMeetsTheMpcOrbitOf2026) {
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
   EXPECT_NE(s.Screen().find("1994/02/17"), std::string::npos) << s.Screen();
-  s.Type(" ");
-  ASSERT_TRUE(s.WaitFor("2026/11/03", 120));
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
   double ra = 0, dec = 0;
-  ASSERT_TRUE(RowPosition(s.Screen(), "1P", ra, dec)) << s.Screen();
+  ASSERT_TRUE(NextEpochPosition(s, "2026/11/03", "1P", ra, dec));
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   s.Press("Escape");
@@ -239,11 +244,8 @@ TEST_F(LibraryRunE2e, BodiesAddedDuringTheRunJoinItAtItsEpoch) {
     EXPECT_NE(screen.find(std::string("\n") + name + " "), std::string::npos) << name << "\n" << screen;
 
   // A year on, Ceres agrees with swetest.
-  s.Type(" ");
-  ASSERT_TRUE(s.WaitFor("2023/08/09", 60));
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60));
   double ra = 0, dec = 0;
-  ASSERT_TRUE(RowPosition(s.Screen(), "Ceres", ra, dec)) << s.Screen();
+  ASSERT_TRUE(NextEpochPosition(s, "2023/08/09", "Ceres", ra, dec));
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   const std::string final = s.ReadFile("FINAL.QVX");

@@ -349,7 +349,7 @@ TEST(Covariance, CarriedByTheIntegrator) {
   const Matrix6 carried2018 = CarryCovariance(ephemeris, ceres, ceres.Elements.EpochJd);
   const double listedSigma[6] = {2.6002E-11, 1.1644E-11, 1.9258E-9, 1.1728E-8, 1.1437E-8, 2.6858E-9};
   for (size_t k = 0; k < 6; ++k)
-    EXPECT_NEAR(std::sqrt(carried2018[k][k]) / listedSigma[k], 1, 0.05) << "parameter " << k;
+    EXPECT_NEAR(std::sqrt(carried2018[k][k]) / listedSigma[k], 1, 1e-3) << "parameter " << k;
 }
 
 }  // namespace

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int64_t kNoLimit = 999999999;
-const std::string kSearchHelpKeys = "SAME*XC";
-constexpr int32_t kSearchHelpMenu = 6;
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/extended.h"
+#include "core/add_asteroids.h"
 #include "core/constant_tables.h"
 #include "core/elements_screen.h"
 #include "core/start_up.h"
@@ -67,6 +68,8 @@ struct MainProgram {
   int32_t FileTimeFormat = 0;
   double YearForRange = 0;       // year of a body-set file for the range test
   int32_t AddedCount = 0;        // minor bodies of a body-set file, placed after LastBody
+  AsteroidList Asteroids;        // asteroids the library dialog refuses (kept during a run)
+  std::string CometLabel;        // first 11 characters of the last comet's name
 
   // Run set-up.
   double TabInterval = 1;

@@ -16,6 +16,7 @@
 #include "output/graphic_window_setup.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "platform/graphic_window.h"
 
 namespace {
 
@@ -77,6 +78,13 @@ DialogOutcome OpenGraphicWindow(MainProgram& m) {
   FieldFromTextMenu(m);
   SetupGraphicWindow(m.Con, g, m.Options, 0, g.ToolBarHidden, g.AreaWidth, g.AreaHeight,
                      g.MenuColumn, m.Values.TextRows);
+  if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) {
+    // Said once, in the cells the window would cover.
+    g.NoDisplayNoted = -1;
+    m.Con.Color(14, 1);
+    m.Con.PrintAt(2, 2, "No display here: the graphic window cannot be shown.");
+    m.Con.PrintAt(3, 2, "Its pictures are drawn all the same: key I saves them.");
+  }
   g.CleanStart = -1;
   g.MenuIdle = 0;
   return {true, false};

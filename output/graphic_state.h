@@ -118,6 +118,7 @@ struct GraphicState {
   int32_t MenuIdle = 0;     // the previous call ended without a key
   int32_t CleanStart = -1;  // the next call starts with a cleared window
   double LastRefresh = 0;   // seconds timer of the last window refresh
+  int32_t NoDisplayNoted = 0;  // the user was told that no window can be shown
 
   // The seconds timer (seconds since midnight); tests put a fixed clock here.
   std::function<double()> Timer;

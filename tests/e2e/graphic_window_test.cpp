@@ -170,8 +170,9 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
     SkyToPixel(g, opt, w, h, col, row, {1, 0, 0}, d);
     EXPECT_GT(map.At(col, row), 0) << name << " not at " << col << "," << row;
     // Whole crosses where no nearer body's name is drawn over them.
-    if (name == "MARS" || name == "NEPTUNE" || name == "MOON")
+    if (name == "MARS" || name == "NEPTUNE" || name == "MOON") {
       EXPECT_TRUE(Cross(map, col, row)) << name << " at " << col << "," << row;
+    }
   }
 
   // Spacebar: the next day.

@@ -105,7 +105,9 @@ TEST_P(SkyViewKinds, PixelOfADirectionTurnsBackIntoTheDirectionWithinHalfAPixel)
     EXPECT_LE(std::fabs(X2 - X), 0.5 + 1e-6);
     EXPECT_LE(std::fabs(Y2 - Y), 0.5 + 1e-6);
     EXPECT_NEAR(std::hypot(std::hypot(back[0], back[1]), back[2]), 1, 1e-12);
-    if (f.opt.Horizon == 0) EXPECT_NEAR(angle, AngleBetween(back, f.g.ViewAxis), 1e-9);
+    if (f.opt.Horizon == 0) {
+      EXPECT_NEAR(angle, AngleBetween(back, f.g.ViewAxis), 1e-9);
+    }
     ++tested;
   }
   EXPECT_GT(tested, 50) << "too few directions fell inside the field";
@@ -118,7 +120,8 @@ TEST_P(SkyViewKinds, BodiesAreDrawnAtThePixelOfTheirDirection) {
   int32_t i = 1;
   for (const Vec3& d : DirectionsAround(FieldCentre(f), 1.2 * f.g.FieldHalfHeight)) {
     if (i > 30) break;
-    f.PlaceInDirection(i++, d[0], d[1], d[2], 50 + i);
+    f.PlaceInDirection(i, d[0], d[1], d[2], 50 + i);
+    ++i;
   }
   GraphicCoord(f.g, f.opt, f.bodies, f.n);
   GraphicOut(f.g, f.opt, f.bodies, f.n, 0, 1.0, "", 149.5978707L);

@@ -65,7 +65,9 @@ TEST(GraphicWindowSetup, ScreenOfThirtyRowsGivesTheAreaOfItsViewKind) {
       // The field takes the shape of the area.
       EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, f.g.FieldHalfHeight / f.g.WindowAspect);
     }
-    if (c.orthogonal) EXPECT_DOUBLE_EQ(f.g.ReferenceField, f.g.WindowAspect * 1000);
+    if (c.orthogonal) {
+      EXPECT_DOUBLE_EQ(f.g.ReferenceField, f.g.WindowAspect * 1000);
+    }
   }
 }
 

@@ -47,7 +47,9 @@ TEST(SkyGrid, TablesHoldMeridiansAndParallelsAboutThePole) {
                          Point{-40, 36, 180, -20}}) {
     const Direction d = Meridian(g, p.point, p.meridian);
     EXPECT_NEAR(Latitude(d), p.lat, 2e-5) << p.point << " " << p.meridian;
-    if (std::fabs(p.lat) < 85) EXPECT_NEAR(std::remainder(Longitude(d) - p.lon, 360), 0, 2e-5);
+    if (std::fabs(p.lat) < 85) {
+      EXPECT_NEAR(std::remainder(Longitude(d) - p.lon, 360), 0, 2e-5);
+    }
     EXPECT_NEAR(d.x * d.x + d.y * d.y + d.z * d.z, 1, 1e-6);
   }
   // Parallels 5 degrees apart, points half a degree apart, the last point

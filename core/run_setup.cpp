@@ -6,6 +6,8 @@
 
 #include "core/graphic_frame.h"
 #include "core/program_road.h"
+#include "core/star_handover.h"
+#include "core/star_index.h"
 #include "core/write_file.h"
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
@@ -118,6 +120,10 @@ void RunSetup(MainProgram& m) {
     log << kEnergyLogHeader << "\n";
   }
   m.ReJump = 0;
+  // An occultation search takes the star directions from here; the
+  // brightness index stays beside its own tables.
+  const bool starSearch = m.Options.SearchSkyEvents != 0;
+  if (starSearch) PrepareStarSearch(m);
   m.SavedLastMajorBody = b.LastMajorBody;
   if (n < b.LastMajorBody) b.LastMajorBody = n;
 
@@ -136,6 +142,16 @@ void RunSetup(MainProgram& m) {
   }
   b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
   m.LastBody = n;
+  // The occultation search ends with the jump; the star index is made again
+  // for the stars' display, which has no room for more than ArrayBoundCopy bodies.
+  if (starSearch) {
+    m.Options.SearchSkyEvents = 0;
+    if (b.ArrayBoundCopy >= n) PrepareStarIndex(m);
+  }
+  if (b.ArrayBoundCopy < n) {
+    ReleaseStarIndex(m.Stars);
+    ShareStarTables(m);
+  }
 
   m.BodyFileRun = 0;
   m.TabInterval = m.TabStep;

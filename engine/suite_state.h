@@ -125,6 +125,7 @@ struct OptionFlags {
           SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
           SearchSecondBody = 0;
   int32_t StarsShown = 0, ContinuousMotion = 0;
+  int32_t ConstBound = 0;  // -1: the constellation boundaries are shown
 
   // Text option menu: the reference plane and the display switches it sets
   // or clears for the listings and the graphic window.

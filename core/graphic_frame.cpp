@@ -168,8 +168,10 @@ void GraphicPass(MainProgram& m) {
     turn(g.FrameRotationX, RotatePlaneYZ);
   }
 
-  // The frame values the view coordinates read.
+  // The frame values the view coordinates read, and the star library's
+  // limiting magnitude for the menu's Stars line.
   g.LocalSiderealTime = run.LocalSiderealAngle;
+  g.StarLimitShown = m.Stars.StarMagCode.empty() ? 0 : m.Stars.StarMagCode[0] / 40.0f;
   g.ObliquitySin2006 = static_cast<double>(m.Model.ObliquitySin);
   g.ObliquityCos2006 = static_cast<double>(m.Model.ObliquityCos);
   g.MeanPlaneRotation = m.Frame.MeanPlaneOrientation;

@@ -11,38 +11,20 @@
 #include "core/program_road.h"
 #include "output/graphic_coord.h"
 #include "platform/graphic_window.h"
-#include "platform/headless_console.h"
 #include "platform/picture_files.h"
-#include "tests/core/temp_folder.h"
+#include "tests/core/program_fixture.h"
 
 namespace {
 
-struct GraphicRoad {
-  TempFolder folder;
-  platform::HeadlessBackend* be = nullptr;
-  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 81, 27);
-  std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
-
+// The program on the built home folder, with the graphic window's own
+// state reset and a fixed clock for its display.
+struct GraphicRoad : ProgramOnHome {
   GraphicRoad() {
-    setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
-    std::filesystem::current_path(folder.Path());
-    std::string message;
-    EXPECT_TRUE(StartProgram(*m, "100", message)) << message;
-    platform::SetCurrentConsole(c.get());
     platform::Graphics().Reset();
     m->Graphic.Timer = [] { return 500.0; };
   }
-  ~GraphicRoad() {
-    platform::Graphics().Reset();
-    platform::SetCurrentConsole(nullptr);
-  }
-  void StartModel3() {
-    be->Type("3");
-    be->Type("2021.0212/L\r");
-    be->Type("1\r");
-    ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
-    RunSetup(*m);
-  }
+  ~GraphicRoad() { platform::Graphics().Reset(); }
+  void StartModel3() { StartOnRecord(3, "2021.0212"); }
 };
 
 TEST(GraphicPass, WindowFromTheTextMenuAdvancesSavesAndGoesBack) {

@@ -24,6 +24,7 @@
 #include "engine/star_catalog.h"
 #include "engine/step_driver.h"
 #include "engine/suite_state.h"
+#include "output/graphic_state.h"
 #include "output/output_state.h"
 
 namespace platform {
@@ -94,6 +95,11 @@ struct MainProgram {
 
   // The text output's state (header texts, files of a file-output run).
   OutputState Output;
+
+  // The graphic window's state, and the observer's local vertical of the
+  // last output pass (scaled by the Earth's radius, equator of date).
+  GraphicState Graphic;
+  std::array<double, 3> ZenithDirection{0, 0, 1};
 
   // Output tables (0..ArrayBound).
   std::vector<double> ObserverDist, ObserverRadialRate;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/file_dialogs.h"
+#include "core/graphic_frame.h"
 #include "core/integration_options_dialog.h"
 #include "core/program_road.h"
 #include "core/search_dialogs.h"
@@ -136,6 +137,7 @@ void RunLoop(MainProgram& m) {
   AddSiteDialogs(m, dialogs);
   AddSearchDialogs(m, dialogs);
   AddFileDialogs(m, dialogs);
+  AddGraphicDialogs(dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;
@@ -145,16 +147,21 @@ void RunLoop(MainProgram& m) {
     // The same body distances serve the listing's true-distance column.
     for (int32_t i = 0; i <= m.LastBody && i < static_cast<int32_t>(b.TrueDistance.size()); ++i)
       b.TrueDistance[i] = m.ObserverDist[i];
-    c.SelectBuffers(2, 1);
-    c.Color(14, 1);
-    c.Cls();
     const bool fileRun = m.FileOutput != 0;
-    if (m.Options.OscElements != 0) {
-      // The elements screen lists the epoch and reads its own keys.
-      ElementsScreen(m, dialogs);
+    if (m.Options.GraphicWindow != 0 && !fileRun && m.Options.OscElements == 0) {
+      // The graphic window and its menu draw over the console as it is.
+      GraphicPass(m);
     } else {
-      ShowEpoch(m);
-      if (!fileRun) TextToggles(m, dialogs);
+      c.SelectBuffers(2, 1);
+      c.Color(14, 1);
+      c.Cls();
+      if (m.Options.OscElements != 0) {
+        // The elements screen lists the epoch and reads its own keys.
+        ElementsScreen(m, dialogs);
+      } else {
+        ShowEpoch(m);
+        if (!fileRun) TextToggles(m, dialogs);
+      }
     }
     if (!fileRun) {
       run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/graphic_frame.h"
 #include "core/program_road.h"
 #include "core/star_handover.h"
 #include "core/star_index.h"
@@ -202,12 +203,17 @@ void RunSetup(MainProgram& m) {
   m.WorkB.assign(n + 3, 0.0L);
   m.WorkC.assign(n + 3, 0.0L);
 
-  // The text console: one row per body and the menu rows.
-  const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);
-  m.Values.TextRows = rows;
-  c.SetSize(m.Values.TextWidth, rows);
-  c.Color(14, 1);
-  c.Cls();
+  // The text console: one row per body and the menu rows, with the sky
+  // grid built afresh. A run set up while the graphic window is open keeps
+  // the window's console.
+  if (m.Options.GraphicWindow == 0) {
+    ResetSkyGridForTextRun(m);
+    const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);
+    m.Values.TextRows = rows;
+    c.SetSize(m.Values.TextWidth, rows);
+    c.Color(14, 1);
+    c.Cls();
+  }
 
   b.PosX[n + 1] = b.PosY[n + 1] = b.PosZ[n + 1] = 0;
   b.VelX[n + 1] = b.VelY[n + 1] = b.VelZ[n + 1] = 0;

@@ -134,7 +134,8 @@ struct OptionFlags {
   int32_t HidePlanets = 0;         // -1: some body is hidden from the listing
   int32_t CentreIsBarycentre = 0;  // -1: the fixed-point centre is the origin
   int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
-  int32_t StarsRefresh = 0, ResetViewAxis = 0, PickedBodyView = 0, GridMode = 0,
+  // ResetViewAxis starts on, so that the first graphic frame takes the default view axis.
+  int32_t StarsRefresh = 0, ResetViewAxis = -1, PickedBodyView = 0, GridMode = 0,
           GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;
 
   // Event searches: the body-number range that a pair must touch.

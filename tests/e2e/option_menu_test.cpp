@@ -113,7 +113,7 @@ TEST_F(OptionMenuRun, CentreFrameAndStepChangedFromTheColumnShowInTheNextTable) 
   EXPECT_EQ(Names(screen).find("MARS"), std::string::npos) << screen;
 
   // A key whose dialog is not in this version says so and changes nothing.
-  s.Type("W");
+  s.Type("@");
   ASSERT_TRUE(s.WaitFor("not available in this version"));
 
   s.Press("Escape");

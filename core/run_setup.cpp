@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "core/program_road.h"
+#include "core/read_file.h"
+#include "core/search_heading.h"
 #include "core/write_file.h"
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
@@ -43,6 +45,25 @@ void JumpHeading(MainProgram& m) {
   c.PrintAt(13, M + 34, "y/s:");
   c.PrintAt(13, M + 49, "s/y:");
   c.Refresh();
+}
+
+// Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n;
+// returns how many were read. A file that cannot be read is reported and
+// nothing is added (the run still returns to the user's date).
+int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
+  const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
+  ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+  int32_t count = 0;
+  const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
+  if (rr.Ok) return count;
+  platform::Console& c = m.Con;
+  c.Color(14, 1);
+  c.Cls();
+  c.PrintAt(10, 3, rr.Message);
+  c.PrintAt(12, 3, "No bodies were added. Press a key to continue");
+  c.FlushInput();
+  c.WaitKey();
+  return 0;
 }
 
 }  // namespace
@@ -87,6 +108,10 @@ void RunSetup(MainProgram& m) {
   m.JumpRemainder = m.JumpSpan - m.JumpSteps * base;
 
   JumpHeading(m);
+  c.Color(14);
+  for (const HeadingText& h : SearchHeading(m.Options, b, m.LastBody, m.LeftMargin))
+    c.PrintAt(h.Row, h.Column, h.Text);
+  c.Refresh();
   run.EpochJump = -1;
   c.Color(14);
   m.LastAdvanceClock = platform::SecondsTimer();
@@ -127,7 +152,13 @@ void RunSetup(MainProgram& m) {
   run.DeltaTMode = m.Options.TimeScaleFlag;
   m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;
 
-  // The minor bodies of a body-set file join the planets at their epoch.
+  // Bodies chosen during the run are read at the epoch just reached, the
+  // epoch of their file.
+  if (b.BodiesAdded != 0) m.AddedCount = ReadAddedBodies(m, n);
+
+  // The minor bodies of a body-set file join the planets at their epoch,
+  // turned into the frame the state is held in.
+  if (m.Integration.Held.Set) m.Frame = m.Integration.Held.Angles;
   if ((b.FullNBody == 0 && m.BodyFileRun != 0) || b.BodiesAdded != 0) {
     PrepareAddedBodies(m.Ctx, m.AddedCount, n, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
                        b.AttractionTerm, b.AttractionTermGiven);
@@ -135,6 +166,8 @@ void RunSetup(MainProgram& m) {
   }
   b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
   m.LastBody = n;
+  // The occultation search ends with the jump (the run switched the others off).
+  m.Options.SearchSkyEvents = 0;
 
   m.BodyFileRun = 0;
   m.TabInterval = m.TabStep;

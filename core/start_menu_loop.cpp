@@ -18,6 +18,7 @@
 #include "core/shipped_tables.h"
 #include "core/small_dialogs.h"
 #include "core/startup_menu.h"
+#include "engine/end_of_run.h"
 #include "engine/event_searches.h"
 #include "engine/random_numbers.h"
 #include "engine/time_scales.h"
@@ -100,6 +101,8 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.Integration.Site = &m.Site;
   m.Integration.Console = &m.Con;
   m.Integration.TextWidth = m.Values.TextWidth;
+  // The path-map program of the working folder, else the suite's own.
+  m.Integration.StartPathMap = [&m] { return StartPathMapProgram(m.Folders.DataPrefix); };
   // The event searches run inside the integration when their switches are on.
   InstallEventSearches(m.Integration, std::make_shared<EventSearchState>(),
                        [&m] { WarnTooManyBodies(m.Con); });

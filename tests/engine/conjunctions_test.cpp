@@ -165,13 +165,40 @@ TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
 
 TEST(PathFileName, PartsOfTheNames) {
   BodyTable b;
-  b.Resize(4);
+  b.Resize(7);
   b.BodyName[1] = "433  Eros";
   b.BodyName[2] = "JUPITER  ";
   b.BodyName[3] = "1    Cere";
+  b.BodyName[4] = "C/2020 F3";
+  b.BodyName[5] = "../x     ";
+  b.BodyName[6] = "MOON     ";
   EXPECT_EQ(PathFileName(b, 1, 2, false, 0), "ErosJUPI.OCC");
   EXPECT_EQ(PathFileName(b, 2, 3, false, 0), "JUPITERCere.OCC");
   EXPECT_EQ(PathFileName(b, 1, 0, true, 123456789), "Eros3456789.OCC");
+  // Names from data never lead out of the working folder.
+  EXPECT_EQ(PathFileName(b, 4, 6, false, 0), "C_2020MOON.OCC");
+  EXPECT_EQ(PathFileName(b, 5, 6, false, 0), "_._xMOON.OCC");
+  b.BodyName[5] = "         ";
+  EXPECT_EQ(PathFileName(b, 5, 0, true, 0), "0.OCC");
+}
+
+// A path file that cannot be written (here a folder holds its name) is not
+// counted as written: the path map is not offered for it.
+TEST(GroundPath, UnwrittenPathFileIsNotReported) {
+  AngularRun f(2);
+  f.bodies.EarthIndex = 0;
+  f.bodies.BodyRadius[0] = 0.00637814;
+  f.bodies.BodyRadius[1] = 0.0017374;
+  f.bodies.BodyRadius[2] = 0.696;
+  f.bodies.BodyName[1] = "MOONY";
+  f.bodies.BodyName[2] = "SOLAR";
+  std::filesystem::create_directory("MOONYSOLA.OCC");
+  f.Line(1, {0.38, -0.5, 0}, {0, 1, 0});
+  f.Line(2, {150, 0, 0}, {0, 0, 0});
+  f.Pair(1, 2);
+  ExamineConjunctions(f.irun, f.state);
+  EXPECT_EQ(Lines("MINDIST.DAT").size(), 2u);  // the event itself is recorded
+  EXPECT_EQ(f.irun.PathWritten, 0);
 }
 
 TEST(NextCombination, LexicographicOrder) {

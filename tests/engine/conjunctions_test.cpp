@@ -3,12 +3,14 @@
 // paths and multiple conjunctions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "engine/conjunctions.h"
 #include "engine/ground_paths.h"
 #include "engine/multiple_conjunctions.h"
+#include "engine/pair_search.h"
 #include "engine/step_interpolation.h"
 #include "run_fixture.h"
 
@@ -273,6 +275,38 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 37), "   101      22    2000/01/02 00:00:00");
   EXPECT_NE(lines[1].find("BODY1     alf Test         Teststar"), std::string::npos) << lines[1];
+}
+
+// With a Moon in the model the Moon and the observing body are set aside;
+// every other body, the last two included, is still paired with its star.
+TEST(SkyEvents, LastBodiesOfAMoonModelArePairedToo) {
+  OptionFlags o;
+  o.SearchSkyEvents = 500;
+  o.SearchFirstBody = -1;
+  BodyTable b;
+  b.Resize(8);
+  b.NoMoonModel = 0;
+  b.CentreBody = 1;  // the Earth
+  b.MoonIndex = 2;
+  const int32_t n = 5;
+  // Seen from the Earth at the origin: the Sun and body 3 towards -z, the
+  // Moon towards +z, bodies 4 and 5 towards star 2 on the x axis.
+  std::vector<float> x{0, 0, 0, 0, 100, 200}, y{0, 0, 0, 0, 0.0002f, -0.0004f},
+      z{-150, 0, 0.38f, -50, 0, 0};
+  std::vector<double> dx{1, 0, 1, 0, -1}, dy{0, 1, 0, 0, 0}, dz{0, 0, 0, 1, 0};
+  std::vector<int32_t> rank(6, 0);
+  StarZones zones;
+  SortDirections(4, dz, zones, rank);
+  SearchArrays s;
+  s.PairFlag.assign(n + 3, 0);
+  s.PairCapacity = 100;
+  PairSearchWork w;
+  PrepareSkyZones(o, b, n, -1, 0.5 / 57.29577951308232, x, y, z, dx, dy, zones, s, w);
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  for (int64_t k = 0; k < s.PairCount; ++k) pairs.emplace_back(s.PairFirst[k], s.PairSecond[k]);
+  std::sort(pairs.begin(), pairs.end());
+  const std::vector<std::pair<int32_t, int32_t>> want{{4, 2}, {5, 2}};
+  EXPECT_EQ(pairs, want);
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   const bool longitude = o.LongitudeConjunction != 0;
   const bool angleModes = o.OppositionSearch != 0 || o.QuadratureSearch != 0 || o.ElongationSearch != 0;
   const double threshold = angleModes ? 1.01 : r.SearchSine;
-  const double limitDeg = std::asin(std::min(1.0, r.SearchSine)) * degPerRad;
+  // The angular limit L' itself (not through its sine, which folds the 90
+  // to 180 degrees of the opposition and elongation modes back below 90).
+  const double limitDeg = (r.FilterLimit + (o.MoonEvents != 0 ? 0.0018 : 0.0)) * degPerRad;
   static const ObserverSite kNoSite{};
   const ObserverSite& site = r.Site ? *r.Site : kNoSite;
 

@@ -112,6 +112,14 @@ GroundSpot FindSpot(const FindSpotInputs& in, double ut, int32_t A, int32_t B,
   return g;
 }
 
+bool InsideGeoWindow(double siteLat, double siteLon, double latDeg, double lonDeg,
+                     double window) {
+  const double degPerRad = static_cast<double>(DegPerRad);
+  const double dLon = std::fabs(std::remainder(degPerRad * siteLon - lonDeg, 360.0));
+  return std::fabs(degPerRad * siteLat - latDeg) <= window &&
+         std::cos(siteLat) * dLon <= window;
+}
+
 std::string SolarPathFileName(int32_t counter) {
   return "SuMo" + FormatPicture(counter, "00090") + ".OCC";
 }
@@ -232,9 +240,8 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
     const GroundSpot g = FindSpot(in, UTj, first1, second1, a, b, rFirst, rSecond);
     if (!g.AxisOnEarth) continue;
     if (o.Topocentric != 0) {
-      const double siteLat = degPerRad * site.SiteLatitude, siteLon = degPerRad * site.SiteLongitude;
-      if (std::fabs(siteLat - g.Latitude) > o.GeoWindow ||
-          std::cos(site.SiteLatitude) * std::fabs(siteLon - g.Longitude) > o.GeoWindow)
+      if (!InsideGeoWindow(site.SiteLatitude, site.SiteLongitude, g.Latitude, g.Longitude,
+                           o.GeoWindow))
         continue;
       const double G = SiderealTime(UTj - 0.5, 0) + in.EquationOfEquinoxes;
       const double hSun = g.Longitude / degPerRad + G - ev.SunRA;

@@ -113,6 +113,7 @@ void SearchBlock(IntegrationRun& r, int32_t n) {
   const int32_t last = o.OriginAsBody != 0 ? n + 1 : n;
 
   s.ClearPairs();
+  r.SearchSteps += 1;
   for (int32_t i = 0; i <= last; ++i) {
     s.AfterX[i] = static_cast<float>(r.X[i]);
     s.AfterY[i] = static_cast<float>(r.Y[i]);
@@ -289,6 +290,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.Driver.Resize(n + 2);
   r.Checkpoint.EjectionCopies = 0;
   r.EventCount = 0;
+  r.SearchSteps = 0;
   r.Search = SearchArrays{};
   r.RemoveFlag.assign(bound, 0);
   r.AnyRemoved = 0;

@@ -85,6 +85,7 @@ struct IntegrationRun {
   std::vector<int32_t> RemoveFlag;
   int32_t AnyRemoved = 0;
   int64_t EventCount = 0;
+  int64_t SearchSteps = 0;  // search blocks run in this call (1 in the first)
   int32_t PathWritten = 0, FirstSearchStep = 0, InterpolationWarning = 0, PathFileCounter = 0;
   double InterpolationErrorSum = 0;  // remainder estimates of the current refinement iteration
   double CloseApproachLimit = 0;  // Gm

@@ -111,6 +111,53 @@ TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
   }
 }
 
+// An inner planet at its greatest elongation: the record carries the hours
+// within the search's limit of 180 degrees, sqrt(180^2 - theta^2) / rate.
+TEST(ExamineConjunctions, GreatestElongationHasItsHalfDuration) {
+  AngularRun f(2);
+  f.options.SearchConjunction = 180000;
+  f.options.ElongationSearch = -1;
+  f.irun.FilterLimit = M_PI;
+  f.irun.SearchSine = std::sin(M_PI);
+  f.irun.SearchSineSq = f.irun.SearchSine * f.irun.SearchSine;
+  // Body 1 a sun at rest 150 Gm away on the x axis; body 2 on a circle of
+  // 108 Gm about it, at angle th0 + w t: greatest elongation at mid-step.
+  const double r = 108, w = 0.02, thMax = std::acos(-r / 150), th0 = thMax - 0.5 * w;
+  f.Line(1, {150, 0, 0}, {0, 0, 0});
+  auto state = [&](double t, bool end) {
+    const double th = th0 + w * t;
+    const Vec3 p{150 + r * std::cos(th), r * std::sin(th), 0};
+    const Vec3 v{-r * w * std::sin(th), r * w * std::cos(th), 0};
+    const Vec3 a{-w * w * r * std::cos(th), -w * w * r * std::sin(th), 0};
+    StepDriverState& d = f.irun.Driver;
+    SearchArrays& s = f.irun.Search;
+    if (!end) {
+      d.SaveX[2] = p[0]; d.SaveY[2] = p[1]; d.SaveZ[2] = p[2];
+      d.SaveVX[2] = v[0]; d.SaveVY[2] = v[1]; d.SaveVZ[2] = v[2];
+      d.StartAccX[2] = a[0]; d.StartAccY[2] = a[1]; d.StartAccZ[2] = a[2];
+    } else {
+      s.EndX[2] = p[0]; s.EndY[2] = p[1]; s.EndZ[2] = p[2];
+      s.EndVX[2] = v[0]; s.EndVY[2] = v[1]; s.EndVZ[2] = v[2];
+      d.EndAccX[2] = a[0]; d.EndAccY[2] = a[1]; d.EndAccZ[2] = a[2];
+    }
+  };
+  state(0, false);
+  state(1, true);
+  f.irun.Search.PairFlag[2] = -1;
+  f.Pair(1, 2);
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  const double deg = 57.29577951308232;
+  const double theta = std::asin(r / 150) * deg;
+  const Vec3 b{150 + r * std::cos(thMax), r * std::sin(thMax), 0};
+  const double omega = r * w * std::fabs(std::cos(thMax)) / Norm(b);  // radians a day
+  const double tw = std::sqrt(180 * 180 - theta * theta) / (3600 * deg * omega / 86400);
+  char want[16];
+  std::snprintf(want, sizeof want, "%8.1f  ", tw);
+  EXPECT_NE(lines[1].find(want), std::string::npos) << lines[1] << " / " << want;
+}
+
 TEST(ExamineConjunctions, CentralPassIsAnOccultationWithItsDuration) {
   AngularRun f(2);
   // Body 2 passes 1e-4 Gm from the line to body 1 (100 Gm away, radius

@@ -344,6 +344,42 @@ TEST(SearchExtrema, LatitudePeakOfAnInclinedCircleAgainstTheAnalyticTime) {
   EXPECT_NE(lines[0].find("  90.00000 "), std::string::npos) << lines[0];
 }
 
+// Zero crossings of a body in straight-line motion over consecutive steps
+// of 1 day: one exactly at a step boundary, and a body that stays in the
+// plane.
+TEST(SearchExtrema, ZeroAtAStepBoundaryIsWrittenOnceAndAFlatZeroNever) {
+  struct Case {
+    const char* what;
+    double z0, vz;           // z at t = 0 and its rate (Gm, Gm/day)
+    size_t records;
+    const char* when;        // time of the record
+  };
+  for (const Case& k : {Case{"crossing at t = 1", -0.5, 0.5, 1, "2000/01/02 12:00:00"},
+                        Case{"in the plane", 0, 0, 0, ""}}) {
+    StraightLineRun f;
+    f.n = 1;
+    f.irun.N = 1;
+    f.bodies.CentreBody = 0;
+    f.options.SearchCloseApproach = 0;
+    f.options.SearchExtremum = f.options.SearchZero = -1;
+    f.options.SearchFirstBody = -1;
+    f.irun.ExtremumFile.open("ZEROLAT.DAT");
+    for (int step = 0; step < 3; ++step) {
+      f.Line(1, {50, 10.0 * step, k.z0 + k.vz * step}, {0, 10, k.vz});
+      f.irun.StepStart = step;
+      f.irun.SearchSteps = step + 1;
+      SearchExtrema(f.irun);
+    }
+    f.irun.ExtremumFile.close();
+    const auto lines = Lines("ZEROLAT.DAT");
+    ASSERT_EQ(lines.size(), k.records) << k.what;
+    if (k.records == 1) {
+      EXPECT_NE(lines[0].find(k.when), std::string::npos) << lines[0];
+    }
+    for (const auto& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -80,6 +80,22 @@ TEST(FindSpot, AxisAlongTheNormalMeetsTheGroundAtItsGeodeticLatitude) {
   EXPECT_NEAR(g.Longitude, want, 1e-6);
 }
 
+TEST(InsideGeoWindow, LatitudeAndLongitudeTheShortWayRound) {
+  const double rad = 1 / 57.29577951308232;
+  struct Case {
+    double siteLat, siteLon, lat, lon;
+    bool inside;
+  };
+  for (const Case& k : {Case{45, 10, 62, 10, false},      // 17 degrees north
+                        Case{45, 10, 55, 30, true},       // 20 x cos 45 = 14.1
+                        Case{0, 10, 0, 30, false},
+                        Case{0, 179, 0, -179, true},      // across the date line
+                        Case{0, -175, 5, 172, true},
+                        Case{0, -170, 0, 170, false}})
+    EXPECT_EQ(InsideGeoWindow(k.siteLat * rad, k.siteLon * rad, k.lat, k.lon, 15), k.inside)
+        << k.siteLon << " " << k.lon;
+}
+
 TEST(SolarPathFileName, FourthCharacterIsAlwaysNine) {
   EXPECT_EQ(SolarPathFileName(1), "SuMo00091.OCC");
   EXPECT_EQ(SolarPathFileName(12), "SuMo00192.OCC");

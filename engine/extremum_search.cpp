@@ -62,7 +62,10 @@ void SearchExtrema(IntegrationRun& r) {
   const int32_t O = bt.CentreBody;
   const int32_t dir = run.StepDirection;
   const double h = static_cast<double>(r.LastStep);
-  const FrameAngles& fa = r.Held.Set ? r.Held.Angles : ctx.Frame;
+  // The states are in the frame of the search's equinox; the observer's
+  // place is computed in the held frame of date and turned into it.
+  const FrameAngles& held = r.Held.Set ? r.Held.Angles : ctx.Frame;
+  const FrameAngles& fa = StepFrame(r);
   const double c = static_cast<double>(fa.CosObliq), sn = static_cast<double>(fa.SinObliq);
   const double lightPerStep = ctx.Model.LightSpeed * h * dir;
   const std::array<double, 4> plane = ctx.Frame.MeanPlaneOrientation;
@@ -109,10 +112,15 @@ void SearchExtrema(IntegrationRun& r) {
         const double ut = static_cast<double>(r.StepStart) -
                           DeltaT(run, r.StepStart) + h * dir * tau;
         double px, py, pz, ovx, ovy, ovz, ux, uy, uz;
-        ObserverPosition(o, run, site, fa, ut, site.SiteHeight, px, py, pz, ovx, ovy, ovz, ux,
+        ObserverPosition(o, run, site, held, ut, site.SiteHeight, px, py, pz, ovx, ovy, ovz, ux,
                          uy, uz);
-        pb[0] -= px; pb[1] -= py; pb[2] -= pz;
-        vb[0] -= ovx; vb[1] -= ovy;
+        Vec3 g{px, py, pz}, gv{ovx, ovy, 0};
+        HeldToStepFrame(r, g);
+        HeldToStepFrame(r, gv);
+        for (int k = 0; k < 3; ++k) {
+          pb[k] -= g[k];
+          vb[k] -= gv[k];
+        }
       }
       x = Minus(pb, po);
       v = Minus(vb, vo);

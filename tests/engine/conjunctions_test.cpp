@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "engine/conjunctions.h"
 #include "engine/ground_paths.h"
@@ -322,6 +323,52 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 37), "   101      22    2000/01/02 00:00:00");
   EXPECT_NE(lines[1].find("BODY1     alf Test         Teststar"), std::string::npos) << lines[1];
+}
+
+// A custom point typed in ecliptic coordinates (longitude 30, latitude 0)
+// is met by a body that passes its equatorial direction.
+TEST(SkyEvents, CustomPointTypedInEclipticCoordinates) {
+  AngularRun f(1);
+  f.options.SearchConjunction = 0;
+  f.options.SearchSkyEvents = 500;
+  f.options.CustomPoint = f.options.SingleStar = f.options.Ecliptic = -1;
+  f.options.SingleStarIndex = 0;
+  f.frame.SinObliq = f.model.ObliquitySin;  // the frame of the step: J2000
+  f.frame.CosObliq = f.model.ObliquityCos;
+  const double lon = 30 / 57.29577951308232;
+  std::vector<double> dx{std::cos(lon)}, dy{std::sin(lon)}, dz{0};
+  std::vector<int32_t> rank{0};
+  RunStars stars;
+  stars.DirX = &dx;
+  stars.DirY = &dy;
+  stars.DirZ = &dz;
+  stars.SortRank = &rank;
+  f.irun.Stars = &stars;
+  // The same direction on equatorial axes; body 1 crosses it at mid-step,
+  // 0.001 Gm off at 100 Gm.
+  const double se = static_cast<double>(f.model.ObliquitySin),
+               ce = static_cast<double>(f.model.ObliquityCos);
+  const Vec3 u{std::cos(lon), std::sin(lon) * ce, std::sin(lon) * se};
+  const Vec3 side{-std::sin(lon), std::cos(lon) * ce, std::cos(lon) * se};
+  Vec3 p0, v;
+  for (int i = 0; i < 3; ++i) {
+    p0[i] = 100 * u[i] - 2 * side[i];
+    v[i] = 4 * side[i];
+  }
+  p0[2] += 0.001;  // the closest point lies just off the line
+  f.Line(1, p0, v);
+  f.Pair(1, 0);
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  // Near mid-step (the offset moves the closest point by 7 seconds), at
+  // ecliptic longitude 30.000 and latitude 0.001.
+  std::istringstream fields(lines[1]);
+  std::string body, star, date, time;
+  double jd2000 = 0;
+  fields >> body >> star >> date >> time >> jd2000;
+  EXPECT_NEAR(jd2000, 0.5, 2e-4) << lines[1];
+  EXPECT_NE(lines[1].find("  30.000   0.001 "), std::string::npos) << lines[1];
 }
 
 // With a Moon in the model the Moon and the observing body are set aside;

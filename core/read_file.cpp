@@ -174,7 +174,8 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
         if (!(std::fabs(exact - st[c]) <= 1e-12L * std::fabs(st[c]) + 1e-30L))
           return fail(line, "FINSTAT.BIN does not match FINSTAT.QVF (the state of " +
                                 name.Name + " differs): the two files were written by "
-                                "different checkpoints");
+                                "different checkpoints; a copy of FINSTAT.QVF under another "
+                                "name is read alone");
         st[c] = exact;
       }
     }

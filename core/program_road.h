@@ -98,6 +98,12 @@ struct MainProgram {
   StepWork Work;
   IntegrationRun Integration{Ctx, Work};
   std::vector<Ext> WorkA, WorkB, WorkC;
+
+  // Star slot 0 of a custom-point search when no star library supplies the
+  // star tables of the run.
+  std::vector<double> CustomDirX{1}, CustomDirY{0}, CustomDirZ{0};
+  std::vector<int32_t> CustomRank{0};
+  RunStars CustomStars;
 };
 
 // Start-up: tables, constants, configuration, shipped tables. False with a

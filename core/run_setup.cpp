@@ -66,6 +66,29 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
   return 0;
 }
 
+// A custom-point search: the typed direction becomes star slot 0 (kept for
+// the frame-of-date refresh too), in the run's star tables or, without a
+// star library, in a table of that one slot.
+void PrepareCustomPoint(MainProgram& m) {
+  IntegrationRun& r = m.Integration;
+  RunStars* s = r.Stars;
+  if (s == nullptr || s->DirX == nullptr || s->DirX->empty()) {
+    s = &m.CustomStars;
+    s->StarCount = 0;
+    s->DirX = &m.CustomDirX;
+    s->DirY = &m.CustomDirY;
+    s->DirZ = &m.CustomDirZ;
+    s->SortRank = &m.CustomRank;
+    r.Stars = s;
+  }
+  const std::array<double, 3>& d = r.CustomPointDir;
+  (*s->DirX)[0] = d[0];
+  (*s->DirY)[0] = d[1];
+  (*s->DirZ)[0] = d[2];
+  s->CustomPoint = d;
+  if (s->SortRank != nullptr && !s->SortRank->empty()) (*s->SortRank)[0] = 0;
+}
+
 }  // namespace
 
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
@@ -145,6 +168,7 @@ void RunSetup(MainProgram& m) {
   m.SavedLastMajorBody = b.LastMajorBody;
   if (n < b.LastMajorBody) b.LastMajorBody = n;
 
+  if (m.Options.CustomPoint != 0 && m.Options.SearchSkyEvents != 0) PrepareCustomPoint(m);
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
   c.FlushInput();  // keys typed while the jump ran are not taken as answers

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <cstdio>
+#include <cmath>
 
 #include "../engine/run_fixture.h"
 #include "core/constant_tables.h"
@@ -60,6 +63,40 @@ TEST(SearchMenuKeys, ConfirmedSearchesRunInTheJumpToTheFinalDate) {
   ASSERT_GT(extrema.size(), 3u);
   EXPECT_EQ(extrema.back().substr(0, 7), "     1 ");
   EXPECT_EQ(r.m->Options.SearchExtremum, 0);
+}
+
+// Key Y, C: the Moon meets a custom point typed at the right ascension and
+// declination the listing showed for it at a date, at that date.
+TEST(SearchMenuKeys, CustomPointIsMetWhenTheListingShowedTheMoonThere) {
+  Road r;
+  r.StartModel3("2024.0401/L");
+  r.m->Integration.Console = nullptr;
+  r.be->Type("2024.0405\r");
+  JumpToDate(*r.m);
+  PrepareOutputFrame(*r.m);
+  const BodyTable& b = r.m->Bodies;
+  // The output states are absolute: the Moon seen from the Earth (body 3).
+  const double x = b.OutPosX[10] - b.OutPosX[3], y = b.OutPosY[10] - b.OutPosY[3],
+               z = b.OutPosZ[10] - b.OutPosZ[3];
+  const double deg = 57.29577951308232;
+  double ra = std::atan2(y, x) * deg;
+  if (ra < 0) ra += 360;
+  const double dec = std::atan2(z, std::hypot(x, y)) * deg;
+  r.be->Type("2024.0401\r");
+  JumpToDate(*r.m);
+
+  char typed[128];
+  std::snprintf(typed, sizeof typed, "YC%.6f\r%.6f\r10\r1\r2024.0410\r", ra, dec);
+  r.be->Type(typed);
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  const auto events = LinesOf("MINDIST.DAT");
+  ASSERT_GE(events.size(), 4u) << r.folder.Read("MINDIST.DAT");
+  std::istringstream fields(events.back());
+  std::string body, star, date, time;
+  double t = 0;
+  fields >> body >> star >> date >> time >> t;
+  EXPECT_NE(events.back().find(" MOON "), std::string::npos) << events.back();
+  EXPECT_NEAR(t, JulianDay2(2024, 4, 5), 1.0 / 1440) << events.back();
 }
 
 TEST(SearchFromDialog, CloseApproachRunWritesItsEventFile) {

@@ -68,6 +68,32 @@ bool WaitForFile(const TerminalSession& s, const std::string& name, double secon
   return s.FileExists(name);
 }
 
+// Key Y of the run screen: the search type, the bodies (none for the Moon
+// searches), the limit, no earlier results to warn of, and the final date;
+// true once the events are listed.
+::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::string& type,
+                                      const std::string& bodies, const std::string& limit,
+                                      const std::string& finalDate) {
+  s.Type("Y");
+  if (!s.WaitFor(" C = Custom Coord.")) return ::testing::AssertionFailure() << "no search menu";
+  s.Type(type);
+  if (!bodies.empty()) {
+    if (!s.WaitFor("-1=All,#-#=Range")) return ::testing::AssertionFailure() << "no body question";
+    s.Type(bodies);
+    s.Press("Enter");
+  }
+  if (!s.WaitFor("(0=Cancel)")) return ::testing::AssertionFailure() << "no limit question";
+  s.Type(limit);
+  s.Press("Enter");
+  if (!s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"))
+    return ::testing::AssertionFailure() << "no final date";
+  s.Type(finalDate);
+  s.Press("Enter");
+  if (!s.WaitFor("Press a key to continue, Esc to terminate output", 300))
+    return ::testing::AssertionFailure() << "no events listed\n" << s.Screen();
+  return ::testing::AssertionSuccess();
+}
+
 void Quit(TerminalSession& s) {
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
@@ -145,16 +171,7 @@ TEST(SearchRun, SolarEclipseOf2024FromTheDe405SetAndItsPathMap) {
   if (s.Screen().find("DE406M") == std::string::npos) GTEST_SKIP() << "no DE405 set built";
 
   // Y, Moon-Sun, within 1 degree, up to a final date two weeks on.
-  s.Type("Y");
-  ASSERT_TRUE(s.WaitFor(" E = Moon-Sun "));
-  s.Type("E");
-  ASSERT_TRUE(s.WaitFor("(0=Cancel)"));
-  s.Type("1");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"));
-  s.Type("2024.0415");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 120));
+  ASSERT_TRUE(SearchUpTo(s, "E", "", "1", "2024.0415"));
   EXPECT_NE(s.Screen().find("Dm  (\xC2\xB0)"), std::string::npos) << s.Screen();
   const std::string eclipse = LineWith(s.ReadFile("ECLIPSES.DAT"), "2024/04/08 18:1");
   ASSERT_FALSE(eclipse.empty()) << s.ReadFile("ECLIPSES.DAT");
@@ -309,19 +326,7 @@ TEST(SearchRun, EarthApproachOfApophisIn2029FromABodySetFile) {
   // within a million km, up to 2029 May 1.
   s.Type("V");
   ASSERT_TRUE(s.WaitFor(" V   Adap.Stepsize  On"));
-  s.Type("Y");
-  ASSERT_TRUE(s.WaitFor(" S = Spatial "));
-  s.Type("S");
-  ASSERT_TRUE(s.WaitFor("-1=All,#-#=Range"));
-  s.Type("APO");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Dmax (/1000 Km)"));
-  s.Type("1000");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"));
-  s.Type("2029.0501");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 300));
+  ASSERT_TRUE(SearchUpTo(s, "S", "APO", "1000", "2029.0501"));
   const std::string line = LineWith(s.ReadFile("MINDIST.DAT"), "Apophis   EARTH");
   ASSERT_FALSE(line.empty()) << s.ReadFile("MINDIST.DAT");
   const auto f = Fields(line);
@@ -400,19 +405,7 @@ TEST(SearchRun, ConjunctionAndExtremumOfTheDe405SetMatchTheDe405Table) {
   ASSERT_TRUE(s.WaitFor(" A   Aberration     Off"));
 
   // The great conjunction: Y, angular, Jupiter against Saturn, 1 degree.
-  s.Type("Y");
-  ASSERT_TRUE(s.WaitFor(" A = Angular "));
-  s.Type("A");
-  ASSERT_TRUE(s.WaitFor("-1=All,#-#=Range"));
-  s.Type("5/6");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("(0=Cancel)"));
-  s.Type("1");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"));
-  s.Type("2021.0101");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 120));
+  ASSERT_TRUE(SearchUpTo(s, "A", "5/6", "1", "2021.0101"));
   const std::string conj = LineWith(s.ReadFile("MINDIST.DAT"), "JUPITER   SATURN");
   ASSERT_FALSE(conj.empty()) << s.ReadFile("MINDIST.DAT");
   s.Type("x");

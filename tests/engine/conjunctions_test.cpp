@@ -130,17 +130,7 @@ TEST(ExamineConjunctions, GreatestElongationHasItsHalfDuration) {
     const Vec3 p{150 + r * std::cos(th), r * std::sin(th), 0};
     const Vec3 v{-r * w * std::sin(th), r * w * std::cos(th), 0};
     const Vec3 a{-w * w * r * std::cos(th), -w * w * r * std::sin(th), 0};
-    StepDriverState& d = f.irun.Driver;
-    SearchArrays& s = f.irun.Search;
-    if (!end) {
-      d.SaveX[2] = p[0]; d.SaveY[2] = p[1]; d.SaveZ[2] = p[2];
-      d.SaveVX[2] = v[0]; d.SaveVY[2] = v[1]; d.SaveVZ[2] = v[2];
-      d.StartAccX[2] = a[0]; d.StartAccY[2] = a[1]; d.StartAccZ[2] = a[2];
-    } else {
-      s.EndX[2] = p[0]; s.EndY[2] = p[1]; s.EndZ[2] = p[2];
-      s.EndVX[2] = v[0]; s.EndVY[2] = v[1]; s.EndVZ[2] = v[2];
-      d.EndAccX[2] = a[0]; d.EndAccY[2] = a[1]; d.EndAccZ[2] = a[2];
-    }
+    SetStepState(f.irun, 2, end, p, v, a);
   };
   state(0, false);
   state(1, true);
@@ -183,10 +173,9 @@ TEST(ExamineConjunctions, CentralPassIsAnOccultationWithItsDuration) {
   EXPECT_NE(mindist[1].find(want), std::string::npos) << mindist[1] << " / " << want;
 }
 
-TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
-  AngularRun f(2);
-  // Centre body 0 is the Earth; body 1 a Moon-like body 0.38 Gm away, body
-  // 2 a Sun-like body behind it: the shadow axis sweeps across the Earth.
+// Centre body 0 is the Earth; body 1 a Moon-like body 0.38 Gm away, body 2
+// a Sun-like body behind it: the shadow axis sweeps across the Earth.
+void PlaceCentralEclipse(AngularRun& f) {
   f.bodies.EarthIndex = 0;
   f.bodies.BodyRadius[0] = 0.00637814;
   f.bodies.BodyRadius[1] = 0.0017374;
@@ -196,6 +185,11 @@ TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
   f.Line(1, {0.38, -0.5, 0}, {0, 1, 0});
   f.Line(2, {150, 0, 0}, {0, 0, 0});
   f.Pair(1, 2);
+}
+
+TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
+  AngularRun f(2);
+  PlaceCentralEclipse(f);
   ExamineConjunctions(f.irun, f.state);
   ASSERT_EQ(f.irun.PathWritten, -1);
   const auto path = Lines("MOONYSOLA.OCC");
@@ -236,16 +230,8 @@ TEST(PathFileName, PartsOfTheNames) {
 // counted as written: the path map is not offered for it.
 TEST(GroundPath, UnwrittenPathFileIsNotReported) {
   AngularRun f(2);
-  f.bodies.EarthIndex = 0;
-  f.bodies.BodyRadius[0] = 0.00637814;
-  f.bodies.BodyRadius[1] = 0.0017374;
-  f.bodies.BodyRadius[2] = 0.696;
-  f.bodies.BodyName[1] = "MOONY";
-  f.bodies.BodyName[2] = "SOLAR";
+  PlaceCentralEclipse(f);
   std::filesystem::create_directory("MOONYSOLA.OCC");
-  f.Line(1, {0.38, -0.5, 0}, {0, 1, 0});
-  f.Line(2, {150, 0, 0}, {0, 0, 0});
-  f.Pair(1, 2);
   ExamineConjunctions(f.irun, f.state);
   EXPECT_EQ(Lines("MINDIST.DAT").size(), 2u);  // the event itself is recorded
   EXPECT_EQ(f.irun.PathWritten, 0);

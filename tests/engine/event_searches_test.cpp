@@ -313,17 +313,7 @@ TEST(SearchExtrema, LatitudePeakOfAnInclinedCircleAgainstTheAnalyticTime) {
     const Vec3 v{-R * w * h * std::sin(w * t), R * w * h * std::cos(w * t) * std::cos(inc),
                  R * w * h * std::cos(w * t) * std::sin(inc)};
     const Vec3 a{-w * w * h * h * p[0], -w * w * h * h * p[1], -w * w * h * h * p[2]};
-    StepDriverState& d = f.irun.Driver;
-    SearchArrays& s = f.irun.Search;
-    if (!end) {
-      d.SaveX[1] = p[0]; d.SaveY[1] = p[1]; d.SaveZ[1] = p[2];
-      d.SaveVX[1] = v[0]; d.SaveVY[1] = v[1]; d.SaveVZ[1] = v[2];
-      d.StartAccX[1] = a[0]; d.StartAccY[1] = a[1]; d.StartAccZ[1] = a[2];
-    } else {
-      s.EndX[1] = p[0]; s.EndY[1] = p[1]; s.EndZ[1] = p[2];
-      s.EndVX[1] = v[0]; s.EndVY[1] = v[1]; s.EndVZ[1] = v[2];
-      d.EndAccX[1] = a[0]; d.EndAccY[1] = a[1]; d.EndAccZ[1] = a[2];
-    }
+    SetStepState(f.irun, 1, end, p, v, a);
   };
   set(false, t0);
   set(true, t0 + h);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@
 #include "core/elements_screen.h"
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
+#include "engine/event_searches.h"
 #include "engine/extrapolation_table.h"
+#include "engine/frame_refresh.h"
 #include "engine/integrate.h"
 #include "engine/integrator_context.h"
+#include "engine/star_catalog.h"
 #include "engine/step_driver.h"
 #include "engine/suite_state.h"
 #include "output/output_state.h"
@@ -98,6 +102,11 @@ struct MainProgram {
   StepWork Work;
   IntegrationRun Integration{Ctx, Work};
   std::vector<Ext> WorkA, WorkB, WorkC;
+
+  // The loaded stars, and what the event searches see of them.
+  StarCatalog Stars;
+  RunStars SearchStars;
+  std::shared_ptr<EventSearchState> Searches;
 
   // Star slot 0 of a custom-point search when no star library supplies the
   // star tables of the run.

@@ -7,6 +7,8 @@
 #include "core/program_road.h"
 #include "core/read_file.h"
 #include "core/search_heading.h"
+#include "core/star_handover.h"
+#include "core/star_index.h"
 #include "core/write_file.h"
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
@@ -66,27 +68,25 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
   return 0;
 }
 
-// A custom-point search: the typed direction becomes star slot 0 (kept for
-// the frame-of-date refresh too), in the run's star tables or, without a
-// star library, in a table of that one slot.
+// A custom-point search without a star library: the star tables hold no
+// slot 0 for the typed direction (PrepareStarSearch places it when they
+// do), so the searches get a table of that one slot.
 void PrepareCustomPoint(MainProgram& m) {
   IntegrationRun& r = m.Integration;
-  RunStars* s = r.Stars;
-  if (s == nullptr || s->DirX == nullptr || s->DirX->empty()) {
-    s = &m.CustomStars;
-    s->StarCount = 0;
-    s->DirX = &m.CustomDirX;
-    s->DirY = &m.CustomDirY;
-    s->DirZ = &m.CustomDirZ;
-    s->SortRank = &m.CustomRank;
-    r.Stars = s;
-  }
+  if (r.Stars != nullptr && r.Stars->DirX != nullptr && !r.Stars->DirX->empty()) return;
+  RunStars& s = m.CustomStars;
+  s.StarCount = 0;
+  s.DirX = &m.CustomDirX;
+  s.DirY = &m.CustomDirY;
+  s.DirZ = &m.CustomDirZ;
+  s.SortRank = &m.CustomRank;
   const std::array<double, 3>& d = r.CustomPointDir;
-  (*s->DirX)[0] = d[0];
-  (*s->DirY)[0] = d[1];
-  (*s->DirZ)[0] = d[2];
-  s->CustomPoint = d;
-  if (s->SortRank != nullptr && !s->SortRank->empty()) (*s->SortRank)[0] = 0;
+  m.CustomDirX[0] = d[0];
+  m.CustomDirY[0] = d[1];
+  m.CustomDirZ[0] = d[2];
+  m.CustomRank[0] = 0;
+  s.CustomPoint = d;
+  r.Stars = &s;
 }
 
 }  // namespace
@@ -165,6 +165,10 @@ void RunSetup(MainProgram& m) {
     log << kEnergyLogHeader << "\n";
   }
   m.ReJump = 0;
+  // An occultation search takes the star directions from here; the
+  // brightness index stays beside its own tables.
+  const bool starSearch = m.Options.SearchSkyEvents != 0;
+  if (starSearch) PrepareStarSearch(m);
   m.SavedLastMajorBody = b.LastMajorBody;
   if (n < b.LastMajorBody) b.LastMajorBody = n;
 
@@ -190,8 +194,16 @@ void RunSetup(MainProgram& m) {
   }
   b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
   m.LastBody = n;
-  // The occultation search ends with the jump (the run switched the others off).
-  m.Options.SearchSkyEvents = 0;
+  // The occultation search ends with the jump; the star index is made again
+  // for the stars' display, which has no room for more than ArrayBoundCopy bodies.
+  if (starSearch) {
+    m.Options.SearchSkyEvents = 0;
+    if (b.ArrayBoundCopy >= n) PrepareStarIndex(m);
+  }
+  if (b.ArrayBoundCopy < n) {
+    ReleaseStarIndex(m.Stars);
+    ShareStarTables(m);
+  }
 
   m.BodyFileRun = 0;
   m.TabInterval = m.TabStep;

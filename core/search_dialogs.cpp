@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int64_t kNoLimit = 999999999;
-const std::string kSearchHelpKeys = "SAME*XC";
-constexpr int32_t kSearchHelpMenu = 6;
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -517,7 +515,8 @@ int32_t ConfirmOverwrite(platform::Console& c, int32_t textRows, const std::stri
 void AddSearchDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
   dialogs.SearchType = [](MainProgram& p) {
     OptionFlags& o = p.Options;
-    SearchSelection s{o, p.LastBody - o.OriginAsBody, p.Bodies.MoonIndex, &p.Bodies.BodyName, {}};
+    SearchSelection s{o, p.LastBody - o.OriginAsBody, p.Bodies.MoonIndex, &p.Bodies.BodyName,
+                      {p.Stars.StarRecordNumber.data(), p.Stars.StarRecordNumber.size()}};
     SearchTypeInputs in{p.Folders.HlpFolder, o.HelpLanguage, &p.Integration.CustomPointDir};
     InputSearchType(p.Con, s, in);
     DialogOutcome out;

@@ -17,6 +17,7 @@
 #include "core/read_file.h"
 #include "core/shipped_tables.h"
 #include "core/small_dialogs.h"
+#include "core/star_handover.h"
 #include "core/startup_menu.h"
 #include "engine/end_of_run.h"
 #include "engine/event_searches.h"
@@ -104,8 +105,9 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   // The path-map program of the working folder, else the suite's own.
   m.Integration.StartPathMap = [&m] { return StartPathMapProgram(m.Folders.DataPrefix); };
   // The event searches run inside the integration when their switches are on.
-  InstallEventSearches(m.Integration, std::make_shared<EventSearchState>(),
-                       [&m] { WarnTooManyBodies(m.Con); });
+  m.Searches = std::make_shared<EventSearchState>();
+  InstallEventSearches(m.Integration, m.Searches, [&m] { WarnTooManyBodies(m.Con); });
+  ShareStarTables(m);
   return true;
 }
 
@@ -165,7 +167,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     case kChoiceReloadStars:
       c.Color(14, 1);
       c.Cls();
-      AskStarMagnitude(c, 7.0);
+      LoadStars(m);
       return StartMenuOutcome::kBackToMenu;
     case kChoiceAsteroidLibrary:
     case kChoiceCometLibrary:
@@ -379,6 +381,7 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   }
   m.Run.Step = m.Run.BaseStep;
   if (m.Options.CollisionTrapOn != 0) m.Options.AdaptiveStep = -1;
+  PrepareStarIndex(m);
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
     b.ShownFlag[i] = -1;
   m.Options.TimeUnit = 0;
@@ -396,10 +399,7 @@ int RunMainProgram(MainProgram& m) {
   title.PicturePath = ResolvePath(m.Folders.ImgFolder + "TRANS.BMP");
   m.Run.MsPerTick = TitleScreen(c, title);
 
-  // The star library's magnitude limit (no star library is loaded yet).
-  DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
-  ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
-  AskStarMagnitude(c, 7.0);
+  LoadStars(m);
 
   for (;;) {
     const StartMenuOutcome o = StartMenuPass(m);

@@ -116,6 +116,12 @@ struct MainProgram {
   StarCatalog Stars;
   RunStars SearchStars;
   std::shared_ptr<EventSearchState> Searches;
+
+  // Star slot 0 of a custom-point search when no star library supplies the
+  // star tables of the run.
+  std::vector<double> CustomDirX{1}, CustomDirY{0}, CustomDirZ{0};
+  std::vector<int32_t> CustomRank{0};
+  RunStars CustomStars;
 };
 
 // Start-up: tables, constants, configuration, shipped tables. False with a
@@ -156,9 +162,37 @@ void RunLoop(MainProgram& m);
 // status header.
 void ShowEpoch(MainProgram& m);
 
+// The jump to a date, the run loop's answer to RunRestart. Any screen or
+// menu asks for it by setting RunRestart (and AdvanceEpoch) to -1; the run
+// loop then calls JumpToDate instead of advancing. The target is:
+//  - with Bodies.BodiesAdded on, the epoch (first number) of "COMET.TMP"
+//    (Options.CometAdded) or "DAT.TMP": the run set-up reads those bodies
+//    there, and the next pass jumps back to ReturnEpoch (JumpBack);
+//  - with JumpBack on, ReturnEpoch;
+//  - otherwise the date the user types (InputDate, "Final " with a search
+//    chosen; UT when DeltaTMode is on).
+// With Options.SearchChosen on the span is widened to whole steps. The run
+// set-up (RunSetup) then integrates to the target, running the chosen
+// searches on the way, and the run loop goes on at the new epoch.
+void JumpToDate(MainProgram& m);
+
+// The common tail of every jump: the span from T to JumpTarget, the step
+// reset, the whole-step widening with a search chosen, and the run set-up.
+void JumpFromTarget(MainProgram& m);
+
 // The zero-length jump that ends a file-output run: the set-up runs again
 // at the epoch reached.
 void JumpToCurrentEpoch(MainProgram& m);
+
+struct DateAnswer;
+// The jump target (TT, days from J2000.0) of a typed date: a calendar date
+// or a Julian Day; with DeltaTMode on the typed date is UT and Delta T is
+// added (taken at the TT found, two iterations).
+double TypedJumpTarget(const RunState& run, const DateAnswer& d);
+
+// A jump span widened to whole steps away from zero (a span shorter than
+// one step becomes 0); a span of whole steps stays.
+double WholeStepSpan(double span, double step);
 
 // Advances the run by one output epoch (TabInterval in the direction of
 // TabSign), as the run loop's advance does.

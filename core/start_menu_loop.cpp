@@ -21,6 +21,7 @@
 #include "core/small_dialogs.h"
 #include "core/star_handover.h"
 #include "core/startup_menu.h"
+#include "engine/end_of_run.h"
 #include "engine/event_searches.h"
 #include "engine/random_numbers.h"
 #include "engine/time_scales.h"
@@ -158,6 +159,8 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.Integration.Site = &m.Site;
   m.Integration.Console = &m.Con;
   m.Integration.TextWidth = m.Values.TextWidth;
+  // The path-map program of the working folder, else the suite's own.
+  m.Integration.StartPathMap = [&m] { return StartPathMapProgram(m.Folders.DataPrefix); };
   // The event searches run inside the integration when their switches are on.
   m.Searches = std::make_shared<EventSearchState>();
   InstallEventSearches(m.Integration, m.Searches, [&m] { WarnTooManyBodies(m.Con); });

@@ -124,6 +124,7 @@ struct OptionFlags {
           FarthestDistance = 0, MoonEvents = 0, MoonSunEvents = 0, CustomPoint = 0,
           SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
           SearchSecondBody = 0;
+  int32_t SearchChosen = 0;  // -1: a search type was chosen; the next jump runs whole steps
   int32_t StarsShown = 0, ContinuousMotion = 0;
   int32_t ConstBound = 0;  // -1: the constellation boundaries are shown
 

@@ -191,17 +191,6 @@ TEST_F(LibraryRunE2e, HalleyFromTheCometLibraryMeetsTheMpcOrbitOf2026) {
   EXPECT_LT(Separation(ra, dec, sra, sdec), 5.0) << ra << " " << dec << " / " << sra << " " << sdec;
 }
 
-// Waits up to timeout seconds for one of two texts; returns 1 or 2, 0 for none.
-int WaitForEither(TerminalSession& s, const std::string& a, const std::string& b, double timeout) {
-  for (double t = 0; t < timeout; t += 0.1) {
-    const std::string screen = s.Screen();
-    if (screen.find(a) != std::string::npos) return 1;
-    if (screen.find(b) != std::string::npos) return 2;
-    usleep(100000);
-  }
-  return 0;
-}
-
 TEST_F(LibraryRunE2e, BodiesAddedDuringTheRunJoinItAtItsEpoch) {
   TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
   ASSERT_TRUE(s.Started());
@@ -219,9 +208,7 @@ TEST_F(LibraryRunE2e, BodiesAddedDuringTheRunJoinItAtItsEpoch) {
 
   // Key @: 1P/Halley, read at its own epoch (1994), then the run jumps back.
   s.Type("@");
-  const int opened = WaitForEither(s, " Comet ? ", "not available in this version", 10);
-  if (opened == 2) GTEST_SKIP() << "the run loop does not add library bodies in this build";
-  ASSERT_EQ(opened, 1) << s.Screen();
+  ASSERT_TRUE(s.WaitFor(" Comet ? ", 10));
   s.Type("1P");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));

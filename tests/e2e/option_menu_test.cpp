@@ -112,9 +112,11 @@ TEST_F(OptionMenuRun, CentreFrameAndStepChangedFromTheColumnShowInTheNextTable) 
   EXPECT_NE(screen.find(" E   Refer. Plane   Ecl"), std::string::npos);
   EXPECT_EQ(Names(screen).find("MARS"), std::string::npos) << screen;
 
-  // A key whose dialog is not in this version says so and changes nothing.
-  s.Type("W");
-  ASSERT_TRUE(s.WaitFor("not available in this version"));
+  // The comet key opens the comet library's prompt; Esc leaves it.
+  s.Type("@");
+  ASSERT_TRUE(s.WaitFor(" Comet ? ")) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
 
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <initializer_list>
 #include <cmath>
 
 #include "common/free_format.h"
@@ -16,6 +15,7 @@
 #include "orbitfit/fit_config.h"
 #include "orbitfit/fit_console_frame.h"
 #include "orbitfit/fit_help_keys.h"
+#include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
 #include "orbitfit/monte_carlo_logs.h"
@@ -142,6 +142,7 @@ void OptionsMenu::DrawStatus(int32_t row, int32_t column, int32_t colour, int32_
 
 void OptionsMenu::Draw() {
   keptFileName_ = s_.PositionsFileName;
+  if (s_.FitExtended != 0) s_.EarthSatellite = 0;  // a second body is fitted around the Sun
   SetParameterLabels(s_);
   keyAtRow_.fill(' ');
 
@@ -655,29 +656,6 @@ void OptionsMenu::Run() {
 }
 
 }  // namespace
-
-void SetParameterLabels(FitState& s) {
-  auto set = [&](int32_t first, std::initializer_list<const char*> labels) {
-    int32_t i = first;
-    for (const char* l : labels) s.ParamLabels[static_cast<size_t>(i++)] = l;
-  };
-  if (s.FitKeplerElements != 0)
-    set(1, {" e ", " i ", " w ", "Nod", s.ParabolicElements != 0 ? " q " : " a ", " M0"});
-  else
-    set(1, {" X0", " Y0", " Z0", "Vx0", "Vy0", "Vz0"});
-  if (s.FitExtended != 0) {
-    set(7, {" a+", " e+", " i+", " w+", "Nd+", "M0+", " MB"});
-    s.EarthSatellite = 0;
-  } else if (s.ImpulseMode == -1) {
-    set(7, {" P1", " P2", " P3", "Tim", "   ", "   ", " MB"});
-  } else if (s.AsymmetricNonGrav != 0) {
-    set(7, {" A1", " A2", " A3", "Tau", "   ", "   ", " MB"});
-  } else if (s.EarthSatellite == 0) {
-    set(7, {" A1", " A2", " A3", " AF", "   ", "   ", " MB"});
-  } else {
-    set(7, {" Qd", "QE2", "QE3", "QEX", "   ", "   ", " MB"});
-  }
-}
 
 void ToggleOptions(FitState& s, platform::Console& con, const OptionsMenuServices& services) {
   OptionsMenu(s, con, services).Run();

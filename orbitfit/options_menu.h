@@ -35,9 +35,3 @@ struct OptionsMenuServices {
 // the options of s as described in options_menu.cpp; the configuration file
 // is written and read again around the editor (key #).
 void ToggleOptions(FitState& s, platform::Console& con, const OptionsMenuServices& services = {});
-
-// Labels of the fitted parameters 1 to 13 (ParamLabels) for the current
-// options: elements or state vector for 1 to 6; the second body's elements,
-// impulse, asymmetric-law, non-gravitational or satellite terms for 7 to 10;
-// " MB" for 13. With FitExtended on, EarthSatellite is switched off.
-void SetParameterLabels(FitState& s);

@@ -21,6 +21,7 @@
 #include "observation_fixtures.h"
 #include "orbitfit/fit_config.h"
 #include "orbitfit/fit_help_keys.h"
+#include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
 #include "orbitfit/options_menu.h"
@@ -672,7 +673,7 @@ TEST(ToggleOptions, FilesEditorAndStartingValues) {
   }
 }
 
-TEST(ToggleOptions, ParameterLabels) {
+TEST(SetParameterLabels, LabelsOfTheOptionsInForce) {
   auto labels = [](const std::function<void(FitState&)>& set) {
     auto s = std::make_unique<FitState>();
     SetStartupDefaults(*s);

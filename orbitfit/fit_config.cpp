@@ -5,6 +5,7 @@
 
 #include "common/number_text.h"
 #include "core/file_text.h"
+#include "core/orbit_fit_config.h"
 #include "core/path_lookup.h"
 #include "core/safe_write.h"
 #include "core/start_up.h"
@@ -79,17 +80,6 @@ std::string ValueLine(const std::string& value, const char* label) {
   return line + label + "\n";
 }
 
-// The leading number of a line; false when the line starts with none.
-bool LeadingNumber(const std::string& line, Ext& value) {
-  const size_t b = line.find_first_not_of(" \t");
-  if (b == std::string::npos) return false;
-  const size_t e = line.find_first_of(" \t,", b);
-  bool ok = false;
-  const Ext v = NumberValue(line.substr(b, e == std::string::npos ? std::string::npos : e - b), &ok);
-  if (ok) value = v;
-  return ok;
-}
-
 // Limits the increment exponent to -3..3 (keeping its sign) and sets the
 // scale of the finite-difference increments from it.
 void SetIncrementScale(FitOptions& o) {
@@ -128,7 +118,7 @@ void ReadFitConfig(FitState& s) {
       if (in.PastEnd()) break;
       if (l.kind != ConfigLine::kComment) {
         Ext v = 0;
-        if (!LeadingNumber(line, v)) break;  // a line that holds no value ends the reading
+        if (!LeadingNumberOfLine(line, v)) break;  // a line that holds no value ends the reading
         if (l.kind == ConfigLine::kInt) s.*l.whole = RoundToInt32(v);
         else s.*l.real = v;
       }

@@ -29,14 +29,21 @@ SessionOptions Options(const e2e::FitHome& home) {
 
 const char* const kMenuHeader = "Toggle       Action          Status";
 
+// From the start to the options screen: a title screen, where there is one,
+// waits for a key; "\\" is that key, and the options screen drops it.
+bool ReachOptions(TerminalSession& s) {
+  if (!s.Started()) return false;
+  s.Type("\\");
+  return s.WaitFor(kMenuHeader);
+}
+
 TEST(Tulik, StartsOnItsOptionsScreenAndLeavesWithEsc) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   const std::string program = std::string(SUITE_HOME) + "/tulik";
   ASSERT_TRUE(std::filesystem::exists(program));
   e2e::FitHome home;
   TerminalSession s({program}, Options(home));
-  ASSERT_TRUE(s.Started());
-  ASSERT_TRUE(s.WaitFor(kMenuHeader));
+  ASSERT_TRUE(ReachOptions(s));
   // The frame: 82 columns over the 33 rows of the console.
   EXPECT_EQ(s.Row(1).substr(0, 3), "╔");
   EXPECT_NE(s.Row(1).find("═╗"), std::string::npos);
@@ -61,8 +68,7 @@ TEST(Tulik, SecondBuildStartsTheSameWay) {
   ASSERT_TRUE(std::filesystem::exists(program));
   e2e::FitHome home;
   TerminalSession s({program}, Options(home));
-  ASSERT_TRUE(s.Started());
-  ASSERT_TRUE(s.WaitFor(kMenuHeader));
+  ASSERT_TRUE(ReachOptions(s));
   s.Press("Escape");
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_EQ(s.ExitStatus(), 0);
@@ -76,8 +82,7 @@ TEST(Tulik, OptionKeysHelpPagesAndTheConfigurationFile) {
   e2e::FitHome home;
   {
     TerminalSession s({program}, Options(home));
-    ASSERT_TRUE(s.Started());
-    ASSERT_TRUE(s.WaitFor(kMenuHeader));
+    ASSERT_TRUE(ReachOptions(s));
     // A right click on the O line shows its page.
     s.Click(30, 8, 2);
     ASSERT_TRUE(s.WaitFor("Help message")) << s.Screen();
@@ -108,8 +113,7 @@ TEST(Tulik, OptionKeysHelpPagesAndTheConfigurationFile) {
   EXPECT_NE(config.find("\n 1            Help_Language\n"), std::string::npos) << config;
   {
     TerminalSession s({program}, Options(home));
-    ASSERT_TRUE(s.Started());
-    ASSERT_TRUE(s.WaitFor(kMenuHeader));
+    ASSERT_TRUE(ReachOptions(s));
     EXPECT_TRUE(s.WaitFor("Orthogonal Coord.      On")) << s.Screen();
     EXPECT_TRUE(s.WaitFor(" H  Help  Ital")) << s.Screen();
     s.Press("Escape");
@@ -131,7 +135,7 @@ TEST(Tulik, TheConfigurationFileIsEditedFromTheScreen) {
   SessionOptions o = Options(home);
   o.env = {{"VISUAL", editor}};
   TerminalSession s({program}, o);
-  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(ReachOptions(s));
   ASSERT_TRUE(s.WaitFor("Topocentric Coord.     Off"));
   s.Type("#");
   ASSERT_TRUE(s.WaitFor("Topocentric Coord.     On")) << s.Screen();

@@ -42,7 +42,7 @@ std::string ColorCodeText(int32_t rgb) {
 int32_t NameKeyOf(const std::string& name) {
   unsigned char bytes[4] = {0, 0, 0, 0};
   for (size_t k = 0; k < 4 && k < name.size(); ++k) bytes[k] = static_cast<unsigned char>(name[k]);
-  return LoadI32LE(bytes);
+  return LoadInt32(bytes);
 }
 
 int ParseNumberList(std::string text, std::array<double, 9>& list) {

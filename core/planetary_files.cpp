@@ -83,7 +83,7 @@ std::string ScanPlanetaryFile(const std::string& binFolder, int32_t set, int32_t
   if (!ReadFileContents(FindFileNoCase(binFolder, names->StateFile), data))
     return std::string("Planetary file ") + names->StateFile + " is missing or unreadable";
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  const int32_t n = data.size() >= 2 ? LoadI16LE(bytes) : 0;
+  const int32_t n = data.size() >= 2 ? LoadInt16(bytes) : 0;
   const int64_t size = PlanetRecordSize(n);
   if (n <= 0 || static_cast<int64_t>(data.size()) < 2 + size)
     return std::string("Planetary file ") + names->StateFile + " holds no records";
@@ -93,7 +93,7 @@ std::string ScanPlanetaryFile(const std::string& binFolder, int32_t set, int32_t
   int32_t lowest = 100000000, highest = -100000000, k = 0;
   for (int64_t p = 2; k < MaxPlanetRecords && p + size <= static_cast<int64_t>(data.size());
        p += size) {
-    const int32_t date = LoadI32LE(bytes + p);
+    const int32_t date = LoadInt32(bytes + p);
     dates[++k] = date;
     lowest = std::min(lowest, date);
     highest = std::max(highest, date);
@@ -119,7 +119,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   unsigned char head[2];
   if (!state.read(reinterpret_cast<char*>(head), 2))
     return "Planetary file " + stateName + " is missing or unreadable";
-  const int16_t count = LoadI16LE(head);
+  const int16_t count = LoadInt16(head);
   if (count <= 0) return "Planetary file " + stateName + " holds no bodies";
 
   // Record choice: an exact date wins, otherwise the nearest, ties to the
@@ -187,7 +187,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     jumpSpan = 0;
     keepRecord = 0;
   }
-  epoch = LoadI32LE(record.data());
+  epoch = LoadInt32(record.data());
   n = count;
   if (set == 3 || set == 8 || set == 10) bodies.MoonIndex = count;
 
@@ -226,7 +226,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     std::vector<Ext>* tables[6] = {&bodies.PosX, &bodies.PosY, &bodies.PosZ,
                                    &bodies.VelX, &bodies.VelY, &bodies.VelZ};
     for (int c = 0; c < 6; ++c, p += 6)
-      (*tables[c])[s] = DecodeFixedPoint(LoadI16LE(p), LoadI32LE(p + 2), c < 3 ? b.PosScale : b.VelScale);
+      (*tables[c])[s] = DecodeFixedPoint(LoadInt16(p), LoadInt32(p + 2), c < 3 ? b.PosScale : b.VelScale);
   }
   return {};
 }

@@ -16,7 +16,7 @@ int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
     unsigned char bytes[16];
     if (!in.read(reinterpret_cast<char*>(bytes), 16)) break;
     auto& row = model.PrecessionTable[static_cast<size_t>(k - kPrecessionFirst)];
-    for (size_t c = 0; c < 4; ++c) row[c] = LoadI32LE(bytes + 4 * c);
+    for (size_t c = 0; c < 4; ++c) row[c] = LoadInt32(bytes + 4 * c);
     ++read;
   }
   return read;

@@ -6,18 +6,18 @@
 
 namespace {
 
-void PutI32(unsigned char* p, int32_t v) { StoreU32LE(p, static_cast<uint32_t>(v)); }
+void PutI32(unsigned char* p, int32_t v) { StoreUint32(p, static_cast<uint32_t>(v)); }
 
 // A split field: low part (signed 16-bit) then high byte.
 void PutSplit(unsigned char* p, int32_t v) {
   const int32_t a = std::abs(v);
   const int32_t low = (v < 0 ? -1 : 1) * (a % 32768);
-  StoreU16LE(p, static_cast<uint16_t>(static_cast<int16_t>(low)));
+  StoreUint16(p, static_cast<uint16_t>(static_cast<int16_t>(low)));
   p[2] = static_cast<unsigned char>(a / 32768);
 }
 
 int32_t GetSplit(const unsigned char* p) {
-  return DecodeSplitRate(static_cast<int16_t>(LoadU16LE(p)), p[2]);
+  return DecodeSplitRate(static_cast<int16_t>(LoadUint16(p)), p[2]);
 }
 
 bool InSplitRange(int32_t v) { return v >= -kSplitFieldLimit && v <= kSplitFieldLimit; }
@@ -46,7 +46,7 @@ bool EncodeStarRecord(const StarRecordFields& f, unsigned char* out) {
   PutSplit(b + 11, f.RateX);
   PutSplit(b + 14, f.RateY);
   PutSplit(b + 17, f.RateZ);
-  StoreU16LE(b + 20, f.ClassMagWord);
+  StoreUint16(b + 20, f.ClassMagWord);
   PutI32(b + 22, f.IndexWord);
   for (int i = 0; i < kStarRecordBytes; ++i) out[i] = b[i];
   return true;
@@ -54,14 +54,14 @@ bool EncodeStarRecord(const StarRecordFields& f, unsigned char* out) {
 
 StarRecordFields DecodeStarRecord(const unsigned char* in) {
   StarRecordFields f;
-  f.RaField = LoadI32LE(in + 0);
-  f.DecField = LoadI32LE(in + 4);
-  f.DistCode = static_cast<int32_t>(in[10]) * 32768 + static_cast<int16_t>(LoadU16LE(in + 8));
+  f.RaField = LoadInt32(in + 0);
+  f.DecField = LoadInt32(in + 4);
+  f.DistCode = static_cast<int32_t>(in[10]) * 32768 + static_cast<int16_t>(LoadUint16(in + 8));
   f.RateX = GetSplit(in + 11);
   f.RateY = GetSplit(in + 14);
   f.RateZ = GetSplit(in + 17);
-  f.ClassMagWord = LoadU16LE(in + 20);
-  f.IndexWord = LoadI32LE(in + 22);
+  f.ClassMagWord = LoadUint16(in + 20);
+  f.IndexWord = LoadInt32(in + 22);
   return f;
 }
 
@@ -96,9 +96,9 @@ void EncodeBoundaryRecord(const BoundaryRecord& r, unsigned char* out) {
 
 BoundaryRecord DecodeBoundaryRecord(const unsigned char* in) {
   BoundaryRecord r;
-  r.X = LoadI32LE(in + 0);
-  r.Y = LoadI32LE(in + 4);
-  r.Z = LoadI32LE(in + 8);
+  r.X = LoadInt32(in + 0);
+  r.Y = LoadInt32(in + 4);
+  r.Z = LoadInt32(in + 8);
   r.Code = in[12];
   return r;
 }

@@ -139,8 +139,10 @@ bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t
   run.CheckpointCount += 1;
 
   // The pair is replaced together: both files are written in full before
-  // either is renamed, the binary first, so a full disk leaves the older
-  // pair as it was, never a text beside a binary of another epoch.
+  // either is renamed, so a full disk leaves the older pair as it was. The
+  // binary is renamed first: a checkpoint interrupted between the two
+  // renames leaves a new binary beside the old text (never a text without a
+  // binary), a pair that the body-set reader recognises and refuses.
   std::string failed, why;
   if (!ReplaceFilesTogether({{"FINSTAT.BIN", CheckpointBinary(ctx, n, X, Y, Z, VX, VY, VZ)},
                              {"FINSTAT.QVF", CheckpointText(ctx, n, t, X, Y, Z, VX, VY, VZ)}},

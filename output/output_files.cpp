@@ -1,17 +1,13 @@
 #include "output/output_files.h"
 
+#include "common/blank_text.h"
+#include "common/file_names.h"
+
 #include <cctype>
 #include <cstdio>
 #include <set>
 
-#include "common/blank_text.h"
-
 namespace {
-
-bool SafeInName(unsigned char c) {
-  return std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c == '.' || c == '+' ||
-         c == '(' || c == ')' || c == '\'' || c == '=' || c == ',' || c == '#' || c == '@';
-}
 
 // Creates an empty file (or empties an existing one).
 bool CreateEmpty(const std::string& path) {
@@ -32,12 +28,9 @@ bool Append(const std::string& path, const std::string& text) {
 std::string BodyFileStem(const std::string& name) {
   std::string s = TrimBlanks(name.substr(0, 8));
   if (s.empty()) return "_";
-  for (char& c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    c = u < 128 && SafeInName(u) ? static_cast<char>(std::toupper(u)) : '_';
-  }
-  if (s[0] == '.') s[0] = '_';
-  return s;
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) >= 128) c = '_';
+  return SafeNamePart(UpperCase(s));
 }
 
 std::string OutputPath(const OutputFiles& files, const std::string& name) {

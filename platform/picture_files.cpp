@@ -11,10 +11,10 @@
 namespace platform {
 namespace {
 
-uint32_t U32(const unsigned char* p) { return LoadU32LE(p); }
-uint16_t U16(const unsigned char* p) { return LoadU16LE(p); }
-void Put16(std::string& s, uint32_t v) { AppendU16LE(s, static_cast<uint16_t>(v)); }
-void Put32(std::string& s, uint32_t v) { AppendU32LE(s, v); }
+uint32_t U32(const unsigned char* p) { return LoadUint32(p); }
+uint16_t U16(const unsigned char* p) { return LoadUint16(p); }
+void Put16(std::string& s, uint32_t v) { AppendUint16(s, static_cast<uint16_t>(v)); }
+void Put32(std::string& s, uint32_t v) { AppendUint32(s, v); }
 
 constexpr int64_t kMaxPixels = int64_t{1} << 30;
 

@@ -24,10 +24,10 @@ constexpr size_t kFirstRowOffset = 28;
 constexpr size_t kRowHeader = 12;
 constexpr size_t kRowTrailer = 4;
 
-int32_t ReadInt32(const unsigned char* p) { return LoadI32LE(p); }
+int32_t ReadInt32(const unsigned char* p) { return LoadInt32(p); }
 
 double ReadDouble(const unsigned char* p) {
-  const uint64_t bits = LoadU64LE(p);
+  const uint64_t bits = LoadUint64(p);
   double v;
   std::memcpy(&v, &bits, sizeof v);
   return v;

@@ -31,13 +31,13 @@ class AtomicFile {
 
 void PutInt16(std::ostream& out, int16_t v) {
   unsigned char b[2];
-  StoreU16LE(b, static_cast<uint16_t>(v));
+  StoreUint16(b, static_cast<uint16_t>(v));
   out.write(reinterpret_cast<const char*>(b), 2);
 }
 
 void PutInt32(std::ostream& out, int32_t v) {
   unsigned char b[4];
-  StoreU32LE(b, static_cast<uint32_t>(v));
+  StoreUint32(b, static_cast<uint32_t>(v));
   out.write(reinterpret_cast<const char*>(b), 4);
 }
 

@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& row : rows) {
     unsigned char bytes[16];
-    for (int c = 0; c < 4; ++c) StoreU32LE(bytes + 4 * c, static_cast<uint32_t>(row[static_cast<size_t>(c)]));
+    for (int c = 0; c < 4; ++c) StoreUint32(bytes + 4 * c, static_cast<uint32_t>(row[static_cast<size_t>(c)]));
     if (std::fwrite(bytes, 1, 16, out) != 16) {
       std::perror(argv[1]);
       std::fclose(out);

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 TEST(FailedWrite, EveryFileTheUserSavesIsToldAndKept) {
   ProgramOnPrivateHome p;
-  p.be->Type("32000.0101\r1\r");
-  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
-  RunSetup(*p.m);  // writes the end-of-run files of the start epoch
+  p.StartModel3("2000.0101");  // the set-up writes the end-of-run files of the start epoch
   ASSERT_TRUE(p.told.empty());
   OptionMenuDialogs dialogs;
   AddSiteDialogs(*p.m, dialogs);

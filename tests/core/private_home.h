@@ -45,6 +45,24 @@ struct ProgramOnPrivateHome {
     std::string message;
     EXPECT_TRUE(StartProgram(*m, capacity, message)) << message;
   }
+  // A run of model 3 from the typed date and tabulation step, set up to its
+  // first table.
+  void StartModel3(const std::string& date, const std::string& step = "1") {
+    be->Type("3" + date + "\r" + step + "\r");
+    ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+    RunSetup(*m);
+  }
+
+  // From now on every screen that differs from the one before is kept in
+  // screens, read whenever the program looks for a key.
+  void WatchScreens() {
+    c->SetInputPump([this](std::vector<platform::InputEvent>&) {
+      const std::string text = c->ScreenText();
+      if (screens.empty() || screens.back() != text) screens.push_back(text);
+    });
+  }
+  std::vector<std::string> screens;
+
   ~ProgramOnPrivateHome() {
     SetMessageBoxPresenter(nullptr);
     platform::SetCurrentConsole(nullptr);

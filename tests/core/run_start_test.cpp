@@ -91,16 +91,11 @@ TEST(RunStart, EachRunStartsOnTheTableWithItsOwnSettings) {
   p.m->ElementScreen.Switches.ElementPairs = 2;
   p.m->ElementScreen.Switches.EquinoxOfDate = -1;
 
-  p.be->Type("32000.0101\r1\r");
-  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
-  RunSetup(*p.m);
+  p.StartModel3("2000.0101");
   // The first table, the elements screen that X opens, the option column
   // after E; then Esc ends the run.
-  std::vector<std::string> screens;
-  p.c->SetInputPump([&](std::vector<platform::InputEvent>&) {
-    const std::string text = p.c->ScreenText();
-    if (screens.empty() || screens.back() != text) screens.push_back(text);
-  });
+  p.WatchScreens();
+  const std::vector<std::string>& screens = p.screens;
   p.be->Type("X");
   p.be->Type("Z");
   p.be->Type("E");
@@ -130,9 +125,7 @@ TEST(RunStart, EachRunStartsOnTheTableWithItsOwnSettings) {
 // step count cast out of range.
 TEST(RunStart, ATabulationStepTooLongForOneAdvanceIsRefused) {
   ProgramOnPrivateHome p;
-  p.be->Type("32000.0101\r99999999999\r");
-  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
-  RunSetup(*p.m);
+  p.StartModel3("2000.0101", "99999999999");
   const Ext start = p.m->T;
   const std::string before = p.work.Read("FINAL.QVF");
   p.be->Type(" ");     // advance: refused
@@ -168,14 +161,8 @@ TEST(RunStart, DatesThatDoNotExistOrLieBeyondTheFilesAreRefused) {
 // listing shows every distance in Gm; a second click goes back to AU.
 TEST(RunStart, TheDistanceTitleSwitchesTheSkyListingToGm) {
   ProgramOnPrivateHome p;
-  p.be->Type("32000.0101\r1\r");
-  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
-  RunSetup(*p.m);
-  std::vector<std::string> screens;
-  p.c->SetInputPump([&](std::vector<platform::InputEvent>&) {
-    const std::string text = p.c->ScreenText();
-    if (screens.empty() || screens.back() != text) screens.push_back(text);
-  });
+  p.StartModel3("2000.0101");
+  p.WatchScreens();
   p.be->Type("M");
   p.be->Click(45, 5);
   p.be->Type(" ");
@@ -184,7 +171,7 @@ TEST(RunStart, TheDistanceTitleSwitchesTheSkyListingToGm) {
   p.be->Type("\x1B");
   RunLoop(*p.m);
   std::vector<std::string> units;
-  for (const std::string& s : screens) {
+  for (const std::string& s : p.screens) {
     const size_t title = s.find("True D (");
     if (title == std::string::npos) continue;
     const std::string unit = s.substr(title + 8, 2);

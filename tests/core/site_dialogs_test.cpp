@@ -261,9 +261,7 @@ TEST(SiteMenuKeys, OpenTheDialogs) {
 TEST(ObserverSiteDialog, TheSiteLibraryIsReadOnceAtStartUp) {
   ProgramOnPrivateHome p;
   p.home.Write("CFG/GEOSITES.DAT", "");
-  p.be->Type("32000.0101\r1\r");
-  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
-  RunSetup(*p.m);
+  p.StartModel3("2000.0101");
   OptionMenuDialogs dialogs;
   AddSiteDialogs(*p.m, dialogs);
   p.be->Type("GNLrome\r");

@@ -23,6 +23,18 @@ std::string Upper(std::string s) {
 
 std::string LastThree(const std::string& s) { return s.size() >= 3 ? s.substr(s.size() - 3) : s; }
 
+// The letters of a designation with the two spellings of alpha and xi in
+// use ("ALF" and "ALP", "KSI" and "XI") made one, so either finds the star.
+std::string OneSpelling(const std::string& letters) {
+  for (const auto& [other, same] : {std::pair{"ALF", "ALP"}, {"KSI", "XI"}}) {
+    const size_t n = std::string(other).size();
+    if (letters.compare(0, n, other) == 0 &&
+        (letters.size() == n || !std::isalpha(static_cast<unsigned char>(letters[n]))))
+      return same + letters.substr(n);
+  }
+  return letters;
+}
+
 // Three characters read as a little-endian number, as the designations'
 // constellation codes are.
 int32_t ConstellationCode(const std::string& abbrev) {
@@ -177,14 +189,14 @@ LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies,
     // numbered (its number), with the constellation's three letters last.
     if (star == 0 && text.size() >= 3) {
       const std::string con = LastThree(text);
-      const std::string letters = Trimmed(text.substr(0, text.size() - 3));
+      const std::string letters = OneSpelling(Trimmed(text.substr(0, text.size() - 3)));
       if (value == 0) {
         star = FirstMatching(
             sky.StarDesignationText,
             [&](const std::string& d) {
               const std::string u = Upper(Trimmed(d));
               if (u.size() < 3 || LastThree(u) != con) return false;
-              return Upper(Trimmed(u.substr(0, u.size() - 3))).find(letters) != std::string::npos;
+              return OneSpelling(Trimmed(u.substr(0, u.size() - 3))).find(letters) != std::string::npos;
             },
             [&](int32_t j) { return ByDesignation(g, j); });
       } else {

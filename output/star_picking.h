@@ -40,7 +40,8 @@ struct LocatedObject {
 // boundary and its stars are then highlighted, nothing is found and the
 // pointer stays), a library number, a star name (exact, then contained), a
 // deep-sky designation ("NGC 224", with the deep-sky objects shown) and a
-// lettered ("ALF ORI", "THE1 ORI") or numbered ("58 ORI") designation. Only
+// lettered ("ALF ORI" or "ALP ORI", "THE1 ORI") or numbered ("58 ORI")
+// designation. Only
 // stars drawn in the last frame are found. The current point and the
 // window's pointer go to the object (just beyond the lower right corner
 // when it lies outside the window).

@@ -68,31 +68,7 @@ bool WaitForFile(const TerminalSession& s, const std::string& name, double secon
   return s.FileExists(name);
 }
 
-// Key Y of the run screen: the search type, the bodies (none for the Moon
-// searches), the limit, no earlier results to warn of, and the final date;
-// true once the events are listed.
-::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::string& type,
-                                      const std::string& bodies, const std::string& limit,
-                                      const std::string& finalDate) {
-  s.Type("Y");
-  if (!s.WaitFor(" C = Custom Coord.")) return ::testing::AssertionFailure() << "no search menu";
-  s.Type(type);
-  if (!bodies.empty()) {
-    if (!s.WaitFor("-1=All,#-#=Range")) return ::testing::AssertionFailure() << "no body question";
-    s.Type(bodies);
-    s.Press("Enter");
-  }
-  if (!s.WaitFor("(0=Cancel)")) return ::testing::AssertionFailure() << "no limit question";
-  s.Type(limit);
-  s.Press("Enter");
-  if (!s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"))
-    return ::testing::AssertionFailure() << "no final date";
-  s.Type(finalDate);
-  s.Press("Enter");
-  if (!s.WaitFor("Press a key to continue, Esc to terminate output", 300))
-    return ::testing::AssertionFailure() << "no events listed\n" << s.Screen();
-  return ::testing::AssertionSuccess();
-}
+using e2e::SearchUpTo;
 
 void Quit(TerminalSession& s) {
   s.Press("Escape");

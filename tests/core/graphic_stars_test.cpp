@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/number_text.h"
 #include "core/graphic_frame.h"
 #include "core/star_index.h"
 #include "output/graphic_coord.h"
+#include "output/graphic_toggles.h"
 #include "output/star_brightness.h"
 #include "output/star_picking.h"
 #include "platform/graphic_window.h"
+#include "platform/picture_files.h"
 #include "tests/core/program_fixture.h"
 
 namespace {
@@ -43,6 +46,8 @@ constexpr Published kStars[] = {
     {"Sirius", 101.28715533, -16.71611586, -546.01, -1223.07, 379.21},
     {"Betelgeuse", 88.79293899, 7.40706400, 27.54, 11.30, 6.55},
     {"Rigel", 78.63446707, -8.20163837, 1.31, 0.50, 3.78},
+    {"Polaris", 37.95456067, 89.26410897, 44.48, -11.85, 7.54},
+    {"Spica", 201.29824736, -11.16131949, -42.35, -30.67, 13.06},
 };
 
 // The apparent direction of date of a published star, geocentric, on the
@@ -92,6 +97,8 @@ struct StarWindow : ProgramOnHome {
     g.FieldHalfWidth = g.FieldHalfHeight * g.AreaWidth / g.AreaHeight;
     g.ViewAxis = axis;
     g.ViewPanned = -1;
+    // The stars as the zoom to this field shows them.
+    RecomputeStarBrightness(g);
   }
   // One frame of the run loop's graphic pass; K leaves the menu.
   void Frame() {
@@ -105,6 +112,20 @@ struct StarWindow : ProgramOnHome {
     GraphicState copy = m->Graphic;
     SkyToPixel(copy, m->Options, W, H, col, row, m->Graphic.ViewAxis, v);
     return {col, row};
+  }
+  // Saves the next frame as a picture (I, then K to leave the menu) and
+  // reads it back; a copy goes beside the build's home folder to be looked at.
+  std::vector<platform::Rgb> Picture(const std::string& copyName, int& w, int& h) {
+    const std::string name = PictureName(m->Graphic.PictureCount);
+    PrepareOutputFrame(*m);
+    be->Type("IK");
+    GraphicPass(*m);
+    std::vector<platform::Rgb> px;
+    EXPECT_TRUE(platform::ReadPicture(name, w, h, px)) << name;
+    std::error_code ec;
+    std::filesystem::copy_file(name, std::string(SUITE_HOME) + "/../" + copyName,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return px;
   }
   std::pair<int32_t, int32_t> Drawn(int32_t j) const {
     return {m->Graphic.StarScreenX[static_cast<size_t>(j)],
@@ -149,6 +170,7 @@ TEST(GraphicStars, ZoomShowsFainterStarsBroughtToDateAndTheStatusLineCountsThem)
   w.Open(90, orion);
   GraphicState& g = w.m->Graphic;
   g.ReferenceField = g.FieldHalfHeight;
+  g.BrightnessStep = 0;
   RecomputeStarBrightness(g);  // zoom step 0: stars to V 5.0
   w.Frame();
   const StarCatalog& s = w.m->Stars;
@@ -245,6 +267,133 @@ TEST(GraphicStars, SearchByNameAndThePanelOfAClickedStar) {
   for (const char* text : {"alp Ori", "Betelgeuse", "Library #:", "m =  0.", "Sp.Type: M",
                            "RA (hms)=  5 56", "Dec(\xC2\xB0'\")=+ 7 24"})
     EXPECT_NE(panel.find(text), std::string::npos) << text << "\n" << panel;
+}
+
+// The star colour of a drawn star at its level in the frame.
+platform::Rgb ColourOf(const MainProgram& m, int32_t j) {
+  const StarCatalog& s = m.Stars;
+  const int32_t row = m.Graphic.StarColors != 0 ? (s.StarInfoWord[j] % 2097152) / 8192 / 10 : 0;
+  const int32_t level = StarKey(s.StarMagCode[j]) + m.Graphic.BrightnessOffset;
+  return m.Constants.StarClassColors[static_cast<size_t>(row)][static_cast<size_t>(level + 128)];
+}
+
+const Published& Named(const char* name) {
+  for (const Published& p : kStars)
+    if (std::string(p.name) == name) return p;
+  return kStars[0];
+}
+
+TEST(GraphicStars, PicturesOfOrionAndTheWholeNorthernSkyWithStarsWhereErfaPutsThem) {
+  if (!ProgramOnHome::HomeHas("PL431SN.BIN"))
+    GTEST_SKIP() << "the model-3 planetary set or the star library is not built";
+  struct View {
+    const char* copy;
+    double field;  // degrees high
+    Vec3 axis;
+    bool polar;
+    std::vector<const char*> stars;
+  };
+  const View views[] = {
+      // Orion, 20 degrees high, with boundaries, labels, names and the
+      // equatorial grid.
+      {"core_stars_orion.BMP", 20, {std::cos(84 * kDeg), std::sin(84 * kDeg), 0}, false,
+       {"Betelgeuse", "Rigel"}},
+      // The polar view about the north celestial pole at its widest field.
+      {"core_stars_polar.BMP", 180, {0, 0, 1}, true, {"Polaris", "Betelgeuse"}},
+  };
+  for (const View& v : views) {
+    StarWindow w;
+    w.Open(v.field, v.axis);
+    GraphicState& g = w.m->Graphic;
+    OptionFlags& o = w.m->Options;
+    if (v.polar) {
+      o.PolarView = -1;
+      g.FieldHalfHeight = kPi / 2;
+      g.FieldHalfWidth = g.FieldHalfHeight * g.AreaWidth / g.AreaHeight;
+      RecomputeStarBrightness(g);
+    }
+    g.ConstellationBoundaries = g.ConstellationLabels = g.StarNames = g.StarColors = -1;
+    o.GridMode = 1;
+    o.GridLabels = -1;
+    w.Frame();  // the first frame of the window clears itself
+    int W = 0, H = 0;
+    const std::vector<platform::Rgb> px = w.Picture(v.copy, W, H);
+    ASSERT_EQ(static_cast<size_t>(W) * H, px.size());
+    for (const char* name : v.stars) {
+      const int32_t j = StarNamed(w.m->Stars, name);
+      ASSERT_NE(j, 0) << name;
+      const auto [col, row] = w.PixelOf(ApparentOfDate(Named(name), w.JdTT()));
+      ASSERT_TRUE(col >= 0 && row >= 0 && col < W && row < H) << name;
+      EXPECT_EQ(px[static_cast<size_t>(row) * W + col], ColourOf(*w.m, j)) << v.copy << " " << name;
+    }
+    // The bright stars of the picture in their class colours: Betelgeuse
+    // (M) orange, Rigel (B) blue-white.
+    if (v.stars[1] == std::string("Rigel")) {
+      EXPECT_EQ(ColourOf(*w.m, StarNamed(w.m->Stars, "Betelgeuse")), platform::MakeRgb(240, 200, 150));
+      EXPECT_EQ(ColourOf(*w.m, StarNamed(w.m->Stars, "Rigel")), platform::MakeRgb(115, 200, 255));
+    }
+  }
+}
+
+TEST(GraphicStars, PicturesOfTheMoonBeforeAndWhileItOccultsSpica) {
+  if (!ProgramOnHome::HomeHas("PL406S.BIN"))
+    GTEST_SKIP() << "the DE405 planetary set or the star library is not built";
+  // Seen from the place where swetest puts the central occultation of
+  // Spica on 2024 July 14 (106.90 W, 44.27 N) at 03:19:54 UT, and 90
+  // minutes before; a field 2 degrees high following the Moon.
+  struct Moment {
+    const char* copy;
+    const char* jdUt;
+    bool hidden;
+  };
+  for (const Moment& t : {Moment{"core_stars_moon_before.BMP", "J2460505.576319", false},
+                          Moment{"core_stars_moon_spica.BMP", "J2460505.638819", true}}) {
+    StarWindow w;
+    w.LoadDefaultStars();
+    w.m->Options.Geocentric = -1;
+    w.StartOnRecord(8, "2024.0714");
+    OptionFlags& o = w.m->Options;
+    o.Precession = o.Nutation = o.Aberration = o.LightTime = -1;
+    o.Topocentric = -1;
+    o.Ecliptic = 0;
+    w.m->Site.SiteLatitude = 44.27 * kDeg;
+    w.m->Site.SiteLongitude = -106.90 * kDeg;
+    w.m->Run.DeltaTMode = w.m->Options.TimeScaleFlag = 1;
+    w.be->Type(std::string(t.jdUt) + "\r");
+    JumpToDate(*w.m);
+    o.GraphicWindow = -1;
+    OpenGraphicWindow(*w.m);
+    o.StarsShown = -1;
+    o.ResetViewAxis = 0;
+    GraphicState& g = w.m->Graphic;
+    g.FieldHalfHeight = 1 * kDeg;
+    g.FieldHalfWidth = g.FieldHalfHeight * g.AreaWidth / g.AreaHeight;
+    RecomputeStarBrightness(g);
+    g.StarNames = g.StarColors = -1;
+    o.PickedBodyView = -1;
+    const int32_t moon = w.m->Bodies.MoonIndex;
+    g.TrackedBody = moon;
+    w.Frame();
+    int W = 0, H = 0;
+    const std::vector<platform::Rgb> px = w.Picture(t.copy, W, H);
+    const int32_t spica = StarNamed(w.m->Stars, "Spica");
+    ASSERT_NE(spica, 0);
+    const auto [sx, sy] = w.Drawn(spica);
+    ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < W && sy < H) << sx << "," << sy;
+    const double r = g.ApparentRadius[static_cast<size_t>(moon)] * g.AreaHeight /
+                     (2 * g.FieldHalfHeight);
+    const double d = std::hypot(sx - g.ScreenX[static_cast<size_t>(moon)],
+                                sy - g.ScreenY[static_cast<size_t>(moon)]);
+    std::printf("%s: Spica %.1f px from the Moon's centre, its radius %.1f px\n", t.copy, d, r);
+    const platform::Rgb at = px[static_cast<size_t>(sy) * W + sx];
+    if (t.hidden) {
+      EXPECT_LT(d, 0.1 * r) << "central";
+      EXPECT_NE(at, ColourOf(*w.m, spica)) << "behind the Moon";
+    } else {
+      EXPECT_GT(d, 1.2 * r);
+      EXPECT_EQ(at, ColourOf(*w.m, spica));
+    }
+  }
 }
 
 }  // namespace

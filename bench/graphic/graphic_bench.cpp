@@ -3,7 +3,9 @@
 // frame), the same frame with the status line and a pass of the graphic menu
 // as continuous motion runs it, and the whole run-loop pass of continuous
 // motion in a model-3 run (advance one day, output frame, view coordinates,
-// drawing, status line, menu) in frames per second.
+// drawing, status line, menu) in frames per second; and a sky frame of the
+// same run with every star of the library to magnitude 9, the constellation
+// boundaries and labels, star names and the grid.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,10 +15,13 @@
 
 #include "core/graphic_frame.h"
 #include "core/program_road.h"
+#include "core/star_handover.h"
+#include "core/star_library.h"
 #include "output/graphic_coord.h"
 #include "output/graphic_out.h"
 #include "output/graphic_status_line.h"
 #include "output/graphic_toggles.h"
+#include "output/star_brightness.h"
 #include "platform/console_kit.h"
 #include "platform/graphics_kit.h"
 #include "platform/graphic_window.h"
@@ -189,5 +194,80 @@ void ContinuousMotionRun(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(ContinuousMotionRun)->Unit(benchmark::kMillisecond);
+
+// A sky frame of a model-3 run at 1600 x 992 pixels with the whole library
+// loaded to magnitude 9 and every star of it drawn (the brightest step), the
+// constellation boundaries and labels, star names and the labelled
+// equatorial grid: the stars brought to date (proper motion, aberration,
+// the frame of date), the view coordinates and the drawing.
+void SkyFrameWithEveryStar(benchmark::State& state) {
+  const auto here = std::filesystem::current_path();
+  const auto folder = std::filesystem::temp_directory_path() / "graphic_bench_stars";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+  platform::HeadlessBackend* input = nullptr;
+  auto console = platform::MakeHeadlessConsole(input, 81, 27);
+  input->SetTerminalSize(300, 80);
+  platform::SetCurrentConsole(console.get());
+  platform::Graphics().Reset();
+  {
+    auto m = std::make_unique<MainProgram>(*console);
+    std::string message;
+    if (!StartProgram(*m, "100", message)) {
+      state.SkipWithError(message.c_str());
+      return;
+    }
+    // The whole library, as the answer "9" at the star prompt loads it.
+    StarLibraryFiles files;
+    files.Library = m->Folders.BinFolder + "STARS3D.BIN";
+    files.Names = m->Folders.BinFolder + "STNAMS3D.BIN";
+    files.Designations = m->Folders.BinFolder + "STDES3D.BIN";
+    StarSelection sel;
+    sel.High = 360;
+    ClampStarLimits(sel, LibraryMaximum(files.Library));
+    ReadStarLibrary(files, sel, SkyWindow{}, {}, m->Stars);
+    ReadConstellations(m->Folders.AscFolder + "COSTLAB.DAT", m->Folders.BinFolder + "COSTBND.BIN",
+                       m->Stars);
+    ShareStarTables(*m);
+    input->Type("3");
+    input->Type("2021.0212/L\r");
+    input->Type("1\r");
+    if (StartMenuPass(*m) != StartMenuOutcome::kRun) {
+      state.SkipWithError("the run did not start");
+      return;
+    }
+    RunSetup(*m);
+    OpenGraphicWindow(*m);
+    platform::ConsoleGfx(1, 1, 200, 62);
+    GraphicState& g = m->Graphic;
+    g.AreaWidth = platform::GfxMetrics(2);
+    g.AreaHeight = platform::GfxMetrics(7);
+    g.FieldHalfHeight = kPi / 2;
+    g.FieldHalfWidth = kPi;
+    g.ReferenceField = kPi / 2;
+    g.BrightnessStep = 16;
+    RecomputeStarBrightness(g);
+    g.ConstellationBoundaries = g.ConstellationLabels = g.StarNames = g.StarColors = -1;
+    OptionFlags& o = m->Options;
+    o.GraphicWindow = o.StarsShown = o.ContinuousMotion = -1;
+    o.GridMode = 1;
+    o.GridLabels = -1;
+    g.CleanStart = 0;
+    for (auto _ : state) {
+      o.StarsRefresh = -1;  // the stars brought to date in every frame
+      PrepareOutputFrame(*m);
+      GraphicPass(*m);
+    }
+    state.counters["stars"] = g.ShownStarCount;
+    state.counters["library"] = m->Stars.StarCount;
+    state.counters["area_width"] = g.AreaWidth;
+    state.counters["area_height"] = g.AreaHeight;
+  }
+  platform::SetCurrentConsole(nullptr);
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(SkyFrameWithEveryStar)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The road every end-to-end run of the main program starts on: the program in
 // its home folder without a graphic window, the title screen, the star
 // magnitude prompt, the start menu, then model 3 from a record date with a
-// one-day tabulation step; and a search of the run screen typed up to its
-// final date.
+// one-day tabulation step; a search of the run screen typed up to its final
+// date, and the path map it offers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -97,6 +97,32 @@ inline ::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::stri
   s.Press("Enter");
   if (!s.WaitFor("Press a key to continue, Esc to terminate output", 300))
     return ::testing::AssertionFailure() << "no events listed\n" << s.Screen();
+  return ::testing::AssertionSuccess();
+}
+
+// Waits until the program's working folder holds the file.
+inline bool WaitForFile(const TerminalSession& s, const std::string& name, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (!s.FileExists(name) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return s.FileExists(name);
+}
+
+// In the path-map program that the run started, at its list of path files:
+// the file `downs` lines below the first is drawn and saved as PATHMAP.BMP,
+// then the list is left and the run screen comes back.
+inline ::testing::AssertionResult DrawPathMapFromTheList(TerminalSession& s, int downs) {
+  for (int k = 0; k < downs; ++k) s.Press("Down");
+  if (downs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  s.Press("Enter");
+  if (!WaitForFile(s, "PATHMAP.BMP", 30)) return ::testing::AssertionFailure() << "no PATHMAP.BMP";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  s.Press("Space");
+  if (!s.WaitFor(" Data File Name ? ")) return ::testing::AssertionFailure() << "no list again";
+  s.Press("Escape");
+  if (!s.WaitFor("Spacebar for Next Step", 30))
+    return ::testing::AssertionFailure() << "no run screen\n" << s.Screen();
   return ::testing::AssertionSuccess();
 }
 

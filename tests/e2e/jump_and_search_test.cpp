@@ -60,14 +60,6 @@ std::vector<std::string> Fields(const std::string& line) {
   return f;
 }
 
-bool WaitForFile(const TerminalSession& s, const std::string& name, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-  while (!s.FileExists(name) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return s.FileExists(name);
-}
-
 using e2e::SearchUpTo;
 
 void Quit(TerminalSession& s) {
@@ -161,14 +153,8 @@ TEST(SearchRun, SolarEclipseOf2024FromTheDe405SetAndItsPathMap) {
   s.Type("y");
   ASSERT_TRUE(s.WaitFor(" Data File Name ? ", 20)) << s.Screen();
   EXPECT_NE(s.Screen().find("SUMO00091.OCC"), std::string::npos);
-  s.Press("Enter");
-  ASSERT_TRUE(WaitForFile(s, "PATHMAP.BMP", 30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  s.Press("Space");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Press("Escape");
+  ASSERT_TRUE(e2e::DrawPathMapFromTheList(s, 0));
   // The run screen is back, at the final date widened to whole steps.
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
   EXPECT_TRUE(s.WaitFor("2024/04/16"));
 
   // The central line against the published point of greatest eclipse: the

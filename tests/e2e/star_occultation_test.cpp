@@ -64,14 +64,6 @@ const char* const kEclipticStars[] = {"Alcyone", "Elnath",   "Aldebaran", "Regul
 constexpr double kRunStartJd = 2460491.5;  // the record the run starts on, 2024 June 30
 constexpr double kRunEndJd = 2460523.5;    // the final date, 2024 August 1
 
-bool WaitForFile(const TerminalSession& s, const std::string& name, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-  while (!s.FileExists(name) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return s.FileExists(name);
-}
-
 TEST(StarOccultationRun, MoonStarsSearchOverAMonthAgainstSwetestAndItsPathMap) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
@@ -140,15 +132,7 @@ TEST(StarOccultationRun, MoonStarsSearchOverAMonthAgainstSwetestAndItsPathMap) {
   std::sort(paths.begin(), paths.end());
   const auto at = std::find(paths.begin(), paths.end(), pathFile);
   ASSERT_NE(at, paths.end());
-  for (auto k = paths.begin(); k != at; ++k) s.Press("Down");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  s.Press("Enter");
-  ASSERT_TRUE(WaitForFile(s, "PATHMAP.BMP", 30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  s.Press("Space");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
+  ASSERT_TRUE(e2e::DrawPathMapFromTheList(s, static_cast<int>(at - paths.begin())));
 
   // The picture: Spica's path points lie on the track's red and black
   // footprints; a place off the track shows the map.

@@ -45,7 +45,7 @@ void ShareStarTables(MainProgram& m) {
   r.Codes.RateZ = View(s.StarRateZ);
   r.Codes.DistCode = View(s.StarDistCode);
   r.Codes.Order = View(s.StarOrder);
-  r.Codes.FirstStar = s.FirstStar;
+  r.Codes.FirstStar = 1;  // the searches bring every star to date, drawn or not
   r.StarCount = s.StarCount;
   r.DirX = &s.StarDirX;
   r.DirY = &s.StarDirY;
@@ -86,7 +86,7 @@ void PrepareStarSearch(MainProgram& m) {
     s.StarDirZ[0] = p[2];
   }
   s.StarSortRank.assign(static_cast<size_t>(s.StarCount) + 2, 0);
-  m.SearchStars.Codes.FirstStar = s.FirstStar;
+  m.SearchStars.Codes.FirstStar = 1;
   m.SearchStars.Codes.Order = View(s.StarOrder);
 }
 
@@ -107,9 +107,11 @@ bool RefreshOutputStars(MainProgram& m) {
   }
   if (o.ContinuousMotion != 0 && o.StarsRefresh == 0 && !behind) return false;
   if (o.GraphicWindow != 0) s.FirstStar = FirstDrawnStar(m.Graphic);
-  m.SearchStars.Codes.FirstStar = s.FirstStar;
-  UpdateStarPositions(o, m.SearchStars.Codes, s.StarCount, m.T, 0, Span(s.StarDirX),
-                      Span(s.StarDirY), Span(s.StarDirZ));
+  // The stars drawn; the searches keep their own first star (every star).
+  StarCodes codes = m.SearchStars.Codes;
+  codes.FirstStar = s.FirstStar;
+  UpdateStarPositions(o, codes, s.StarCount, m.T, 0, Span(s.StarDirX), Span(s.StarDirY),
+                      Span(s.StarDirZ));
   if (o.Aberration != 0) {
     const double c = static_cast<double>(m.Model.LightSpeed);
     const double ax = m.ObserverMotionX[0] / c, ay = m.ObserverMotionY[0] / c,

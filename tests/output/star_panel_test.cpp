@@ -143,8 +143,9 @@ TEST(CoordinateReadout, LabelsAndValuesOfEachKind) {
     EXPECT_EQ(f.PanelRow(0, 13), c.first) << c.what;
     EXPECT_EQ(f.PanelRow(0, 14), c.second) << c.what;
     EXPECT_EQ(f.PanelRow(0, 15), c.hour) << c.what;
-    if (c.horizontal == 0)
+    if (c.horizontal == 0) {
       EXPECT_EQ(f.PanelRow(0, 12), "Cdist(\xC2\xB0)=  28.6479") << c.what;
+    }
     EXPECT_NEAR(angle, 28.6478897565, 1e-9) << "turned into degrees in place";
   }
   // Orthogonal views: nothing shown, no wait.
@@ -248,6 +249,7 @@ TEST(LocateByName, StarsByNumberNameAndDesignationGetThePointer) {
       {"the1 ori", 2, 6, -1, {331, 161}},
       {"58 ORI", 3, 3, 0, {722, 434}},          // numbered; drawn outside the window
       {"LAM ORI", 0, 0, 0, {-1, -1}},           // not drawn in this frame
+      {"1004", 0, 0, 0, {-1, -1}},              // its library number: not drawn either
       {"NGC 1976", 2, 5, -1, {401, 301}},       // lettered match by its number's last three
       {"M42", 2, 5, -1, {401, 301}},
       {"ARS", 1, 4, -1, {90, 60}},              // a body's name before any star

@@ -117,6 +117,81 @@ void PickStarAtPoint(platform::Console& c, const GraphicState& g, const OptionFl
   }
 }
 
+StarFound LocateStarByName(GraphicState& g, const std::string& text) {
+  StarFound out;
+  const SkyObjects& sky = g.Sky;
+  // A constellation abbreviation highlights the constellation (compared
+  // without case; the stars' code is taken from the label itself, as the
+  // designations spell it).
+  for (size_t k = 1; k <= 88 && k < sky.ConstellationAbbrev.size(); ++k) {
+    const std::string& abbrev = sky.ConstellationAbbrev[k];
+    if (Upper(Trimmed(abbrev)) != text || text.empty()) continue;
+    g.HighlightConstellation = static_cast<int32_t>(k);
+    g.HighlightStarConstellation = ConstellationCode(abbrev);
+    out.constellation = true;
+    return out;
+  }
+
+  const DrawnRange r = Drawn(g);
+  const double value = NumericValueDouble(text);
+  int32_t star = 0, kind = 2;
+  // A library number.
+  if (value > 0) {
+    for (int32_t s = r.first; s <= r.last && star == 0; ++s) {
+      const int32_t e = sky.StarOrder[static_cast<size_t>(s)];
+      if (At(sky.StarLibraryNumber, e) == value) star = e;
+    }
+  }
+  // A name: the same, then one that holds the text.
+  for (int pass = 0; pass < 2 && star == 0; ++pass) {
+    star = FirstMatching(
+        sky.StarNameText,
+        [&](const std::string& n) {
+          const std::string u = Upper(Trimmed(n));
+          return !u.empty() && (pass == 0 ? u == text : u.find(text) != std::string::npos);
+        },
+        [&](int32_t j) { return ByName(g, j); });
+  }
+  // A deep-sky object by its catalogue designation.
+  if (star == 0 && g.Nebulae != 0 && value == 0) {
+    star = FirstMatching(
+        sky.StarDesignationText, [&](const std::string& d) { return Upper(Trimmed(d)) == text; },
+        [&](int32_t j) { return ByDesignation(g, j); });
+  }
+  // A designation: lettered (the letters before the constellation) or
+  // numbered (its number), with the constellation's three letters last.
+  if (star == 0 && text.size() >= 3) {
+    const std::string con = LastThree(text);
+    const std::string letters = OneSpelling(Trimmed(text.substr(0, text.size() - 3)));
+    if (value == 0) {
+      star = FirstMatching(
+          sky.StarDesignationText,
+          [&](const std::string& d) {
+            const std::string u = Upper(Trimmed(d));
+            if (u.size() < 3 || LastThree(u) != con) return false;
+            return OneSpelling(Trimmed(u.substr(0, u.size() - 3))).find(letters) != std::string::npos;
+          },
+          [&](int32_t j) { return ByDesignation(g, j); });
+    } else {
+      star = FirstMatching(
+          sky.StarDesignationText,
+          [&](const std::string& d) {
+            const std::string u = Upper(Trimmed(d));
+            return u.size() >= 3 && LastThree(u) == con && NumericValueDouble(u) == value;
+          },
+          [&](int32_t j) { return ByDesignation(g, j); });
+      if (star != 0) kind = 3;
+    }
+  }
+  if (star == 0) return out;
+  out.kind = kind;
+  out.star = star;
+  const size_t k = static_cast<size_t>(star);
+  out.targetX = k < g.StarScreenX.size() ? g.StarScreenX[k] + 1 : -1;
+  out.targetY = k < g.StarScreenY.size() ? g.StarScreenY[k] + 1 : -1;
+  return out;
+}
+
 LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies, int32_t count,
                            std::string& text) {
   LocatedObject out;
@@ -124,7 +199,6 @@ LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies,
   g.HighlightConstellation = 0;
   const int32_t W = platform::GfxMetrics(2), H = platform::GfxMetrics(7);
   text = Upper(Trimmed(text));
-  const SkyObjects& sky = g.Sky;
   int64_t tx = 0, ty = 0;
 
   // Bodies: the first whose name holds the text.
@@ -147,75 +221,12 @@ LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies,
   }
 
   if (out.kind == 0) {
-    // A constellation abbreviation highlights the constellation (compared
-    // without case; the stars' code is taken from the label itself, as the
-    // designations spell it).
-    for (size_t k = 1; k <= 88 && k < sky.ConstellationAbbrev.size(); ++k) {
-      const std::string& abbrev = sky.ConstellationAbbrev[k];
-      if (Upper(Trimmed(abbrev)) != text || text.empty()) continue;
-      g.HighlightConstellation = static_cast<int32_t>(k);
-      g.HighlightStarConstellation = ConstellationCode(abbrev);
-      return out;
-    }
-
-    const DrawnRange r = Drawn(g);
-    const double value = NumericValueDouble(text);
-    int32_t star = 0, kind = 2;
-    // A library number.
-    if (value > 0) {
-      for (int32_t s = r.first; s <= r.last && star == 0; ++s) {
-        const int32_t e = sky.StarOrder[static_cast<size_t>(s)];
-        if (At(sky.StarLibraryNumber, e) == value) star = e;
-      }
-    }
-    // A name: the same, then one that holds the text.
-    for (int pass = 0; pass < 2 && star == 0; ++pass) {
-      star = FirstMatching(
-          sky.StarNameText,
-          [&](const std::string& n) {
-            const std::string u = Upper(Trimmed(n));
-            return !u.empty() && (pass == 0 ? u == text : u.find(text) != std::string::npos);
-          },
-          [&](int32_t j) { return ByName(g, j); });
-    }
-    // A deep-sky object by its catalogue designation.
-    if (star == 0 && g.Nebulae != 0 && value == 0) {
-      star = FirstMatching(
-          sky.StarDesignationText,
-          [&](const std::string& d) { return Upper(Trimmed(d)) == text; },
-          [&](int32_t j) { return ByDesignation(g, j); });
-    }
-    // A designation: lettered (the letters before the constellation) or
-    // numbered (its number), with the constellation's three letters last.
-    if (star == 0 && text.size() >= 3) {
-      const std::string con = LastThree(text);
-      const std::string letters = OneSpelling(Trimmed(text.substr(0, text.size() - 3)));
-      if (value == 0) {
-        star = FirstMatching(
-            sky.StarDesignationText,
-            [&](const std::string& d) {
-              const std::string u = Upper(Trimmed(d));
-              if (u.size() < 3 || LastThree(u) != con) return false;
-              return OneSpelling(Trimmed(u.substr(0, u.size() - 3))).find(letters) != std::string::npos;
-            },
-            [&](int32_t j) { return ByDesignation(g, j); });
-      } else {
-        star = FirstMatching(
-            sky.StarDesignationText,
-            [&](const std::string& d) {
-              const std::string u = Upper(Trimmed(d));
-              return u.size() >= 3 && LastThree(u) == con && NumericValueDouble(u) == value;
-            },
-            [&](int32_t j) { return ByDesignation(g, j); });
-        if (star != 0) kind = 3;
-      }
-    }
-    if (star == 0) return out;
-    out.kind = kind;
-    out.found = star;
-    const size_t k = static_cast<size_t>(star);
-    tx = k < g.StarScreenX.size() ? g.StarScreenX[k] + 1 : -1;
-    ty = k < g.StarScreenY.size() ? g.StarScreenY[k] + 1 : -1;
+    const StarFound f = LocateStarByName(g, text);
+    if (f.kind == 0) return out;
+    out.kind = f.kind;
+    out.found = f.star;
+    tx = f.targetX;
+    ty = f.targetY;
   }
 
   if (tx > 0 && tx < W && ty > 0 && ty < H) {

@@ -34,6 +34,23 @@ struct LocatedObject {
   int32_t found = 0, kind = 0, placed = 0;
 };
 
+// What the star branches of the search by name found: kind 0 nothing, 2 a
+// star by library number, name, catalogue or lettered designation, 3 a star
+// by numbered designation; the star's number and the pixel the pointer goes
+// to (one right and below the star's); constellation when the text named a
+// constellation (then highlighted, and nothing is found).
+struct StarFound {
+  int32_t kind = 0, star = 0;
+  int32_t targetX = -1, targetY = -1;
+  bool constellation = false;
+};
+
+// Given a trimmed, upper-case text; the star branches of LocateByName
+// below (constellation, library number, name, deep-sky and star
+// designations), among the stars drawn in the last frame. Sets the
+// constellation highlights when the text is an abbreviation.
+StarFound LocateStarByName(GraphicState& g, const std::string& text);
+
 // Given the last body index and the search text (upper-cased and trimmed in
 // place); looks, in this order, for the first body whose name contains the
 // text (a hidden body is shown again), a constellation abbreviation (its

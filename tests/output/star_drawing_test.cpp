@@ -10,6 +10,7 @@
 #include "output/graphic_coord.h"
 #include "output/star_brightness.h"
 #include "platform/graphics_kit.h"
+#include "platform/picture_files.h"
 #include "tests/output/star_fixture.h"
 
 namespace {
@@ -180,6 +181,29 @@ TEST(StarLayers, DeepSkyObjectsDrawnOnlyWithNebulaeOn) {
     for (int dy : {-1, 1}) EXPECT_EQ(PixelAt(100 + dx, 100 + dy), TestNebulaColour(4));
   EXPECT_EQ(PixelAt(100, 100), 0);
   EXPECT_EQ(f.g.StarScreenX[1], 100);
+}
+
+TEST(StarLayers, DeepSkyPictureStretchedToTheObjectsSizeWhenThereIsOne) {
+  const std::string folder = ::testing::TempDir();
+  const Rgb green = MakeRgb(0, 200, 0);
+  ASSERT_TRUE(platform::WriteRunLengthPicture(folder + "M57.RLE", 4, 4, std::vector<Rgb>(16, green)));
+  for (const char* object : {"M57", "M97"}) {  // M97 has no picture
+    StarFixture f(200, 200);
+    f.PlainSky(0.01, {1, 0, 0});  // 5000 pixels per radian: size 100 is 24 pixels
+    f.g.Nebulae = -1;
+    f.g.Sky.ImgFolder = folder;
+    f.Add({{1, 0, 0}, 10, -8400000, f.AddName(object), 0, 0, 100});
+    Draw(f);
+    const int covered = CountColour(green, 0, 0, 199, 199);
+    if (std::string(object) == "M57") {
+      EXPECT_EQ(covered, 24 * 24 - 4) << "the picture under the four dots";
+      EXPECT_EQ(PixelAt(88, 88), green);
+      EXPECT_EQ(PixelAt(87, 88), 0);
+    } else {
+      EXPECT_EQ(covered, 0);
+    }
+    EXPECT_EQ(PixelAt(101, 101), TestNebulaColour(4));
+  }
 }
 
 // The farthest black dot from (cx, cy) on a white picture, in pixels.

@@ -1,8 +1,10 @@
 #include "core/graphic_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
+#include "core/graphic_stars.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "engine/observer.h"
@@ -63,6 +65,15 @@ void EnsureGraphicTables(MainProgram& m) {
     g.Resize(static_cast<int32_t>(std::max(need, m.Bodies.BodyName.size())) - 3,
              m.Values.StarCapacity);
   if (g.Grid.SkyGridMeridianDirX.empty()) BuildSkyGrid(g.Grid);
+  // The per-star tables hold every loaded star.
+  const size_t stars = static_cast<size_t>(std::max(m.Stars.StarCount, 0)) + 2;
+  if (g.StarViewX.size() < stars) {
+    g.StarViewX.resize(stars, 0);
+    g.StarViewY.resize(stars, 0);
+    g.StarScreenX.resize(stars, -16);
+    g.StarScreenY.resize(stars, -16);
+  }
+  ConnectSkyObjects(m);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// Finding stars in the graphic window: the star under a clicked pixel (its
+// panel is shown), and the object a typed text names (a body, a
+// constellation, a star by library number, name or designation, a deep-sky
+// object by catalogue designation), with the window's pointer put on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/extended.h"
+#include "engine/suite_state.h"
+#include "output/graphic_state.h"
+
+namespace platform {
+class Console;
+}
+
+// Given the time (days from J2000.0), the clicked pixel (x, y), the panel
+// row and column and the reference direction (the field centre), with the
+// console's textRows; looks among the drawn stars (positions FirstStarIndex
+// ..StarCount, brightest first) for one within 1, then 2, then 3 pixels of
+// the click and shows its panel (ShowStarInfo). found is set to -1 and
+// foundStar to the star's number when one was found; foundStar is 0
+// otherwise. The search stops after the first pass that leaves found set.
+void PickStarAtPoint(platform::Console& c, const GraphicState& g, const OptionFlags& opt, Ext time,
+                     int32_t x, int32_t y, int32_t row, int32_t column, int32_t& found,
+                     const Vec3& reference, int32_t& foundStar, int32_t textRows);
+
+// What LocateByName found: kind 0 nothing, 1 a body (index), 2 a star by
+// library number, name, catalogue or lettered designation, 3 a star by
+// numbered designation (star number); placed is -1 when the pointer was put
+// on it, 0 when it lies outside the window.
+struct LocatedObject {
+  int32_t found = 0, kind = 0, placed = 0;
+};
+
+// What the star branches of the search by name found: kind 0 nothing, 2 a
+// star by library number, name, catalogue or lettered designation, 3 a star
+// by numbered designation; the star's number and the pixel the pointer goes
+// to (one right and below the star's); constellation when the text named a
+// constellation (then highlighted, and nothing is found).
+struct StarFound {
+  int32_t kind = 0, star = 0;
+  int32_t targetX = -1, targetY = -1;
+  bool constellation = false;
+};
+
+// Given a trimmed, upper-case text; the star branches of LocateByName
+// below (constellation, library number, name, deep-sky and star
+// designations), among the stars drawn in the last frame. Sets the
+// constellation highlights when the text is an abbreviation.
+StarFound LocateStarByName(GraphicState& g, const std::string& text);
+
+// Given the last body index and the search text (upper-cased and trimmed in
+// place); looks, in this order, for the first body whose name contains the
+// text (a hidden body is shown again), a constellation abbreviation (its
+// boundary and its stars are then highlighted, nothing is found and the
+// pointer stays), a library number, a star name (exact, then contained), a
+// deep-sky designation ("NGC 224", with the deep-sky objects shown) and a
+// lettered ("ALF ORI" or "ALP ORI", "THE1 ORI") or numbered ("58 ORI")
+// designation. Only
+// stars drawn in the last frame are found. The current point and the
+// window's pointer go to the object (just beyond the lower right corner
+// when it lies outside the window).
+LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies, int32_t count,
+                           std::string& text);

@@ -1,0 +1,320 @@
+#include "orbitfit/fit_cycle.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "common/rounding.h"
+#include "orbitfit/fit_corrections.h"
+#include "orbitfit/fit_integration_set.h"
+#include "orbitfit/fit_jump.h"
+#include "orbitfit/fit_observation_frame.h"
+#include "orbitfit/fit_parameters.h"
+#include "orbitfit/fit_report.h"
+#include "orbitfit/fit_set_pool.h"
+#include "orbitfit/iteration_status.h"
+#include "orbitfit/normal_equations.h"
+#include "orbitfit/residuals.h"
+#include "orbitfit/run_preparation.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int32_t kPauseCycles = 32;
+
+bool Free(const FitState& s, int32_t k) { return s.FitParamFlags[static_cast<size_t>(k)] != 0; }
+
+// The integration sets of one cycle, running on the pool.
+class CycleBatch {
+ public:
+  CycleBatch(FitState& s, FitSetPool& pool) : s_(s), pool_(pool) {}
+  ~CycleBatch() { Stop(); }
+
+  // Applies the cycle's nominal values to s and starts every set.
+  void Start() {
+    FitState& s = s_;
+    const SetParameters nominal = ApplyParameterValues(s, 0, s, s.KeptNonGravA4);
+    for (int32_t i = 1; i <= s.NParams; ++i)
+      if (Free(s, i)) s.ParamValue[i] = s.ParamSolution[i] = nominal.Solution[i];
+    if (s.FitExtended != 0) s.CompanionElements = nominal.Companion;
+    s.StartHelioDistance = nominal.StartHelioDistance;
+    s.FixedSpeed = nominal.FixedSpeed;
+    if (s.FitExtended != 0 && s.AddBody != 0) WriteCompanionFiles(s, nominal);
+    UpdateFittedRelativity(s);
+
+    sets_.assign(1, 0);
+    for (int32_t k = 1; k <= s.NParams; ++k)
+      if (Free(s, k)) sets_.push_back(k);
+    const size_t n = sets_.size();
+    dynamics_.clear();
+    dynamics_.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      dynamics_.emplace_back(static_cast<const FitDynamics&>(s));
+      if (sets_[i] != 0) ApplyParameterValues(s, sets_[i], dynamics_.back(), s.NonGravA4);
+    }
+    results_.assign(n, SetResult{});
+    progress_ = std::make_unique<std::atomic<double>[]>(n);
+    for (size_t i = 0; i < n; ++i) progress_[i] = 0;
+    controls_.assign(n, SetRunControl{});
+    options_ = ObservationOptionsOf(s);
+    cancel_ = false;
+    for (size_t i = 0; i < n; ++i) {
+      SetRunControl& c = controls_[i];
+      c.Options = &options_;
+      c.Cancel = &cancel_;
+      c.Progress = &progress_[i];
+      if (sets_[i] == 0) {
+        c.AbsMagEstimate = &s.AbsMagEstimate;
+        c.ExportLast = true;
+        c.Fitted = {s.FittedBodyMass, s.FittedBodyRadius, s.FittedBodyMagnitude};
+      }
+    }
+    running_ = true;
+    pool_.Start(static_cast<int32_t>(n), [this](int32_t i) {
+      const size_t j = static_cast<size_t>(i);
+      results_[j] = IntegrateSet(s_, dynamics_[j], sets_[j], s_.Calc, controls_[j]);
+    });
+  }
+
+  // Leaves every set at its next observation and waits for them.
+  void Stop() {
+    if (!running_) return;
+    cancel_ = true;
+    pool_.Wait();
+    running_ = false;
+  }
+  void Wait() {
+    if (!running_) return;
+    pool_.Wait();
+    running_ = false;
+  }
+  bool WaitFor(size_t i, int ms) { return pool_.WaitFor(static_cast<int32_t>(i), ms); }
+
+  size_t Count() const { return sets_.size(); }
+  int32_t Set(size_t i) const { return sets_[i]; }
+  const SetResult& Result(size_t i) const { return results_[i]; }
+  double Progress(size_t i) const { return progress_[i].load(std::memory_order_relaxed); }
+  // The first failure of the batch, if any.
+  std::string Failure() const {
+    for (const SetResult& r : results_)
+      if (!r.Failure.empty()) return r.Failure;
+    return {};
+  }
+
+ private:
+  FitState& s_;
+  FitSetPool& pool_;
+  std::vector<int32_t> sets_;
+  std::vector<FitDynamics> dynamics_;
+  std::vector<SetResult> results_;
+  std::vector<SetRunControl> controls_;
+  std::unique_ptr<std::atomic<double>[]> progress_;
+  ObservationOptions options_;
+  std::atomic<bool> cancel_{false};
+  bool running_ = false;
+};
+
+// The start of a run: the state the prepared run is in is every set's start.
+void RunStart(FitState& s) {
+  s.RunStartEpoch = s.CurrentEpoch;
+  s.RunTargetEpoch = s.FrameTarget;
+  s.Cycle = -1;
+  s.BarRow = 11;
+  s.Sigma = 90;
+  s.SigmaPrevious = 180;
+  s.SigmaBeforePrevious = 360;
+  for (int32_t i = 0; i <= 13; ++i) s.ParamError[i] = s.ElementError[i] = 0;
+}
+
+// The start of a cycle: its number, the kept NonGravA4 and, from the second
+// cycle on, the increments of its partial sets from the last solution.
+void BeginCycle(FitState& s) {
+  s.Cycle += 1;
+  s.CycleDone = 0;
+  s.KeptNonGravA4 = s.NonGravA4;
+  if (s.Cycle > 0) SetNextIncrements(s, s.WeightedFitting != 0 ? 1 : s.FitRms);
+}
+
+void DrawBar(platform::Console& con, int row, int length, int& drawn) {
+  if (length <= drawn) return;
+  con.Color(12);
+  con.PrintAt(row, 1, std::string(static_cast<size_t>(std::min(length, 80)), static_cast<char>(178)));
+  con.Color(14);
+  drawn = length;
+}
+
+// Puts the state back to the cycle's start with the velocities saved at the
+// end of the last jump: the run's start before its preparation goes on.
+void RestoreJumpState(FitState& s) {
+  for (int32_t i = 0; i <= s.NBodies; ++i) {
+    s.PosX[i] = s.StartPosX[i];
+    s.PosY[i] = s.StartPosY[i];
+    s.PosZ[i] = s.StartPosZ[i];
+    s.VelX[i] = s.JumpVelX[i];
+    s.VelY[i] = s.JumpVelY[i];
+    s.VelZ[i] = s.JumpVelZ[i];
+  }
+  s.VelocityUnit = s.SavedVelocityUnit;
+  s.CurrentEpoch = s.SavedCurrentEpoch;
+}
+
+void ShowFailure(platform::Console& con, FitState& s, const std::string& message) {
+  s.FailureMessage = message;
+  con.Beep();
+  con.Color(12, 1);
+  con.PrintAt(s.ConsoleRows - 2, 2, message.substr(0, 78));
+  con.Color(14, 1);
+  con.PrintAt(s.ConsoleRows - 1, 2, "Press a key to go back to the options ");
+  con.WaitKey();
+}
+
+}  // namespace
+
+void ResidualStep(FitState& s) {
+  const ObservationOptions opt = ObservationOptionsOf(s);
+  const ObservedVectors vectors{s.WorkObsA, s.WorkObsB, s.WorkObsC, s.ObsVecA, s.ObsVecB, s.ObsVecC};
+  ResidualStats st;
+  ComputeResiduals(s, opt, s.NFree, s.NominalAngularRms, s.Calc, vectors, s.ObsStatus,
+                   s.ResidualShowCount, st);
+  s.FitRms = st.FitRms;
+  s.AngularRms = st.AngularRms;
+  s.Sigma = st.Sigma;
+  s.ChiSquare = st.ChiSquare;
+  s.NObsUsed = st.NObsUsed;
+  s.MonteCarloSigma = st.MonteCarloSigma;
+  s.MonteCarloChiSquare = st.MonteCarloChiSquare;
+  if (s.MagnitudesLoaded != 0) {
+    Ext sum = 0;
+    int32_t n = 0;
+    for (int32_t j = 0; j <= s.LastObs; ++j)
+      if (s.MagFlag[j] != 0) {
+        sum += s.AbsMagEstimate[j];
+        ++n;
+      }
+    s.MeanAbsMagnitude = n > 0 ? RoundHalfEven(sum / n * 10) / 10 : 0;
+  }
+}
+
+std::string IntegrateCycleSets(FitState& s, FitSetPool& pool) {
+  BeginCycle(s);
+  CycleBatch batch(s, pool);
+  batch.Start();
+  batch.Wait();
+  return batch.Failure();
+}
+
+std::string SolveCycle(FitState& s) {
+  SolveNormalEquations(s.NParams, s.LastObs, s.FitParamFlags, s.ExcludedFlag, s.ParamIncrement,
+                       s.ParamCorrection, s.Covariance, s.SavedNormalMatrix, s.Calc, s.WeightedObs,
+                       s.QuitRequested, nullptr);
+  if (s.QuitRequested != 0) return "Singular Matrix !";
+  return LimitCorrections(s);
+}
+
+RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
+  RunStart(s);
+  con.Cls();
+  for (;;) {
+    BeginCycle(s);
+    CycleBatch batch(s, pool);
+    batch.Start();
+    int nominalBar = 0, partialBar = 0;
+    bool restart = false;
+    for (size_t idx = 0; idx < batch.Count() && !restart; ++idx) {
+      const int32_t k = batch.Set(idx);
+      if (s.StopAfterCycle != 0 && s.CycleDone != 0) s.FullReport = -1;
+      ShowIterationStatus(s, con, s.Cycle, s.PauseFlag, s.IgnorePause, s.FullReport, kPauseCycles,
+                          s.ObsTime[0]);
+      if (s.FullReport != 0) {
+        ShowIterationStatus(s, con, s.Cycle, s.PauseFlag, s.IgnorePause, s.FullReport, kPauseCycles,
+                            s.ObsTime[0]);
+        PrintOut(s, con, s.FullReport, s.Converged, CycleStartStates(s), s.ObsTime[0], s.MeanAbsMagnitude);
+        s.FullReport = s.StopAfterCycle = s.Converged = s.CycleDone = 0;
+        if (s.MonteCarloExclude != 0 && s.ContinuousRuns != 0) return RunOutcome::kReloadObservations;
+      }
+      if (s.QuitRequested != 0) return RunOutcome::kQuit;
+      if (s.JumpMode != 0) {
+        const JumpOutcome j = JumpToUserDate(s, con);
+        if (j == JumpOutcome::kQuit) return RunOutcome::kQuit;
+        if (j == JumpOutcome::kOptions) {
+          if (!s.FailureMessage.empty()) ShowFailure(con, s, s.FailureMessage);
+          return RunOutcome::kOptions;
+        }
+      }
+      if (s.MenuRequest != 0) {
+        s.MenuRequest = 0;
+        return RunOutcome::kOptions;
+      }
+      if (s.RestartRequest != 0) {
+        restart = true;
+        break;
+      }
+      // The set: wait for it with the run keys and the progress bars alive.
+      if (k == 0) {
+        con.Color(14, 1);
+        con.PrintAt(s.BarRow, 1, std::string(50, ' '));
+        s.BarRow = 11 + 7 * (s.Cycle % 3);
+      }
+      for (;;) {
+        const bool done = batch.WaitFor(idx, 40);
+        if (batch.Count() > 1) {
+          double partial = 0;
+          for (size_t i = 1; i < batch.Count(); ++i) partial += batch.Progress(i);
+          const int length = static_cast<int>(std::nearbyint(48 * partial / (batch.Count() - 1) + 1));
+          DrawBar(con, s.BarRow, length, partialBar);
+        }
+        if (k == 0) DrawBar(con, s.BarRow - 7, static_cast<int>(std::nearbyint(48 * batch.Progress(0) + 1)), nominalBar);
+        CheckRunKeys(s, con, s.PauseFlag, s.IgnorePause);
+        con.Refresh();
+        if (done || s.RestartRequest != 0 || s.MenuRequest != 0) break;
+      }
+      if (s.MenuRequest != 0) {
+        s.MenuRequest = 0;
+        return RunOutcome::kOptions;
+      }
+      if (s.RestartRequest != 0) {
+        restart = true;
+        break;
+      }
+      const SetResult& r = batch.Result(idx);
+      if (!r.Failure.empty()) {
+        batch.Stop();
+        ShowFailure(con, s, "The integration failed: " + r.Failure);
+        return RunOutcome::kOptions;
+      }
+      if (k == 0) {
+        ResidualStep(s);
+        PrintOut(s, con, s.FullReport, s.Converged, CycleStartStates(s), s.ObsTime[0], s.MeanAbsMagnitude);
+        if (s.QuitRequested != 0) return RunOutcome::kQuit;
+        ConvergenceTest(s);
+      } else {
+        s.CycleDone = 0;
+      }
+    }
+    if (restart) {
+      batch.Stop();
+      RestoreJumpState(s);
+      s.RestartRequest = 0;
+      const std::string failure = PrepareRunStart(s, &con);
+      if (!failure.empty()) {
+        ShowFailure(con, s, failure);
+        return RunOutcome::kOptions;
+      }
+      RunStart(s);
+      con.Cls();
+      continue;
+    }
+    batch.Wait();
+    // The corrections of the next cycle.
+    SolveNormalEquations(s.NParams, s.LastObs, s.FitParamFlags, s.ExcludedFlag, s.ParamIncrement,
+                         s.ParamCorrection, s.Covariance, s.SavedNormalMatrix, s.Calc, s.WeightedObs,
+                         s.QuitRequested, &con);
+    if (s.QuitRequested != 0) return RunOutcome::kQuit;
+    const std::string failure = LimitCorrections(s);
+    if (!failure.empty()) {
+      ShowFailure(con, s, failure);
+      return RunOutcome::kOptions;
+    }
+  }
+}

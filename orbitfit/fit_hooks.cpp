@@ -1,0 +1,6 @@
+#include "orbitfit/fit_hooks.h"
+
+FitProgramHooks& ProgramHooks() {
+  static FitProgramHooks hooks;
+  return hooks;
+}

@@ -15,6 +15,7 @@
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/iteration_status.h"
 #include "orbitfit/normal_equations.h"
+#include "orbitfit/planet_tape.h"
 #include "orbitfit/residuals.h"
 #include "orbitfit/run_preparation.h"
 #include "platform/console.h"
@@ -56,6 +57,24 @@ class CycleBatch {
     results_.assign(n, SetResult{});
     progress_ = std::make_unique<std::atomic<double>[]>(n);
     for (size_t i = 0; i < n; ++i) progress_[i] = 0;
+    // The other bodies' motion: recorded by the nominal set of the run's first
+    // cycle while the other sets wait for it, then read back by every set.
+    PlanetTape* tape = s.RunTape.get();
+    const bool playback = tape != nullptr && tape->Complete;
+    const bool recording = tape != nullptr && !playback;
+    if (recording) {
+      tape->Clear(s.NBodies);
+      const Ext steps = std::fabs(s.ObsSpan) / s.BaseStep + s.LastObs + 2;
+      tape->Steps.reserve(static_cast<size_t>(steps));
+      tape->Ends.reserve(static_cast<size_t>(steps) * tape->EndSize());
+      tape->Forces.reserve(static_cast<size_t>(steps) * 30 * tape->ForceSize());
+    }
+    for (size_t i = 0; i < n; ++i) {
+      FitDynamics& d = dynamics_[i];
+      d.Tape = tape;
+      d.TapeMode = tape == nullptr ? 0 : (recording && sets_[i] == 0) ? 1 : 2;
+      d.TapeForce = d.TapeStep = 0;
+    }
     controls_.assign(n, SetRunControl{});
     options_ = ObservationOptionsOf(s);
     cancel_ = false;
@@ -73,7 +92,12 @@ class CycleBatch {
     running_ = true;
     pool_.Start(static_cast<int32_t>(n), [this](int32_t i) {
       const size_t j = static_cast<size_t>(i);
-      results_[j] = IntegrateSet(s_, dynamics_[j], sets_[j], s_.Calc, controls_[j]);
+      FitDynamics& d = dynamics_[j];
+      // A set that plays back a recording still being made waits for it
+      // (and integrates every body when the recording did not end well).
+      if (d.TapeMode == 2 && !d.Tape->WaitRecorded()) d.TapeMode = 0;
+      results_[j] = IntegrateSet(s_, d, sets_[j], s_.Calc, controls_[j]);
+      if (d.TapeMode == 1) d.Tape->Finish(!results_[j].Cancelled && results_[j].Failure.empty());
     });
   }
 
@@ -115,8 +139,42 @@ class CycleBatch {
   bool running_ = false;
 };
 
-// The start of a run: the state the prepared run is in is every set's start.
-void RunStart(FitState& s) {
+// The other bodies move the same way in every set of the run while the
+// fitted body has no mass, attracts nothing added, and every set takes the
+// same steps (fixed step, no impulse splitting a span, no radar or apparent
+// places turning the state between steps).
+bool PlanetTapeUsable(const FitState& s) {
+  return s.AdaptiveStep == 0 && s.FitIntegrationState::RadarPresent == 0 &&
+         s.ObservationTable::RadarPresent == 0 && s.ApparentCoords == 0 && s.ImpulseMode == 0 &&
+         s.ImpulseFromFile == 0 && s.BodyMass[s.NBodies] == 0 && s.FitParamFlags[13] == 0 &&
+         s.FitExtended == 0 && s.EarthSatellite == 0;
+}
+
+// Everything the recorded bodies' motion depends on.
+std::vector<Ext> PlanetTapeKey(const FitState& s) {
+  const int32_t N = s.NBodies;
+  std::vector<Ext> k = {static_cast<Ext>(N), s.BaseStep, static_cast<Ext>(s.ExtrapolationOrder),
+                        s.FrameInterval, static_cast<Ext>(s.BackwardObs), s.RunStartEpoch,
+                        s.RunTargetEpoch, static_cast<Ext>(s.MinorPlanetSet),
+                        static_cast<Ext>(s.EarthIndex), static_cast<Ext>(s.MoonIndex), s.SolarJ2Term,
+                        s.SolarJ2Term2, s.MoonRatio, s.MoonTidalTerm, static_cast<Ext>(s.LastObs)};
+  k.insert(k.end(), s.ExtrapolationWeights.begin(), s.ExtrapolationWeights.end());
+  k.insert(k.end(), s.ModelConstants.begin(), s.ModelConstants.end());
+  for (int32_t i = 0; i < N; ++i) {
+    for (const Ext v : {s.StartPosX[i], s.StartPosY[i], s.StartPosZ[i], s.StartVelX[i], s.StartVelY[i],
+                        s.StartVelZ[i], s.BodyMass[i], s.SolarAttractionCorrectionStart[i],
+                        s.RelativityFactor[i]})
+      k.push_back(v);
+    if (static_cast<size_t>(i) < s.ModelPolynomials.size())
+      k.insert(k.end(), s.ModelPolynomials[i].begin(), s.ModelPolynomials[i].end());
+  }
+  k.insert(k.end(), s.ObsTime.begin(), s.ObsTime.begin() + (s.LastObs + 1));
+  return k;
+}
+
+}  // namespace
+
+void StartRun(FitState& s) {
   s.RunStartEpoch = s.CurrentEpoch;
   s.RunTargetEpoch = s.FrameTarget;
   s.Cycle = -1;
@@ -125,7 +183,17 @@ void RunStart(FitState& s) {
   s.SigmaPrevious = 180;
   s.SigmaBeforePrevious = 360;
   for (int32_t i = 0; i <= 13; ++i) s.ParamError[i] = s.ElementError[i] = 0;
+  if (!PlanetTapeUsable(s)) {
+    s.RunTape.reset();
+    return;
+  }
+  std::vector<Ext> key = PlanetTapeKey(s);
+  if (s.RunTape && s.RunTape->Complete && s.RunTape->Key == key) return;
+  s.RunTape = std::make_shared<PlanetTape>();
+  s.RunTape->Key = std::move(key);
 }
+
+namespace {
 
 // The start of a cycle: its number, the kept NonGravA4 and, from the second
 // cycle on, the increments of its partial sets from the last solution.
@@ -213,7 +281,7 @@ std::string SolveCycle(FitState& s) {
 }
 
 RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
-  RunStart(s);
+  StartRun(s);
   con.Cls();
   for (;;) {
     BeginCycle(s);
@@ -301,7 +369,7 @@ RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
         ShowFailure(con, s, failure);
         return RunOutcome::kOptions;
       }
-      RunStart(s);
+      StartRun(s);
       con.Cls();
       continue;
     }

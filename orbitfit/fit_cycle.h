@@ -26,6 +26,10 @@ enum class RunOutcome {
 // observations. A restart (R) prepares the run's start again and goes on.
 RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool);
 
+// The start of a run from the prepared state: the run's start and frame
+// epochs, cycle -1, the sigmas 90, 180 and 360, no errors.
+void StartRun(FitState& s);
+
 // One cycle's integration sets without the console: the nominal values of
 // the cycle applied to s (corrections added), every set integrated on the
 // pool, the computed observations in s.Calc. Result: empty, or the failure

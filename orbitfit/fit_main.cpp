@@ -11,6 +11,7 @@
 #include "orbitfit/fit_hooks.h"
 #include "orbitfit/fit_kepler.h"
 #include "orbitfit/fit_observation_frame.h"
+#include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
@@ -188,6 +189,7 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
     if (hooks.WriteFitConfig) hooks.WriteFitConfig(s);
     if (s.QuitRequested != 0) break;
 
+    SetParameterLabels(s);
     std::string note;
     const std::string error = PrepareOptionsPass(s, note);
     if (!error.empty()) {

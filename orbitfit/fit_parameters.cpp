@@ -42,6 +42,30 @@ Elements StartElements(const FitDynamics& d, int32_t b, Ext f) {
 
 }  // namespace
 
+void SetParameterLabels(FitState& s) {
+  static const char* const kState[6] = {" X0", " Y0", " Z0", "Vx0", "Vy0", "Vz0"};
+  static const char* const kElements[6] = {" e ", " i ", " w ", "Nod", " a ", " M0"};
+  for (int32_t k = 1; k <= 6; ++k) s.ParamLabels[k] = s.FitKeplerElements != 0 ? kElements[k - 1] : kState[k - 1];
+  if (s.FitKeplerElements != 0 && s.ParabolicElements != 0) s.ParamLabels[5] = " q ";
+  const char* const* rest;
+  static const char* const kExtended[7] = {" a+", " e+", " i+", " w+", "Nd+", "M0+", " MB"};
+  static const char* const kImpulse[7] = {" P1", " P2", " P3", "Tim", "   ", "   ", " MB"};
+  static const char* const kAsymmetric[7] = {" A1", " A2", " A3", "Tau", "   ", "   ", " MB"};
+  static const char* const kNonGrav[7] = {" A1", " A2", " A3", " AF", "   ", "   ", " MB"};
+  static const char* const kSatellite[7] = {" Qd", "QE2", "QE3", "QEX", "   ", "   ", " MB"};
+  if (s.FitExtended != 0)
+    rest = kExtended;
+  else if (s.ImpulseMode == -1)
+    rest = kImpulse;
+  else if (s.AsymmetricNonGrav != 0)
+    rest = kAsymmetric;
+  else if (s.EarthSatellite == 0)
+    rest = kNonGrav;
+  else
+    rest = kSatellite;
+  for (int32_t k = 7; k <= 13; ++k) s.ParamLabels[k] = rest[k - 7];
+}
+
 void SetParameterValues(FitState& s) {
   const int32_t N = s.NBodies;
   s.NParams = 13;

@@ -11,6 +11,13 @@
 
 #include "orbitfit/fit_state.h"
 
+// The three-character labels of parameters 1..13 for the options in force:
+// the state vector or the elements (q for a parabola) for 1..6; for 7..13
+// the companion's elements and mass (extended fit), the impulse, the
+// asymmetric law, the non-gravitational constants or the satellite terms,
+// each with " MB" for 13.
+void SetParameterLabels(FitState& s);
+
 // At the end of the run preparation: NParams, the held semi-major axis'
 // speed, NFree, and ParamValue and ParamIncrement of every free parameter
 // from the cycle start state (ParamCorrection 0). With FitKeplerElements the

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "orbitfit/observation_table.h"
 
 class JumpProgress;
+struct PlanetTape;
 
 // Dimensions.
 inline constexpr int32_t kFitBodyBound = 100;  // upper bound of every per-body array
@@ -188,6 +190,12 @@ struct FitIntegrationState {
   // JumpMode is on; an integration set on another thread leaves it null).
   JumpProgress* Progress = nullptr;
   int32_t RadarPresent = 0;   // range or Doppler observations: end-of-step accelerations wanted
+  // The record of the other bodies' motion shared by the sets of a run
+  // (planet_tape.h): TapeMode 1 records it, 2 plays it back (then only the
+  // fitted body is integrated), 0 ignores it. The cursors are this set's.
+  PlanetTape* Tape = nullptr;
+  int32_t TapeMode = 0;
+  size_t TapeForce = 0, TapeStep = 0;
 };
 
 // The working frame of an epoch (true equator and equinox of date) and the
@@ -358,6 +366,9 @@ struct FitRunLocals {
   // A failed integration or solution: the reason, shown before the run
   // goes back to the options.
   std::string FailureMessage;
+  // The other bodies' motion over the run's observations, recorded by the
+  // first nominal set and read back by the later sets.
+  std::shared_ptr<PlanetTape> RunTape;
 };
 
 struct FitState : FitDynamics,

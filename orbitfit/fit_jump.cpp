@@ -314,6 +314,7 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
       // alone; its projected uncertainty cannot be given.
       s.JumpPassFlag = 0;
       s.Sigma = 0;
+      progress.EraseBar();
     }
 
     // The fitted body's relativity term for the state at the date.

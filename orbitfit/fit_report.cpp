@@ -101,10 +101,9 @@ void ReportScreen::Draw(bool firstDrawing) {
   if (full_ != 0) {
     bg = 0, label_ = 15, value_ = 14;
     row = jump ? 15 : 4;
-    if (!jump) {
-      con_.Color(14, 1);
-      for (int r = 4; r <= 25; ++r) con_.PrintAt(r, 1, Blanks(80));
-    }
+    // The report of a date goes below the fit's, which stays in view.
+    con_.Color(14, 1);
+    for (int r = row; r <= (jump ? s_.ConsoleRows - 1 : 25); ++r) con_.PrintAt(r, 1, Blanks(80));
   }
   // Summary line.
   con_.Color(15, bg);

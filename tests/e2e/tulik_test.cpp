@@ -1,7 +1,7 @@
-// The orbit-fit programs in a real terminal: tulik starts on its options
-// screen in its double-line frame with its title, accepts the options,
-// indexes the planetary file of the chosen set and shows what it found,
-// comes back to the options and ends with Esc; tulikx starts the same way.
+// The orbit-fit programs in a real terminal: tulik shows its title screen,
+// then its options screen in its double-line frame, accepts the options,
+// says that the positions file it was given holds no observations, comes
+// back to the options and ends with Esc; tulikx starts the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +28,9 @@ TEST(Tulik, StartsShowsItsFrameAndTitleAndLeavesWithEsc) {
   ASSERT_TRUE(std::filesystem::exists(program));
   TerminalSession s({program}, Options());
   ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(s.WaitFor("Press any key to continue"));
+  EXPECT_NE(s.Screen().find("Orbit Determination of Minor Bodies"), std::string::npos);  // the banner
+  s.Press("Space");
   ASSERT_TRUE(s.WaitFor("TULIK  -  Orbit Determination of a Minor Body"));
   // The frame: 82 columns over the 33 rows of the console.
   EXPECT_EQ(s.Row(1).substr(0, 3), "╔");
@@ -38,8 +41,7 @@ TEST(Tulik, StartsShowsItsFrameAndTitleAndLeavesWithEsc) {
   EXPECT_NE(s.Screen().find("Esc    End of program"), std::string::npos);
 
   s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Planetary file PL431SN.BIN: "));
-  EXPECT_NE(s.Screen().find("Positions file DEMO.POS is missing or empty"), std::string::npos);
+  ASSERT_TRUE(s.WaitFor("Cannot read DEMO.POS."));
   s.Press("Space");
   ASSERT_TRUE(s.WaitFor("Enter  Accept the options"));
   s.Press("Escape");
@@ -53,6 +55,8 @@ TEST(Tulik, SecondBuildStartsTheSameWay) {
   ASSERT_TRUE(std::filesystem::exists(program));
   TerminalSession s({program}, Options());
   ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(s.WaitFor("Press any key to continue"));
+  s.Press("Space");
   ASSERT_TRUE(s.WaitFor("TULIK  -  Orbit Determination of a Minor Body"));
   s.Press("Escape");
   ASSERT_TRUE(s.WaitForExit());

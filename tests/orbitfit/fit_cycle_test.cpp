@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "orbitfit/element_errors.h"
 #include "orbitfit/fit_corrections.h"
+#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/planet_tape.h"
@@ -15,22 +17,27 @@
 
 namespace {
 
-TEST(FitCycle, SyntheticObservationsAreFittedBackWithinTheirSigmas) {
+// The known orbit fitted back as a state vector and as elements: ten
+// cycles from a start some 1000 km and 10 cm/s off settle at the places'
+// rounding, and the fitted start lies within three formal sigmas of the
+// truth (the elements' sigmas carried to the state by the report's
+// propagation).
+class SyntheticFit : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SyntheticFit, ObservationsAreFittedBackWithinTheirSigmas) {
   if (!synthetic::ShippedSetPresent()) GTEST_SKIP() << "no shipped planetary files in " << synthetic::kHome;
+  const bool elements = GetParam();
   TempFolder tmp;
   ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
   synthetic::Truth truth;
   const std::string positions = synthetic::Observe(40, truth);
   ASSERT_FALSE(positions.empty());
-  // 1000 km and 10 cm/s off: some 10" off at the start, a minute of arc
-  // at the end of the arc.
-  auto s = synthetic::Prepare(positions, truth, 0.001L, 0.0001L);
+  auto s = synthetic::Prepare(positions, truth, 0.001L, 0.0001L, elements);
   ASSERT_TRUE(s != nullptr);
   ASSERT_EQ(s->LastObs, 79);
   ASSERT_EQ(s->NFree, 6);
   FitSetPool pool;
   StartRun(*s);
-  // Ten cycles; the nominal set of the last one is the fitted orbit.
   Ext before = 0;
   for (int cycle = 0; cycle < 10; ++cycle) {
     ASSERT_EQ(IntegrateCycleSets(*s, pool), "");
@@ -45,14 +52,28 @@ TEST(FitCycle, SyntheticObservationsAreFittedBackWithinTheirSigmas) {
   EXPECT_GT(s->Sigma * 3600, 0.01L);
   Ext pos[3], vel[3];
   synthetic::FittedStart(*s, pos, vel);
+  // The formal sigmas of the state: the parameters' own, or with elements
+  // fitted, the state's errors the report works out from them.
+  s->CovarianceScale = s->FitRms;
+  Ext sigma[7];
+  for (int32_t k = 1; k <= 6; ++k) s->ParamError[k] = std::sqrt(std::fabs(s->Covariance[k][k])) * s->FitRms;
+  if (elements) {
+    const ReportValues v = ComputeReportValues(*s, CycleStartStates(*s));
+    PropagateElementErrors(*s, v);
+    for (int32_t k = 1; k <= 6; ++k) sigma[k] = s->ElementError[k];
+  } else {
+    for (int32_t k = 1; k <= 6; ++k) sigma[k] = s->ParamError[k];
+  }
   for (int c = 0; c < 6; ++c) {
     const Ext fitted = c < 3 ? pos[c] : vel[c - 3];
     const Ext known = c < 3 ? truth.pos[c] : truth.vel[c - 3];
-    const Ext sigma = std::sqrt(std::fabs(s->Covariance[c + 1][c + 1])) * s->FitRms;
-    EXPECT_LT(std::fabs(fitted - known), 3 * sigma) << "parameter " << c + 1 << ": sigma " << sigma;
-    EXPECT_GT(sigma, 0);
+    EXPECT_LT(std::fabs(fitted - known), 3 * sigma[c + 1]) << "component " << c + 1 << ": sigma " << sigma[c + 1];
+    EXPECT_GT(sigma[c + 1], 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FitCycle, SyntheticFit, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Elements" : "StateVector"; });
 
 // The sets of a cycle on one worker and on four, and (from the second cycle
 // on) with the other bodies read back from the run's recording instead of

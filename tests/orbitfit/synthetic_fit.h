@@ -139,7 +139,7 @@ inline std::string Observe(int nights, Truth& truth) {
 // force model reduced to point masses; the fitted body's start read from
 // "STARTING.DAT" offset from the truth. The working folder is the caller's.
 inline std::unique_ptr<FitState> Prepare(const std::string& positions, const Truth& truth,
-                                         Ext offsetGm, Ext offsetKms) {
+                                         Ext offsetGm, Ext offsetKms, bool elements = false) {
   auto s = std::make_unique<FitState>();
   SetStartupDefaults(*s);
   s->BinFolder = kHome + "/BIN/";
@@ -149,6 +149,7 @@ inline std::unique_ptr<FitState> Prepare(const std::string& positions, const Tru
   s->AstrometricCoords = -1;
   s->AutoStartingCond = 0;
   s->RelativisticPerturb = 0;
+  s->FitKeplerElements = elements ? -1 : 0;
   {
     std::FILE* f = std::fopen("TEST.POS", "wb");
     std::fputs(positions.c_str(), f);

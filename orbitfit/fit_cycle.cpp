@@ -227,6 +227,16 @@ void RestoreJumpState(FitState& s) {
   s.CurrentEpoch = s.SavedCurrentEpoch;
 }
 
+// What the run keys M and R ask between two sets (M is answered here).
+enum class Request { kNone, kOptions, kRestart };
+Request Pending(FitState& s) {
+  if (s.MenuRequest != 0) {
+    s.MenuRequest = 0;
+    return Request::kOptions;
+  }
+  return s.RestartRequest != 0 ? Request::kRestart : Request::kNone;
+}
+
 void ShowFailure(platform::Console& con, FitState& s, const std::string& message) {
   s.FailureMessage = message;
   con.Beep();
@@ -310,14 +320,8 @@ RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
           return RunOutcome::kOptions;
         }
       }
-      if (s.MenuRequest != 0) {
-        s.MenuRequest = 0;
-        return RunOutcome::kOptions;
-      }
-      if (s.RestartRequest != 0) {
-        restart = true;
-        break;
-      }
+      if (Pending(s) == Request::kOptions) return RunOutcome::kOptions;
+      if ((restart = Pending(s) == Request::kRestart)) break;
       // The set: wait for it with the run keys and the progress bars alive.
       if (k == 0) {
         con.Color(14, 1);
@@ -337,14 +341,8 @@ RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
         con.Refresh();
         if (done || s.RestartRequest != 0 || s.MenuRequest != 0) break;
       }
-      if (s.MenuRequest != 0) {
-        s.MenuRequest = 0;
-        return RunOutcome::kOptions;
-      }
-      if (s.RestartRequest != 0) {
-        restart = true;
-        break;
-      }
+      if (Pending(s) == Request::kOptions) return RunOutcome::kOptions;
+      if ((restart = Pending(s) == Request::kRestart)) break;
       const SetResult& r = batch.Result(idx);
       if (!r.Failure.empty()) {
         batch.Stop();

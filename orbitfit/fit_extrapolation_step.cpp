@@ -37,117 +37,60 @@ void LoadForce(const PlanetTape& t, size_t& cursor, int32_t n, Ext* X, Ext* Y, E
   cursor += t.ForceSize();
 }
 
-// The step of the fitted body n alone, the other bodies read from the tape.
-void PlaybackStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY, Ext* VZ) {
-  PlanetTape& t = *d.Tape;
-  const size_t perStep = [&] {
-    size_t calls = 1;
-    for (int32_t j = 0; j <= std::clamp(d.ExtrapolationOrder, 0, kFitStages - 1); ++j)
-      calls += static_cast<size_t>(std::max(1, static_cast<int32_t>(d.SubstepSequence[j] / std::max(1, d.FirstSubstepCount))));
-    return calls * t.ForceSize();
-  }();
-  if (t.Bodies != n || d.TapeStep >= t.Steps.size() || t.Steps[d.TapeStep] != d.Step ||
-      d.TapeForce + perStep > t.Forces.size()) {
-    d.StepFailed = -1;
-    d.StepMessage = "Integration stopped: the recorded planets do not follow this set's steps";
-    return;
-  }
-  FitStepWork& w = d.Work;
-  const size_t rowSize = static_cast<size_t>(d.BodyBound) + 1;
-  const int32_t k = std::clamp(d.ExtrapolationOrder, 0, kFitStages - 1);
-  const Ext step = d.Step;
-  const Ext savedScale = d.GravityScale;
-  Ext* gf = d.GravityFactor.data();
-  Ext* a0x = w.StartAccX.data();
-  Ext* a0y = w.StartAccY.data();
-  Ext* a0z = w.StartAccZ.data();
-  LoadForce(t, d.TapeForce, n, X, Y, Z, VX, VY, VZ);
-  ComputeForceOnFitted(d, n, step * step, X, Y, Z, a0x, a0y, a0z, gf, VX, VY, VZ, 1, 0, 1);
-  Ext* px = w.ChainX.data();
-  Ext* py = w.ChainY.data();
-  Ext* pz = w.ChainZ.data();
-  Ext* ix = w.IncX.data();
-  Ext* iy = w.IncY.data();
-  Ext* iz = w.IncZ.data();
-  Ext* ax = w.ChainAccX.data();
-  Ext* ay = w.ChainAccY.data();
-  Ext* az = w.ChainAccZ.data();
-  for (int32_t j = 0; j <= k; ++j) {
-    const int32_t count = std::max(1, static_cast<int32_t>(d.SubstepSequence[j] / std::max(1, d.FirstSubstepCount)));
-    const Ext nn = count;
-    d.GravityScale = savedScale / (nn * nn);
-    const Ext h2 = step * step / (nn * nn);
-    for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
-    ix[n] = (a0x[n] / (2 * nn) + VX[n]) / nn;
-    iy[n] = (a0y[n] / (2 * nn) + VY[n]) / nn;
-    iz[n] = (a0z[n] / (2 * nn) + VZ[n]) / nn;
-    px[n] = X[n] + ix[n];
-    py[n] = Y[n] + iy[n];
-    pz[n] = Z[n] + iz[n];
-    for (int32_t m = 1; m < count; ++m) {
-      LoadForce(t, d.TapeForce, n, px, py, pz, ix, iy, iz);
-      ComputeForceOnFitted(d, n, h2, px, py, pz, ax, ay, az, gf, ix, iy, iz, 0, m, count);
-      ix[n] += ax[n];
-      iy[n] += ay[n];
-      iz[n] += az[n];
-      px[n] += ix[n];
-      py[n] += iy[n];
-      pz[n] += iz[n];
+// Force evaluations of the whole system (recorded on the tape when one is
+// given), or of the fitted body n alone with the other bodies read from it.
+template <bool kPlayback>
+struct StepForces {
+  FitDynamics& d;
+  int32_t n;
+  PlanetTape* tape;
+  void operator()(Ext h2, Ext h, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ, const Ext* gf,
+                  Ext* VX, Ext* VY, Ext* VZ, int32_t stageFlag, int32_t m, int32_t count) {
+    if constexpr (kPlayback) {
+      LoadForce(*tape, d.TapeForce, n, X, Y, Z, VX, VY, VZ);
+      ComputeForceOnFitted(d, n, h2, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, stageFlag, m, count);
+    } else {
+      if (tape != nullptr) RecordForce(*tape, n, X, Y, Z, VX, VY, VZ);
+      ComputeForces(d, n, h2, h, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, stageFlag, m, count);
     }
-    LoadForce(t, d.TapeForce, n, px, py, pz, ix, iy, iz);
-    ComputeForceOnFitted(d, n, h2, px, py, pz, ax, ay, az, gf, ix, iy, iz, j == 0 ? 2 : 0, count, count);
-    const size_t base = static_cast<size_t>(j) * rowSize + static_cast<size_t>(n);
-    w.StageX[base] = px[n];
-    w.StageY[base] = py[n];
-    w.StageZ[base] = pz[n];
-    w.StageVX[base] = nn * (ax[n] / 2 + ix[n]);
-    w.StageVY[base] = nn * (ay[n] / 2 + iy[n]);
-    w.StageVZ[base] = nn * (az[n] / 2 + iz[n]);
   }
-  auto combine = [&](const std::vector<Ext>& table) {
-    Ext sum = 0;
-    for (int32_t j = k; j >= 0; --j)
-      sum += table[static_cast<size_t>(j) * rowSize + static_cast<size_t>(n)] * d.ExtrapolationWeights[j + 1];
-    return sum / d.ExtrapolationWeights[0];
-  };
-  X[n] = combine(w.StageX);
-  Y[n] = combine(w.StageY);
-  Z[n] = combine(w.StageZ);
-  VX[n] = combine(w.StageVX);
-  VY[n] = combine(w.StageVY);
-  VZ[n] = combine(w.StageVZ);
-  const Ext* e = t.Ends.data() + d.TapeStep * t.EndSize();
-  for (int32_t i = 0; i < n; ++i) {
-    X[i] = *e++;
-    Y[i] = *e++;
-    Z[i] = *e++;
-    VX[i] = *e++;
-    VY[i] = *e++;
-    VZ[i] = *e++;
-  }
-  ++d.TapeStep;
-  d.GravityScale = savedScale;
-  for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
+};
+
+// Force evaluations of one step: the start, then the substeps of every stage.
+size_t ForceCallsPerStep(const FitDynamics& d, int32_t k) {
+  size_t calls = 1;
+  for (int32_t j = 0; j <= k; ++j)
+    calls += static_cast<size_t>(std::max(1, static_cast<int32_t>(d.SubstepSequence[j] / std::max(1, d.FirstSubstepCount))));
+  return calls;
 }
 
-}  // namespace
-
-void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
-                       Ext* VZ, Ext& error, Ext* AX, Ext* AY, Ext* AZ) {
-  if (d.TapeMode == 2 && d.Tape != nullptr) return PlaybackStep(d, n, X, Y, Z, VX, VY, VZ);
-  PlanetTape* tape = d.TapeMode == 1 ? d.Tape : nullptr;
+// The step of bodies first..n (first 0: the whole system; first n: the
+// fitted body alone, the others played back).
+template <bool kPlayback>
+void Step(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY, Ext* VZ, Ext& error,
+          Ext* AX, Ext* AY, Ext* AZ) {
   FitStepWork& w = d.Work;
   const size_t rowSize = static_cast<size_t>(d.BodyBound) + 1;
   const int32_t k = std::clamp(d.ExtrapolationOrder, 0, kFitStages - 1);
   const Ext step = d.Step;
+  PlanetTape* tape = kPlayback || d.TapeMode == 1 ? d.Tape : nullptr;
+  if constexpr (kPlayback) {
+    if (tape->Bodies != n || d.TapeStep >= tape->Steps.size() || tape->Steps[d.TapeStep] != step ||
+        d.TapeForce + ForceCallsPerStep(d, k) * tape->ForceSize() > tape->Forces.size()) {
+      d.StepFailed = -1;
+      d.StepMessage = "Integration stopped: the recorded planets do not follow this set's steps";
+      return;
+    }
+  }
+  const int32_t first = kPlayback ? n : 0;
+  StepForces<kPlayback> forces{d, n, tape};
   const Ext savedScale = d.GravityScale;
   Ext* gf = d.GravityFactor.data();
 
   Ext* a0x = w.StartAccX.data();
   Ext* a0y = w.StartAccY.data();
   Ext* a0z = w.StartAccZ.data();
-  if (tape) RecordForce(*tape, n, X, Y, Z, VX, VY, VZ);
-  ComputeForces(d, n, step * step, step, X, Y, Z, a0x, a0y, a0z, gf, VX, VY, VZ, 1, 0, 1);
+  forces(step * step, step, X, Y, Z, a0x, a0y, a0z, gf, VX, VY, VZ, 1, 0, 1);
 
   Ext* px = w.ChainX.data();
   Ext* py = w.ChainY.data();
@@ -166,8 +109,8 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
     d.GravityScale = savedScale / (nn * nn);
     const Ext h2 = step * step / (nn * nn);
     const Ext h = step / nn;
-    for (int32_t i = 0; i <= n; ++i) {
-      gf[i] = d.GravityScale * d.BodyMass[i];
+    for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
+    for (int32_t i = first; i <= n; ++i) {
       ix[i] = (a0x[i] / (2 * nn) + VX[i]) / nn;
       iy[i] = (a0y[i] / (2 * nn) + VY[i]) / nn;
       iz[i] = (a0z[i] / (2 * nn) + VZ[i]) / nn;
@@ -176,9 +119,8 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
       pz[i] = Z[i] + iz[i];
     }
     for (int32_t m = 1; m < count; ++m) {
-      if (tape) RecordForce(*tape, n, px, py, pz, ix, iy, iz);
-      ComputeForces(d, n, h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, 0, m, count);
-      for (int32_t i = 0; i <= n; ++i) {
+      forces(h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, 0, m, count);
+      for (int32_t i = first; i <= n; ++i) {
         ix[i] += ax[i];
         iy[i] += ay[i];
         iz[i] += az[i];
@@ -187,11 +129,9 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
         pz[i] += iz[i];
       }
     }
-    if (tape) RecordForce(*tape, n, px, py, pz, ix, iy, iz);
-    ComputeForces(d, n, h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, j == 0 ? 2 : 0, count,
-                  count);
+    forces(h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, j == 0 ? 2 : 0, count, count);
     const size_t base = static_cast<size_t>(j) * rowSize;
-    for (int32_t i = 0; i <= n; ++i) {
+    for (int32_t i = first; i <= n; ++i) {
       w.StageX[base + i] = px[i];
       w.StageY[base + i] = py[i];
       w.StageZ[base + i] = pz[i];
@@ -209,7 +149,7 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
     for (int32_t j = k; j >= 0; --j) sum += table[static_cast<size_t>(j) * rowSize + i] * wt[j + 1];
     return sum / wt[0];
   };
-  for (int32_t i = 0; i <= n; ++i) {
+  for (int32_t i = first; i <= n; ++i) {
     const auto& wt = (moonWeights && i == d.MoonIndex) ? d.MoonWeights : d.ExtrapolationWeights;
     X[i] = combine(w.StageX, wt, i);
     Y[i] = combine(w.StageY, wt, i);
@@ -219,10 +159,24 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
     VZ[i] = combine(w.StageVZ, wt, i);
   }
 
-  if (tape) {
-    for (int32_t i = 0; i < n; ++i)
-      for (const Ext v : {X[i], Y[i], Z[i], VX[i], VY[i], VZ[i]}) tape->Ends.push_back(v);
-    tape->Steps.push_back(step);
+  // The other bodies' ends of the step: recorded, or read back.
+  if (tape != nullptr) {
+    if constexpr (kPlayback) {
+      const Ext* e = tape->Ends.data() + d.TapeStep * tape->EndSize();
+      for (int32_t i = 0; i < n; ++i) {
+        X[i] = *e++;
+        Y[i] = *e++;
+        Z[i] = *e++;
+        VX[i] = *e++;
+        VY[i] = *e++;
+        VZ[i] = *e++;
+      }
+      ++d.TapeStep;
+    } else {
+      for (int32_t i = 0; i < n; ++i)
+        for (const Ext v : {X[i], Y[i], Z[i], VX[i], VY[i], VZ[i]}) tape->Ends.push_back(v);
+      tape->Steps.push_back(step);
+    }
   }
 
   if (d.AdaptiveStep != 0) {
@@ -236,6 +190,16 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
   d.GravityScale = savedScale;
   for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
 
-  if (d.RadarPresent != 0)
+  if (!kPlayback && d.RadarPresent != 0)
     ComputeForces(d, n, step * step, step, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, 1, 0, lastCount);
+}
+
+}  // namespace
+
+void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
+                       Ext* VZ, Ext& error, Ext* AX, Ext* AY, Ext* AZ) {
+  if (d.TapeMode == 2 && d.Tape != nullptr)
+    Step<true>(d, n, X, Y, Z, VX, VY, VZ, error, AX, AY, AZ);
+  else
+    Step<false>(d, n, X, Y, Z, VX, VY, VZ, error, AX, AY, AZ);
 }

@@ -96,6 +96,17 @@ void AddNonGravitational(FitDynamics& d, int32_t i, Ext dx, Ext dy, Ext dz, Ext 
   az += g * (d.NonGravA1 * dz / r + sd * (kt * tz + kn * nz));
 }
 
+// Body b, held relative to the Earth (body e), made absolute for the force
+// loops; its relative position kept in x, y, z.
+inline void MakeAbsolute(int32_t b, int32_t e, Ext* X, Ext* Y, Ext* Z, Ext& x, Ext& y, Ext& z) {
+  x = X[b];
+  y = Y[b];
+  z = Z[b];
+  X[b] += X[e];
+  Y[b] += Y[e];
+  Z[b] += Z[e];
+}
+
 // The Sun's attraction on body i and its reaction on the Sun, with the
 // body's correction, relativity, the Sun's oblateness, the Earth's in the
 // Sun-Earth pair and, for the fitted body, the non-gravitational force.
@@ -206,22 +217,8 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
   const bool moon = moonIdx > 0 && moonIdx <= n && earth > 0 && earth <= n && earth != moonIdx;
   const bool satellite = d.EarthSatellite != 0 && earth > 0 && earth <= n && moonIdx < n;
   Ext mx = 0, my = 0, mz = 0, sx = 0, sy = 0, sz = 0;
-  if (moon) {
-    mx = X[moonIdx];
-    my = Y[moonIdx];
-    mz = Z[moonIdx];
-    X[moonIdx] += X[earth];
-    Y[moonIdx] += Y[earth];
-    Z[moonIdx] += Z[earth];
-  }
-  if (satellite) {
-    sx = X[n];
-    sy = Y[n];
-    sz = Z[n];
-    X[n] += X[earth];
-    Y[n] += Y[earth];
-    Z[n] += Z[earth];
-  }
+  if (moon) MakeAbsolute(moonIdx, earth, X, Y, Z, mx, my, mz);
+  if (satellite) MakeAbsolute(n, earth, X, Y, Z, sx, sy, sz);
 
   // The fitted body, once its starting state is in place, is the last body;
   // the bodies before it that only attract it end at lastPerturber.
@@ -333,14 +330,7 @@ void ComputeForceOnFitted(FitDynamics& d, int32_t n, Ext h2, Ext* X, Ext* Y, Ext
   // The same terms in the same order as the whole model gives body n.
   const bool moon = moonIdx > 0 && moonIdx < n && earth > 0 && earth < n && earth != moonIdx;
   Ext mx = 0, my = 0, mz = 0;
-  if (moon) {
-    mx = X[moonIdx];
-    my = Y[moonIdx];
-    mz = Z[moonIdx];
-    X[moonIdx] += X[earth];
-    Y[moonIdx] += Y[earth];
-    Z[moonIdx] += Z[earth];
-  }
+  if (moon) MakeAbsolute(moonIdx, earth, X, Y, Z, mx, my, mz);
   SunTerm<false>(d, n, n, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count);
   const int32_t lastMutual = d.MinorPlanetSet < 1 ? n - 1 : std::min(moonIdx, n - 1);
   for (int32_t j = 1; j <= lastMutual; ++j) {

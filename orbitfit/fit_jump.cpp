@@ -208,27 +208,7 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
         in.ReadLine();
         Ext c[6];
         for (Ext& v : c) v = in.ReadNumber();
-        s.NonGravA1 = in.ReadNumber();
-        s.NonGravA2 = in.ReadNumber();
-        s.NonGravA3 = in.ReadNumber();
-        s.NonGravA4 = in.ReadNumber();
-        if (s.NonGravA4 < 0 && !in.AtEnd()) {
-          if (s.NonGravA4 == -1) {
-            s.AsymmetryDT = in.ReadNumber();
-            s.AsymmetryFromFile = -1;
-            s.ImpulseFromFile = 0;
-            s.ImpulseMode = 0;
-          } else {
-            s.ImpulseRadial = in.ReadNumber();
-            s.ImpulseTransverse = in.ReadNumber();
-            s.ImpulseNormal = in.ReadNumber();
-            s.ImpulseEpoch = -s.NonGravA4 - 51544.5L;
-            s.ImpulseFromFile = -1;
-            s.AsymmetryFromFile = 0;
-            s.AsymmetricNonGrav = 0;
-            s.AsymmetryDT = 0;
-          }
-        }
+        ReadNonGravLine(s, in);
         s.PosX[N] = c[0] + f * s.PosX[0];
         s.PosY[N] = c[1] + f * s.PosY[0];
         s.PosZ[N] = c[2] + f * s.PosZ[0];

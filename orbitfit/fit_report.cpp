@@ -9,22 +9,10 @@
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/run_files.h"
 #include "orbitfit/run_menu.h"
+#include "orbitfit/report_masks.h"
 #include "platform/console.h"
 
 namespace {
-
-constexpr const char* kMaskE = "##.########^^^^ ";
-constexpr const char* kMaskA = "###.######## ";
-constexpr const char* kMaskS = "##.##^^^^";
-constexpr const char* kMaskV = "#######.##### ";
-constexpr const char* kMaskCV = "##.##^^^^ ";
-constexpr const char* kMaskCR = "##.###    ";
-constexpr const char* kMaskXV = "##.###############^^^^ ";
-constexpr const char* kMaskXR = "##.###############     ";
-
-const char* const kElementNames[7] = {"", "Eccentricity", "Inclination ", "Arg.of Perih",
-                                      "Long of Node", "Semimaj.Axis", "Mean Anomaly"};
-const char* const kStateNames[7] = {"", "X0 ", "Y0 ", "Z0 ", "Vx0", "Vy0", "Vz0"};
 
 bool Fitted(const FitState& s, int32_t k) { return s.FitParamFlags[static_cast<size_t>(k)] != 0; }
 
@@ -52,7 +40,7 @@ class ReportScreen {
     if (full_ == 0) return;
     if (Fitted(s_, r)) {
       con_.Color(10);
-      con_.Print(" s=" + FormatUsing(kMaskS, s_.ParamError[r]));
+      con_.Print(" s=" + FormatUsing(report_masks::kS, s_.ParamError[r]));
       con_.Color(14);
     } else {
       con_.Print(Blanks(11));
@@ -61,7 +49,7 @@ class ReportScreen {
   void ElementError(int32_t r) {
     if (full_ != 0) {
       con_.Color(10);
-      con_.Print(" s=" + FormatUsing(kMaskS, sErr_ * s_.ElementError[r]));
+      con_.Print(" s=" + FormatUsing(report_masks::kS, sErr_ * s_.ElementError[r]));
       con_.Color(14);
       con_.Print(Blanks(narrow_ ? 6 : 7));
     }
@@ -71,7 +59,7 @@ class ReportScreen {
   void ParameterLine(int32_t r) {
     con_.Locate(con_.CursorRow(), 1);
     Label(s_.ParamLabels[r] + ": ");
-    Value(FormatUsing(s_.FitExtended != 0 ? "####.######## " : kMaskE, v_.P[r]));
+    Value(FormatUsing(s_.FitExtended != 0 ? "####.######## " : report_masks::kE, v_.P[r]));
     ParamError(r);
   }
 
@@ -134,14 +122,14 @@ void ReportScreen::Draw(bool firstDrawing) {
     con_.Locate(con_.CursorRow(), 1);
     Label(s_.ParamLabels[r] + ": ");
     if (!kepler)
-      Value(FormatUsing(kMaskE, P[r]));
+      Value(FormatUsing(report_masks::kE, P[r]));
     else
       Value("#" + FormatUsing("####.######## ", (s_.ParabolicElements != 0 && r == 5) ? E[8] : E[r]));
     ParamError(r);
     if (!kepler) {
-      Label(std::string("  ") + kElementNames[r] + ":");
+      Label(std::string("  ") + report_masks::kElementNames[r] + ":");
       if (r != 5) {
-        Value(" " + FormatUsing(kMaskA, E[r]));
+        Value(" " + FormatUsing(report_masks::kA, E[r]));
         ElementError(r);
       } else if (s_.ParabolicFix == 0 && std::fabs(E[5]) < 999999) {
         Value(FormatUsing(maskDistance, E[5] * sa));
@@ -155,8 +143,8 @@ void ReportScreen::Draw(bool firstDrawing) {
       }
     } else {
       con_.Print(Blanks(10));
-      Label(std::string(kStateNames[r]) + ": ");
-      Value(FormatUsing(kMaskE, P[r]));
+      Label(std::string(report_masks::kStateNames[r]) + ": ");
+      Value(FormatUsing(report_masks::kE, P[r]));
       ElementError(r);
     }
   }
@@ -191,7 +179,7 @@ void ReportScreen::Draw(bool firstDrawing) {
     ParameterLine(9);
     con_.Locate(Q + 2, 34);
     Label("  Perih Long :  ");
-    Value(FormatUsing(kMaskA, E[9]));
+    Value(FormatUsing(report_masks::kA, E[9]));
     ElementError(9);
     ParameterLine(10);
     periodRow = con_.CursorRow();
@@ -206,7 +194,7 @@ void ReportScreen::Draw(bool firstDrawing) {
   con_.Locate(periodRow, 34);
   Label(std::string("  Period ") + (s_.EarthSatellite != 0 ? " (h): " : "(JY): "));
   if (E[1] < 0.99999999L && s_.ParabolicFix == 0) {
-    Value(FormatUsing(kMaskV, v_.PeriodYears * v_.PeriodScale));
+    Value(FormatUsing(report_masks::kV, v_.PeriodYears * v_.PeriodScale));
     s_.ElementError[0] = E[7] != 0 ? s_.ElementError[7] * (360 / 365.25L) / (E[7] * E[7]) : 0;
     sErr_ = v_.PeriodScale;
     ElementError(0);
@@ -215,7 +203,7 @@ void ReportScreen::Draw(bool firstDrawing) {
   }
   con_.Locate(periodRow + 1, 34);
   Label("  Perih Time : ");
-  Value(FormatUsing(kMaskV, E[10]));
+  Value(FormatUsing(report_masks::kV, E[10]));
   ElementError(10);
 }
 
@@ -276,13 +264,13 @@ void WriteCovarianceFiles(FitState& s) {
       if (!Fitted(s, j)) continue;
       if (i <= j) {
         const Ext c = cs * cs * s.Covariance[i][j];
-        row += FormatUsing(kMaskCV, c);
-        xrow += FormatUsing(kMaskXV, c);
+        row += FormatUsing(report_masks::kCV, c);
+        xrow += FormatUsing(report_masks::kXV, c);
       } else {
         const Ext den = std::sqrt(std::fabs(s.Covariance[j][j] * s.Covariance[i][i]));
         const Ext rho = den != 0 ? s.Covariance[i][j] / den : 0;
-        row += FormatUsing(kMaskCR, rho);
-        xrow += FormatUsing(kMaskXR, rho);
+        row += FormatUsing(report_masks::kCR, rho);
+        xrow += FormatUsing(report_masks::kXR, rho);
       }
     }
     cm += row + "\n";
@@ -339,18 +327,18 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       const Ext g[7] = {0, st.X[b] - st.X[e], st.Y[b] - st.Y[e], st.Z[b] - st.Z[e],
                         st.VX[b] - st.VX[e], st.VY[b] - st.VY[e], st.VZ[b] - st.VZ[e]};
       for (int32_t r = 1; r <= 6; ++r) {
-        con.Print((s.FitKeplerElements != 0 ? std::string(kStateNames[r]) : s.ParamLabels[r]) + ": " +
-                  FormatUsing(kMaskE, g[r]));
+        con.Print((s.FitKeplerElements != 0 ? std::string(report_masks::kStateNames[r]) : s.ParamLabels[r]) + ": " +
+                  FormatUsing(report_masks::kE, g[r]));
         con.PrintLine();
       }
       const Ext rho = std::sqrt(v.d[1] * v.d[1] + v.d[2] * v.d[2] + v.d[3] * v.d[3]);
-      con.Print("Rho: " + FormatUsing(kMaskE, rho));
+      con.Print("Rho: " + FormatUsing(report_masks::kE, rho));
       con.PrintLine();
       con.PrintLine();
       if (s.MagnitudesLoaded != 0) con.Print("AbsMagnitude:  " + FormatUsing("##.#", absMag) + "  ");
       if (Fitted(s, 13)) {
-        con.PrintAt(27, 1, "MB: " + FormatUsing(kMaskE, s.BodyMass[s.LastAddedBody]) + " s=" +
-                               FormatUsing(kMaskS, s.ParamError[13]));
+        con.PrintAt(27, 1, "MB: " + FormatUsing(report_masks::kE, s.BodyMass[s.LastAddedBody]) + " s=" +
+                               FormatUsing(report_masks::kS, s.ParamError[13]));
       }
     }
     if (!RunMenu(s, con, fullReport, quit)) break;

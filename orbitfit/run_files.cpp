@@ -10,21 +10,9 @@
 #include "common/replace_file.h"
 #include "orbitfit/fit_hooks.h"
 #include "orbitfit/normal_equations.h"
+#include "orbitfit/report_masks.h"
 
 namespace {
-
-constexpr const char* kMaskF = "##.#################^^^^ ";
-constexpr const char* kMaskN = "##.########^^^^ ";
-constexpr const char* kMaskL = "########.######## ";
-constexpr const char* kMaskB = "####.######### ";
-constexpr const char* kMaskS = "##.##^^^^";
-constexpr const char* kMaskE = "##.########^^^^ ";
-constexpr const char* kMaskD1 = "             ##.##^^^^ ";
-constexpr const char* kMaskD2 = "     ##.##^^^^ ";
-
-const char* const kElementNames[7] = {"", "Eccentricity", "Inclination ", "Arg.of Perih",
-                                      "Long of Node", "Semimaj.Axis", "Mean Anomaly"};
-const char* const kStateNames[7] = {"", "X0 ", "Y0 ", "Z0 ", "Vx0", "Vy0", "Vz0"};
 
 std::string Num(Ext x) { return GeneralNumberPrinted(x); }
 
@@ -47,13 +35,13 @@ std::string BodyLine(const FitState& s) {
 }
 
 std::string NonGravLine(const FitState& s) {
-  std::string l = FormatUsing(kMaskN, s.NonGravA1, s.NonGravA2, s.NonGravA3);
+  std::string l = FormatUsing(report_masks::kN, s.NonGravA1, s.NonGravA2, s.NonGravA3);
   if (s.NonGravA4 >= 0 && s.AsymmetricNonGrav == 0)
-    l += FormatUsing(kMaskN, s.NonGravA4);
+    l += FormatUsing(report_masks::kN, s.NonGravA4);
   else if (s.NonGravA4 == -1 || s.AsymmetricNonGrav != 0)
     l += " -1 " + FormatUsing("#####.######", s.AsymmetryDT);
   else
-    l += FormatUsing(kMaskN, s.NonGravA4, s.ImpulseRadial, s.ImpulseTransverse, s.ImpulseNormal);
+    l += FormatUsing(report_masks::kN, s.NonGravA4, s.ImpulseRadial, s.ImpulseTransverse, s.ImpulseNormal);
   return l;
 }
 
@@ -69,16 +57,16 @@ bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const s
   const auto& d = v.d;
   const auto& E = v.E;
   std::string st = Num(jd) + "\n" + BodyLine(s) + "\n";
-  st += FormatUsing(kMaskF, d[1], d[2], d[3]) + "\n";
-  st += FormatUsing(kMaskF, d[4], d[5], d[6]) + "\n";
+  st += FormatUsing(report_masks::kF, d[1], d[2], d[3]) + "\n";
+  st += FormatUsing(report_masks::kF, d[4], d[5], d[6]) + "\n";
   st += NonGravLine(s) + "\n";
   std::string el = Num(-jd) + "\n" + BodyLine(s) + "\n";
-  el += FormatUsing(kMaskF, E[1], E[2], E[3]) + "\n";
-  el += FormatUsing(kMaskF, E[4]);
+  el += FormatUsing(report_masks::kF, E[1], E[2], E[3]) + "\n";
+  el += FormatUsing(report_masks::kF, E[4]);
   if (E[1] == 1)
-    el += " 0  0 " + FormatUsing(kMaskF, E[8]) + Num(jd + E[10]);
+    el += " 0  0 " + FormatUsing(report_masks::kF, E[8]) + Num(jd + E[10]);
   else
-    el += FormatUsing(kMaskF, E[5], E[6]) + "  0  0";
+    el += FormatUsing(report_masks::kF, E[5], E[6]) + "  0  0";
   el += "\n" + NonGravLine(s) + "\n";
   const bool a = ReplaceFileAtomically(stateFile, st);
   const bool b = ReplaceFileAtomically(elementsFile, el);
@@ -96,16 +84,16 @@ void AppendFitLog(const FitState& s, const ReportValues& v, int32_t fullReport) 
                   FormatUsing("##.##^^^^", s.Sigma - s.SigmaPrevious) + "  wrms =" +
                   FormatUsing("##.####^^^^", s.FitRms) + "\n\n";
   const bool kepler = s.FitKeplerElements != 0;
-  const char* dmask = kepler ? kMaskD2 : kMaskD1;
+  const char* dmask = kepler ? report_masks::kD2 : report_masks::kD1;
   auto three = [&](const char* label, const char* mask, Ext a, Ext b, Ext c) {
     r += std::string(label) + FormatUsing(mask, a, b, c) + "\n";
   };
   if (!kepler) {
-    three(" X, Y, Z:    ", kMaskF, d[1], d[2], d[3]);
-    three("VX,VY,VZ:    ", kMaskF, d[4], d[5], d[6]);
+    three(" X, Y, Z:    ", report_masks::kF, d[1], d[2], d[3]);
+    three("VX,VY,VZ:    ", report_masks::kF, d[4], d[5], d[6]);
   } else {
-    three(" e,  i,  w:    ", kMaskB, E[1], E[2], E[3]);
-    three("Nod, a, M0:    ", kMaskB, E[4], E[5], E[6]);
+    three(" e,  i,  w:    ", report_masks::kB, E[1], E[2], E[3]);
+    three("Nod, a, M0:    ", report_masks::kB, E[4], E[5], E[6]);
   }
   const auto& C = s.ParamCorrection;
   const auto& Err = s.ParamError;
@@ -127,9 +115,9 @@ void AppendFitLog(const FitState& s, const ReportValues& v, int32_t fullReport) 
          FormatUsing(kepler ? "##.#####^^^^ " : "##.###^^^^ ", C[k]) + "\n";
   }
   for (int32_t k = 1; k <= 6; ++k) {
-    std::string line = kepler ? std::string(kStateNames[k]) : std::string(kElementNames[k]);
-    line = Column(line, 20) + (kepler ? FormatUsing(kMaskE, P[k]) : FormatUsing(kMaskL, E[k]));
-    if (fullReport != 0) line += " s=" + FormatUsing(kMaskS, s.ElementError[k]);
+    std::string line = kepler ? std::string(report_masks::kStateNames[k]) : std::string(report_masks::kElementNames[k]);
+    line = Column(line, 20) + (kepler ? FormatUsing(report_masks::kE, P[k]) : FormatUsing(report_masks::kL, E[k]));
+    if (fullReport != 0) line += " s=" + FormatUsing(report_masks::kS, s.ElementError[k]);
     r += line + "\n";
   }
   r += "\n";
@@ -197,7 +185,7 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
                              FormatPicture(colour, "000000") + "\n");
   }
   const std::string run = FormatUsing("##### ", s.MonteCarloRunCount);
-  Append("POSVEL.LOG", run + FormatUsing(kMaskF, d[1], d[2], d[3], d[4], d[5], d[6]) + "\n");
+  Append("POSVEL.LOG", run + FormatUsing(report_masks::kF, d[1], d[2], d[3], d[4], d[5], d[6]) + "\n");
   Append("MASS.LOG", run + FormatUsing(" ##.######^^^^", s.BodyMass[s.LastAddedBody]) + "\n");
   std::string classel = run + FormatUsing("####.#######", E[3], E[4], E[2], E[6]) +
                         FormatUsing("##.######## ", E[1]) +
@@ -217,8 +205,8 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
   std::string rq = Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " +
                    Num(s.FittedBodyMagnitude) + " " + Num(f4) + " " + runName + "   " +
                    FormatPicture(colour, "000000") + "\n";
-  rq += FormatUsing(kMaskF, d[1], d[2], d[3]) + "\n" + FormatUsing(kMaskF, d[4], d[5], d[6]) + "\n";
-  rq += FormatUsing(kMaskN, s.NonGravA1, s.NonGravA2, s.NonGravA3, s.NonGravA4);
+  rq += FormatUsing(report_masks::kF, d[1], d[2], d[3]) + "\n" + FormatUsing(report_masks::kF, d[4], d[5], d[6]) + "\n";
+  rq += FormatUsing(report_masks::kN, s.NonGravA1, s.NonGravA2, s.NonGravA3, s.NonGravA4);
   if (s.ImpulseMode != 0 && s.NonGravA4 < 0)
     rq += Num(s.ImpulseRadial) + Num(s.ImpulseTransverse) + Num(s.ImpulseNormal);
   else if (s.AsymmetricNonGrav != 0)
@@ -250,8 +238,8 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
     std::string rx = Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " +
                      Num(s.FittedBodyMagnitude) + " " + Num(g4) + " " + xName + "   " +
                      FormatPicture(colour, "000000") + "\n";
-    rx += FormatUsing(kMaskF, P[8], P[9], P[10]) + "\n";
-    rx += FormatUsing(kMaskF, P[11], P[7], P[12]) + "0 0\n";
+    rx += FormatUsing(report_masks::kF, P[8], P[9], P[10]) + "\n";
+    rx += FormatUsing(report_masks::kF, P[11], P[7], P[12]) + "0 0\n";
     rx += "0 0 0 " + Num(static_cast<Ext>(s.MonteCarloRunCount)) + "\n";
     Append("RANDOMX.QVX", rx);
   }

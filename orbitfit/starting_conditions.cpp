@@ -43,7 +43,8 @@ std::string NameField(const std::string& rest) {
   return n;
 }
 
-// Reads the non-gravitational line's A1..A4 and what A4 announces.
+}  // namespace
+
 void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in) {
   d.NonGravA1 = in.ReadNumber();
   d.NonGravA2 = in.ReadNumber();
@@ -68,8 +69,6 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in) {
     }
   }
 }
-
-}  // namespace
 
 void RewriteNumbersFile(FitDynamics& d, std::string& fileName) {
   FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", fileName));

@@ -22,9 +22,16 @@
 
 #include "orbitfit/fit_state.h"
 
+class FreeFormatReader;
 namespace platform {
 class Console;
 }
+
+// Reads a start file's non-gravitational line: A1..A4 (A4 >= 1: A1..A3
+// taken as 0) and, while the file goes on, what a negative A4 announces:
+// AsymmetryDT for -1, else the impulse P1..P3 at the Modified Julian Date
+// -A4 (ImpulseEpoch), with the flags of where they came from.
+void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in);
 
 // Puts the fitted body's starting state at index NBodies (positions in Gm,
 // velocities as stored, Gm per step: times VelocityUnit): built from the

@@ -107,6 +107,7 @@ void PrepareOutputFrame(MainProgram& m) {
                    pz, vx, vy, vz, ux, uy, uz);
   run.ObserverPos = {px, py, pz};
   run.ObserverVel = {vx, vy, vz};
+  if (o.Topocentric != 0 && o.Geocentric != 0) m.ZenithDirection = {ux, uy, uz};
 
   for (int32_t i = 0; i <= n; ++i) {
     const bool fromEarth = (i == b.MoonIndex && b.NoMoonModel == 0) ||

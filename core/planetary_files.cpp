@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "common/file_names.h"
-#include "common/little_endian.h"
 #include "common/file_contents.h"
+#include "common/little_endian.h"
 #include "common/name_field.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"

@@ -9,7 +9,9 @@
 #include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
 #include "orbitfit/fit_gravity_factors.h"
-#include "orbitfit/fit_hooks.h"
+#include "core/message_box.h"
+#include "engine/random_numbers.h"
+#include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/fit_report.h"
 #include "orbitfit/integration_span.h"
 #include "orbitfit/iteration_status.h"
@@ -175,8 +177,18 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
     }
 
     Ext nominalPos[3] = {0, 0, 0}, nominalVel[3] = {0, 0, 0}, nominal[8] = {}, clone[8] = {};
-    const bool clones = static_cast<bool>(ProgramHooks().MakeClones);
+    bool clones = true;
     for (int32_t pass = 0; pass < (clones ? 2 : 1); ++pass) {
+      if (pass == 1) {
+        // One clone, about a sigma away in every fitted parameter. Without
+        // one (no covariance yet) the date shows the nominal orbit alone.
+        const std::string failure = MakeClones(s, 1, 1, ProcessRandomState());
+        if (!failure.empty()) {
+          ShowMessageBox(failure, 0, "GoTo Epoch");
+          clones = false;
+          break;
+        }
+      }
       // Start of the pass: the cycle's start state at the run's start.
       s.CurrentEpoch = s.RunStartEpoch;
       Ext frameTarget = s.RunTargetEpoch;
@@ -199,8 +211,6 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
         s.VelZ[i] = s.StepDirection * s.StartVelZ[i] * s.KmsToGmPerDay;
       }
       if (pass == 1) {
-        // One clone, about a sigma away in every fitted parameter.
-        ProgramHooks().MakeClones(s, con, 1, 1);
         std::string name = "INCRVECT.DAT";
         if (s.FitKeplerElements != 0) RewriteNumbersFile(s, name);
         FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", name));
@@ -290,8 +300,8 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
         for (int32_t m = 1; m <= 6; ++m) std::swap(s.ElementError[m], s.ParamError[m]);
     }
     if (!clones) {
-      // Without the clone maker the state at the date is the nominal one
-      // alone; its projected uncertainty cannot be given.
+      // Without a clone the state at the date is the nominal one alone; its
+      // projected uncertainty cannot be given.
       s.JumpPassFlag = 0;
       s.Sigma = 0;
       progress.EraseBar();

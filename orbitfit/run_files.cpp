@@ -8,7 +8,7 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/replace_file.h"
-#include "orbitfit/fit_hooks.h"
+#include "orbitfit/clone_colour_ramp.h"
 #include "orbitfit/normal_equations.h"
 #include "orbitfit/report_masks.h"
 
@@ -158,9 +158,6 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
   const int32_t m = s.NFree;
   Ext dchi2 = 0;
   int32_t colour = 9900;
-  auto colourOf = [&](Ext x) {
-    return ProgramHooks().CloneColorCode ? ProgramHooks().CloneColorCode(s, x) : 0;
-  };
   if (s.RandomRunActive != 0) {
     s.MonteCarloRunCount += 1;
     ParamVector dev{};
@@ -179,7 +176,7 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
     if (dchi2 > 4 * m) dchi2 = (s.MonteCarloChiSquare - s.NominalChiSquare) / wf2;
     s.DChi2Sum += dchi2;
     const Ext chiMed = s.DChi2Sum / s.MonteCarloRunCount;
-    colour = colourOf(dchi2);
+    colour = CloneColorCode(s, dchi2);
     Append("DChi2R.LOG", FormatUsing("##### ####.### ####.###", s.MonteCarloRunCount, dchi2, chiMed) +
                              FormatUsing(" ##.####^^^^  ", static_cast<float>(s.MonteCarloSigma)) +
                              FormatPicture(colour, "000000") + "\n");

@@ -12,15 +12,14 @@
 #include "core/help_pages.h"
 #include "core/message_box.h"
 #include "orbitfit/cut_bad_data.h"
-#include "orbitfit/fit_hooks.h"
+#include "orbitfit/fit_help_keys.h"
+#include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/residuals.h"
 #include "orbitfit/run_files.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
 
 namespace {
-
-constexpr const char* kHelpKeys = "MGRISBDKCX";
 
 struct MenuLine {
   int row;
@@ -56,15 +55,10 @@ void Export(FitState& s, platform::Console& con) {
   CopyFirstLines(source, name, 5);
 }
 
-void HelpPage(FitState& s, int32_t number) {
-  static const char* const kFiles[3] = {"HELPTU2.HLP", "IHELPTU2.HLP", "DHELPTU2.HLP"};
-  if (number < 1) return;
-  const std::string file = s.HelpLanguage >= 0 && s.HelpLanguage <= 2 ? kFiles[s.HelpLanguage] : kFiles[0];
-  std::string text;
-  if (ReadHelpPage(FindFileNoCase(s.HlpFolder, file), number, text) && !text.empty())
-    ShowMessageBox(text, 0, "Help message");
-  else
-    ShowMessageBox("No help page: " + file + " is not in the help folder.", 0, "Help message");
+// The page of a line's key in the help file of the language in use.
+void HelpPage(const FitState& s, char key) {
+  ShowHelpPage(s.HlpFolder, s.HelpLanguage, kRunMenuHelpMenu, kRunMenuHelpKeys, std::string(1, key),
+               kFitHelpStem);
 }
 
 void MakeClonesCommand(FitState& s, platform::Console& con) {
@@ -74,11 +68,7 @@ void MakeClonesCommand(FitState& s, platform::Console& con) {
   if (!(n >= 0.5L) || !std::isfinite(n)) return;
   con.PrintAt(24, 44, "Clone color ? (0 for default) ");
   s.CustomColor = ToInt32(NumericValue(con.LineInput(8)));
-  if (ProgramHooks().MakeClones) {
-    ProgramHooks().MakeClones(s, con, ToInt32(n), 0);
-  } else {
-    ShowMessageBox("Clones are not available in this version.", 0, "Make Clones");
-  }
+  MakeClones(s, con, ToInt32(n), 0);
 }
 
 }  // namespace
@@ -133,7 +123,7 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
   con.PrintAt(s.ConsoleRows, 1, "Best Cycle: " + FormatUsing("####  ", s.BestCycle) + "Sigma: " +
                                     FormatUsing("##.####^^^^", s.BestSigma));
   std::string k;
-  int32_t help = 0;
+  char help = ' ';
   for (;;) {
     k = con.InKey();
     if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
@@ -156,10 +146,8 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
       if (button == platform::mouse::kLeft && inside) {
         k = std::string(1, rowKey[static_cast<size_t>(r)]);
       } else if (button == platform::mouse::kRight && inside && r >= 18 && r <= 26) {
-        char h = rowKey[static_cast<size_t>(r)];
-        if (h == 'S' && mc) h = 'C';
-        const char* p = h == ' ' ? nullptr : std::strchr(kHelpKeys, h);
-        help = p ? static_cast<int32_t>(p - kHelpKeys) + 1 : 0;
+        help = rowKey[static_cast<size_t>(r)];
+        if (help == 'S' && mc) help = 'C';
         k = "\\";
       } else {
         k = "//";

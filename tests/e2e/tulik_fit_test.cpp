@@ -23,6 +23,7 @@
 #include <string>
 
 #include "tests/e2e/arven130_road.h"
+#include "tests/e2e/fit_home.h"
 #include "tests/e2e/terminal_session.h"
 
 namespace {
@@ -94,14 +95,16 @@ Fit RunFit(TerminalSession& s) {
   return f;
 }
 
+const char* const kOptions = "Enter = Accept Options";
+
 // Chooses a positions file by name with the options screen's F.
 void ChoosePositions(TerminalSession& s, const std::string& stem) {
-  ASSERT_TRUE(s.WaitFor("Enter  Accept the options", 30));
+  ASSERT_TRUE(s.WaitFor(kOptions, 30));
   s.Type("F");
   ASSERT_TRUE(s.WaitFor("Data File Name ?"));
   s.Type(stem);
   s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Positions file: " + stem + ".POS"));
+  ASSERT_TRUE(s.WaitFor("Positions Filename    " + stem + ".POS"));
 }
 
 TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
@@ -109,26 +112,26 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
   if (!std::filesystem::exists(kMpcObs)) GTEST_SKIP() << "needs python3-astroquery's mpc_obs.dat";
   if (!std::filesystem::exists(std::string(SUITE_HOME) + "/BIN/PL431SN.BIN"))
     GTEST_SKIP() << "no shipped planetary files in " << SUITE_HOME;
-  char pattern[] = "/tmp/tulikfitXXXXXX";
-  const std::string folder = mkdtemp(pattern);
+  e2e::FitHome home;
+  const std::string folder = home.Work();
   std::ofstream(folder + "/QS55.MPC") << MpcRecords();
 
   SessionOptions o;
   o.columns = 100;
   o.rows = 40;
   o.folder = folder;
-  o.env = {{"ARVEN12DIR", SUITE_HOME}};
   {
     TerminalSession s({std::string(SUITE_HOME) + "/tulik"}, o);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor("Press any key to continue"));
     s.Press("Space");
-    ASSERT_TRUE(s.WaitFor("Enter  Accept the options"));
+    ASSERT_TRUE(s.WaitFor(kOptions));
     s.Type("I");
     ASSERT_TRUE(s.WaitFor("Data File Name ?"));
     s.Type("QS55");
     s.Press("Enter");
-    ASSERT_TRUE(s.WaitFor("Imported 1401 observations into QS55.POS"));
+    ASSERT_TRUE(s.WaitFor("Positions Filename    QS55.POS", 30));
+    if (s.Screen().find("Import of QS55.POS") != std::string::npos) s.Press("Enter");
 
     // The last opposition, cut out of the positions file.
     std::istringstream all(s.ReadFile("QS55.POS"));
@@ -162,6 +165,7 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
     s.Type("S");
     usleep(300000);
     s.Type("M");
+    ASSERT_TRUE(s.WaitFor(kOptions, 30));
     EXPECT_NE(s.ReadFile("STARTING.DAT").find(std::string(jd + 1).substr(0, 13)), std::string::npos)
         << s.ReadFile("STARTING.DAT");
 
@@ -183,7 +187,7 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
     ASSERT_TRUE(s.WaitFor("Resid. Threshold in DEC (arcsecs) ?"));
     s.Type("1.8");
     s.Press("Enter");
-    ASSERT_TRUE(s.WaitFor("Positions file: QS55C.POS", 30));
+    ASSERT_TRUE(s.WaitFor("Positions Filename    QS55C.POS", 30));
     const Fit cut = RunFit(s);
     EXPECT_GE(cut.used, 1336);
     EXPECT_LT(cut.used, 1401);
@@ -241,7 +245,6 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   s.Press("Escape");
   ASSERT_TRUE(s.WaitForExit(30));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

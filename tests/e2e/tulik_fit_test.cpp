@@ -61,13 +61,27 @@ double PackedToJd(double packed) {
 }
 
 // Waits for the report of a converged fit, answering the pause that comes
-// every 32 cycles; the screen then.
-std::string WaitForReport(TerminalSession& s) {
+// every 32 cycles. The automatic start takes a random velocity; a start that
+// has not converged by the first pause is restarted (R, distance 1 AU), as a
+// user does: from 1 AU the last opposition converges in some seven starts
+// of eight.
+std::string WaitForReport(TerminalSession& s, bool restartAtPause) {
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
+  int restarts = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(300)) {
     const std::string screen = s.Screen();
     if (screen.find("Best Cycle:") != std::string::npos) return screen;
-    if (screen.find("Program Paused") != std::string::npos) s.Press("Space");
+    if (screen.find("Program Paused") != std::string::npos) {
+      s.Press("Space");
+      if (restartAtPause && restarts < 12) {
+        ++restarts;
+        s.Type("R");
+        if (!s.WaitFor("New Starting Rho (AU)", 30)) break;
+        s.Type("1");
+        s.Press("Enter");
+      }
+      usleep(500000);
+    }
     usleep(100000);
   }
   ADD_FAILURE() << "no report\n" << s.Screen();
@@ -81,10 +95,10 @@ struct Fit {
 };
 
 // Accepts the options (the fit starts) and waits for its report.
-Fit RunFit(TerminalSession& s) {
+Fit RunFit(TerminalSession& s, bool restartAtPause = false) {
   const auto t0 = std::chrono::steady_clock::now();
   s.Press("Enter");
-  const std::string screen = WaitForReport(s);
+  const std::string screen = WaitForReport(s, restartAtPause);
   Fit f;
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_NE(screen.find("Converged"), std::string::npos) << screen;
@@ -150,7 +164,7 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
     std::ofstream(folder + "/ARC19.POS") << arc << "0\n";
 
     ChoosePositions(s, "ARC19");
-    const Fit opposition = RunFit(s);
+    const Fit opposition = RunFit(s, true);
     EXPECT_EQ(opposition.used, 108);
     EXPECT_LT(opposition.sigmaArcsec, 1.0);
 

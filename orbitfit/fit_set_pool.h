@@ -5,7 +5,10 @@
 // many workers there are or on which one takes a task.
 //
 // The interface is small on purpose: Start, Finished, WaitFor, Wait. Another
-// pool that can run a batch of tasks may stand behind it.
+// pool that can run a batch of tasks may stand behind it, as long as it
+// takes the tasks in index order: a task may wait for an earlier one (in a
+// run's first cycle the partial sets wait for set 0, which records the
+// planets they read back), so task 0 must never wait behind the others.
 #pragma once
 
 #include <condition_variable>

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "output/graphic_menu_hooks.h"
 #include "output/sky_grid.h"
 
 // The catalogue objects of the sky views as the view coordinates read them:
@@ -80,7 +81,10 @@ struct GraphicState {
   Vec3 ZenithAxis{0, 0, 1}, GridPole{0, 0, 1}, HorizonAxis{0, 0, 1};
   double ZenithRotationCos = 1, ZenithRotationSin = 0;
 
-  // Values of the frame that the run loop copies in before GraphicCoord.
+  // Values of the frame that the run loop copies in before GraphicCoord,
+  // and the obliquity of the display frame's equinox (cosine, sine) that
+  // the output frame used or would use for the ecliptic.
+  double DisplayObliquityCos = 0.917482062069181825744, DisplayObliquitySin = 0.397777155931913701597;
   double LocalSiderealTime = 0;
   double ObliquitySin2006 = 0.397776969882123650989, ObliquityCos2006 = 0.917482142731615291396;
   std::array<double, 4> MeanPlaneRotation{1, 0, 1, 0}, OrbitPlaneRotation{1, 0, 1, 0};
@@ -112,6 +116,11 @@ struct GraphicState {
   std::vector<int32_t> DepthTag;
   std::vector<double> DepthKey;
 
+  // Constellations highlighted by the name search (1..88, 0 none): the
+  // boundary, and the stars (the abbreviation's three characters and a zero
+  // byte read as one little-endian integer).
+  int32_t HighlightConstellation = 0, HighlightStarConstellation = 0;
+
   // Kept by the graphic menu between frames.
   int32_t PictureCount = 0;
   std::string PictureDate;  // the date text last written into a picture
@@ -119,6 +128,20 @@ struct GraphicState {
   int32_t CleanStart = -1;  // the next call starts with a cleared window
   double LastRefresh = 0;   // seconds timer of the last window refresh
   int32_t NoDisplayNoted = 0;  // the user was told that no window can be shown
+  // Frame recording: on, frames wanted and recorded, steps between frames,
+  // the step counter, and the menu row of the AutoFrames line (where the
+  // number of each picture is shown).
+  int32_t Recording = 0, FramesWanted = 0, FramesRecorded = 0, FrameSeparation = 1;
+  int32_t FrameStepCounter = -1, AutoFramesRow = 0;
+  int32_t HelpRecord = 0;      // help page a right click on a menu line asked for
+  int32_t ColourKeyIndex = 1;  // next colour of the hidden colour key (1..25)
+  // The direction at the field centre kept across a change of frame, put
+  // back on the view axis at the next call (aimPending).
+  Vec3 StoredDirection{1, 0, 0};
+
+  // The main program's dialogs, help pages and site library, and the star
+  // picker and star search of the star layers.
+  GraphicMenuHooks Hooks;
 
   // The seconds timer (seconds since midnight); tests put a fixed clock here.
   std::function<double()> Timer;

@@ -26,6 +26,8 @@ struct MenuFixture {
   GraphicState g;
   OptionFlags opt;
   RunState run;
+  BodyTable bodies;
+  ObserverSite site;
   GraphicMenuArgs a;
   std::vector<std::string> labels{"day ", "hr  ", "min ", "sec ", "yrJ "};
   int32_t textRows = 44;
@@ -42,6 +44,12 @@ struct MenuFixture {
     g.CleanStart = 0;
     g.Timer = [] { return 1000.0; };
     opt.GraphicWindow = -1;
+    bodies.Resize(12);
+    for (size_t i = 0; i < bodies.BodyName.size(); ++i) {
+      bodies.BodyName[i] = "Body" + std::to_string(i);
+      bodies.ShownFlag[i] = -1;
+    }
+    a.count = 10;
     a.timeUnitLabels = labels;
     a.dateText = "   2021/02/12";
     char pattern[] = "/tmp/graphicmenuXXXXXX";
@@ -56,7 +64,7 @@ struct MenuFixture {
     platform::Graphics().Reset();
     platform::SetCurrentConsole(nullptr);
   }
-  void Run() { GraphicToggles(*console, g, opt, run, textRows, a); }
+  void Run() { GraphicToggles(*console, g, opt, run, bodies, site, textRows, a); }
   std::string Row(int r) { return console->RowText(r); }
 };
 
@@ -199,12 +207,13 @@ TEST(GraphicMenu, KeyIAndAClickOnItsLineSaveNumberedPictures) {
   f.Run();
   EXPECT_TRUE(std::filesystem::exists("ARVEN001.BMP"));
   EXPECT_EQ(f.g.PictureCount, 2);
-  // At 999 pictures the key saves nothing more.
+  // At 999 pictures the key saves nothing more, and says so.
   f.g.PictureCount = 999;
-  f.input->Type("i");
+  f.input->Type("i ");
   f.Run();
   EXPECT_EQ(f.g.PictureCount, 999);
   EXPECT_FALSE(std::filesystem::exists("ARVEN999.BMP"));
+  EXPECT_NE(f.Row(44).find("ARVEN998.BMP is the last picture name"), std::string::npos);
 }
 
 TEST(GraphicMenu, PictureThatCannotBeWrittenIsReportedAndKeepsItsNumber) {
@@ -217,17 +226,6 @@ TEST(GraphicMenu, PictureThatCannotBeWrittenIsReportedAndKeepsItsNumber) {
   EXPECT_EQ(f.g.PictureCount, 0);
   EXPECT_NE(f.Row(44).find("Picture not saved: ARVEN000.BMP"), std::string::npos);
   EXPECT_EQ(f.run.RedrawOnly, -1) << "the menu went on to the Spacebar";
-}
-
-TEST(GraphicMenu, KeysOfLaterVersionsSaySoAndTheMenuGoesOn) {
-  MenuFixture f;
-  f.input->Type("p");
-  f.input->ExtendedKey(platform::key::kUp);
-  f.input->Click(40, 44);  // the prompt row: the next step
-  f.Run();
-  EXPECT_NE(f.Row(44).find("This option is not available in this version"), std::string::npos);
-  EXPECT_EQ(f.opt.PolarView, 0);
-  EXPECT_EQ(f.run.RedrawOnly, -1);
 }
 
 }  // namespace

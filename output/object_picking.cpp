@@ -11,6 +11,8 @@ void PickBodyAtPoint(const PanelView& v, GraphicState& g, const BodyTable& bodie
                      const Vec3& ref, const BodyPanelTables& t) {
   for (int32_t i = 0; i <= n; ++i) {
     const size_t k = static_cast<size_t>(i);
+    // The centre body of a sky view is not drawn; its pixel is an old one.
+    if (i == bodies.CentreBody && v.opt.Orthogonal == 0) continue;
     // Pixels are kept far outside for bodies not drawn; the differences are
     // taken in 64 bits so that no marker overflows.
     if (std::llabs(static_cast<int64_t>(x) - g.ScreenX[k]) < 3 &&

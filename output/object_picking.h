@@ -17,7 +17,8 @@
 // within 2 pixels of it (|x - ScreenX| < 3 and |y - ScreenY| < 3) gets its
 // panel (ShowObjectInfo at row, column; row may be raised), found is set to
 // -1 and, unless the view follows a body, g.TrackedBody = i. Nothing when
-// no body is there (found untouched).
+// no body is there (found untouched). The centre body of a sky view, which
+// is not drawn, is never picked.
 void PickBodyAtPoint(const PanelView& v, GraphicState& g, const BodyTable& bodies, double auInGm,
                      int32_t n, int32_t x, int32_t y, int32_t& row, int32_t column, int32_t& found,
                      const Vec3& ref, const BodyPanelTables& t);

@@ -11,6 +11,7 @@
 #include "platform/graphics_kit.h"
 #include "platform/headless_console.h"
 #include "platform/picture_files.h"
+#include "tests/output/menu_fixture.h"
 
 namespace {
 
@@ -19,54 +20,6 @@ std::string Keys(const std::vector<GraphicMenuLine>& lines) {
   for (const auto& l : lines) k += l.key == '\x1B' ? '~' : l.key;
   return k;
 }
-
-struct MenuFixture {
-  platform::HeadlessBackend* input = nullptr;
-  std::unique_ptr<platform::Console> console;
-  GraphicState g;
-  OptionFlags opt;
-  RunState run;
-  BodyTable bodies;
-  ObserverSite site;
-  GraphicMenuArgs a;
-  std::vector<std::string> labels{"day ", "hr  ", "min ", "sec ", "yrJ "};
-  int32_t textRows = 44;
-  std::filesystem::path saved, folder;
-
-  MenuFixture() {
-    console = platform::MakeHeadlessConsole(input, 114, 44);
-    platform::SetCurrentConsole(console.get());
-    platform::Graphics().Reset();
-    platform::Graphics().SetArea(1, 1, 90, 27);
-    g.GfxCols = 90;
-    g.GfxRows = 27;
-    g.MenuColumn = 92;
-    g.CleanStart = 0;
-    g.Timer = [] { return 1000.0; };
-    opt.GraphicWindow = -1;
-    bodies.Resize(12);
-    for (size_t i = 0; i < bodies.BodyName.size(); ++i) {
-      bodies.BodyName[i] = "Body" + std::to_string(i);
-      bodies.ShownFlag[i] = -1;
-    }
-    a.count = 10;
-    a.timeUnitLabels = labels;
-    a.dateText = "   2021/02/12";
-    char pattern[] = "/tmp/graphicmenuXXXXXX";
-    folder = mkdtemp(pattern);
-    saved = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-  }
-  ~MenuFixture() {
-    std::filesystem::current_path(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    platform::Graphics().Reset();
-    platform::SetCurrentConsole(nullptr);
-  }
-  void Run() { GraphicToggles(*console, g, opt, run, bodies, site, textRows, a); }
-  std::string Row(int r) { return console->RowText(r); }
-};
 
 TEST(GraphicMenu, LinesFollowTheViewKind) {
   GraphicState g;

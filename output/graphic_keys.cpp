@@ -387,7 +387,6 @@ void SpatialOverlap(GraphicMenuSession& s) {
   s.con.PrintAt(21, c + 1, FormatUsing("Count =##.####^^^^ ", overlap * (b2 - b1 + 1)));
   s.con.WaitKey();
   s.con.FlushInput();
-  ClearDialogRows(s, 14, 22);
 }
 
 // --- The option keys ----------------------------------------------------------

@@ -33,6 +33,7 @@ struct MenuFixture {
   std::vector<double> units{1, 24, 1440, 86400, 1 / 365.25};
   std::array<int32_t, 28> cube{};
   int32_t textRows = 44;
+  std::vector<std::string> dialogs;  // what the main program's dialogs were asked
   std::filesystem::path saved, folder;
 
   MenuFixture() {
@@ -79,6 +80,16 @@ struct MenuFixture {
     platform::SetCurrentConsole(nullptr);
   }
   void Run() { GraphicToggles(*console, g, opt, run, bodies, site, textRows, a); }
+  // One call of the menu that may end waiting for a key the script does not
+  // hold (the menu then waits, as it should): false in that case.
+  bool RunOrWait() {
+    try {
+      Run();
+      return true;
+    } catch (const platform::InputScriptExhausted&) {
+      return false;
+    }
+  }
   std::string Row(int r) { return console->RowText(r); }
   std::string Screen() { return console->ScreenText(); }
   // The menu's state as its keys and the navigation see it.

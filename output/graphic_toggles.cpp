@@ -288,8 +288,8 @@ void BottomMessage(platform::Console& c, const GraphicState& g, int32_t textRows
 
 // One pass of frame recording: every FrameSeparation-th step is saved as the
 // next numbered picture, until the frames wanted are recorded or the last
-// picture name is reached.
-void RecordFrame(GraphicMenuSession& s) {
+// picture name is reached. True when the recording ended in this pass.
+bool RecordFrame(GraphicMenuSession& s) {
   GraphicState& g = s.g;
   s.run.RedrawOnly = -1;
   if (g.PictureCount >= 0 && g.PictureCount <= 998 && g.FramesRecorded < g.FramesWanted) {
@@ -317,7 +317,9 @@ void RecordFrame(GraphicMenuSession& s) {
     g.Recording = 0;
     if (lastName && g.FramesRecorded < g.FramesWanted)
       BottomMessage(s.con, g, s.textRows, " Recording stopped: ARVEN998.BMP is the last picture name ");
+    return true;
   }
+  return false;
 }
 
 // The clock lock: the next step is released when the computer's clock (the
@@ -365,7 +367,7 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
 
   bool cleanStart = g.CleanStart != 0;
   g.CleanStart = 0;
-  bool releasedByClock = false;
+  bool releasedByClock = false, recordingEnded = false;
   for (;;) {
     std::string key;
     bool mouseEvent = false;
@@ -441,7 +443,7 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
       run.RedrawOnly = 0;
       g.Recording = 0;
     } else if (g.Recording != 0) {
-      RecordFrame(s);
+      recordingEnded = RecordFrame(s);
     } else {
       run.RedrawOnly = -1;
     }
@@ -449,7 +451,9 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
     if (opt.GraphicWindow == 0) break;
 
     g.MenuIdle = s.key.empty() ? -1 : 0;
-    if (mouseEvent) {
+    // The frame and the menu are drawn once more after a recording, so that
+    // the menu shows the run waiting again.
+    if (mouseEvent || recordingEnded) {
       g.MenuIdle = 0;
       break;
     }

@@ -226,7 +226,7 @@ TEST(GraphicMenu, RecordingWritesTheWantedFramesInOrderThenStops) {
   // One pass per step: the run loop draws the next epoch in between.
   for (int step = 0; step < 5 && f.opt.ContinuousMotion != 0; ++step) {
     canvas.Clear(platform::MakeRgb(10 * step + 10, 0, 0));
-    EXPECT_EQ(f.RunOrWait(), step < 2) << "the menu waits once the recording is done";
+    EXPECT_TRUE(f.RunOrWait()) << "the frame and the menu are drawn again when the recording ends";
   }
   EXPECT_EQ(f.opt.ContinuousMotion, 0);
   EXPECT_EQ(f.g.Recording, 0);

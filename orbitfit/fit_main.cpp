@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "orbitfit/fit_config.h"
 #include "orbitfit/fit_console_frame.h"
 #include "orbitfit/fit_kepler.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/options_menu.h"
 #include "engine/random_numbers.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
@@ -17,34 +19,6 @@ constexpr int32_t kColumns = 83;
 
 void Beep() {
   if (platform::Console* c = platform::CurrentConsole()) c->Beep();
-}
-
-// The options screen as far as it is built: the frame, the program's title,
-// the planetary set in use and the keys that work. Enter accepts, Esc ends
-// the program.
-void OptionsScreen(FitState& s, platform::Console& c) {
-  DrawFitConsoleFrame(c, 14, 1, s.ConsoleRows);
-  c.Color(11, 1);
-  c.PrintAt(3, 22, "TULIK  -  Orbit Determination of a Minor Body");
-  c.Color(15, 1);
-  c.PrintAt(5, 12, "Least-squares fit of an orbit to its observations over a full");
-  c.PrintAt(6, 12, "numerical integration of the N-body system.");
-  c.Color(14, 1);
-  c.PrintAt(9, 12, "Planetary set:  " + std::to_string(s.MinorPlanetSet) +
-                       (s.EarthSatellite != 0 ? "  (Earth satellite)" : ""));
-  c.PrintAt(10, 12, "Positions file: " + s.PositionsFileName);
-  c.Color(10, 1);
-  c.PrintAt(s.ConsoleRows - 4, 12, "Enter  Accept the options");
-  c.PrintAt(s.ConsoleRows - 3, 12, "Esc    End of program");
-  c.Color(14, 1);
-  for (;;) {
-    const std::string k = c.WaitKey();
-    if (k == "\x1b") {
-      s.QuitRequested = -1;
-      return;
-    }
-    if (k == "\r") return;
-  }
 }
 
 // A message on the options frame, answered by any key.
@@ -103,13 +77,15 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
     s.JumpMode = 0;
     s.MenuRequest = 0;
     s.BaseStep = 3;
+    ReadFitConfig(s);
     if (s.NonGravAlpha == 0) s.NonGravAlpha = 0.111262L;
     if (s.ResetAutoStart != 0) {
       s.ResetAutoStart = 0;
       s.AutoStartingCond = 0;
     }
-    OptionsScreen(s, c);
+    ToggleOptions(s, c);
     if (s.WeightedFitting == 0) s.WeightFactor = 1;
+    WriteFitConfig(s);
     if (s.QuitRequested != 0) break;
 
     std::string note;

@@ -114,6 +114,7 @@ class TerminalBackend : public ConsoleBackend {
     view_top_ = std::max(0, std::min(view_top_, s.rows - LINES));
     const int rows = std::min(s.rows - view_top_, LINES), cols = std::min(s.columns, COLS);
     columns_ = s.columns;
+    rows_ = s.rows;
     const int shift = s.columns > 0 ? ((shift_ % s.columns) + s.columns) % s.columns : 0;
     for (int r = 0; r < LINES; ++r) {
       for (int c = 0; c < COLS; ++c) {
@@ -152,7 +153,8 @@ class TerminalBackend : public ConsoleBackend {
     for (size_t i = before; i < out.size(); ++i) {
       InputEvent& e = out[i];
       if (e.kind == InputEvent::Kind::kWheel) {
-        view_top_ += 3 * e.event;  // kept in range at the next showing
+        // Kept in range at once: a click read in the same batch maps through it.
+        view_top_ = std::max(0, std::min(view_top_ + 3 * e.event, rows_ - LINES));
         e.kind = InputEvent::Kind::kResize;
       } else if (e.kind == InputEvent::Kind::kMouse) {
         e.row += view_top_;  // terminal row to console row
@@ -273,6 +275,7 @@ class TerminalBackend : public ConsoleBackend {
   int mask_ = 0;
   KeyDecoder decoder_;
   int view_top_ = 0;         // console rows above the terminal's first row
+  int rows_ = 0;             // console rows at the last showing
   int shift_ = 0;            // console columns turned to the right end of the view
   int columns_ = 0;          // console columns at the last showing
   int last_cursor_row_ = 0;

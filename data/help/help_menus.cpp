@@ -5,6 +5,7 @@
 #include "core/integration_options.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
+#include "orbitfit/fit_help_keys.h"
 #include "output/graphic_toggles.h"
 
 const std::vector<HelpMenu>& HelpMenus() {
@@ -17,6 +18,8 @@ const std::vector<HelpMenu>& HelpMenus() {
       {"HELP", kElementHelpMenu, kElementKeys},
       {"HELP", kIntegrationHelpMenu, kIntegrationHelpKeys},
       {"HELP", kSearchHelpMenu, kSearchHelpKeys},
+      {kFitHelpStem, kOptionsHelpMenu, kOptionsHelpKeys},
+      {kFitHelpStem, kRunMenuHelpMenu, kRunMenuHelpKeys},
   };
   return menus;
 }

@@ -278,7 +278,8 @@ TEST_F(GraphicMenuRun, ARightClickOnTheWorldMapSetsTheSiteOfTheNextTopocentricLi
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
   s.Type("T");
-  ASSERT_TRUE(s.WaitFor("Topocentric"));
+  ASSERT_TRUE(s.WaitFor("T   Topocentric    On"));
+  ASSERT_TRUE(s.WaitFor("Lat ="));
   const std::string text = s.Screen();
   std::smatch m;
   ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(Lat = +([\d.]+)\S* ([NS]) +Lon = +([\d.]+)\S* ([EW]))")))

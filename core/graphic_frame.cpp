@@ -116,16 +116,37 @@ void EnsureGraphicTables(MainProgram& m) {
   if (!g.Hooks.ShowHelp) ConnectMenuHooks(m);
 }
 
-// A body the view depended on that is no longer in the run (removed by a
-// collision or a new body set): the view goes back to its default.
+// A body the view depended on that is no longer in the run: the view goes
+// back to its default. A removal moves the last body into the removed one's
+// place, so the followed body is known by its name: found at another place
+// it is followed there.
 void DropRemovedViewBodies(MainProgram& m) {
   GraphicState& g = m.Graphic;
   OptionFlags& o = m.Options;
+  const BodyTable& b = m.Bodies;
   const int32_t n = m.LastBody;
-  if (o.PickedBodyView != 0 && (g.TrackedBody < 0 || g.TrackedBody > n)) {
-    o.PickedBodyView = 0;
-    g.ViewPanned = 0;
-    o.ResetViewAxis = -1;
+  auto nameAt = [&](int32_t i) { return b.BodyName[static_cast<size_t>(i)]; };
+  if (o.PickedBodyView != 0) {
+    const bool inRun = g.TrackedBody >= 0 && g.TrackedBody <= n;
+    if (inRun && (g.TrackedName.empty() || g.TrackedNameIndex != g.TrackedBody)) {
+      g.TrackedName = nameAt(g.TrackedBody);  // a new body to follow
+      g.TrackedNameIndex = g.TrackedBody;
+    } else if (!inRun || nameAt(g.TrackedBody) != g.TrackedName) {
+      int32_t found = -1;
+      for (int32_t i = 0; i <= n && found < 0; ++i)
+        if (nameAt(i) == g.TrackedName) found = i;
+      if (found >= 0) {
+        g.TrackedBody = g.TrackedNameIndex = found;
+      } else {
+        o.PickedBodyView = 0;
+        g.ViewPanned = 0;
+        o.ResetViewAxis = -1;
+      }
+    }
+  }
+  if (o.PickedBodyView == 0) {
+    g.TrackedName.clear();
+    g.TrackedNameIndex = -1;
   }
   if (g.OrbitPlane < 0 || g.OrbitPlane > n) g.OrbitPlane = 0;
   if (o.DirectionalView != 0 && (g.OrientedBody < 0 || g.OrientedBody > n)) o.DirectionalView = 0;

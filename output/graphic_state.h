@@ -64,6 +64,8 @@ struct GraphicState {
   int32_t SouthUp = 0, MarkBodies = 0, ConstellationBoundaries = 0;
   int32_t ViewPanned = 0;    // the view axis was moved by the user
   int32_t TrackedBody = 0;   // the body the view follows (PickedBodyView)
+  std::string TrackedName;   // its name and place when the view began to follow it
+  int32_t TrackedNameIndex = -1;
   int32_t OrbitPlane = 0;    // body whose orbit plane is the view plane, 0 none
   int32_t SwitchYZ = 0, OrientedBody = 0;
   int32_t BrightnessOffset = 0, BrightnessStep = 0;

@@ -147,19 +147,41 @@ TEST(GraphicPass, AChangeOfFrameKeepsTheBodyAtTheCentreWithinAPixel) {
 }
 
 TEST(GraphicPass, AViewBodyThatLeftTheRunGivesTheDefaultView) {
-  GraphicRoad r;
-  r.StartModel3();
-  r.OpenWindow();
-  GraphicState& g = r.m->Graphic;
-  r.Pass("");
-  r.m->Options.PickedBodyView = -1;
-  g.TrackedBody = r.m->LastBody + 3;  // removed since it was picked
-  g.ViewAxis = {0, 0.6, 0.8};
-  g.OrbitPlane = r.m->LastBody + 1;
-  r.Pass("K");
-  EXPECT_EQ(r.m->Options.PickedBodyView, 0);
-  EXPECT_EQ(g.ViewAxis, (Vec3{1, 0, 0}));
-  EXPECT_EQ(g.OrbitPlane, 0);
+  // The followed body (Mars) removed from the run: its place taken by the
+  // last body, as a removal leaves the tables, or gone beyond the last body.
+  // A body that was only moved to another place is followed there.
+  enum Case { kTakenByTheLast, kBeyondTheLast, kMovedElsewhere };
+  for (Case c : {kTakenByTheLast, kBeyondTheLast, kMovedElsewhere}) {
+    GraphicRoad r;
+    r.StartModel3();
+    r.OpenWindow();
+    GraphicState& g = r.m->Graphic;
+    BodyTable& b = r.m->Bodies;
+    const size_t last = static_cast<size_t>(r.m->LastBody);
+    r.Pass("");
+    r.m->Options.PickedBodyView = -1;
+    g.TrackedBody = 4;
+    r.Pass("K");
+    ASSERT_EQ(r.m->Options.PickedBodyView, -1) << "Mars is followed";
+    EXPECT_NEAR(g.ViewAxis[0], g.ViewX[4], 1e-12);
+    if (c == kTakenByTheLast) b.BodyName[4] = b.BodyName[last];
+    if (c == kBeyondTheLast) {
+      g.TrackedBody = r.m->LastBody + 1;
+      b.BodyName[4] = "VESTA";
+    }
+    if (c == kMovedElsewhere) std::swap(b.BodyName[4], b.BodyName[5]);
+    g.OrbitPlane = r.m->LastBody + 1;
+    r.Pass("K");
+    EXPECT_EQ(g.OrbitPlane, 0) << c;
+    if (c == kMovedElsewhere) {
+      EXPECT_EQ(r.m->Options.PickedBodyView, -1);
+      EXPECT_EQ(g.TrackedBody, 5);
+      EXPECT_NEAR(g.ViewAxis[0], g.ViewX[5], 1e-12);
+    } else {
+      EXPECT_EQ(r.m->Options.PickedBodyView, 0) << c;
+      EXPECT_EQ(g.ViewAxis, (Vec3{1, 0, 0})) << c;
+    }
+  }
 }
 
 TEST(GraphicPass, TheOrbitPlaneKeyShowsTheOrbitEdgeOn) {

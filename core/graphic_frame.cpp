@@ -1,9 +1,11 @@
 #include "core/graphic_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
 #include "core/file_dialogs.h"
+#include "core/graphic_stars.h"
 #include "core/help_pages.h"
 #include "core/observatory_codes.h"
 #include "core/path_lookup.h"
@@ -113,6 +115,15 @@ void EnsureGraphicTables(MainProgram& m) {
     g.Resize(static_cast<int32_t>(std::max(need, m.Bodies.BodyName.size())) - 3,
              m.Values.StarCapacity);
   if (g.Grid.SkyGridMeridianDirX.empty()) BuildSkyGrid(g.Grid);
+  // The per-star tables hold every loaded star.
+  const size_t stars = static_cast<size_t>(std::max(m.Stars.StarCount, 0)) + 2;
+  if (g.StarViewX.size() < stars) {
+    g.StarViewX.resize(stars, 0);
+    g.StarViewY.resize(stars, 0);
+    g.StarScreenX.resize(stars, -16);
+    g.StarScreenY.resize(stars, -16);
+  }
+  ConnectSkyObjects(m);
   if (!g.Hooks.ShowHelp) ConnectMenuHooks(m);
 }
 

@@ -6,6 +6,7 @@
 #include "common/rounding.h"
 #include "engine/elementary.h"
 #include "engine/rotations.h"
+#include "output/star_brightness.h"
 #include "platform/graphics_kit.h"
 
 namespace {
@@ -166,11 +167,7 @@ void GraphicCoord(GraphicState& g, const OptionFlags& opt, const BodyTable& bodi
   // Stars down to the brightness level, and the constellation boundaries.
   const SkyObjects& so = g.Sky;
   if (sky && opt.StarsShown != 0) {
-    int32_t level = 12 - g.BrightnessOffset - (g.BWMap != 0 ? 4 : 0);
-    level = std::max(level, 0);
-    g.FirstStarIndex = static_cast<size_t>(level) < so.MagnitudeStartIndex.size()
-                           ? so.MagnitudeStartIndex[static_cast<size_t>(level)]
-                           : 1;
+    g.FirstStarIndex = FirstDrawnStar(g);
     g.ShownStarCount = so.StarCount - g.FirstStarIndex + 1;
     for (int32_t k = std::max(g.FirstStarIndex, 1); k <= so.StarCount; ++k) {
       if (static_cast<size_t>(k) >= so.StarOrder.size()) break;

@@ -14,6 +14,7 @@
 #include "output/cloud_statistics.h"
 #include "output/graphic_coord.h"
 #include "output/object_picking.h"
+#include "output/star_brightness.h"
 #include "output/view_navigation.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
@@ -259,7 +260,7 @@ void ObjectSearch(GraphicMenuSession& s) {
     ClearDialogRows(s, 11, 15);
     return;
   }
-  Located found;
+  LocatedObject found;
   Vec3 position{1, 0, 0};
   if (text == "X") {
     double lambda = 0, beta = 0;
@@ -267,7 +268,7 @@ void ObjectSearch(GraphicMenuSession& s) {
     if (g.Hooks.InputSkyPosition) g.Hooks.InputSkyPosition(9, c, lambda, beta, label);
     position = {std::cos(lambda) * std::cos(beta), std::sin(lambda) * std::cos(beta), std::sin(beta)};
     found.kind = 2;
-    found.index = 0;
+    found.found = 0;
     int32_t W = 0, H = 0, x = 0, y = 0;
     SkyToPixel(g, o, W, H, x, y, g.ViewAxis, position);
     if (x > 0 && x < W && y > 0 && y < H) {
@@ -280,7 +281,7 @@ void ObjectSearch(GraphicMenuSession& s) {
     platform::GfxSyncCursor();
     text = label;
   } else {
-    found = LocateByName(g, s.bodies, o, s.a.count, text, g.Hooks);
+    found = LocateByName(g, o, s.bodies, s.a.count, text);
   }
   ClearDialogRows(s, 11, o.Topocentric != 0 ? 15 : 16);
   if (found.kind != 0) {
@@ -299,10 +300,10 @@ void ObjectSearch(GraphicMenuSession& s) {
     // star's or the typed position's.
     Vec3 d = position;
     const bool body = found.kind == 1;
-    const size_t i = static_cast<size_t>(found.index);
+    const size_t i = static_cast<size_t>(found.found);
     if (body) {
       d = {g.ViewX[i], g.ViewY[i], g.ViewZ[i]};
-    } else if (found.index > 0 && i < g.Sky.StarDirX.size()) {
+    } else if (found.found > 0 && i < g.Sky.StarDirX.size()) {
       d = {g.Sky.StarDirX[i], g.Sky.StarDirY[i], g.Sky.StarDirZ[i]};
     }
     if (k == "D") {
@@ -313,17 +314,17 @@ void ObjectSearch(GraphicMenuSession& s) {
         Clear();
       } else if (s.Sky()) {
         o.PickedBodyView = -1;
-        g.TrackedBody = found.index;
+        g.TrackedBody = found.found;
         g.ViewPanned = 0;
-        if (found.index == g.OrientedBody) o.DirectionalView = 0;
+        if (found.found == g.OrientedBody) o.DirectionalView = 0;
       } else {
-        s.bodies.CentreBody = found.index;
+        s.bodies.CentreBody = found.found;
         o.Planetocentric = -1;
         g.ViewPanned = 0;
-        if (found.index == s.bodies.EarthIndex) {
+        if (found.found == s.bodies.EarthIndex) {
           o.Planetocentric = 0;
           o.Geocentric = -1;
-        } else if (found.index == 0) {
+        } else if (found.found == 0) {
           o.Planetocentric = 0;
           o.Geocentric = 0;
         }
@@ -650,7 +651,6 @@ void ApplyGraphicKey(GraphicMenuSession& s) {
       case ']':
         if (sky && stars) {
           g.ConstellationBoundaries = Toggle(g.ConstellationBoundaries);
-          o.ConstBound = g.ConstellationBoundaries;
         }
         break;
       case '\'':

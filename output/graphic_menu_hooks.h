@@ -1,8 +1,6 @@
-// What the graphic menu asks of the main program and of the star layers:
-// the main program's small dialogs, its help pages and site library, and
-// the star picker and the star part of the name search. The main program
-// fills these in; a hook left empty makes its key do nothing (tests set the
-// ones they need).
+// What the graphic menu asks of the main program: its small dialogs, its
+// help pages and its site library. The main program fills these in; a hook
+// left empty makes its key do nothing (tests set the ones they need).
 #pragma once
 
 #include <cstdint>
@@ -10,22 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/extended.h"
 
 // A named site of the geographic site library as the world map reads it.
 struct MapSite {
   std::string Name;
   float Latitude = 0, Longitude = 0;  // degrees, east positive
-};
-
-// What the star branch of the name search found: kind 0 nothing, 2 a star
-// by number, name or designation, 3 a star by numbered designation; the
-// star's number and the pixel the pointer goes to; constellation set when
-// the text named a constellation (highlighted; the pointer stays).
-struct StarLocation {
-  int32_t kind = 0, star = 0;
-  int32_t targetX = 0, targetY = 0;
-  bool constellation = false;
 };
 
 struct GraphicMenuHooks {
@@ -50,12 +37,4 @@ struct GraphicMenuHooks {
   std::function<void(int32_t record)> ShowHelp;
   // The sites of the geographic site library, for the world map.
   std::function<const std::vector<MapSite>&()> Sites;
-  // The star picker: the drawn star nearest the pixel (x, y) within 1, 2,
-  // then 3 pixels, its panel shown at (row, column); found set to -1 and
-  // star to its number when one was found.
-  std::function<void(Ext time, int32_t x, int32_t y, int32_t row, int32_t column,
-                     int32_t& found, double refX, double refY, double refZ, int32_t& star)>
-      PickStar;
-  // The star part of the name search for a trimmed, upper-case text.
-  std::function<StarLocation(const std::string& text)> LocateStar;
 };

@@ -27,15 +27,45 @@
 // star numbers in drawing order (positions 1..StarCount, faintest first) with
 // the first position of each brightness level, the stars' current unit
 // directions, and the constellation boundary points 1..BoundaryPointCount.
-// Empty spans and zero counts when no star library is loaded.
+// The catalogue's own fields for the drawing, the star panel and the
+// searches by name: kind (negative for a deep-sky object), label code (name
+// index x 2097152 + class code x 8192 + designation index), size, library
+// number, catalogue magnitude, coded direction and motion, the name and
+// designation texts with the constellation code of each designation, the
+// constellation of each boundary point with the abbreviations, and the
+// colour and spectral-type tables. Empty spans and zero counts when no star
+// library is loaded.
 struct SkyObjects {
   int32_t StarCount = 0;
   std::span<const int32_t> StarOrder;
   std::span<const int32_t> MagnitudeStartIndex;
-  std::span<const int16_t> StarMagCode;  // magnitude code per drawing position
+  std::span<const int16_t> StarMagCode;  // brightness key per drawing position
   std::span<const double> StarDirX, StarDirY, StarDirZ;
   int32_t BoundaryPointCount = 0;
   std::span<const double> BoundaryDirX, BoundaryDirY, BoundaryDirZ;
+
+  // Per catalogue entry (star number 1..StarCount).
+  std::span<const int32_t> StarKindValue;      // |value|: distance in 0.001 pc
+  std::span<const int32_t> StarLabelCode;
+  std::span<const uint8_t> StarSizeCode;       // deep-sky object: size in 10"
+  std::span<const int32_t> StarLibraryNumber;
+  std::span<const int16_t> StarCatalogMag;     // MOD 1024: 40 V + 31
+  std::span<const int32_t> StarCatalogDirX, StarCatalogDirY, StarCatalogDirZ;  // unit x 2e9
+  std::span<const int32_t> StarMotionX, StarMotionY, StarMotionZ;  // 2.5e-14 per day
+  // Names 1..StarNameCount and designations 1..StarDesigCount (16
+  // characters, entry 0 empty), the constellation code of each designation
+  // (its last three characters read as a little-endian number).
+  std::span<const std::string> StarNameText, StarDesignationText;
+  std::span<const int32_t> DesignationConstellation;
+  // Constellation number of each boundary point, abbreviations 1..88.
+  std::span<const int32_t> BoundaryConstellation;
+  std::span<const std::string> ConstellationAbbrev;
+  // Star colours by row 0..9 and level -128..127 (at level + 128), the
+  // deep-sky colours by level, the spectral types by class code 0..80.
+  const std::array<std::array<int32_t, 256>, 10>* StarClassColors = nullptr;
+  const std::array<int32_t, 256>* NebulaColors = nullptr;
+  std::span<const std::string> SpectralTypeText;
+  std::string ImgFolder;  // the deep-sky pictures "<name>.RLE"
 };
 
 using Vec3 = std::array<double, 3>;
@@ -108,8 +138,13 @@ struct GraphicState {
   std::vector<int32_t> ScreenX, ScreenY;
   // The three magnitude values per body for the graphic menu.
   std::vector<float> MagnitudeShown, AngleShownA, AngleShownB;
-  // Per star: view coordinates in units of 1/200000000 radian.
+  // Per star: view coordinates in units of 1/200000000 radian, and the
+  // pixel where the star was drawn (-16 when it lay off the window).
   std::vector<int32_t> StarViewX, StarViewY;
+  std::vector<int32_t> StarScreenX, StarScreenY;
+  // The constellation whose boundary is highlighted (1..88) and the
+  // constellation code whose stars are (as DesignationConstellation); 0 none.
+  int32_t HighlightConstellation = 0, HighlightStarConstellation = 0;
 
   // Kept by the drawing between frames.
   int32_t TraceStarted = 0, TraceFrameCount = 0, NameFrameCount = 0;
@@ -117,11 +152,6 @@ struct GraphicState {
   double LastDisplayTime = -1;
   std::vector<int32_t> DepthTag;
   std::vector<double> DepthKey;
-
-  // Constellations highlighted by the name search (1..88, 0 none): the
-  // boundary, and the stars (the abbreviation's three characters and a zero
-  // byte read as one little-endian integer).
-  int32_t HighlightConstellation = 0, HighlightStarConstellation = 0;
 
   // Kept by the graphic menu between frames.
   int32_t PictureCount = 0;

@@ -38,9 +38,9 @@ std::string TrimUpper(const std::string& s) {
 
 }  // namespace
 
-Located LocateByName(GraphicState& g, BodyTable& bodies, OptionFlags& opt, int32_t n,
-                     std::string& text, const GraphicMenuHooks& hooks) {
-  Located r;
+LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies, int32_t n,
+                           std::string& text) {
+  LocatedObject r;
   g.HighlightStarConstellation = 0;
   g.HighlightConstellation = 0;
   const int32_t W = platform::GfxMetrics(2), H = platform::GfxMetrics(7);
@@ -60,21 +60,20 @@ Located LocateByName(GraphicState& g, BodyTable& bodies, OptionFlags& opt, int32
           if (bodies.ShownFlag[static_cast<size_t>(j)] == 0) opt.HidePlanets = -1;
       }
       r.kind = 1;
-      r.index = i;
+      r.found = i;
       tx = g.ScreenX[k];
       ty = g.ScreenY[k];
       break;
     }
   }
-  if (r.kind == 0 && hooks.LocateStar) {
-    const StarLocation s = hooks.LocateStar(text);
-    if (s.constellation) return r;
+  if (r.kind == 0) {
+    const StarFound s = LocateStarByName(g, text);
+    if (s.kind == 0) return r;  // nothing, or a constellation (highlighted)
     r.kind = s.kind;
-    r.index = s.star;
+    r.found = s.star;
     tx = s.targetX;
     ty = s.targetY;
   }
-  if (r.kind == 0) return r;
   if (tx > 0 && tx < W && ty > 0 && ty < H) {
     platform::DrawFrom(tx, ty);
     r.placed = -1;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/suite_state.h"
-#include "output/graphic_menu_hooks.h"
 #include "output/graphic_state.h"
 #include "output/info_panels.h"
+#include "output/star_picking.h"
 
 // Given the highest body index n and a pixel (x, y); the first body i drawn
 // within 2 pixels of it (|x - ScreenX| < 3 and |y - ScreenY| < 3) gets its
@@ -23,20 +23,21 @@ void PickBodyAtPoint(const PanelView& v, GraphicState& g, const BodyTable& bodie
                      int32_t n, int32_t x, int32_t y, int32_t& row, int32_t column, int32_t& found,
                      const Vec3& ref, const BodyPanelTables& t);
 
-// What the name search found: kind 0 nothing, 1 a body, 2 a star by number,
-// name or designation, 3 a star by numbered designation; the body index or
-// star number; placed -1 when the pointer was put on it, 0 when it lies
-// outside the window (the pointer then goes just beyond the lower right
-// corner).
-struct Located {
-  int32_t kind = 0, index = 0, placed = 0;
+// What LocateByName found: kind 0 nothing, 1 a body (index), 2 a star by
+// library number, name, catalogue or lettered designation, 3 a star by
+// numbered designation (star number); placed is -1 when the pointer was put
+// on it, 0 when it lies outside the window.
+struct LocatedObject {
+  int32_t found = 0, kind = 0, placed = 0;
 };
 
 // Given the highest body index n and the text (upper-cased and trimmed in
 // place); clears both constellation highlights, then finds the first body
 // whose name contains the text (a hidden one is shown again, and
-// HidePlanets stays on only while another body is hidden), else asks the
-// star layers (locateStar, when given). Puts the drawing point and the
-// window's pointer on what was found.
-Located LocateByName(GraphicState& g, BodyTable& bodies, OptionFlags& opt, int32_t n,
-                     std::string& text, const GraphicMenuHooks& hooks);
+// HidePlanets stays on only while another body is hidden), else a
+// constellation, star or deep-sky object by the star layers' search
+// (LocateStarByName, star_picking.h). Puts the drawing point and the
+// window's pointer on what was found (just beyond the lower right corner
+// when it lies outside the window; a constellation only highlights).
+LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies, int32_t n,
+                           std::string& text);

@@ -7,6 +7,8 @@
 #include "output/graphic_coord.h"
 #include "output/graphic_window_setup.h"
 #include "output/object_picking.h"
+#include "output/star_brightness.h"
+#include "output/star_picking.h"
 #include "output/world_map_picker.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
@@ -120,13 +122,6 @@ int32_t ZoomStepsOf(const GraphicState& g) {
   return std::isfinite(z) && std::fabs(z) < 1e9 ? ToInt32(z) : 0;
 }
 
-void RecomputeStarBrightness(GraphicState& g) {
-  const double q = RoundHalfEven(4 * std::log2(g.ReferenceField / g.FieldHalfHeight));
-  const int32_t z = std::isfinite(q) ? std::min(40, ToInt32(std::max(q, -1e9))) : 0;
-  if (-8 - z > g.BrightnessStep) g.BrightnessStep = -z - 8;
-  g.BrightnessOffset = -(g.BrightnessStep + z);
-}
-
 void BreakTraces(GraphicState& g, int32_t count) {
   for (int32_t i = 0; i <= count && i < static_cast<int32_t>(g.ScreenX.size()); ++i) {
     g.ScreenX[static_cast<size_t>(i)] = 32765;
@@ -167,10 +162,10 @@ void MousePressInWindow(GraphicMenuSession& s, int32_t button, int32_t x, int32_
         }
         return;
       }
-      if (o.StarsShown != 0 && o.ContinuousMotion == 0 && g.Hooks.PickStar) {
+      if (o.StarsShown != 0 && o.ContinuousMotion == 0) {
         int32_t star = 0;
-        g.Hooks.PickStar(s.a.time, x, y, s.textRows - 12, s.column, found, ref[0], ref[1], ref[2],
-                         star);
+        PickStarAtPoint(s.con, g, o, s.a.time, x, y, s.textRows - 12, s.column, found, ref, star,
+                        s.textRows);
         const size_t k = static_cast<size_t>(star);
         if (found != 0 && star > 0 && k < g.Sky.StarDirX.size()) {
           g.ViewAxis = {g.Sky.StarDirX[k], g.Sky.StarDirY[k], g.Sky.StarDirZ[k]};
@@ -196,9 +191,10 @@ void MousePressInWindow(GraphicMenuSession& s, int32_t button, int32_t x, int32_
   int32_t found = 0, row = s.textRows - 13;
   const Vec3 ref = g.ViewAxis;
   PickBodyAtPoint(panels, g, s.bodies, s.a.auInGm, n, x, y, row, s.column, found, ref, tables);
-  if (found == 0 && s.Sky() && o.StarsShown != 0 && g.Hooks.PickStar) {
+  if (found == 0 && s.Sky() && o.StarsShown != 0) {
     int32_t star = 0;
-    g.Hooks.PickStar(s.a.time, x, y, s.textRows - 12, s.column, found, ref[0], ref[1], ref[2], star);
+    PickStarAtPoint(s.con, g, o, s.a.time, x, y, s.textRows - 12, s.column, found, ref, star,
+                    s.textRows);
   }
   if (found == 0) {
     double readAngle = angle;

@@ -33,11 +33,6 @@ bool VerticalTurn(Vec3& v, int32_t d, double fieldHalfHeight);
 // height)), 0 when it cannot be formed.
 int32_t ZoomStepsOf(const GraphicState& g);
 
-// The star brightness for the zoom: the brightness step kept at least
-// -8 - z (z = min(40, round(4 log2(reference / half height)))) and the
-// offset -(step + z), so that zooming in shows fainter stars.
-void RecomputeStarBrightness(GraphicState& g);
-
 // A mouse press of button (platform::mouse codes) at pixel (x, y) of the
 // graphic area: the right button centres the view on a body (following it
 // in sky views, making it the centre in orthogonal views), on a star or on

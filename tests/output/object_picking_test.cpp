@@ -40,51 +40,34 @@ TEST(PickBody, TheFirstBodyWithinTwoPixelsIsPicked) {
   EXPECT_EQ(f.g.TrackedBody, 7);
 }
 
-TEST(LocateByName, BodiesFirstThenTheStarLayers) {
+TEST(LocateByName, APartOfABodysNameFindsItBeforeAnyStar) {
   MenuFixture f;
   f.bodies.BodyName[4] = "Mars";
   f.bodies.BodyName[8] = "Marsden";
   f.bodies.BodyName[9] = "Ceres";
   f.DrawnAt(4, 200, 100);
   f.DrawnAt(9, 900, 50);  // beyond the right edge
-  int starCalls = 0;
-  f.g.Hooks.LocateStar = [&](const std::string& text) {
-    ++starCalls;
-    StarLocation s;
-    if (text == "ORI") s.constellation = true;
-    if (text == "BETELGEUSE") {
-      s.kind = 2;
-      s.star = 58;
-      s.targetX = 300;
-      s.targetY = 30;
-    }
-    return s;
-  };
   f.g.HighlightConstellation = 7;
   struct Row {
     std::string typed, text;
-    int32_t kind, index, placed, x, y;
+    int32_t kind, found, placed, x, y;
   };
-  // A part of a name finds the first body that holds it, before any star;
-  // a body outside the window puts the pointer just beyond the corner; a
-  // star comes from the star layers; a constellation moves nothing.
+  // A body outside the window puts the pointer just beyond the corner;
+  // without a star library nothing else is found and the pointer stays.
   const Row rows[] = {{" mar ", "MAR", 1, 4, -1, 200, 100},
                       {"ceres", "CERES", 1, 9, 0, 722, 434},
-                      {"Betelgeuse", "BETELGEUSE", 2, 58, -1, 300, 30},
-                      {"ori", "ORI", 0, 0, 0, 300, 30},
-                      {"Vega", "VEGA", 0, 0, 0, 300, 30}};
+                      {"Vega", "VEGA", 0, 0, 0, 722, 434}};
   for (const Row& r : rows) {
     std::string text = r.typed;
-    const Located l = LocateByName(f.g, f.bodies, f.opt, 10, text, f.g.Hooks);
+    const LocatedObject l = LocateByName(f.g, f.opt, f.bodies, 10, text);
     EXPECT_EQ(text, r.text);
     EXPECT_EQ(l.kind, r.kind) << r.typed;
-    EXPECT_EQ(l.index, r.index) << r.typed;
+    EXPECT_EQ(l.found, r.found) << r.typed;
     EXPECT_EQ(l.placed, r.placed) << r.typed;
     EXPECT_EQ(platform::MouseOverX(), r.x) << r.typed;
     EXPECT_EQ(platform::MouseOverY(), r.y) << r.typed;
     EXPECT_EQ(f.g.HighlightConstellation, 0) << "cleared by every search";
   }
-  EXPECT_EQ(starCalls, 3);
 }
 
 TEST(LocateByName, AHiddenBodyFoundIsShownAgain) {
@@ -94,11 +77,11 @@ TEST(LocateByName, AHiddenBodyFoundIsShownAgain) {
   f.bodies.ShownFlag[4] = f.bodies.ShownFlag[5] = 0;
   f.opt.HidePlanets = -1;
   std::string text = "mars";
-  LocateByName(f.g, f.bodies, f.opt, 10, text, f.g.Hooks);
+  LocateByName(f.g, f.opt, f.bodies, 10, text);
   EXPECT_EQ(f.bodies.ShownFlag[4], -1);
   EXPECT_EQ(f.opt.HidePlanets, -1) << "Jupiter is still hidden";
   text = "jup";
-  LocateByName(f.g, f.bodies, f.opt, 10, text, f.g.Hooks);
+  LocateByName(f.g, f.opt, f.bodies, 10, text);
   EXPECT_EQ(f.bodies.ShownFlag[5], -1);
   EXPECT_EQ(f.opt.HidePlanets, 0);
 }

@@ -292,6 +292,45 @@ TEST_F(GraphicMenuRun, ARightClickOnTheWorldMapSetsTheSiteOfTheNextTopocentricLi
   QuitFromText(s);
 }
 
+TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(OpenWindow(s));
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor(" *   Stars m 7.0  On"));
+  ASSERT_TRUE(s.WaitFor(" ]   Const.Bound. Off"));
+  // Found by name, then D: the view on the star; a field 20 degrees high.
+  s.Type("=");
+  ASSERT_TRUE(s.WaitFor("or X for position"));
+  s.Type("betelgeuse");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Press D to redirect"));
+  s.Type("D");
+  ASSERT_TRUE(s.WaitFor(" R   Rot. Frame   On"));
+  s.Type("V");
+  ASSERT_TRUE(s.WaitFor("Enter Field"));
+  s.Type("20");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" V   VisField    1.8x"));
+  for (const char* key : {"&", "]", "'", "$"}) s.Type(key);
+  ASSERT_TRUE(s.WaitFor(" $   Star Names   On"));
+  ASSERT_TRUE(s.WaitFor(" '   Const.Label  On"));
+  int left = 0, top = 0;
+  const Picture p = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  // Betelgeuse at the centre, drawn with its rings; stars all over the field.
+  EXPECT_TRUE(e2e::Cross(p, p.w / 2, p.h / 2) || p.At(p.w / 2, p.h / 2) > 0);
+  int lit = 0;
+  for (platform::Rgb c : p.px) lit += c != 0;
+  EXPECT_GT(lit, 2000) << "stars, boundaries and labels";
+  // A left click on the star shows its panel.
+  ASSERT_TRUE(display.Click(left + p.w / 2, top + p.h / 2, 1));
+  ASSERT_TRUE(s.WaitFor("Betelgeuse")) << s.Screen();
+  s.Press("Space");
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  Quit(s);
+}
+
 // The first line of each page of the English help file's source.
 std::map<char, std::string> FirstLinesOfTheHelpPages() {
   std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/data/help/HELP3.txt");

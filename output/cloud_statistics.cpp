@@ -10,24 +10,20 @@ void CloudStatistics(int32_t /*count*/, std::span<const double> x, std::span<con
   const double nA = static_cast<double>(a2) - a1 + 1, nB = static_cast<double>(b2) - b1 + 1;
   auto at = [](std::span<const double> v, int32_t i) { return v[static_cast<size_t>(i)]; };
 
-  double xA = 0, yA = 0, zA = 0;
-  for (int32_t i = a1; i <= a2; ++i) {
-    xA += at(x, i);
-    yA += at(y, i);
-    zA += at(z, i);
-  }
-  xA /= nA;
-  yA /= nA;
-  zA /= nA;
-  double xB = 0, yB = 0, zB = 0;
-  for (int32_t i = b1; i <= b2; ++i) {
-    xB += at(x, i);
-    yB += at(y, i);
-    zB += at(z, i);
-  }
-  xB /= nB;
-  yB /= nB;
-  zB /= nB;
+  auto centroid = [&](int32_t lo, int32_t hi, double count, double& cx, double& cy, double& cz) {
+    cx = cy = cz = 0;
+    for (int32_t i = lo; i <= hi; ++i) {
+      cx += at(x, i);
+      cy += at(y, i);
+      cz += at(z, i);
+    }
+    cx /= count;
+    cy /= count;
+    cz /= count;
+  };
+  double xA, yA, zA, xB, yB, zB;
+  centroid(a1, a2, nA, xA, yA, zA);
+  centroid(b1, b2, nB, xB, yB, zB);
   centroidDistance = std::sqrt((xB - xA) * (xB - xA) + (yB - yA) * (yB - yA) + (zB - zA) * (zB - zA));
 
   double sx = 0, sy = 0, sz = 0;

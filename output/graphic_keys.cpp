@@ -271,14 +271,7 @@ void ObjectSearch(GraphicMenuSession& s) {
     found.found = 0;
     int32_t W = 0, H = 0, x = 0, y = 0;
     SkyToPixel(g, o, W, H, x, y, g.ViewAxis, position);
-    if (x > 0 && x < W && y > 0 && y < H) {
-      platform::DrawFrom(x, y);
-      found.placed = -1;
-    } else {
-      platform::DrawFrom(W + 2, H + 2);
-      found.placed = 0;
-    }
-    platform::GfxSyncCursor();
+    found.placed = PointAt(x, y);
     text = label;
   } else {
     found = LocateByName(g, o, s.bodies, s.a.count, text);

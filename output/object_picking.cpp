@@ -43,7 +43,6 @@ LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies,
   LocatedObject r;
   g.HighlightStarConstellation = 0;
   g.HighlightConstellation = 0;
-  const int32_t W = platform::GfxMetrics(2), H = platform::GfxMetrics(7);
   text = TrimUpper(text);
   int32_t tx = 0, ty = 0;
   if (!text.empty()) {
@@ -74,13 +73,19 @@ LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies,
     tx = s.targetX;
     ty = s.targetY;
   }
-  if (tx > 0 && tx < W && ty > 0 && ty < H) {
-    platform::DrawFrom(tx, ty);
-    r.placed = -1;
+  r.placed = PointAt(tx, ty);
+  return r;
+}
+
+int32_t PointAt(int32_t x, int32_t y) {
+  const int32_t W = platform::GfxMetrics(2), H = platform::GfxMetrics(7);
+  int32_t placed = 0;
+  if (x > 0 && x < W && y > 0 && y < H) {
+    platform::DrawFrom(x, y);
+    placed = -1;
   } else {
     platform::DrawFrom(W + 2, H + 2);
-    r.placed = 0;
   }
   platform::GfxSyncCursor();
-  return r;
+  return placed;
 }

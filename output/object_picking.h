@@ -31,6 +31,11 @@ struct LocatedObject {
   int32_t found = 0, kind = 0, placed = 0;
 };
 
+// Puts the drawing point and the window's pointer on pixel (x, y) when it
+// lies inside the window, else just beyond its lower right corner; returns
+// -1 in the first case, 0 in the second.
+int32_t PointAt(int32_t x, int32_t y);
+
 // Given the highest body index n and the text (upper-cased and trimmed in
 // place); clears both constellation highlights, then finds the first body
 // whose name contains the text (a hidden one is shown again, and

@@ -37,12 +37,18 @@ SessionOptions WindowOptions(const VirtualDisplay& display) {
   return o;
 }
 
-// A model-3 run of 2021 February 12 with the graphic window open.
-::testing::AssertionResult OpenWindow(TerminalSession& s) {
+// A model-3 run of 2021 February 12 on its geocentric text screen.
+::testing::AssertionResult StartRun(TerminalSession& s) {
   if (!e2e::ReachStartMenu(s)) return ::testing::AssertionFailure() << "no start menu";
   if (!e2e::StartModel3Run(s, "Press a Key to select Option"))
     return ::testing::AssertionFailure() << "no run";
   if (!s.WaitFor("Geocentric")) return ::testing::AssertionFailure() << "not geocentric";
+  return ::testing::AssertionSuccess();
+}
+
+// The same run with the graphic window open.
+::testing::AssertionResult OpenWindow(TerminalSession& s) {
+  if (auto started = StartRun(s); !started) return started;
   s.Type("W");
   if (!s.WaitFor(" Esc  Text Output")) return ::testing::AssertionFailure() << "no graphic menu";
   return ::testing::AssertionSuccess();
@@ -124,9 +130,7 @@ TEST_F(GraphicMenuRun, AClickOnAPlanetShowsItsListedValuesAndARightClickFollowsI
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
   TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
-  ASSERT_TRUE(e2e::ReachStartMenu(s));
-  ASSERT_TRUE(e2e::StartModel3Run(s, "Press a Key to select Option"));
-  ASSERT_TRUE(s.WaitFor("Geocentric"));
+  ASSERT_TRUE(StartRun(s));
   const std::string listing = s.Screen();
   const ListedPlace mars = Listed(listing, "MARS");
   const Vec3 marsDir = e2e::SkyDirections(listing).at("MARS");
@@ -199,9 +203,7 @@ TEST_F(GraphicMenuRun, ThreeRecordedFramesAreThreeStepsInOrder) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
   TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
-  ASSERT_TRUE(e2e::ReachStartMenu(s));
-  ASSERT_TRUE(e2e::StartModel3Run(s, "Press a Key to select Option"));
-  ASSERT_TRUE(s.WaitFor("Geocentric"));
+  ASSERT_TRUE(StartRun(s));
   const Vec3 moon = e2e::SkyDirections(s.Screen()).at("MOON");
   s.Type("W");
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));

@@ -1,6 +1,6 @@
-// The orbit-fit programs in a real terminal: tulik starts on its options
-// screen in its double-line frame, accepts the options, indexes the
-// planetary file of the chosen set and shows what it found, comes back to
+// The orbit-fit programs in a real terminal: tulik leaves its title screen
+// for its options screen in its double-line frame, accepts the options,
+// says that the positions file it was given cannot be read, comes back to
 // the options and ends with Esc; tulikx starts the same way. The options
 // screen's keys, help pages and configuration file in a real terminal.
 #include <gtest/gtest.h>
@@ -53,8 +53,7 @@ TEST(Tulik, StartsOnItsOptionsScreenAndLeavesWithEsc) {
   EXPECT_NE(s.Screen().find("Esc = Quit"), std::string::npos);
 
   s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Planetary file PL431SN.BIN: "));
-  EXPECT_NE(s.Screen().find("Positions file DEMO.POS is missing or empty"), std::string::npos);
+  ASSERT_TRUE(s.WaitFor("Cannot read DEMO.POS."));
   s.Press("Space");
   ASSERT_TRUE(s.WaitFor("Enter = Accept Options"));
   s.Press("Escape");

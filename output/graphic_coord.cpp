@@ -382,6 +382,11 @@ void SkyToPixel(GraphicState& g, const OptionFlags& opt, int32_t& width, int32_t
     x = -theta * Y / r;
     y = -theta * X / r;
   }
+  // South up turns the picture about its centre, as the drawing does.
+  if (g.SouthUp != 0 && opt.Horizon == 0 && x != kPixelMarker) {
+    x = -x;
+    y = -y;
+  }
   column = PixelCoordinate(width / 2.0 * (1 + x / g.FieldHalfWidth));
   row = PixelCoordinate(height / 2.0 * (1 - y / g.FieldHalfHeight));
 }
@@ -389,8 +394,9 @@ void SkyToPixel(GraphicState& g, const OptionFlags& opt, int32_t& width, int32_t
 void PixelToSky(const GraphicState& g, const OptionFlags& opt, int32_t column, int32_t row,
                 const Vec3& axis, double& x, double& y, double& z, double& angularDistance) {
   const double W = platform::GfxMetrics(2), H = platform::GfxMetrics(7);
-  const double px = (2.0 * column / W - 1) * g.FieldHalfWidth;
-  const double py = (1 - 2.0 * row / H) * g.FieldHalfHeight;
+  const double flip = g.SouthUp != 0 && opt.Horizon == 0 ? -1 : 1;  // south up
+  const double px = flip * (2.0 * column / W - 1) * g.FieldHalfWidth;
+  const double py = flip * (1 - 2.0 * row / H) * g.FieldHalfHeight;
   if (opt.Orthogonal != 0) {
     x = axis[0] + px;
     y = axis[1] + py;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "output/graphic_menu_hooks.h"
 #include "output/sky_grid.h"
 
 // The catalogue objects of the sky views as the view coordinates read them:
@@ -93,6 +94,8 @@ struct GraphicState {
   int32_t SouthUp = 0, MarkBodies = 0, ConstellationBoundaries = 0;
   int32_t ViewPanned = 0;    // the view axis was moved by the user
   int32_t TrackedBody = 0;   // the body the view follows (PickedBodyView)
+  std::string TrackedName;   // its name and place when the view began to follow it
+  int32_t TrackedNameIndex = -1;
   int32_t OrbitPlane = 0;    // body whose orbit plane is the view plane, 0 none
   int32_t SwitchYZ = 0, OrientedBody = 0;
   int32_t BrightnessOffset = 0, BrightnessStep = 0;
@@ -110,7 +113,10 @@ struct GraphicState {
   Vec3 ZenithAxis{0, 0, 1}, GridPole{0, 0, 1}, HorizonAxis{0, 0, 1};
   double ZenithRotationCos = 1, ZenithRotationSin = 0;
 
-  // Values of the frame that the run loop copies in before GraphicCoord.
+  // Values of the frame that the run loop copies in before GraphicCoord,
+  // and the obliquity of the display frame's equinox (cosine, sine) that
+  // the output frame used or would use for the ecliptic.
+  double DisplayObliquityCos = 0.917482062069181825744, DisplayObliquitySin = 0.397777155931913701597;
   double LocalSiderealTime = 0;
   double ObliquitySin2006 = 0.397776969882123650989, ObliquityCos2006 = 0.917482142731615291396;
   std::array<double, 4> MeanPlaneRotation{1, 0, 1, 0}, OrbitPlaneRotation{1, 0, 1, 0};
@@ -154,6 +160,20 @@ struct GraphicState {
   int32_t CleanStart = -1;  // the next call starts with a cleared window
   double LastRefresh = 0;   // seconds timer of the last window refresh
   int32_t NoDisplayNoted = 0;  // the user was told that no window can be shown
+  // Frame recording: on, frames wanted and recorded, steps between frames,
+  // the step counter, and the menu row of the AutoFrames line (where the
+  // number of each picture is shown).
+  int32_t Recording = 0, FramesWanted = 0, FramesRecorded = 0, FrameSeparation = 1;
+  int32_t FrameStepCounter = -1, AutoFramesRow = 0;
+  int32_t HelpRecord = 0;      // help page a right click on a menu line asked for
+  int32_t ColourKeyIndex = 1;  // next colour of the hidden colour key (1..25)
+  // The direction at the field centre kept across a change of frame, put
+  // back on the view axis at the next call (aimPending).
+  Vec3 StoredDirection{1, 0, 0};
+
+  // The main program's dialogs, help pages and site library, and the star
+  // picker and star search of the star layers.
+  GraphicMenuHooks Hooks;
 
   // The seconds timer (seconds since midnight); tests put a fixed clock here.
   std::function<double()> Timer;

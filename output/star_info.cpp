@@ -6,7 +6,7 @@
 
 #include "common/number_text.h"
 #include "engine/elementary.h"
-#include "output/coordinate_readout.h"
+#include "output/info_panels.h"
 #include "output/graphic_coord.h"
 #include "platform/console.h"
 
@@ -97,11 +97,11 @@ void ShowStarInfo(platform::Console& c, const GraphicState& g, const OptionFlags
                y = s < sky.StarDirY.size() ? sky.StarDirY[s] : 0,
                z = s < sky.StarDirZ.size() ? sky.StarDirZ[s] : 0;
   double angle = ArcCos(x * reference[0] + y * reference[1] + z * reference[2]);
-  ShowCoordinateReadout(c, g, opt, x, y, z, row + 3, column, 100, 0, angle, 0, textRows);
+  ShowCoordinateReadout(PanelView{c, g, opt, textRows}, x, y, z, row + 3, column, 100, 0, angle, 0);
   if (opt.Topocentric != 0 && opt.Ecliptic == 0) {
     double hx, hy, hz;
     RotateToView(g, x, y, z, hx, hy, hz);
-    ShowCoordinateReadout(c, g, opt, hx, hy, hz, row + 6, column, 100, -1, angle, 0, textRows);
+    ShowCoordinateReadout(PanelView{c, g, opt, textRows}, hx, hy, hz, row + 6, column, 100, -1, angle, 0);
   }
   c.Color(11, 1);
   BlankRows(c, row, textRows - 2, column);

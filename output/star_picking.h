@@ -26,15 +26,9 @@ void PickStarAtPoint(platform::Console& c, const GraphicState& g, const OptionFl
                      int32_t x, int32_t y, int32_t row, int32_t column, int32_t& found,
                      const Vec3& reference, int32_t& foundStar, int32_t textRows);
 
-// What LocateByName found: kind 0 nothing, 1 a body (index), 2 a star by
-// library number, name, catalogue or lettered designation, 3 a star by
-// numbered designation (star number); placed is -1 when the pointer was put
-// on it, 0 when it lies outside the window.
-struct LocatedObject {
-  int32_t found = 0, kind = 0, placed = 0;
-};
 
-// What the star branches of the search by name found: kind 0 nothing, 2 a
+// What the star branches of the search by name (LocateByName,
+// object_picking.h) found: kind 0 nothing, 2 a
 // star by library number, name, catalogue or lettered designation, 3 a star
 // by numbered designation; the star's number and the pixel the pointer goes
 // to (one right and below the star's); constellation when the text named a
@@ -51,16 +45,4 @@ struct StarFound {
 // constellation highlights when the text is an abbreviation.
 StarFound LocateStarByName(GraphicState& g, const std::string& text);
 
-// Given the last body index and the search text (upper-cased and trimmed in
-// place); looks, in this order, for the first body whose name contains the
-// text (a hidden body is shown again), a constellation abbreviation (its
-// boundary and its stars are then highlighted, nothing is found and the
-// pointer stays), a library number, a star name (exact, then contained), a
-// deep-sky designation ("NGC 224", with the deep-sky objects shown) and a
-// lettered ("ALF ORI" or "ALP ORI", "THE1 ORI") or numbered ("58 ORI")
-// designation. Only
-// stars drawn in the last frame are found. The current point and the
-// window's pointer go to the object (just beyond the lower right corner
-// when it lies outside the window).
-LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies, int32_t count,
-                           std::string& text);
+

@@ -125,6 +125,7 @@ void ContinuousMotionFrame(benchmark::State& state) {
   f.opt.ContinuousMotion = -1;
   f.opt.GraphicWindow = -1;
   f.g.CleanStart = 0;
+  int32_t rows = 64;
   for (auto _ : state) {
     f.Move(1);
     GraphicCoord(f.g, f.opt, f.bodies, f.n);
@@ -132,7 +133,7 @@ void ContinuousMotionFrame(benchmark::State& state) {
     TextScreen screen(226, 64);
     GraphicStatusLine(screen, f.g, f.opt, run, site, 0, " TT", "   2021/02/12", "00:00:00", 0,
                       labels, 64, kAu);
-    GraphicToggles(*console, f.g, f.opt, run, 64, a);
+    GraphicToggles(*console, f.g, f.opt, run, f.bodies, site, rows, a);
   }
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -16,6 +16,7 @@
 #include "output/graphic_coord.h"
 #include "output/graphic_toggles.h"
 #include "output/star_brightness.h"
+#include "output/object_picking.h"
 #include "output/star_picking.h"
 #include "platform/graphic_window.h"
 #include "platform/picture_files.h"

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "output/coordinate_readout.h"
+#include "output/info_panels.h"
+#include "output/object_picking.h"
 #include "output/star_info.h"
 #include "output/star_picking.h"
 #include "platform/graphic_window.h"
@@ -137,8 +138,8 @@ TEST(CoordinateReadout, LabelsAndValuesOfEachKind) {
     f.opt.Ecliptic = c.ecliptic;
     f.opt.DecimalUnits = c.decimal;
     double angle = 0.5;
-    ShowCoordinateReadout(*f.console, f.g, f.opt, c.dir[0], c.dir[1], c.dir[2], 10, kColumn, 100,
-                          c.horizontal, angle, 0, kTextRows);
+    ShowCoordinateReadout(PanelView{*f.console, f.g, f.opt, kTextRows}, c.dir[0], c.dir[1],
+                          c.dir[2], 10, kColumn, 100, c.horizontal, angle, 0);
     ASSERT_EQ(f.screens.size(), 1u) << c.what;
     EXPECT_EQ(f.PanelRow(0, 13), c.first) << c.what;
     EXPECT_EQ(f.PanelRow(0, 14), c.second) << c.what;
@@ -152,7 +153,8 @@ TEST(CoordinateReadout, LabelsAndValuesOfEachKind) {
   PanelFixture f;
   f.opt.Orthogonal = -1;
   double angle = 0.5;
-  ShowCoordinateReadout(*f.console, f.g, f.opt, 1, 0, 0, 10, kColumn, 100, 0, angle, 0, kTextRows);
+  ShowCoordinateReadout(PanelView{*f.console, f.g, f.opt, kTextRows}, 1, 0, 0, 10, kColumn, 100, 0,
+                        angle, 0);
   EXPECT_TRUE(f.screens.empty());
   EXPECT_EQ(angle, 0.5);
 }

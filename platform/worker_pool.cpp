@@ -1,0 +1,165 @@
+#include "platform/worker_pool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// True on a thread while it runs a task (or a pool's inline call): a call
+// made from there runs inline instead of waiting for itself.
+thread_local bool tInsideTask = false;
+
+// How long a waiting thread spins before it sleeps. Workers wait between
+// the calls of one integration step and between steps (microseconds);
+// longer gaps are the user's, where sleeping costs nothing.
+constexpr std::chrono::microseconds kWorkerSpin{50};
+constexpr std::chrono::microseconds kCallerSpin{100};
+
+inline void CpuRelax() { __builtin_ia32_pause(); }
+
+inline uint32_t Generation(uint64_t t) { return static_cast<uint32_t>(t >> 32); }
+inline int32_t TaskCount(uint64_t t) { return static_cast<int32_t>((t >> 16) & 0xffff); }
+inline int32_t NextTask(uint64_t t) { return static_cast<int32_t>(t & 0xffff); }
+constexpr int32_t kMaxBatch = 0xffff;
+
+// Spins until done() holds or the time is up; true when done() holds.
+template <class Done>
+bool SpinUntil(Done done, std::chrono::microseconds budget) {
+  const auto start = std::chrono::steady_clock::now();
+  for (uint32_t k = 1;; ++k) {
+    if (done()) return true;
+    CpuRelax();
+    if ((k & 63) == 0 && std::chrono::steady_clock::now() - start > budget) return done();
+  }
+}
+
+struct InsideTask {
+  bool was = tInsideTask;
+  InsideTask() { tInsideTask = true; }
+  ~InsideTask() { tInsideTask = was; }
+};
+
+}  // namespace
+
+WorkerPool::WorkerPool(int32_t threads) {
+  const int32_t n = std::max<int32_t>(threads, 1) - 1;
+  workers_.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+WorkerPool::~WorkerPool() {
+  stop_.store(true);
+  wake_.fetch_add(1);
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+}
+
+void WorkerPool::RunInline(int32_t count, TaskFn fn, const void* arg) {
+  InsideTask inside;
+  for (int32_t i = 0; i < count; ++i) fn(arg, i);
+}
+
+void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
+  if (count <= 0) return;
+  if (workers_.empty() || count == 1 || tInsideTask) return RunInline(count, fn, arg);
+  std::unique_lock<std::mutex> lock(calling_, std::try_to_lock);
+  if (!lock.owns_lock()) return RunInline(count, fn, arg);
+
+  for (int32_t base = 0; base < count; base += kMaxBatch) {
+    const int32_t batch = std::min(count - base, kMaxBatch);
+    fn_ = fn;
+    arg_ = arg;
+    base_ = base;
+    finished_.store(0, std::memory_order_relaxed);
+    const uint32_t generation = Generation(ticket_.load(std::memory_order_relaxed)) + 1;
+    ticket_.store(static_cast<uint64_t>(generation) << 32 | static_cast<uint64_t>(batch) << 16);
+    if (sleepers_.load() > 0) {
+      wake_.fetch_add(1);
+      wake_.notify_all();
+    }
+    {
+      InsideTask inside;
+      Work(generation);
+    }
+    // The other threads' tasks: spin, then sleep until the last one ends.
+    auto allDone = [&] { return finished_.load(std::memory_order_acquire) == batch; };
+    if (!SpinUntil(allDone, kCallerSpin)) {
+      for (;;) {
+        callerAsleep_.store(1);
+        const int32_t f = finished_.load();
+        if (f == batch) break;
+        finished_.wait(f);
+      }
+      callerAsleep_.store(0);
+    }
+  }
+}
+
+void WorkerPool::Work(uint32_t generation) {
+  uint64_t t = ticket_.load(std::memory_order_acquire);
+  while (Generation(t) == generation && NextTask(t) < TaskCount(t)) {
+    if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel,
+                                       std::memory_order_acquire))
+      continue;
+    // The claim succeeded, so the call is still running and its fields hold.
+    fn_(arg_, base_ + NextTask(t));
+    finished_.fetch_add(1);
+    if (callerAsleep_.load() != 0) finished_.notify_one();
+    t = ticket_.load(std::memory_order_acquire);
+  }
+}
+
+void WorkerPool::WorkerLoop() {
+  tInsideTask = true;
+  uint32_t served = 0;
+  for (;;) {
+    auto fresh = [&] {
+      return Generation(ticket_.load(std::memory_order_acquire)) != served || stop_.load();
+    };
+    if (!SpinUntil(fresh, kWorkerSpin)) {
+      const uint32_t w = wake_.load();
+      sleepers_.fetch_add(1);
+      if (!fresh()) wake_.wait(w);
+      sleepers_.fetch_sub(1);
+      continue;
+    }
+    if (stop_.load()) return;
+    served = Generation(ticket_.load(std::memory_order_acquire));
+    Work(served);
+  }
+}
+
+int32_t MachineThreadCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  const unsigned h = std::thread::hardware_concurrency();
+  return h > 0 ? static_cast<int32_t>(h) : 1;
+}
+
+int32_t ConfiguredThreadCount() {
+  if (const char* s = std::getenv("SUITE_THREADS")) {
+    const size_t len = std::strlen(s);
+    if (len >= 1 && len <= 3 && std::all_of(s, s + len, [](char c) { return c >= '0' && c <= '9'; })) {
+      const int v = std::atoi(s);
+      if (v >= 1 && v <= 256) return v;
+    }
+  }
+  return MachineThreadCount();
+}
+
+WorkerPool& SharedWorkerPool() {
+  static WorkerPool pool(ConfiguredThreadCount());
+  return pool;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// A persistent pool of worker threads that spreads the arithmetic of one
+// computation over the processors: the caller hands it a count of
+// independent tasks, takes part in them itself, and gets control back when
+// every task is done. The threads are started once and live until the pool
+// is destroyed; between calls they spin for a short while (a new call
+// usually follows within microseconds) and then sleep until woken.
+//
+// Results never depend on the number of threads as long as the tasks of one
+// call write disjoint data and whatever combines their results does so in a
+// fixed order after the call: which thread runs which task is not fixed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class WorkerPool {
+ public:
+  // A pool of `threads` threads in all, the calling thread included (at
+  // least 1: a pool of 1 runs every task on the caller).
+  explicit WorkerPool(int32_t threads);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Threads that work on a call, the caller included.
+  int32_t Threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
+
+  // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
+  // are claimed in increasing i, so put the longest first. A call made from
+  // inside a task, or while another thread's call is running, runs its
+  // tasks in order on the calling thread. Allocates nothing; a task must
+  // not throw.
+  template <class Task>
+  void Run(int32_t count, const Task& task) {
+    RunTasks(count, &Invoke<Task>, &task);
+  }
+
+ private:
+  using TaskFn = void (*)(const void*, int32_t);
+  template <class Task>
+  static void Invoke(const void* task, int32_t i) {
+    (*static_cast<const Task*>(task))(i);
+  }
+
+  void RunTasks(int32_t count, TaskFn fn, const void* arg);
+  void RunInline(int32_t count, TaskFn fn, const void* arg);
+  // Claims and runs tasks of the call `generation` until none is left.
+  void Work(uint32_t generation);
+  void WorkerLoop();
+
+  std::vector<std::thread> workers_;
+  std::mutex calling_;  // one call at a time
+
+  // The call in progress: its task function and argument, and a ticket of
+  // generation (bits 32-63), task count (16-31) and next task (0-15).
+  TaskFn fn_ = nullptr;
+  const void* arg_ = nullptr;
+  int32_t base_ = 0;  // index of the batch's first task (calls of more than 65535 tasks)
+  std::atomic<uint64_t> ticket_{0};
+  std::atomic<int32_t> finished_{0};  // tasks of the call done
+
+  // Sleeping and waking.
+  std::atomic<uint32_t> wake_{0};
+  std::atomic<int32_t> sleepers_{0};
+  std::atomic<int32_t> callerAsleep_{0};
+  std::atomic<bool> stop_{false};
+};
+
+// Processors this process may run on (at least 1).
+int32_t MachineThreadCount();
+
+// The pool size the suite's programs use: the value of the environment
+// variable SUITE_THREADS when it is a whole number from 1 to 256, else
+// MachineThreadCount().
+int32_t ConfiguredThreadCount();
+
+// The programs' one pool, created on first use with ConfiguredThreadCount()
+// threads and kept until the program ends.
+WorkerPool& SharedWorkerPool();
+
+}  // namespace platform

@@ -15,7 +15,7 @@ constexpr int32_t kSnapshots = kStageCalls + 2;
 // Groups of passive bodies: at most this many, of at least kGroupBodies.
 constexpr int32_t kMaxGroups = 1024;
 constexpr int32_t kGroupBodies = 8;
-constexpr int32_t kGroupsPerThread = 4;
+constexpr int32_t kGroupsPerThread = 16;
 
 }  // namespace
 

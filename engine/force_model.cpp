@@ -74,14 +74,15 @@ struct SunModel {
   bool Full;        // PointMassOnly off
   Ext PoleX, PoleY, PoleZ;
   Ext Oblateness;
-  Ext MassLoss;
+  Ext TwoOblateness;  // 2 Oblateness, the pole term's factor
+  Ext OnePlusLoss;  // 1 + MassLossFactor
   Ext Relativity;   // SunRelativityTerm
 };
 
 SunModel SunModelOf(const IntegratorContext& ctx) {
   return {ctx.Options.PointMassOnly == 0, ctx.Frame.SunPole[0], ctx.Frame.SunPole[1],
-          ctx.Frame.SunPole[2], ctx.Model.SunOblateness, ctx.Run.MassLossFactor,
-          ctx.Model.SunRelativityTerm};
+          ctx.Frame.SunPole[2], ctx.Model.SunOblateness, 2 * ctx.Model.SunOblateness,
+          1 + static_cast<Ext>(ctx.Run.MassLossFactor), ctx.Model.SunRelativityTerm};
 }
 
 // The Sun's pull on a body at d = r_i - r_Sun, before the factor -GF(0), is
@@ -108,12 +109,12 @@ inline SunPull SunPullOn(const SunModel& c, Ext dx, Ext dy, Ext dz, bool ownTerm
   const Ext q = dx * c.PoleX + dy * c.PoleY + dz * c.PoleZ;
   const Ext s = q * q * p.Inv2;
   if (ownTerms)
-    p.F = inv3 * (1 + c.MassLoss + attraction + c.Relativity / p.R +
+    p.F = inv3 * (c.OnePlusLoss + attraction + c.Relativity / p.R +
                   c.Oblateness * (1 - 5 * s) * p.Inv2);
   else
-    p.F = inv3 * (1 + c.MassLoss + c.Oblateness * (1 - 5 * s) * p.Inv2);
+    p.F = inv3 * (c.OnePlusLoss + c.Oblateness * (1 - 5 * s) * p.Inv2);
   p.R5 = r2 * r2 * p.R;
-  const Ext pole = 2 * c.Oblateness * q / p.R5;
+  const Ext pole = c.TwoOblateness * q / p.R5;
   p.GX = pole * c.PoleX;
   p.GY = pole * c.PoleY;
   p.GZ = pole * c.PoleZ;

@@ -66,6 +66,8 @@ void NonGravAcceleration(IntegratorContext& ctx, MinorForceWork& work, const For
   if (model == 0 || !(static_cast<float>(b.NonGravA2[j]) < 0.1f)) return;
   // The inverse-square law divides by BodyNumber: without one there is no law.
   if (model == 1 && b.BodyNumber[j] == 0) return;
+  // A body without parameters gets nothing (the law would only scale zeros).
+  if (b.NonGravA1[j] == 0 && b.NonGravA2[j] == 0 && b.NonGravA3[j] == 0) return;
 
   const Ext dx = xj - xs, dy = yj - ys, dz = zj - zs;
   const Ext r = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -23,10 +23,25 @@ constexpr std::chrono::microseconds kCallerSpin{100};
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
-inline uint32_t Generation(uint64_t t) { return static_cast<uint32_t>(t >> 32); }
+inline uint32_t Generation(uint64_t t) { return static_cast<uint32_t>(t >> 40); }
+inline int32_t InvitedWorkers(uint64_t t) { return static_cast<int32_t>((t >> 32) & 0xff); }
 inline int32_t TaskCount(uint64_t t) { return static_cast<int32_t>((t >> 16) & 0xffff); }
 inline int32_t NextTask(uint64_t t) { return static_cast<int32_t>(t & 0xffff); }
 constexpr int32_t kMaxBatch = 0xffff;
+constexpr int32_t kMaxThreads = 256;
+
+// A call waited for a worker when the wait after the caller's own tasks was
+// longer than those tasks and than this (a scheduler's time slice is
+// milliseconds; tasks that finish a little apart wait microseconds).
+constexpr double kStallFloor = 100e-6;
+// Calm calls before one more worker is invited: doubled after every wait,
+// halved (down to the first value) after every worker added back.
+constexpr int32_t kFirstRecovery = 64;
+constexpr int32_t kLastRecovery = 1 << 16;
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Spins until done() holds or the time is up; true when done() holds.
 template <class Done>
@@ -48,15 +63,18 @@ struct InsideTask {
 }  // namespace
 
 WorkerPool::WorkerPool(int32_t threads) {
-  const int32_t n = std::max<int32_t>(threads, 1) - 1;
+  const int32_t n = std::clamp<int32_t>(threads, 1, kMaxThreads) - 1;
+  invited_.store(n);
   workers_.reserve(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  for (int32_t i = 0; i < n; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 WorkerPool::~WorkerPool() {
   stop_.store(true);
   wake_.fetch_add(1);
   wake_.notify_all();
+  invited_.fetch_add(kMaxThreads);
+  invited_.notify_all();
   for (auto& t : workers_) t.join();
 }
 
@@ -73,20 +91,34 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
 
   for (int32_t base = 0; base < count; base += kMaxBatch) {
     const int32_t batch = std::min(count - base, kMaxBatch);
+    const int32_t invited = invited_.load(std::memory_order_relaxed);
+    if (invited == 0) {
+      // Nobody invited: the calls run here, and after a while a worker is
+      // invited again.
+      {
+        InsideTask inside;
+        for (int32_t i = 0; i < batch; ++i) fn(arg, base + i);
+      }
+      Adapt(0, 0);
+      continue;
+    }
     fn_ = fn;
     arg_ = arg;
     base_ = base;
     finished_.store(0, std::memory_order_relaxed);
-    const uint32_t generation = Generation(ticket_.load(std::memory_order_relaxed)) + 1;
-    ticket_.store(static_cast<uint64_t>(generation) << 32 | static_cast<uint64_t>(batch) << 16);
+    const uint32_t generation = (Generation(ticket_.load(std::memory_order_relaxed)) + 1) & 0xffffff;
+    ticket_.store(static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(invited) << 32 |
+                  static_cast<uint64_t>(batch) << 16);
     if (sleepers_.load() > 0) {
       wake_.fetch_add(1);
       wake_.notify_all();
     }
+    const double start = Seconds();
     {
       InsideTask inside;
       Work(generation);
     }
+    const double own = Seconds();
     // The other threads' tasks: spin, then sleep until the last one ends.
     auto allDone = [&] { return finished_.load(std::memory_order_acquire) == batch; };
     if (!SpinUntil(allDone, kCallerSpin)) {
@@ -98,7 +130,23 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
       }
       callerAsleep_.store(0);
     }
+    Adapt(own - start, Seconds() - own);
   }
+}
+
+void WorkerPool::Adapt(double own, double tail) {
+  const int32_t invited = invited_.load(std::memory_order_relaxed);
+  if (tail > kStallFloor && tail > own) {
+    invited_.store(invited / 2, std::memory_order_relaxed);
+    recoverAfter_ = std::min(recoverAfter_ * 2, kLastRecovery);
+    calm_ = 0;
+    return;
+  }
+  if (++calm_ < recoverAfter_ || invited >= static_cast<int32_t>(workers_.size())) return;
+  calm_ = 0;
+  recoverAfter_ = std::max(recoverAfter_ / 2, kFirstRecovery);
+  invited_.store(invited + 1);
+  invited_.notify_all();
 }
 
 void WorkerPool::Work(uint32_t generation) {
@@ -115,10 +163,13 @@ void WorkerPool::Work(uint32_t generation) {
   }
 }
 
-void WorkerPool::WorkerLoop() {
+void WorkerPool::WorkerLoop(int32_t index) {
   tInsideTask = true;
   uint32_t served = 0;
   for (;;) {
+    // Not invited: sleep until the invitation reaches this worker.
+    for (int32_t r = invited_.load(); index >= r && !stop_.load(); r = invited_.load())
+      invited_.wait(r);
     auto fresh = [&] {
       return Generation(ticket_.load(std::memory_order_acquire)) != served || stop_.load();
     };
@@ -130,8 +181,9 @@ void WorkerPool::WorkerLoop() {
       continue;
     }
     if (stop_.load()) return;
-    served = Generation(ticket_.load(std::memory_order_acquire));
-    Work(served);
+    const uint64_t t = ticket_.load(std::memory_order_acquire);
+    served = Generation(t);
+    if (index < InvitedWorkers(t)) Work(served);
   }
 }
 

@@ -5,6 +5,13 @@
 // is destroyed; between calls they spin for a short while (a new call
 // usually follows within microseconds) and then sleep until woken.
 //
+// A call ends only when its slowest task does, so a worker that the system
+// stops running in the middle of a task (a machine with more busy threads
+// than processors) holds everybody up. The pool notices calls that waited
+// for a worker longer than the caller worked, invites fewer workers to the
+// calls that follow, and tries one more after a run of calls without such
+// waits.
+//
 // Results never depend on the number of threads as long as the tasks of one
 // call write disjoint data and whatever combines their results does so in a
 // fixed order after the call: which thread runs which task is not fixed.
@@ -27,8 +34,11 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Threads that work on a call, the caller included.
+  // Threads of the pool, the caller included.
   int32_t Threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
+
+  // Workers invited to the next call (0 to Threads() - 1).
+  int32_t Invited() const { return invited_.load(std::memory_order_relaxed); }
 
   // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
   // are claimed in increasing i, so put the longest first. A call made from
@@ -51,18 +61,27 @@ class WorkerPool {
   void RunInline(int32_t count, TaskFn fn, const void* arg);
   // Claims and runs tasks of the call `generation` until none is left.
   void Work(uint32_t generation);
-  void WorkerLoop();
+  void WorkerLoop(int32_t index);
+  // Adjusts the invitation after a call in which the caller ran tasks for
+  // `own` and then waited `tail` for the others (seconds).
+  void Adapt(double own, double tail);
 
   std::vector<std::thread> workers_;
   std::mutex calling_;  // one call at a time
 
   // The call in progress: its task function and argument, and a ticket of
-  // generation (bits 32-63), task count (16-31) and next task (0-15).
+  // generation (bits 40-63), workers invited (32-39), task count (16-31)
+  // and next task (0-15).
   TaskFn fn_ = nullptr;
   const void* arg_ = nullptr;
   int32_t base_ = 0;  // index of the batch's first task (calls of more than 65535 tasks)
   std::atomic<uint64_t> ticket_{0};
   std::atomic<int32_t> finished_{0};  // tasks of the call done
+
+  // Workers 0..invited_-1 take part in calls; the others sleep on it.
+  std::atomic<int32_t> invited_{0};
+  int32_t calm_ = 0;             // calls since the last wait for a worker
+  int32_t recoverAfter_ = 64;    // calm calls before one more worker is invited
 
   // Sleeping and waking.
   std::atomic<uint32_t> wake_{0};

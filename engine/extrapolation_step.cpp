@@ -148,24 +148,17 @@ void AddStage(const ExtrapolationTables& tab, const Substeps& s, const StageSums
 // in the Moon case).
 void FinishState(const ExtrapolationTables& tab, const StageSums& u, const StepState& x, int32_t k,
                  int32_t i0, int32_t i1, bool moonCase, int32_t moon) {
-  const Ext den = tab.StageWeights[k][0];
-  for (int32_t i = i0; i <= i1; ++i) {
+  auto finish = [&](int32_t i, Ext den) {
     x.X[i] = u.SX[i] / den;
     x.Y[i] = u.SY[i] / den;
     x.Z[i] = u.SZ[i] / den;
     x.VX[i] = u.UX[i] / den;
     x.VY[i] = u.UY[i] / den;
     x.VZ[i] = u.UZ[i] / den;
-  }
-  if (moonCase && moon >= i0 && moon <= i1) {
-    const Ext mden = tab.MoonWeights[k][0];
-    x.X[moon] = u.SX[moon] / mden;
-    x.Y[moon] = u.SY[moon] / mden;
-    x.Z[moon] = u.SZ[moon] / mden;
-    x.VX[moon] = u.UX[moon] / mden;
-    x.VY[moon] = u.UY[moon] / mden;
-    x.VZ[moon] = u.UZ[moon] / mden;
-  }
+  };
+  const Ext den = tab.StageWeights[k][0];
+  for (int32_t i = i0; i <= i1; ++i) finish(i, den);
+  if (moonCase && moon >= i0 && moon <= i1) finish(moon, tab.MoonWeights[k][0]);
 }
 
 // The largest error estimate of bodies i0..i1 (not 0, not the Moon) relative

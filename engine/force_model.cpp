@@ -379,8 +379,8 @@ namespace {
 // The pulls of list entries t0..t1-1 on a passive body at x, summed into s
 // in list order: the 64-bit form keeps 1/r^2 and 1/r^3 in 80-bit and rounds
 // differences, factors and sums; the 80-bit form keeps everything.
-inline void SumPulls64(const PullList& p, int32_t t0, int32_t t1, double x, double y, double z,
-                       double& sx, double& sy, double& sz) {
+inline void SumPulls(const PullList& p, int32_t t0, int32_t t1, double x, double y, double z,
+                     double& sx, double& sy, double& sz) {
   const double* const px = p.X64.data();
   const double* const py = p.Y64.data();
   const double* const pz = p.Z64.data();
@@ -394,8 +394,8 @@ inline void SumPulls64(const PullList& p, int32_t t0, int32_t t1, double x, doub
   }
 }
 
-inline void SumPulls80(const PullList& p, int32_t t0, int32_t t1, Ext x, Ext y, Ext z, Ext& sx,
-                       Ext& sy, Ext& sz) {
+inline void SumPulls(const PullList& p, int32_t t0, int32_t t1, Ext x, Ext y, Ext z, Ext& sx,
+                     Ext& sy, Ext& sz) {
   const Ext* const px = p.X.data();
   const Ext* const py = p.Y.data();
   const Ext* const pz = p.Z.data();
@@ -407,6 +407,26 @@ inline void SumPulls80(const PullList& p, int32_t t0, int32_t t1, Ext x, Ext y, 
     sy += f * dy;
     sz += f * dz;
   }
+}
+
+// All pulls on a passive body at x (Real: double with ExtendedPrecision off,
+// Ext with it on), added to its acceleration a; where earthField, the
+// Earth's own terms (earthTerms, added to a directly) take the place of its
+// pull in the sequence.
+template <class Real, class EarthTerms>
+inline void AddPulls(const PullList& p, bool earthField, Real x, Real y, Real z,
+                     const EarthTerms& earthTerms, Ext& ax, Ext& ay, Ext& az) {
+  Real sx = 0, sy = 0, sz = 0;
+  if (earthField) {
+    SumPulls(p, 0, p.EarthSlot, x, y, z, sx, sy, sz);
+    earthTerms();
+    SumPulls(p, p.EarthSlot + 1, p.Count, x, y, z, sx, sy, sz);
+  } else {
+    SumPulls(p, 0, p.Count, x, y, z, sx, sy, sz);
+  }
+  ax += sx;
+  ay += sy;
+  az += sz;
 }
 
 }  // namespace
@@ -421,10 +441,6 @@ void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor, const Acti
   const bool relativity = o.Relativity != 0;
   const bool nonGrav = o.NonGravModel != 0;
   const PullList& pulls = *v.Pulls;
-  const int32_t count = pulls.Count, earthSlot = pulls.EarthSlot;
-  // The pulls before the Earth's entry, the Earth's, and those after it.
-  const int32_t before = earthSlot >= 0 ? earthSlot : count;
-  const int32_t after = earthSlot >= 0 ? earthSlot + 1 : count;
   const Ext xs = v.SunX, ys = v.SunY, zs = v.SunZ;
   const Ext gf0 = v.SunGF;
   const SunModel sun = SunModelOf(ctx);
@@ -457,7 +473,7 @@ void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor, const Acti
 
     // The Earth's own terms replace its pull on satellites and on bodies
     // near it; they are added directly, the pulls through the pair sum.
-    const bool earthField = earthSlot >= 0 && (geocentric || b.NearEarthFlag[j] != 0);
+    const bool earthField = pulls.EarthSlot >= 0 && (geocentric || b.NearEarthFlag[j] != 0);
     auto earthTerms = [&] {
       if (geocentric)
         SatelliteTerms(ctx, call, j, geoX, geoY, geoZ, v.EarthGF, AX[j], AY[j], AZ[j]);
@@ -465,33 +481,11 @@ void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor, const Acti
         NearEarthOblateness(ctx, xj - v.EarthX, yj - v.EarthY, zj - v.EarthZ, v.EarthGF, AX[j],
                             AY[j], AZ[j]);
     };
-    if (extended) {
-      Ext sx = 0, sy = 0, sz = 0;
-      if (earthField) {
-        SumPulls80(pulls, 0, before, xj, yj, zj, sx, sy, sz);
-        earthTerms();
-        SumPulls80(pulls, after, count, xj, yj, zj, sx, sy, sz);
-      } else {
-        SumPulls80(pulls, 0, count, xj, yj, zj, sx, sy, sz);
-      }
-      AX[j] += sx;
-      AY[j] += sy;
-      AZ[j] += sz;
-    } else {
-      const double x64 = static_cast<double>(xj), y64 = static_cast<double>(yj),
-                   z64 = static_cast<double>(zj);
-      double sx = 0, sy = 0, sz = 0;
-      if (earthField) {
-        SumPulls64(pulls, 0, before, x64, y64, z64, sx, sy, sz);
-        earthTerms();
-        SumPulls64(pulls, after, count, x64, y64, z64, sx, sy, sz);
-      } else {
-        SumPulls64(pulls, 0, count, x64, y64, z64, sx, sy, sz);
-      }
-      AX[j] += sx;
-      AY[j] += sy;
-      AZ[j] += sz;
-    }
+    if (extended)
+      AddPulls(pulls, earthField, xj, yj, zj, earthTerms, AX[j], AY[j], AZ[j]);
+    else
+      AddPulls(pulls, earthField, static_cast<double>(xj), static_cast<double>(yj),
+               static_cast<double>(zj), earthTerms, AX[j], AY[j], AZ[j]);
 
     if (geocentric) {
       X[j] = geoX;

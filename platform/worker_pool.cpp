@@ -137,7 +137,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
 void WorkerPool::Adapt(double own, double tail) {
   const int32_t invited = invited_.load(std::memory_order_relaxed);
   if (tail > kStallFloor && tail > own) {
-    invited_.store(invited / 2, std::memory_order_relaxed);
+    invited_.store(invited - 1, std::memory_order_relaxed);
     recoverAfter_ = std::min(recoverAfter_ * 2, kLastRecovery);
     calm_ = 0;
     return;

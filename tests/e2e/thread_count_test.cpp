@@ -40,49 +40,48 @@ struct RunFiles {
 
 // The set from the start menu at a tabulation step of a year, then a
 // file-output run of `records` records; the program's files at the end.
-RunFiles AsteroidRun(const std::string& threads, int asteroids, int records) {
-  RunFiles files;
+void AsteroidRun(const std::string& threads, int asteroids, int records, RunFiles& files) {
   e2e::SessionOptions o = e2e::Arven130Options();
   o.env.push_back({"SUITE_THREADS", threads});
   TerminalSession s({e2e::Arven130Program()}, o);
-  EXPECT_TRUE(s.Started());
+  ASSERT_TRUE(s.Started());
   WriteAsteroidSet(s.Folder() + "/BELT.QVX", asteroids);
-  EXPECT_TRUE(e2e::ReachStartMenu(s));
+  ASSERT_TRUE(e2e::ReachStartMenu(s));
   s.Type("m");
-  EXPECT_TRUE(s.WaitFor(" Data File Name ? "));
+  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
   s.Type("BELT.QVX");
   s.Press("Enter");
-  EXPECT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
+  ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
   s.Type("365.06");  // 365.25 days
   s.Press("Enter");
-  EXPECT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
   s.Type("F");
-  EXPECT_TRUE(s.WaitFor("O.K.?  (Y, N, M or S) "));
+  ASSERT_TRUE(s.WaitFor("O.K.?  (Y, N, M or S) "));
   s.Type("y");
-  EXPECT_TRUE(s.WaitFor("Enter number of records [default = 100] "));
+  ASSERT_TRUE(s.WaitFor("Enter number of records [default = 100] "));
   s.Type(std::to_string(records));
   s.Press("Enter");
-  EXPECT_TRUE(s.WaitFor("Do you want Time to be recorded as:"));
+  ASSERT_TRUE(s.WaitFor("Do you want Time to be recorded as:"));
   s.Type("j");
   files.progressShown = s.WaitFor("Time left:", 60);
-  EXPECT_TRUE(s.WaitFor("Spacebar for Next Step", 600));
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 600));
   s.Press("Escape");
-  EXPECT_TRUE(s.WaitFor("Esc.   Quit"));
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   s.Press("Escape");
-  EXPECT_TRUE(s.WaitForExit(30));
+  ASSERT_TRUE(s.WaitForExit(30));
   files.final = s.ReadFile("FINAL.QVF");
   for (const std::string& name : s.Files())
     if (name.size() > 4 && name.substr(name.size() - 4) == ".OUT")
       files.tables.push_back(name + "\n" + s.ReadFile(name));
-  return files;
 }
 
 TEST(ThreadCountE2e, AsteroidRunWritesTheSameFilesOnOneAndOnEveryThread) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
   // 300 asteroids over 30 years, a record a year.
-  const RunFiles one = AsteroidRun("1", 300, 30);
-  const RunFiles all = AsteroidRun(std::to_string(platform::MachineThreadCount()), 300, 30);
+  RunFiles one, all;
+  ASSERT_NO_FATAL_FAILURE(AsteroidRun("1", 300, 30, one));
+  ASSERT_NO_FATAL_FAILURE(AsteroidRun(std::to_string(platform::MachineThreadCount()), 300, 30, all));
   EXPECT_TRUE(one.progressShown);
   ASSERT_FALSE(one.final.empty());
   EXPECT_NE(one.final.find("A0300"), std::string::npos);

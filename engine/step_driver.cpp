@@ -4,6 +4,8 @@
 #include <cmath>
 #include <chrono>
 
+#include "engine/gravity_factors.h"
+
 double PassMilliseconds() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -35,13 +37,8 @@ void StartStepDriver(StepDriverState& driver, const RunState& run) {
 void PrepareGravityFactors(IntegratorContext& ctx, int32_t n, Ext* VX, Ext* VY, Ext* VZ) {
   RunState& run = ctx.Run;
   BodyTable& b = ctx.Bodies;
-  run.StepSqG = run.Step * ctx.Model.GravConstant * run.Step;
-  for (int32_t i = 0; i <= n; ++i) {
-    b.GravityFactor[i] = run.StepSqG * b.BodyMass[i];
-    VX[i] = run.Step * VX[i] / run.PreviousStep;
-    VY[i] = run.Step * VY[i] / run.PreviousStep;
-    VZ[i] = run.Step * VZ[i] / run.PreviousStep;
-  }
+  ScaleGravityFactors(n, run.Step, run.PreviousStep, ctx.Model.GravConstant, b.BodyMass.data(),
+                      run.StepSqG, b.GravityFactor.data(), VX, VY, VZ);
 }
 
 Ext AvoidMoonGap(const IntegratorContext& ctx, int32_t n, Ext step) {

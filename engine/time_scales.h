@@ -14,9 +14,14 @@
 // J2000.0) or, in every other mode, the automatic piecewise polynomials in
 // the decimal year.
 double DeltaT(const RunState& run, Ext T);
-// The orbit-fit program's automatic Delta T: the decimal year kept at 80
-// bits and the cubic row of 2005-2015 extended to 2020.
-double DeltaTOrbitFit(Ext T);
+// The orbit-fit program's automatic Delta T (80-bit result): the decimal year
+// kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
+Ext DeltaTOrbitFit(Ext T);
+
+// Calendar date of the integer day number Z (a Julian Day at noon) plus the
+// day fraction F: year, month and the day with its fraction (Meeus's
+// algorithm; Gregorian when Z is above 2299160, Julian before).
+void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day);
 
 // Days from J2000.0 of the calendar date year, month, day (day with
 // fraction). A month or day of 0 is replaced by 1 in the caller's variable.

@@ -72,6 +72,27 @@ TEST(WorkerPoolTest, NestedAndConcurrentCallsComplete) {
   EXPECT_EQ(total.load(), 2 * 300 * 16);
 }
 
+// A worker that keeps the caller waiting (as one the system stops running
+// would) is left out of the calls that follow; when the calls are quick
+// again every worker is invited back. The results stay whole throughout.
+TEST(WorkerPoolTest, WorkersThatKeepTheCallerWaitingAreLeftOutUntilCallsAreQuick) {
+  WorkerPool pool(3);
+  ASSERT_EQ(pool.Invited(), 2);
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int k = 0; k < 400 && pool.Invited() == 2; ++k) {
+    std::vector<std::atomic<int>> hits(16);
+    pool.Run(16, [&](int32_t i) {
+      const bool worker = std::this_thread::get_id() != caller;
+      std::this_thread::sleep_for(std::chrono::microseconds(worker ? 5000 : 100));
+      hits[static_cast<size_t>(i)].fetch_add(1);
+    });
+    for (auto& h : hits) ASSERT_EQ(h.load(), 1);
+  }
+  EXPECT_LT(pool.Invited(), 2);
+  for (int k = 0; k < 2000000 && pool.Invited() < 2; ++k) ExpectEachTaskOnce(pool, 4);
+  EXPECT_EQ(pool.Invited(), 2);
+}
+
 TEST(WorkerPoolTest, ThreadCountSetting) {
   const int32_t machine = platform::MachineThreadCount();
   EXPECT_GE(machine, 1);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "data/ephemeris/de405_table.h"
@@ -97,6 +98,15 @@ double SpanYears(int32_t minor) {
   return minor > 0 ? 10 : 100;
 }
 
+// The machine's load (runnable threads, one-minute average), so that a
+// figure can be read against what else ran.
+double MachineLoad() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
 // One run over the span per iteration; the counter gives simulated years per
 // second. Arguments: minor bodies, threads (0: every thread of the machine).
 void RunSpan(benchmark::State& state) {
@@ -115,6 +125,7 @@ void RunSpan(benchmark::State& state) {
     benchmark::DoNotOptimize(set.bodies.PosX[1]);
   }
   state.counters["threads"] = threads;
+  state.counters["load"] = MachineLoad();
   state.counters["sim_years_per_s"] =
       benchmark::Counter(years * state.iterations(), benchmark::Counter::kIsRate);
 }

@@ -1,6 +1,8 @@
 #include "platform/worker_pool.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -164,6 +166,11 @@ void WorkerPool::Work(uint32_t generation) {
 }
 
 void WorkerPool::WorkerLoop(int32_t index) {
+  // Signals meant for the process (a resized terminal, an interrupt) go to
+  // the program's own thread, where the console's handlers expect them.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   tInsideTask = true;
   uint32_t served = 0;
   for (;;) {

@@ -12,10 +12,13 @@ namespace {
 constexpr int32_t kStageCalls = 51;
 // Snapshot 0 is the start-of-step call, the last one the end-of-step call.
 constexpr int32_t kSnapshots = kStageCalls + 2;
-// Groups of passive bodies: at most this many, of at least kGroupBodies.
+// Groups of passive bodies: about kGroupsPerThread per thread, of at least
+// kGroupBodies bodies, in whole multiples of 8 (so that groups that run on
+// different threads share few cache lines of the per-body arrays), at most
+// kMaxGroups.
 constexpr int32_t kMaxGroups = 1024;
-constexpr int32_t kGroupBodies = 8;
-constexpr int32_t kGroupsPerThread = 16;
+constexpr int32_t kGroupBodies = 32;
+constexpr int32_t kGroupsPerThread = 4;
 
 }  // namespace
 
@@ -400,13 +403,14 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
   // The passive bodies in groups, and their errors in group order.
   if (passive) {
     const int32_t count = n - last;
-    const int32_t groups = std::clamp(std::min(pool.Threads() * kGroupsPerThread,
-                                               (count + kGroupBodies - 1) / kGroupBodies),
-                                      1, kMaxGroups);
+    const int32_t wanted = pool.Threads() * kGroupsPerThread;
+    int32_t size = std::max(kGroupBodies, (count + wanted - 1) / wanted);
+    size = std::max((size + 7) / 8 * 8, (count + kMaxGroups - 1) / kMaxGroups);
+    const int32_t groups = (count + size - 1) / size;
     pool.Run(groups, [&](int32_t c) {
-      const int32_t j0 = last + 1 + static_cast<int32_t>(static_cast<int64_t>(count) * c / groups);
-      const int32_t j1 = last + static_cast<int32_t>(static_cast<int64_t>(count) * (c + 1) / groups);
-      PassiveGroup(ctx, w, n, k, j0, j1, x, endForces, w.GroupError[c], w.GroupWorst[c]);
+      const int32_t j0 = last + 1 + c * size;
+      PassiveGroup(ctx, w, n, k, j0, std::min(j0 + size - 1, n), x, endForces, w.GroupError[c],
+                   w.GroupWorst[c]);
     });
     if (adaptive)
       for (int32_t c = 0; c < groups; ++c)

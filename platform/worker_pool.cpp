@@ -112,7 +112,10 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
     const uint32_t generation = (Generation(ticket_.load(std::memory_order_relaxed)) + 1) & 0xffffff;
     ticket_.store(static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(invited) << 32 |
                   static_cast<uint64_t>(batch) << 16);
-    if (sleepers_.load() > 0) {
+    // Workers that slept must be woken, which takes a while: such a call
+    // says nothing about the machine and is not counted.
+    const bool waking = sleepers_.load() > 0;
+    if (waking) {
       wake_.fetch_add(1);
       wake_.notify_all();
     }
@@ -133,7 +136,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
       }
       callerAsleep_.store(0);
     }
-    Adapt(own - start, Seconds() - own);
+    if (!waking) Adapt(own - start, Seconds() - own);
   }
 }
 

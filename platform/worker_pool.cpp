@@ -34,9 +34,10 @@ constexpr int32_t kMaxThreads = 256;
 
 // A call waited for a worker when the wait after the caller's own tasks was
 // longer than those tasks and than this (a worker the system stops running
-// is away for a scheduler's time slice, milliseconds; tasks that finish a
-// little apart, or a worker slow to wake, cost tens of microseconds).
-constexpr double kStallFloor = 500e-6;
+// is away for up to a scheduler's time slice, milliseconds; tasks that
+// finish a little apart cost microseconds). Calls that wake sleeping
+// workers are not judged.
+constexpr double kStallFloor = 100e-6;
 // Calm calls before one more worker is invited: doubled after every wait,
 // halved (down to the first value) after every worker added back.
 constexpr int32_t kFirstRecovery = 64;

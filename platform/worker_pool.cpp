@@ -20,8 +20,8 @@ thread_local bool tInsideTask = false;
 // How long a waiting thread spins before it sleeps. Workers wait between
 // the calls of one integration step and between steps (microseconds);
 // longer gaps are the user's, where sleeping costs nothing.
-constexpr std::chrono::microseconds kWorkerSpin{50};
-constexpr std::chrono::microseconds kCallerSpin{100};
+constexpr std::chrono::microseconds kWorkerSpin{200};
+constexpr std::chrono::microseconds kCallerSpin{200};
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
@@ -103,7 +103,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
         InsideTask inside;
         for (int32_t i = 0; i < batch; ++i) fn(arg, base + i);
       }
-      Adapt(0, 0);
+      JudgeCall(0, 0);
       continue;
     }
     fn_ = fn;
@@ -137,14 +137,14 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
       }
       callerAsleep_.store(0);
     }
-    if (!waking) Adapt(own - start, Seconds() - own);
+    if (!waking) JudgeCall(own - start, Seconds() - own);
   }
 }
 
-void WorkerPool::Adapt(double own, double tail) {
+void WorkerPool::JudgeCall(double own, double tail) {
   const int32_t invited = invited_.load(std::memory_order_relaxed);
   if (tail > kStallFloor && tail > own) {
-    invited_.store(invited - 1, std::memory_order_relaxed);
+    invited_.store(std::max(invited - 1, 0), std::memory_order_relaxed);
     recoverAfter_ = std::min(recoverAfter_ * 2, kLastRecovery);
     calm_ = 0;
     return;

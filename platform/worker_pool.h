@@ -40,6 +40,13 @@ class WorkerPool {
   // Workers invited to the next call (0 to Threads() - 1).
   int32_t Invited() const { return invited_.load(std::memory_order_relaxed); }
 
+  // The rule applied after every call in which the caller ran its own tasks
+  // for `own` seconds and then waited `tail` seconds for the workers' (a
+  // call that had to wake sleeping workers is not judged): a wait longer
+  // than both `own` and 0.1 ms invites one worker fewer; a run of calls
+  // without one invites one more. Call it only between calls.
+  void JudgeCall(double own, double tail);
+
   // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
   // are claimed in increasing i, so put the longest first. A call made from
   // inside a task, or while another thread's call is running, runs its
@@ -62,9 +69,6 @@ class WorkerPool {
   // Claims and runs tasks of the call `generation` until none is left.
   void Work(uint32_t generation);
   void WorkerLoop(int32_t index);
-  // Adjusts the invitation after a call in which the caller ran tasks for
-  // `own` and then waited `tail` for the others (seconds).
-  void Adapt(double own, double tail);
 
   std::vector<std::thread> workers_;
   std::mutex calling_;  // one call at a time

@@ -72,25 +72,34 @@ TEST(WorkerPoolTest, NestedAndConcurrentCallsComplete) {
   EXPECT_EQ(total.load(), 2 * 300 * 16);
 }
 
-// A worker that keeps the caller waiting (as one the system stops running
-// would) is left out of the calls that follow; when the calls are quick
-// again every worker is invited back. The results stay whole throughout.
-TEST(WorkerPoolTest, WorkersThatKeepTheCallerWaitingAreLeftOutUntilCallsAreQuick) {
-  WorkerPool pool(3);
-  ASSERT_EQ(pool.Invited(), 2);
-  const std::thread::id caller = std::this_thread::get_id();
-  for (int k = 0; k < 400 && pool.Invited() == 2; ++k) {
-    std::vector<std::atomic<int>> hits(16);
-    pool.Run(16, [&](int32_t i) {
-      const bool worker = std::this_thread::get_id() != caller;
-      std::this_thread::sleep_for(std::chrono::microseconds(worker ? 5000 : 100));
-      hits[static_cast<size_t>(i)].fetch_add(1);
-    });
-    for (auto& h : hits) ASSERT_EQ(h.load(), 1);
-  }
-  EXPECT_LT(pool.Invited(), 2);
-  for (int k = 0; k < 2000000 && pool.Invited() < 2; ++k) ExpectEachTaskOnce(pool, 4);
+// A call that waited for a worker longer than the caller worked (as for one
+// the system stopped running) leaves one worker out of the calls that
+// follow; short waits do not; after a run of calm calls a worker comes back,
+// the run doubling after every wait. Calls keep every task throughout.
+TEST(WorkerPoolTest, WaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
+  WorkerPool pool(4);
+  ASSERT_EQ(pool.Invited(), 3);
+  pool.JudgeCall(1e-3, 2e-3);  // waited 2 ms after 1 ms of own tasks
   EXPECT_EQ(pool.Invited(), 2);
+  pool.JudgeCall(1e-3, 0.9e-3);  // shorter than the caller's own work
+  pool.JudgeCall(1e-6, 50e-6);   // tasks a little apart
+  EXPECT_EQ(pool.Invited(), 2);
+  pool.JudgeCall(1e-5, 5e-3);
+  pool.JudgeCall(1e-5, 5e-3);
+  EXPECT_EQ(pool.Invited(), 0);
+  pool.JudgeCall(1e-5, 5e-3);  // nobody left to leave out
+  EXPECT_EQ(pool.Invited(), 0);
+  ExpectEachTaskOnce(pool, 100);  // on the caller alone, a calm call
+  // Calm calls bring the workers back: the first after 64 x 2^4 calls (four
+  // waits), the next after half as many, and so on.
+  int32_t calls = 1;
+  while (pool.Invited() < 3 && calls < 100000) {
+    pool.JudgeCall(1e-3, 0);
+    ++calls;
+  }
+  EXPECT_EQ(pool.Invited(), 3);
+  EXPECT_EQ(calls, 1024 + 512 + 256);
+  ExpectEachTaskOnce(pool, 1000);
 }
 
 TEST(WorkerPoolTest, ThreadCountSetting) {

@@ -103,7 +103,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
         InsideTask inside;
         for (int32_t i = 0; i < batch; ++i) fn(arg, base + i);
       }
-      JudgeCall(0, 0);
+      JudgeCall(0, 0, batch, batch);
       continue;
     }
     fn_ = fn;
@@ -121,9 +121,10 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
       wake_.notify_all();
     }
     const double start = Seconds();
+    int32_t mine = 0;
     {
       InsideTask inside;
-      Work(generation);
+      mine = Work(generation);
     }
     const double own = Seconds();
     // The other threads' tasks: spin, then sleep until the last one ends.
@@ -137,13 +138,16 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
       }
       callerAsleep_.store(0);
     }
-    if (!waking) JudgeCall(own - start, Seconds() - own);
+    if (!waking) JudgeCall(own - start, Seconds() - own, mine, batch);
   }
 }
 
-void WorkerPool::JudgeCall(double own, double tail) {
+void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count) {
   const int32_t invited = invited_.load(std::memory_order_relaxed);
-  if (tail > kStallFloor && tail > own) {
+  // The others' tasks at the caller's pace: a call that waited longer than
+  // that was slower than the caller alone.
+  const double othersAlone = mine > 0 ? own * (count - mine) / mine : tail;
+  if (tail > kStallFloor && (tail > own || tail > othersAlone)) {
     invited_.store(std::max(invited - 1, 0), std::memory_order_relaxed);
     recoverAfter_ = std::min(recoverAfter_ * 2, kLastRecovery);
     calm_ = 0;
@@ -156,7 +160,8 @@ void WorkerPool::JudgeCall(double own, double tail) {
   invited_.notify_all();
 }
 
-void WorkerPool::Work(uint32_t generation) {
+int32_t WorkerPool::Work(uint32_t generation) {
+  int32_t ran = 0;
   uint64_t t = ticket_.load(std::memory_order_acquire);
   while (Generation(t) == generation && NextTask(t) < TaskCount(t)) {
     if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel,
@@ -164,10 +169,12 @@ void WorkerPool::Work(uint32_t generation) {
       continue;
     // The claim succeeded, so the call is still running and its fields hold.
     fn_(arg_, base_ + NextTask(t));
+    ++ran;
     finished_.fetch_add(1);
     if (callerAsleep_.load() != 0) finished_.notify_one();
     t = ticket_.load(std::memory_order_acquire);
   }
+  return ran;
 }
 
 void WorkerPool::WorkerLoop(int32_t index) {

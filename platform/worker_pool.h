@@ -40,12 +40,13 @@ class WorkerPool {
   // Workers invited to the next call (0 to Threads() - 1).
   int32_t Invited() const { return invited_.load(std::memory_order_relaxed); }
 
-  // The rule applied after every call in which the caller ran its own tasks
-  // for `own` seconds and then waited `tail` seconds for the workers' (a
-  // call that had to wake sleeping workers is not judged): a wait longer
-  // than both `own` and 0.1 ms invites one worker fewer; a run of calls
-  // without one invites one more. Call it only between calls.
-  void JudgeCall(double own, double tail);
+  // The rule applied after every call in which the caller ran `mine` of the
+  // `count` tasks in `own` seconds and then waited `tail` seconds for the
+  // workers' (a call that had to wake sleeping workers is not judged): a
+  // wait of more than 0.1 ms that is longer than `own`, or longer than the
+  // others' tasks would have taken the caller, invites one worker fewer; a
+  // run of calls without one invites one more. Call it only between calls.
+  void JudgeCall(double own, double tail, int32_t mine, int32_t count);
 
   // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
   // are claimed in increasing i, so put the longest first. A call made from
@@ -66,8 +67,9 @@ class WorkerPool {
 
   void RunTasks(int32_t count, TaskFn fn, const void* arg);
   void RunInline(int32_t count, TaskFn fn, const void* arg);
-  // Claims and runs tasks of the call `generation` until none is left.
-  void Work(uint32_t generation);
+  // Claims and runs tasks of the call `generation` until none is left;
+  // returns how many it ran.
+  int32_t Work(uint32_t generation);
   void WorkerLoop(int32_t index);
 
   std::vector<std::thread> workers_;

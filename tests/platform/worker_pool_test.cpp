@@ -72,29 +72,31 @@ TEST(WorkerPoolTest, NestedAndConcurrentCallsComplete) {
   EXPECT_EQ(total.load(), 2 * 300 * 16);
 }
 
-// A call that waited for a worker longer than the caller worked (as for one
-// the system stopped running) leaves one worker out of the calls that
-// follow; short waits do not; after a run of calm calls a worker comes back,
-// the run doubling after every wait. Calls keep every task throughout.
+// A call that waited for a worker longer than the caller worked, or longer
+// than the workers' tasks would have taken the caller (as for a worker the
+// system stopped running), leaves one worker out of the calls that follow;
+// short waits do not; after a run of calm calls a worker comes back, the run
+// doubling after every wait. Calls keep every task throughout.
 TEST(WorkerPoolTest, WaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
   WorkerPool pool(4);
   ASSERT_EQ(pool.Invited(), 3);
-  pool.JudgeCall(1e-3, 2e-3);  // waited 2 ms after 1 ms of own tasks
+  pool.JudgeCall(1e-3, 2e-3, 8, 32);  // waited 2 ms after 1 ms of own tasks
   EXPECT_EQ(pool.Invited(), 2);
-  pool.JudgeCall(1e-3, 0.9e-3);  // shorter than the caller's own work
-  pool.JudgeCall(1e-6, 50e-6);   // tasks a little apart
+  pool.JudgeCall(1e-3, 0.9e-3, 4, 16);  // the others' 12 tasks would have taken 3 ms
+  pool.JudgeCall(1e-6, 50e-6, 1, 4);    // tasks a little apart
   EXPECT_EQ(pool.Invited(), 2);
-  pool.JudgeCall(1e-5, 5e-3);
-  pool.JudgeCall(1e-5, 5e-3);
+  pool.JudgeCall(3e-3, 0.5e-3, 31, 32);  // one task of 0.1 ms held up 0.5 ms
+  EXPECT_EQ(pool.Invited(), 1);
+  pool.JudgeCall(1e-5, 5e-3, 1, 2);
   EXPECT_EQ(pool.Invited(), 0);
-  pool.JudgeCall(1e-5, 5e-3);  // nobody left to leave out
+  pool.JudgeCall(1e-5, 5e-3, 1, 2);  // nobody left to leave out
   EXPECT_EQ(pool.Invited(), 0);
   ExpectEachTaskOnce(pool, 100);  // on the caller alone, a calm call
   // Calm calls bring the workers back: the first after 64 x 2^4 calls (four
   // waits), the next after half as many, and so on.
   int32_t calls = 1;
   while (pool.Invited() < 3 && calls < 100000) {
-    pool.JudgeCall(1e-3, 0);
+    pool.JudgeCall(1e-3, 0, 4, 8);
     ++calls;
   }
   EXPECT_EQ(pool.Invited(), 3);

@@ -8,9 +8,10 @@
 // A call ends only when its slowest task does, so a worker that the system
 // stops running in the middle of a task (a machine with more busy threads
 // than processors) holds everybody up. The pool notices calls that waited
-// for a worker longer than the caller worked, invites one worker fewer to
-// the calls that follow, and tries one more after a run of calls without
-// such waits (a run that doubles after every wait).
+// for a worker longer than the caller worked, or longer than the workers'
+// tasks would have taken the caller, invites one worker fewer to the calls
+// that follow, and tries one more after a run of calls without such waits
+// (a run that doubles after every wait).
 //
 // Results never depend on the number of threads as long as the tasks of one
 // call write disjoint data and whatever combines their results does so in a

@@ -379,7 +379,14 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
              passive ? &w.Snapshots.front() : nullptr);
 
   // The stages side by side, the longest first; then their sums in order.
-  pool.Run(k + 1, [&](int32_t t) { ActiveStage(ctx, w, n, last, k - t, x, passive); });
+  // Alone, they keep busy as many threads as the longest stage goes into
+  // all of them (4 for levels 6 and 7); with passive bodies every thread is
+  // needed next anyway.
+  int32_t substeps = 0;
+  for (int32_t j = 0; j <= k; ++j) substeps += static_cast<int32_t>(tab.SubstepSequence[j]);
+  const int32_t longest = static_cast<int32_t>(tab.SubstepSequence[k]);
+  pool.Run(k + 1, [&](int32_t t) { ActiveStage(ctx, w, n, last, k - t, x, passive); },
+           passive ? 0 : (substeps + longest - 1) / longest);
   for (int32_t j = 0; j <= k; ++j)
     AddStage(tab, SubstepsOf(w.Stages[j]), u, k, j, 0, last, moonCase, moon, adaptive);
   FinishState(tab, u, x, k, 0, last, moonCase, moon);
@@ -423,9 +430,7 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
   // Whole-step gravity factors for every body again.
   ctx.Run.StepSqG = stepSqG;
   ScaleGravityFactors(ctx, n, true);
-  int32_t calls = 1 + (endForces ? 1 : 0);
-  for (int32_t j = 0; j <= k; ++j) calls += static_cast<int32_t>(tab.SubstepSequence[j]);
-  w.Force.CallCount += calls;
+  w.Force.CallCount += 1 + substeps + (endForces ? 1 : 0);
 }
 
 }  // namespace

@@ -69,14 +69,17 @@ struct InsideTask {
 WorkerPool::WorkerPool(int32_t threads) {
   const int32_t n = std::clamp<int32_t>(threads, 1, kMaxThreads) - 1;
   invited_.store(n);
+  sleep_ = std::make_unique<Sleep[]>(static_cast<size_t>(std::max(n, 1)));
   workers_.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 WorkerPool::~WorkerPool() {
   stop_.store(true);
-  wake_.fetch_add(1);
-  wake_.notify_all();
+  for (size_t i = 0; i < workers_.size(); ++i) {
+    sleep_[i].wake.fetch_add(1);
+    sleep_[i].wake.notify_one();
+  }
   invited_.fetch_add(kMaxThreads);
   invited_.notify_all();
   for (auto& t : workers_) t.join();
@@ -87,7 +90,7 @@ void WorkerPool::RunInline(int32_t count, TaskFn fn, const void* arg) {
   for (int32_t i = 0; i < count; ++i) fn(arg, i);
 }
 
-void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
+void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t threads) {
   if (count <= 0) return;
   if (workers_.empty() || count == 1 || tInsideTask) return RunInline(count, fn, arg);
   std::unique_lock<std::mutex> lock(calling_, std::try_to_lock);
@@ -95,7 +98,8 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
 
   for (int32_t base = 0; base < count; base += kMaxBatch) {
     const int32_t batch = std::min(count - base, kMaxBatch);
-    const int32_t invited = invited_.load(std::memory_order_relaxed);
+    const int32_t invited = std::min(invited_.load(std::memory_order_relaxed),
+                                     threads > 0 ? threads - 1 : kMaxThreads);
     if (invited == 0) {
       // Nobody invited: the calls run here, and after a while a worker is
       // invited again.
@@ -103,7 +107,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
         InsideTask inside;
         for (int32_t i = 0; i < batch; ++i) fn(arg, base + i);
       }
-      JudgeCall(0, 0, batch, batch);
+      if (invited_.load(std::memory_order_relaxed) == 0) JudgeCall(0, 0, batch, batch);
       continue;
     }
     fn_ = fn;
@@ -113,12 +117,14 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg) {
     const uint32_t generation = (Generation(ticket_.load(std::memory_order_relaxed)) + 1) & 0xffffff;
     ticket_.store(static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(invited) << 32 |
                   static_cast<uint64_t>(batch) << 16);
-    // Workers that slept must be woken, which takes a while: such a call
-    // says nothing about the machine and is not counted.
-    const bool waking = sleepers_.load() > 0;
-    if (waking) {
-      wake_.fetch_add(1);
-      wake_.notify_all();
+    // Invited workers that slept must be woken, which takes a while: such a
+    // call says nothing about the machine and is not judged.
+    bool waking = false;
+    for (int32_t i = 0; i < invited; ++i) {
+      if (sleep_[i].asleep.load() == 0) continue;
+      waking = true;
+      sleep_[i].wake.fetch_add(1);
+      sleep_[i].wake.notify_one();
     }
     const double start = Seconds();
     int32_t mine = 0;
@@ -185,6 +191,7 @@ void WorkerPool::WorkerLoop(int32_t index) {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   tInsideTask = true;
   uint32_t served = 0;
+  bool taking = true;  // took part in the last call
   for (;;) {
     // Not invited: sleep until the invitation reaches this worker.
     for (int32_t r = invited_.load(); index >= r && !stop_.load(); r = invited_.load())
@@ -192,17 +199,21 @@ void WorkerPool::WorkerLoop(int32_t index) {
     auto fresh = [&] {
       return Generation(ticket_.load(std::memory_order_acquire)) != served || stop_.load();
     };
-    if (!SpinUntil(fresh, kWorkerSpin)) {
-      const uint32_t w = wake_.load();
-      sleepers_.fetch_add(1);
-      if (!fresh()) wake_.wait(w);
-      sleepers_.fetch_sub(1);
-      continue;
+    // A worker that took part in the last call spins for the next one; one
+    // that was left out of it sleeps until a call invites it.
+    if (!(taking && SpinUntil(fresh, kWorkerSpin))) {
+      Sleep& me = sleep_[static_cast<size_t>(index)];
+      const uint32_t w = me.wake.load();
+      me.asleep.store(1);
+      if (!fresh()) me.wake.wait(w);
+      me.asleep.store(0);
     }
     if (stop_.load()) return;
     const uint64_t t = ticket_.load(std::memory_order_acquire);
+    if (Generation(t) == served) continue;
     served = Generation(t);
-    if (index < InvitedWorkers(t)) Work(served);
+    taking = index < InvitedWorkers(t);
+    if (taking) Work(served);
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -50,13 +51,15 @@ class WorkerPool {
   void JudgeCall(double own, double tail, int32_t mine, int32_t count);
 
   // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
-  // are claimed in increasing i, so put the longest first. A call made from
-  // inside a task, or while another thread's call is running, runs its
-  // tasks in order on the calling thread. Allocates nothing; a task must
-  // not throw.
+  // are claimed in increasing i, so put the longest first. At most
+  // `threads` threads (the caller included; 0: all) work on the call: more
+  // than the tasks can keep busy only add threads to wait for. A call made
+  // from inside a task, or while another thread's call is running, runs
+  // its tasks in order on the calling thread. Allocates nothing; a task
+  // must not throw.
   template <class Task>
-  void Run(int32_t count, const Task& task) {
-    RunTasks(count, &Invoke<Task>, &task);
+  void Run(int32_t count, const Task& task, int32_t threads = 0) {
+    RunTasks(count, &Invoke<Task>, &task, threads);
   }
 
  private:
@@ -66,7 +69,7 @@ class WorkerPool {
     (*static_cast<const Task*>(task))(i);
   }
 
-  void RunTasks(int32_t count, TaskFn fn, const void* arg);
+  void RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t threads);
   void RunInline(int32_t count, TaskFn fn, const void* arg);
   // Claims and runs tasks of the call `generation` until none is left;
   // returns how many it ran.
@@ -90,9 +93,13 @@ class WorkerPool {
   int32_t calm_ = 0;             // calls since the last wait for a worker
   int32_t recoverAfter_ = 64;    // calm calls before one more worker is invited
 
-  // Sleeping and waking.
-  std::atomic<uint32_t> wake_{0};
-  std::atomic<int32_t> sleepers_{0};
+  // Sleeping and waking: each worker sleeps on a word of its own, so that a
+  // call wakes only the workers it invites.
+  struct alignas(64) Sleep {
+    std::atomic<uint32_t> wake{0};
+    std::atomic<int32_t> asleep{0};
+  };
+  std::unique_ptr<Sleep[]> sleep_;
   std::atomic<int32_t> callerAsleep_{0};
   std::atomic<bool> stop_{false};
 };

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,26 @@ TEST(WorkerPoolTest, EveryTaskRunsOnceOnAnyNumberOfThreads) {
     for (int k = 0; k < 2000; ++k) ExpectEachTaskOnce(pool, 9);
   }
   EXPECT_EQ(WorkerPool(0).Threads(), 1);
+}
+
+// A call limited to a number of threads runs on at most that many.
+TEST(WorkerPoolTest, CallsKeepToTheirThreadLimit) {
+  WorkerPool pool(6);
+  for (int32_t limit : {1, 2, 4}) {
+    for (int k = 0; k < 50; ++k) {
+      std::mutex m;
+      std::set<std::thread::id> ran;
+      std::vector<std::atomic<int>> hits(64);
+      pool.Run(64, [&](int32_t i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        hits[static_cast<size_t>(i)].fetch_add(1);
+        std::lock_guard<std::mutex> lock(m);
+        ran.insert(std::this_thread::get_id());
+      }, limit);
+      for (auto& h : hits) ASSERT_EQ(h.load(), 1);
+      ASSERT_LE(ran.size(), static_cast<size_t>(limit));
+    }
+  }
 }
 
 // Workers that went to sleep between calls are woken by the next one.

@@ -67,6 +67,28 @@ std::string RefEquinoxText(int32_t precession, double refYear) {
   return FormatUsing("#####", refYear);
 }
 
+namespace {
+
+// A view centred on another body than the Earth is given in the J2000 frame:
+// precession and nutation go off while it lasts and come back as they were
+// when it ends, unless the user set them meanwhile.
+void SetEarthFrameAside(OptionFlags& o) {
+  o.PrecessionSetAside = o.Precession;
+  o.NutationSetAside = o.Nutation;
+  o.FrameSetAside = -1;
+  o.Precession = 0;
+  o.Nutation = 0;
+}
+
+void RestoreEarthFrame(OptionFlags& o) {
+  if (o.Planetocentric != 0 || o.FrameSetAside == 0) return;
+  o.Precession = o.PrecessionSetAside;
+  o.Nutation = o.NutationSetAside;
+  o.FrameSetAside = 0;
+}
+
+}  // namespace
+
 void OpenOptionMenu(MenuState& s) {
   OptionFlags& o = s.Options;
   BodyTable& b = s.Bodies;
@@ -124,6 +146,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
     case 'H':
       o.Geocentric = Not(o.Geocentric);
       o.Planetocentric = 0;
+      RestoreEarthFrame(o);
       o.CentreIsBarycentre = 0;
       if (o.Geocentric != 0) {
         b.CentreBody = b.EarthIndex;
@@ -151,12 +174,14 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       }
       b.CentreBody = 0;
       o.Geocentric = 0;
+      RestoreEarthFrame(o);
       return MenuDialog::kNone;
     case 'T':
       o.Topocentric = Not(o.Topocentric);
       if (o.Topocentric != 0) {
         o.Geocentric = -1;
         o.Planetocentric = 0;
+        RestoreEarthFrame(o);
         b.CentreBody = b.EarthIndex;
         o.MeanPlane = 0;
         if (run.DeltaTMode == 0) {
@@ -191,6 +216,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
           a.GfxRows = 26;
         }
         o.Planetocentric = 0;
+        RestoreEarthFrame(o);
         o.Geocentric = -1;
         o.Ecliptic = 0;
         o.Precession = -1;
@@ -215,10 +241,12 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       o.Precession = state < 0 ? -1 : 0;
       o.PrecessionAlt = state == -2 ? -1 : 0;
       if (o.Precession == 0) o.Nutation = 0;
+      o.FrameSetAside = 0;  // the user's own choice stands
       return MenuDialog::kNone;
     }
     case 'N':
       o.Nutation = Not(o.Nutation);
+      o.FrameSetAside = 0;
       if (o.Nutation != 0) {
         o.Precession = -1;
         a.RefYear = 0;
@@ -340,10 +368,10 @@ void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& ou
         o.Planetocentric = 0;
         o.Geocentric = 0;
       }
-      if (o.Planetocentric != 0) {
-        o.Precession = 0;
-        o.Nutation = 0;
-      }
+      if (o.Planetocentric != 0)
+        SetEarthFrameAside(o);
+      else
+        RestoreEarthFrame(o);
       break;
     case MenuDialog::kRefYear:
       if (a.RefYear != 0) o.Nutation = 0;

@@ -11,6 +11,8 @@
 // outer products of the half differences over the ten.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -252,6 +254,23 @@ TEST(TulikClones, HundredClonesOn2030SpreadAsTheFormalSigmaSays) {
     mahalanobis += (formal[1][1] * x[0] * x[0] - 2 * formal[0][1] * x[0] * x[1] + formal[0][0] * x[1] * x[1]) /
                    det / kClones;
 
+  // Each clone's Delta chi^2 (its deviation in the fit's normal matrix): a
+  // mean of six, the free parameters, with a standard deviation of 0.35
+  // for 100 clones.
+  double meanDChi2 = 0;
+  {
+    std::ifstream log(folder + "/DChi2.LOG");
+    std::string line;
+    int lines = 0;
+    for (std::getline(log, line); std::getline(log, line); ++lines) {
+      std::istringstream w(line);
+      int k = 0;
+      double dchi2 = 0;
+      w >> k >> dchi2 >> meanDChi2;
+    }
+    EXPECT_EQ(lines, kClones);
+  }
+
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("(12893) on 2030-01-01 0h TT, geocentric astrometric (J2000), clone 0 at RA %.7f deg, Dec %.7f deg\n",
               centre[0], centre[1]);
@@ -259,6 +278,7 @@ TEST(TulikClones, HundredClonesOn2030SpreadAsTheFormalSigmaSays) {
   PrintEllipse("formal (propagated)", formal);
   std::printf("cloud mean offset %+.4f\" %+.4f\"; mean squared distance in the formal metric %.2f (2 expected)\n",
               mean[0], mean[1], mahalanobis);
+  std::printf("mean Delta chi^2 of the clones %.2f (6 expected)\n", meanDChi2);
   std::printf("whole test %.1f s\n", seconds);
 
   // The standard deviation of 100 normal deviates is known to 7 %: the
@@ -270,6 +290,8 @@ TEST(TulikClones, HundredClonesOn2030SpreadAsTheFormalSigmaSays) {
   }
   EXPECT_GT(mahalanobis, 1.2);
   EXPECT_LT(mahalanobis, 2.8);
+  EXPECT_GT(meanDChi2, 6 - 1.4);
+  EXPECT_LT(meanDChi2, 6 + 1.4);
 }
 
 }  // namespace

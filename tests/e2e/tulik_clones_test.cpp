@@ -7,11 +7,9 @@
 // fit's covariance by finite differences: a second body set holds the
 // nominal start and starts stepped by +-10 along each column of the
 // covariance's Cholesky factor (the factor is computed here), and arven130
-// carries it to the same date. The sky covariance is then the sum of the
-// outer products of the half differences over the ten.
+// carries it to the same date. The sky covariance is then the sum, over the
+// six pairs, of the outer products of their half differences per unit step.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -147,7 +145,7 @@ void PlacesOn2030(const std::string& folder, const std::string& file, std::strin
   ASSERT_TRUE(s.WaitFor("TT:   2030/01/01: 00:00:00", 120));
   ASSERT_TRUE(e2e::ShowAstrometricJ2000(s));
   screen = s.Screen();
-  ASSERT_NO_FATAL_FAILURE(e2e::QuitArven130(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::QuitFromRunScreen(s));
 }
 
 // Offset (arcseconds, RA times cos Dec and Dec) of a place from a reference.
@@ -173,21 +171,14 @@ TEST(TulikClones, HundredClonesOn2030SpreadAsTheFormalSigmaSays) {
     TerminalSession s({std::string(SUITE_HOME) + "/tulik"}, e2e::FitSessionOptions(folder));
     e2e::StagedFit fit;
     ASSERT_NO_FATAL_FAILURE(e2e::FitQs55InStages(s, folder, fit));
-    s.Type("K");
-    ASSERT_TRUE(s.WaitFor("No of Samples ? "));
+    ASSERT_TRUE(e2e::RunMenuCommand(s, "K", e2e::Showing(s, "No of Samples ? ")));
     s.Type(std::to_string(kClones));
     s.Press("Enter");
     ASSERT_TRUE(s.WaitFor("Clone color ? (0 for default) "));
     s.Type("0");
     s.Press("Enter");
     ASSERT_TRUE(e2e::WaitForFile(s, "Clones.QVX", 30));
-    // The menu drops the keys typed while the report is drawn again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (s.Screen().find("Clone color ?") != std::string::npos && std::chrono::steady_clock::now() < deadline)
-      usleep(100000);
-    usleep(500000);
-    s.Type("Q");
-    ASSERT_TRUE(s.WaitForExit(30));
+    ASSERT_TRUE(e2e::RunMenuCommand(s, "Q", [&s] { return s.Exited(); }));
     EXPECT_EQ(s.ExitStatus(), 0);
   }
 

@@ -5,8 +5,7 @@
 // automatic start; the orbit is carried to the first observation with the
 // run menu's G and set as the start (S); the whole arc is fitted from there;
 // the bad observations are cut (B) and the arc fitted again. tulik is left
-// at the run menu of that last fit. Then a body set that the fit wrote is
-// loaded into arven130 and carried to a date.
+// at the run menu of that last fit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,12 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/arven130_road.h"
 #include "tests/e2e/terminal_session.h"
 
 namespace e2e {
@@ -79,7 +78,16 @@ inline std::string WaitForFitReport(TerminalSession& s, bool restartAtPause) {
     const std::string screen = s.Screen();
     if (screen.find("Best Cycle:") != std::string::npos) return screen;
     if (screen.find("Program Paused") != std::string::npos) {
-      s.Press("Space");
+      // The pause drops the keys typed ahead once its line is up: a Space
+      // that comes before that is lost, so it is pressed until the line goes.
+      for (int k = 0; k < 50 && s.Screen().find("Program Paused") != std::string::npos; ++k) {
+        s.Press("Space");
+        usleep(200000);
+      }
+      // The cycle of the pause may be the converged one: its report comes
+      // at once, and R there would be its menu's residuals.
+      usleep(1000000);
+      if (s.Screen().find("Best Cycle:") != std::string::npos) continue;
       if (restartAtPause && restarts < 12) {
         ++restarts;
         s.Type("R");
@@ -127,6 +135,43 @@ inline void ChoosePositions(TerminalSession& s, const std::string& stem) {
   s.Type(stem);
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Positions Filename    " + stem + ".POS"));
+}
+
+// True once done() holds, polled for up to `seconds`; never fails the test.
+inline bool Within(double seconds, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(100000);
+  }
+}
+
+// A command of the run menu, typed as a user does: the menu drops the keys
+// typed before it waits, so a key whose work has not shown within a few
+// seconds is typed again.
+inline bool RunMenuCommand(TerminalSession& s, const std::string& key, const std::function<bool()>& done) {
+  for (int k = 0; k < 4; ++k) {
+    s.Type(key);
+    if (Within(5, done)) return true;
+  }
+  ADD_FAILURE() << "the run menu did not take " << key << "\n" << s.Screen();
+  return false;
+}
+
+// Whether the screen shows `text` (a test for RunMenuCommand).
+inline std::function<bool()> Showing(const TerminalSession& s, const std::string& text) {
+  return [&s, text] { return s.Screen().find(text) != std::string::npos; };
+}
+
+// S of the run menu: the start file `source` becomes "STARTING.DAT" (its
+// first five lines).
+inline bool SetAsStart(TerminalSession& s, const std::string& source) {
+  return RunMenuCommand(s, "S", [&s, source] {
+    const std::string start = s.ReadFile("STARTING.DAT");
+    return !start.empty() && s.ReadFile(source).rfind(start, 0) == 0;
+  });
 }
 
 // The three fits of the road.
@@ -188,10 +233,8 @@ inline void FitQs55InStages(TerminalSession& s, const std::string& folder, Stage
   s.Type(jd);
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Repeat GoTo", 60));
-  s.Type("S");
-  usleep(300000);
-  s.Type("M");
-  ASSERT_TRUE(s.WaitFor(kFitOptionsShown, 30));
+  ASSERT_TRUE(SetAsStart(s, "START1.DAT"));
+  ASSERT_TRUE(RunMenuCommand(s, "M", Showing(s, kFitOptionsShown)));
   EXPECT_NE(s.ReadFile("STARTING.DAT").find(std::string(jd + 1).substr(0, 13)), std::string::npos)
       << s.ReadFile("STARTING.DAT");
 
@@ -201,10 +244,8 @@ inline void FitQs55InStages(TerminalSession& s, const std::string& folder, Stage
   EXPECT_LT(out.whole.sigmaArcsec, 1.5);
 
   // Cut at 1.8", then the same arc again from the fitted start.
-  s.Type("S");
-  usleep(300000);
-  s.Type("B");
-  ASSERT_TRUE(s.WaitFor("New .POS Filename ?"));
+  ASSERT_TRUE(SetAsStart(s, "START0.DAT"));
+  ASSERT_TRUE(RunMenuCommand(s, "B", Showing(s, "New .POS Filename ?")));
   s.Type("QS55C");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Resid. Threshold in RA (arcsecs) ?"));
@@ -219,51 +260,6 @@ inline void FitQs55InStages(TerminalSession& s, const std::string& folder, Stage
   EXPECT_LT(out.cut.used, 1401);
   EXPECT_LT(out.cut.sigmaArcsec, out.whole.sigmaArcsec);
   out.report = s.Screen();
-}
-
-// The epoch (Julian Day, TT) on the first line of a body set.
-inline double BodySetEpoch(const std::string& path) {
-  double epoch = 0;
-  std::ifstream(path) >> epoch;
-  return epoch;
-}
-
-// In arven130's start menu: loads the body set `file` of the working folder
-// (M), with the tabulation step `step` (dd.hhmmss...), until the run screen
-// is up.
-inline ::testing::AssertionResult LoadBodySet(TerminalSession& s, const std::string& file,
-                                              const std::string& step) {
-  s.Type("m");
-  if (!s.WaitFor(" Data File Name ? ")) return ::testing::AssertionFailure() << "no file prompt";
-  s.Type(file);
-  s.Press("Enter");
-  if (!s.WaitFor("Input Tab. Step (dd.hhmmss)")) return ::testing::AssertionFailure() << "no step prompt";
-  s.Type(step);
-  s.Press("Enter");
-  if (!s.WaitFor("Spacebar for Next Step", 60))
-    return ::testing::AssertionFailure() << "no run screen\n" << s.Screen();
-  return ::testing::AssertionSuccess();
-}
-
-// On arven130's run screen: the astrometric place (aberration off, light
-// time on), on the mean equator and equinox of J2000.
-inline ::testing::AssertionResult ShowAstrometricJ2000(TerminalSession& s) {
-  s.Type("A");
-  if (!s.WaitFor("(Corrected for Light-time)")) return ::testing::AssertionFailure() << "aberration stays on";
-  s.Type("R");
-  if (!s.WaitFor("Enter Ref. Year")) return ::testing::AssertionFailure() << "no equinox prompt";
-  s.Type("2000");
-  s.Press("Enter");
-  if (!s.WaitFor("Mean Equinox of  2000")) return ::testing::AssertionFailure() << "not J2000";
-  return ::testing::AssertionSuccess();
-}
-
-// Leaves arven130's run screen and the program.
-inline void QuitArven130(TerminalSession& s) {
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitForExit(30));
 }
 
 }  // namespace e2e

@@ -28,8 +28,7 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
     TerminalSession s({std::string(SUITE_HOME) + "/tulik"}, e2e::FitSessionOptions(folder));
     e2e::StagedFit fit;
     ASSERT_NO_FATAL_FAILURE(e2e::FitQs55InStages(s, folder, fit));
-    s.Type("Q");
-    ASSERT_TRUE(s.WaitForExit(30));
+    ASSERT_TRUE(e2e::RunMenuCommand(s, "Q", [&s] { return s.Exited(); }));
     EXPECT_EQ(s.ExitStatus(), 0);
     std::printf("(12893) opposition: %d observations, sigma %.3f\", %.1f s\n", fit.opposition.used,
                 fit.opposition.sigmaArcsec, fit.opposition.seconds);
@@ -62,7 +61,7 @@ TEST(TulikFit, RealArcFittedCutFittedAgainAndCarriedByArven130) {
       << screen;
   std::printf("arven130, LAST0.QVX on 2030-01-01 0h TT, geocentric astrometric (J2000): RA %s  Dec %s\n",
               m[1].str().c_str(), m[2].str().c_str());
-  e2e::QuitArven130(s);
+  e2e::QuitFromRunScreen(s);
 }
 
 }  // namespace

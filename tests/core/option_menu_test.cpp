@@ -457,8 +457,9 @@ TEST(OptionMenuColumn, ClicksOnTheListingToggleBodiesAndHeaders) {
   m.Click(kRight, 30, 9);
   EXPECT_EQ(m.o.HidePlanets, 0);
   // Below the last body nothing is switched (and nothing read past the set).
+  const int32_t beyond = m.b.ShownFlag[13];
   m.Click(kRight, 30, 5 + 13);
-  EXPECT_EQ(m.b.ShownFlag[13], 0);
+  EXPECT_EQ(m.b.ShownFlag[13], beyond);
   EXPECT_EQ(m.o.HidePlanets, 0);
   // The local-time label of the horizontal view (the distance title of the
   // table: RunStart.TheDistanceTitleSwitchesTheSkyListingToGm).

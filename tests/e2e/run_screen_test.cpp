@@ -191,13 +191,7 @@ TEST_P(RunScreenTest, SecondRunStartsAfreshAndAMoonlessModelSaysWhereItObservesF
                                               " 80.255  2.7658  291.4  0  0\n"
                                               " 0  0  0  1\n";
   ASSERT_TRUE(ToStartMenu(s));
-  s.Type("m");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Type("CERES.QVX");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
-  s.Type("1");
-  s.Press("Enter");
+  ASSERT_TRUE(e2e::LoadBodySet(s, "CERES.QVX", "1"));
   ASSERT_TRUE(HeaderShows(s, "CERES"));
   // Steps scaled by 5: the advance goes 5 days.
   s.Type("S");

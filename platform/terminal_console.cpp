@@ -110,8 +110,11 @@ class TerminalBackend : public ConsoleBackend {
     // A console larger than the terminal is seen through a view that follows
     // the cursor when the program moves it (across only to show a visible
     // cursor, where the user types), and the mouse wheel otherwise.
+    // A cursor that goes up out of view comes to the middle, so that the
+    // lines above it (a prompt's heading) show too; one that goes down comes
+    // to the last row.
     if (cursor_row != last_cursor_row_) {
-      if (cursor_row - 1 < view_top_) view_top_ = cursor_row - 1;
+      if (cursor_row - 1 < view_top_) view_top_ = cursor_row - 1 - LINES / 2;
       else if (cursor_row > view_top_ + LINES) view_top_ = cursor_row - LINES;
       last_cursor_row_ = cursor_row;
     }

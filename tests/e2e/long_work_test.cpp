@@ -98,6 +98,12 @@ TEST_P(LongWork, SizeNoteLongAdvanceStoppedAndFileOutputProgress) {
     EXPECT_TRUE(s.WaitFor("S   Step Scaling", 5));
     s.Wheel(10, 10, -4, true);
   }
+  // A prompt above the view comes in with its heading (J: the date prompt).
+  s.Type("J");
+  ASSERT_TRUE(s.WaitFor("Input Date (YYYY,MM,DD or YYYY.MMDD)"));
+  s.Type("2021.0213");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
   // The prompt of the option column comes into view where the user types.
   s.Type("S");
   ASSERT_TRUE(s.WaitFor("Enter Scale Factor"));

@@ -1,7 +1,7 @@
 // The run screen of the main program as a user meets it, in a terminal of
 // the run screen's full size and in a default 80 x 24 one (where the header
-// is brought into view with the mouse wheel and only the first 80 columns
-// are seen): the colours of shown and hidden bodies, the orbit-distance
+// and the right end of the status block are brought into view with the
+// mouse wheel): the colours of shown and hidden bodies, the orbit-distance
 // column of the elements screen, the rates and the frame switches after
 // views are switched on and off, the first screen of a second run, and
 // what a model without a Moon observes from.
@@ -43,7 +43,6 @@ class RunScreenTest : public ::testing::TestWithParam<Size> {
     o.rows = GetParam().rows;
     return o;
   }
-  bool Small() const { return GetParam().columns < 108; }
   // The title screen, the star prompt's default, the start menu (whose last
   // rows lie below a 24-row terminal).
   static ::testing::AssertionResult ToStartMenu(TerminalSession& s) {
@@ -77,22 +76,23 @@ bool WaitUntil(F ok, double seconds = 10) {
   return true;
 }
 
-// The console's top rows brought into view (the mouse wheel turned up; in a
-// terminal of the full size the whole console is in view anyway), then the
-// screen once it shows `text` (the redraw after a key may still be on its
-// way).
-::testing::AssertionResult HeaderShows(TerminalSession& s, const std::string& text) {
-  // A redraw still under way takes the view back to its cursor: the wheel
-  // is turned again until the header stays in view with the text.
+// The console's top rows brought into view with the mouse wheel (turned up,
+// and tilted left, or `right` notches right for the end of the status
+// block), then the screen once it shows `text`. In a terminal of the full
+// size the whole console is in view anyway. A redraw still under way takes
+// the view back to its cursor: the wheel is turned again until the text
+// stays in view.
+::testing::AssertionResult HeaderShows(TerminalSession& s, const std::string& text, int right = 0) {
   for (int tries = 0; tries < 20; ++tries) {
     s.Wheel(10, 10, -12);
+    s.Wheel(10, 10, right > 0 ? right : -20, true);
     if (WaitUntil([&] {
-          return s.Row(1).find("Coordinates") != std::string::npos &&
+          return (right > 0 || s.Row(1).find("Coordinates") != std::string::npos) &&
                  s.Screen().find(text) != std::string::npos;
         }, 0.5))
       return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "no \"" << text << "\" under the header\n" << s.Screen();
+  return ::testing::AssertionFailure() << "no \"" << text << "\" in view\n" << s.Screen();
 }
 
 // The number in the `index`-th blank-separated field of the row of `name`.
@@ -197,9 +197,7 @@ TEST_P(RunScreenTest, SecondRunStartsAfreshAndAMoonlessModelSaysWhereItObservesF
   s.Type("S");
   s.Type("5");
   s.Press("Enter");
-  if (!Small()) {
-    ASSERT_TRUE(s.WaitFor("Step=   5.000d"));
-  }
+  ASSERT_TRUE(HeaderShows(s, "Step=   5.000d", 5));
   s.Type(" ");
   ASSERT_TRUE(HeaderShows(s, "2023/03/02"));
 
@@ -213,9 +211,7 @@ TEST_P(RunScreenTest, SecondRunStartsAfreshAndAMoonlessModelSaysWhereItObservesF
   EXPECT_NE(s.Row(1).find("EM-Barycentric"), std::string::npos) << s.Row(1);
   EXPECT_NE(first.find("PL431"), std::string::npos);
   EXPECT_NE(first.find(" 0 d jumped in"), std::string::npos) << first;
-  if (!Small()) {
-    EXPECT_NE(first.find("Step=   1.000d"), std::string::npos) << first;
-  }
+  EXPECT_TRUE(HeaderShows(s, "Step=   1.000d", 5));  // beyond column 80 at 80 x 24
   // The advance goes the step typed, unscaled.
   s.Type(" ");
   ASSERT_TRUE(HeaderShows(s, "2021/02/13"));

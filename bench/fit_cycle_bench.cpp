@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/machine_load.h"
 #include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_set_pool.h"
 #include "platform/worker_pool.h"
@@ -31,15 +31,6 @@ std::unique_ptr<FitState> PreparedRun() {
   return real_arc::PreparedRun(kHome);
 }
 
-// The machine's load (runnable threads, one-minute average), so that a
-// figure can be read against what else ran.
-double Load() {
-  std::ifstream in("/proc/loadavg");
-  double load = -1;
-  in >> load;
-  return load;
-}
-
 FitState* Run() {
   static std::unique_ptr<FitState> s = PreparedRun();
   return s.get();
@@ -52,7 +43,7 @@ int32_t Threads(const benchmark::State& state) {
 
 void Report(benchmark::State& state) {
   state.counters["threads"] = Threads(state);
-  state.counters["load"] = Load();
+  state.counters["load"] = MachineLoad();
 }
 
 void RealArcFirstCycle(benchmark::State& state) {

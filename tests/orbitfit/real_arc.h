@@ -1,9 +1,9 @@
 // A fit run on a real arc, prepared without the console: the 1,401 MPC
 // observations of (12893) 1998 QS55 (1983-2019) that Debian's
 // python3-astroquery ships as test data, imported into the current folder
-// and made ready from the automatic start (the random generator at its first
-// seed, so every preparation gives the same start) with the shipped
-// planetary set 0. Shared by the tests and the benchmarks.
+// and made ready from the automatic start (the random generator seeded with
+// fixed numbers, so that every preparation gives the same start) with the
+// shipped planetary set 0. Shared by the tests and the benchmarks.
 #pragma once
 
 #include <filesystem>
@@ -59,8 +59,7 @@ inline std::unique_ptr<FitState> PreparedRun(const std::string& home) {
   if (!PrepareOptionsPass(*s, note).empty()) return nullptr;
   LoadObservations(s->PositionsFileName, ObservationOptionsOf(*s), *s);
   s->SizeRunArrays(s->LastObs);
-  int32_t seed = -1;
-  UniformRandomExt(seed);
+  SeedRandom(ProcessRandomState(), 1234567, 7654321);
   if (!PrepareRunBodies(*s, nullptr).empty() || !PrepareRunStart(*s, nullptr).empty()) return nullptr;
   return s;
 }

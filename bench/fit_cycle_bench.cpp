@@ -46,49 +46,36 @@ void Report(benchmark::State& state) {
   state.counters["load"] = MachineLoad();
 }
 
-void RealArcFirstCycle(benchmark::State& state) {
+// The cycles timed: the first of a run (set 0 records the planets while the
+// partial sets wait for it), a later one (every set reads them back), and
+// one whose sets all integrate every body (as when the fitted body has a
+// mass or the step is adaptive): seven sets of equal length.
+enum class Cycle { kFirst, kLater, kWhole };
+
+void TimeCycles(benchmark::State& state, Cycle cycle) {
   FitState* s = Run();
   if (s == nullptr) return state.SkipWithError("needs python3-astroquery's mpc_obs.dat and the home folder");
   platform::WorkerPool workers(Threads(state));
   FitSetPool pool(&workers);
-  for (auto _ : state) {
-    StartRun(*s);
-    s->RunTape.reset();
+  if (cycle == Cycle::kLater) {
     StartRun(*s);
     IntegrateCycleSets(*s, pool);
   }
-  Report(state);
-}
-
-void RealArcLaterCycle(benchmark::State& state) {
-  FitState* s = Run();
-  if (s == nullptr) return state.SkipWithError("needs python3-astroquery's mpc_obs.dat and the home folder");
-  platform::WorkerPool workers(Threads(state));
-  FitSetPool pool(&workers);
-  StartRun(*s);
-  IntegrateCycleSets(*s, pool);
   for (auto _ : state) {
+    if (cycle != Cycle::kLater) {
+      StartRun(*s);
+      s->RunTape.reset();
+      if (cycle == Cycle::kFirst) StartRun(*s);  // a new recording
+    }
     s->Cycle = -1;  // every timed cycle a first one: the same increments
     IntegrateCycleSets(*s, pool);
   }
   Report(state);
 }
 
-// A cycle whose sets all integrate every body (as when the fitted body has
-// a mass or the step is adaptive): seven sets of equal length.
-void RealArcWholeCycle(benchmark::State& state) {
-  FitState* s = Run();
-  if (s == nullptr) return state.SkipWithError("needs python3-astroquery's mpc_obs.dat and the home folder");
-  platform::WorkerPool workers(Threads(state));
-  FitSetPool pool(&workers);
-  for (auto _ : state) {
-    StartRun(*s);
-    s->RunTape.reset();
-    s->Cycle = -1;
-    IntegrateCycleSets(*s, pool);
-  }
-  Report(state);
-}
+void RealArcFirstCycle(benchmark::State& state) { TimeCycles(state, Cycle::kFirst); }
+void RealArcLaterCycle(benchmark::State& state) { TimeCycles(state, Cycle::kLater); }
+void RealArcWholeCycle(benchmark::State& state) { TimeCycles(state, Cycle::kWhole); }
 
 }  // namespace
 

@@ -67,28 +67,6 @@ std::string RefEquinoxText(int32_t precession, double refYear) {
   return FormatUsing("#####", refYear);
 }
 
-namespace {
-
-// A view centred on another body than the Earth is given in the J2000 frame:
-// precession and nutation go off while it lasts and come back as they were
-// when it ends, unless the user set them meanwhile.
-void SetEarthFrameAside(OptionFlags& o) {
-  o.PrecessionSetAside = o.Precession;
-  o.NutationSetAside = o.Nutation;
-  o.FrameSetAside = -1;
-  o.Precession = 0;
-  o.Nutation = 0;
-}
-
-void RestoreEarthFrame(OptionFlags& o) {
-  if (o.Planetocentric != 0 || o.FrameSetAside == 0) return;
-  o.Precession = o.PrecessionSetAside;
-  o.Nutation = o.NutationSetAside;
-  o.FrameSetAside = 0;
-}
-
-}  // namespace
-
 void OpenOptionMenu(MenuState& s) {
   OptionFlags& o = s.Options;
   BodyTable& b = s.Bodies;
@@ -146,7 +124,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
     case 'H':
       o.Geocentric = Not(o.Geocentric);
       o.Planetocentric = 0;
-      RestoreEarthFrame(o);
+      o.RestoreEarthFrame();
       o.CentreIsBarycentre = 0;
       if (o.Geocentric != 0) {
         b.CentreBody = b.EarthIndex;
@@ -174,14 +152,14 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       }
       b.CentreBody = 0;
       o.Geocentric = 0;
-      RestoreEarthFrame(o);
+      o.RestoreEarthFrame();
       return MenuDialog::kNone;
     case 'T':
       o.Topocentric = Not(o.Topocentric);
       if (o.Topocentric != 0) {
         o.Geocentric = -1;
         o.Planetocentric = 0;
-        RestoreEarthFrame(o);
+        o.RestoreEarthFrame();
         b.CentreBody = b.EarthIndex;
         o.MeanPlane = 0;
         if (run.DeltaTMode == 0) {
@@ -216,7 +194,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
           a.GfxRows = 26;
         }
         o.Planetocentric = 0;
-        RestoreEarthFrame(o);
+        o.RestoreEarthFrame();
         o.Geocentric = -1;
         o.Ecliptic = 0;
         o.Precession = -1;
@@ -369,9 +347,9 @@ void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& ou
         o.Geocentric = 0;
       }
       if (o.Planetocentric != 0)
-        SetEarthFrameAside(o);
+        o.SetEarthFrameAside();
       else
-        RestoreEarthFrame(o);
+        o.RestoreEarthFrame();
       break;
     case MenuDialog::kRefYear:
       if (a.RefYear != 0) o.Nutation = 0;

@@ -272,6 +272,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.NearSun1 = m.NearSun2 = 0;
   m.BodyFileShown = 0;  // until a body-set file is chosen for this run
   m.Options.Planetocentric = 0;
+  m.Options.RestoreEarthFrame();  // a planet's view of the last run ends here
   // Every run starts on the table of sky coordinates or positions, with the
   // elements screen's first column set of J2000.
   m.Options.OscElements = 0;

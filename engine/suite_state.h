@@ -139,9 +139,27 @@ struct OptionFlags {
   int32_t HidePlanets = 0;         // -1: some body is hidden from the listing
   int32_t CentreIsBarycentre = 0;  // -1: the fixed-point centre is the origin
   int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
-  // The switches a planetocentric view of the text menu turned off, given
-  // back when the view ends (-1 in FrameSetAside while they are held).
+  // A view centred on another body than the Earth is given in the J2000
+  // frame: precession and nutation go off while it lasts and are kept here
+  // (-1 in FrameSetAside while they are held), to come back as they were
+  // when it ends, unless the user set them meanwhile (which clears
+  // FrameSetAside).
   int32_t FrameSetAside = 0, PrecessionSetAside = 0, NutationSetAside = 0;
+  void SetEarthFrameAside() {
+    if (FrameSetAside == 0) {  // a move from one planet to another keeps the first
+      PrecessionSetAside = Precession;
+      NutationSetAside = Nutation;
+      FrameSetAside = -1;
+    }
+    Precession = 0;
+    Nutation = 0;
+  }
+  void RestoreEarthFrame() {
+    if (Planetocentric != 0 || FrameSetAside == 0) return;
+    Precession = PrecessionSetAside;
+    Nutation = NutationSetAside;
+    FrameSetAside = 0;
+  }
   // ResetViewAxis starts on, so that the first graphic frame takes the default view axis.
   int32_t StarsRefresh = 0, ResetViewAxis = -1, PickedBodyView = 0, GridMode = 0,
           GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;

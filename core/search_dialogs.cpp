@@ -464,10 +464,12 @@ void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
   if (key == '0') o.SearchZero = -1;
   if (key == 'S') o.SearchLongitude = -1;
 
+  // The question fills the box's rows whole: nothing of the key lines
+  // before it ("Stationary") is left beside it.
+  for (int r = 21; r <= 24; ++r) c.PrintAt(r, 77, Blanks(21));
   c.PrintAt(21, 77, "Enter Name or # ");
   c.PrintAt(22, 77, "of Selected body ");
   c.PrintAt(23, 77, "   -1=All  ");
-  c.PrintAt(24, 77, Blanks(16));
   const std::string answer = UpperCase(AnswerAt(c, 24, 77, 15));
   o.SearchFirstBody = WholeNumber(answer);
   if (o.SearchFirstBody > lastBody) o.SearchFirstBody = -1;

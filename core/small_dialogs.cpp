@@ -39,8 +39,9 @@ std::string AnswerAt(platform::Console& c, int row, int column, bool clickTakesD
 }  // namespace
 
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked, AnswerStyle style) {
+                            bool* clicked, AnswerStyle style, bool* escaped) {
   if (clicked != nullptr) *clicked = false;
+  if (escaped != nullptr) *escaped = false;
   const int row = c.CursorRow(), column = c.CursorColumn();
   std::string text;
   for (;;) {
@@ -63,6 +64,11 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
     if (ch == '\b' || ch == 127) {
       if (!text.empty()) text.pop_back();
     } else if (ch == 27) {
+      if (escaped != nullptr) {
+        *escaped = true;
+        text.clear();
+        break;
+      }
       text.clear();
     } else if (static_cast<unsigned char>(ch) >= 32 && text.size() < maxLength) {
       text += ch;

@@ -32,9 +32,11 @@ enum class AnswerStyle {
 // echoed in the current colours (Backspace deletes, Esc clears, Enter ends).
 // With clickTakesDefault a mouse press before the first character ends the
 // answer as empty and sets *clicked (when given); otherwise mouse events
-// are ignored.
+// are ignored. With escaped given, Esc leaves the prompt at once (empty
+// answer, *escaped set) instead of clearing what was typed.
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked = nullptr, AnswerStyle style = AnswerStyle::kDialog);
+                            bool* clicked = nullptr, AnswerStyle style = AnswerStyle::kDialog,
+                            bool* escaped = nullptr);
 
 // Splits the digits of a typed sexagesimal number "[-]D.MMSS..." into D, M
 // and S (S keeps the digits after its second place as a fraction), all

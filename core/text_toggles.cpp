@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/config_file.h"
 #include "core/failed_write.h"
@@ -270,8 +271,15 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
       case MenuDialog::kWriteConfig:
         c.Color(14, 1);
         c.Cls();
-        if (std::string why; !WriteConfig(o, m.Folders.CfgFolder, &why))
+        if (std::string why; !WriteConfig(o, m.Folders.CfgFolder, &why)) {
           ReportFailedWrite("ARVEN.CFG", why);
+        } else {
+          c.PrintLine("  The options are saved in " + m.Folders.CfgFolder + "ARVEN.CFG");
+          c.PrintLine("  (the next start of the program begins with them)");
+          c.PrintLine("  Press a key to continue  ");
+          c.FlushInput();
+          c.WaitKey();
+        }
         break;
       case MenuDialog::kBarycentre: {
         double bx = 0, by = 0, bz = 0;
@@ -279,8 +287,15 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
                            m.Bodies.PosZ.data(), bx, by, bz);
         c.Color(14, 1);
         c.Cls();
-        c.PrintLine(GeneralNumber(std::sqrt(bx * bx + by * by + bz * bz)));
+        // The barycentre's distance from the origin of the state vectors
+        // (the Sun's place in heliocentric runs), in Gm and AU.
+        const double gm = std::sqrt(bx * bx + by * by + bz * bz);
+        const double au = gm / static_cast<double>(m.Model.AuInGm);
+        c.PrintLine("  Distance of the barycentre from the origin of the states:");
+        c.PrintLine("  " + TrimBlanks(GeneralNumber(gm)) + " Gm = " + TrimBlanks(GeneralNumber(au)) +
+                    " AU");
         c.PrintLine();
+        c.PrintLine("  Press a key to continue  ");
         c.WaitKey();
         break;
       }

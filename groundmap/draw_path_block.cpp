@@ -8,6 +8,7 @@
 #include "groundmap/occ_chooser.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
 
@@ -251,6 +252,15 @@ std::string DrawPathBlock(const PathBlock& b, PathDrawContext& ctx) {
     con.Color(15, 4);
     con.PrintAt(1, 1, " " + cfg.PictureName + " cannot be written (" + why +
                           "); the picture saved before is kept. Press a key ");
+    con.Refresh();
+  } else {
+    // The console says what was saved and what a key does; without a
+    // display it is all the user sees of the drawing.
+    const std::string where = platform::Graphics().HasDisplay() ? "" : " (no display: saved only)";
+    con.Color(15, 1);
+    con.PrintAt(1, 1, " " + cfg.PictureName + " saved, " + std::to_string(width) + " x " +
+                          std::to_string(height) + where + " ");
+    con.PrintAt(2, 1, " Press a key to go on, Esc to leave this file ");
     con.Refresh();
   }
   con.ShowCursor(false);

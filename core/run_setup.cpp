@@ -181,7 +181,13 @@ void RunSetup(MainProgram& m) {
   if (m.Options.CustomPoint != 0 && m.Options.SearchSkyEvents != 0) PrepareCustomPoint(m);
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
-  c.FlushInput();  // keys typed while the jump ran are not taken as answers
+  // Keys typed while a search ran are not taken as answers to its listing;
+  // after a plain jump (the run's start, J) they are the user's next keys,
+  // typed ahead.
+  const OptionFlags& searches = m.Options;
+  if (searches.SearchCloseApproach != 0 || searches.SearchConjunction != 0 ||
+      searches.SearchSkyEvents != 0 || searches.SearchExtremum != 0)
+    c.FlushInput();
 
   run.DeltaTMode = m.Options.TimeScaleFlag;
   m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;

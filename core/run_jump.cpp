@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/console_frame.h"
+#include "core/small_dialogs.h"
 #include "core/file_text.h"
 #include "core/input_dialogs.h"
 #include "core/path_lookup.h"
@@ -66,7 +67,7 @@ bool AskJumpTarget(MainProgram& m) {
     c.Beep();
     c.Color(14, 1);
     c.Cls();
-    c.PrintLine("  " + refused);
+    PrintWrapped(c, "  " + refused);
     c.PrintLine("  Press a key to continue  ");
     c.FlushInput();
     c.WaitKey();

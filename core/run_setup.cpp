@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/failed_write.h"
+#include "core/small_dialogs.h"
 #include "core/graphic_frame.h"
 #include "core/message_box.h"
 #include "core/program_road.h"
@@ -63,8 +64,10 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
   platform::Console& c = m.Con;
   c.Color(14, 1);
   c.Cls();
-  c.PrintAt(10, 3, rr.Message);
-  c.PrintAt(12, 3, "No bodies were added. Press a key to continue");
+  c.Locate(10, 1);
+  PrintWrapped(c, "  " + rr.Message);
+  c.PrintLine();
+  c.PrintLine("  No bodies were added. Press a key to continue");
   c.FlushInput();
   c.WaitKey();
   return 0;

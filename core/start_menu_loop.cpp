@@ -68,7 +68,7 @@ void ShowAndWait(MainProgram& m, const std::string& line1, const std::string& li
   platform::Console& c = m.Con;
   c.Color(14, 1);
   c.Cls();
-  c.PrintLine(line1);
+  PrintWrapped(c, line1);
   c.PrintLine(line2);
   c.FlushInput();
   c.WaitKey();

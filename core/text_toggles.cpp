@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "common/blank_text.h"
 #include "common/number_text.h"
@@ -287,13 +288,15 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
                            m.Bodies.PosZ.data(), bx, by, bz);
         c.Color(14, 1);
         c.Cls();
-        // The barycentre's distance from the origin of the state vectors
-        // (the Sun's place in heliocentric runs), in Gm and AU.
+        // The major bodies' barycentre is the integration's origin at the
+        // run's start: its distance now is the integration's drift.
         const double gm = std::sqrt(bx * bx + by * by + bz * bz);
         const double au = gm / static_cast<double>(m.Model.AuInGm);
-        c.PrintLine("  Distance of the barycentre from the origin of the states:");
-        c.PrintLine("  " + TrimBlanks(GeneralNumber(gm)) + " Gm = " + TrimBlanks(GeneralNumber(au)) +
-                    " AU");
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "  %.6g Gm = %.6g AU", gm, au);
+        c.PrintLine("  Barycentre of the major bodies, distance from the integration's origin:");
+        c.PrintLine(figures);
+        c.PrintLine("  (0 at the start of the run: what it grows to is the integration's drift)");
         c.PrintLine();
         c.PrintLine("  Press a key to continue  ");
         c.WaitKey();

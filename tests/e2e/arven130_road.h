@@ -2,15 +2,18 @@
 // its home folder without a graphic window, the title screen, the star
 // magnitude prompt, the start menu, then model 3 from a record date with a
 // one-day tabulation step; a search of the run screen typed up to its final
-// date, and the path map it offers.
+// date, and the path map it offers; a body set of the working folder loaded,
+// astrometric places in J2000, and the way out.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/e2e/terminal_session.h"
 
@@ -124,6 +127,68 @@ inline ::testing::AssertionResult DrawPathMapFromTheList(TerminalSession& s, int
   if (!s.WaitFor("Spacebar for Next Step", 30))
     return ::testing::AssertionFailure() << "no run screen\n" << s.Screen();
   return ::testing::AssertionSuccess();
+}
+
+// Waits until two captures of the screen 300 ms apart are alike.
+inline bool WaitForSettledScreen(const TerminalSession& s, double seconds = 20) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  std::string before = s.Screen();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string now = s.Screen();
+    if (now == before) return true;
+    before = std::move(now);
+  }
+  return false;
+}
+
+// The epoch (Julian Day, TT) on the first line of a body set.
+inline double BodySetEpoch(const std::string& path) {
+  double epoch = 0;
+  std::ifstream(path) >> epoch;
+  return epoch;
+}
+
+// In arven130's start menu: loads the body set `file` of the working folder
+// (M), with the tabulation step `step` (dd.hhmmss...), until the run screen
+// is up.
+inline ::testing::AssertionResult LoadBodySet(TerminalSession& s, const std::string& file,
+                                              const std::string& step) {
+  s.Type("m");
+  if (!s.WaitFor(" Data File Name ? ")) return ::testing::AssertionFailure() << "no file prompt";
+  s.Type(file);
+  s.Press("Enter");
+  if (!s.WaitFor("Input Tab. Step (dd.hhmmss)")) return ::testing::AssertionFailure() << "no step prompt";
+  s.Type(step);
+  s.Press("Enter");
+  if (!s.WaitFor("Spacebar for Next Step", 60))
+    return ::testing::AssertionFailure() << "no run screen\n" << s.Screen();
+  return ::testing::AssertionSuccess();
+}
+
+// On arven130's run screen: the astrometric place (aberration off, light
+// time on), on the mean equator and equinox of J2000.
+inline ::testing::AssertionResult ShowAstrometricJ2000(TerminalSession& s) {
+  s.Type("A");
+  if (!s.WaitFor("(Corrected for Light-time)")) return ::testing::AssertionFailure() << "aberration stays on";
+  s.Type("R");
+  if (!s.WaitFor("Enter Ref. Year")) return ::testing::AssertionFailure() << "no equinox prompt";
+  s.Type("2000");
+  s.Press("Enter");
+  if (!s.WaitFor("Mean Equinox of  2000")) return ::testing::AssertionFailure() << "not J2000";
+  // The heading comes before the rows: the table is read once the screen
+  // has stopped changing.
+  if (!WaitForSettledScreen(s)) return ::testing::AssertionFailure() << "the table is still changing";
+  return ::testing::AssertionSuccess();
+}
+
+// Leaves arven130's run screen and the program.
+inline void QuitFromRunScreen(TerminalSession& s) {
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitForExit(30));
 }
 
 }  // namespace e2e

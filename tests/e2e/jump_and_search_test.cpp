@@ -62,13 +62,6 @@ std::vector<std::string> Fields(const std::string& line) {
 
 using e2e::SearchUpTo;
 
-void Quit(TerminalSession& s) {
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Press("Escape");
-  EXPECT_TRUE(s.WaitForExit(30));
-}
-
 TEST(JumpRun, KeyJToACalendarDateAJulianDayAndAUtDate) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
@@ -107,7 +100,7 @@ TEST(JumpRun, KeyJToACalendarDateAJulianDayAndAUtDate) {
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("UT:   2021/04/01: 00:00:00", 30)) << s.Screen();
   EXPECT_NEAR(FirstNumber(s.ReadFile("FINAL.QVF")), 2459305.5 + 69.0 / 86400, 1e-8);
-  Quit(s);
+  e2e::QuitFromRunScreen(s);
 }
 
 // Great-circle distance (km, on a sphere of the Earth's mean radius) of two
@@ -222,7 +215,7 @@ TEST(SearchRun, SolarEclipseOf2024FromTheDe405SetAndItsPathMap) {
   PathMapPixel(m, w, h, 180 + kGreatestLon + 4, 90 - kGreatestLat + 4, x, y);
   const platform::Rgb off = px[static_cast<size_t>(y) * w + x];
   EXPECT_TRUE(off != 0 && off != 255) << x << "," << y << ": " << off;
-  Quit(s);
+  e2e::QuitFromRunScreen(s);
 }
 
 // The JSON value of element `name` of an SBDB record.
@@ -307,7 +300,7 @@ TEST(SearchRun, EarthApproachOfApophisIn2029FromABodySetFile) {
   EXPECT_NEAR(gm / au, 0.000252172816142565, 0.000005);
   s.Type("x");
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
-  Quit(s);
+  e2e::QuitFromRunScreen(s);
 }
 
 #ifdef SUITE_HAVE_DE405
@@ -427,7 +420,7 @@ TEST(SearchRun, ConjunctionAndExtremumOfTheDe405SetMatchTheDe405Table) {
     ++checked;
   }
   EXPECT_GE(checked, 2);
-  Quit(s);
+  e2e::QuitFromRunScreen(s);
 }
 #endif
 

@@ -1,16 +1,21 @@
 // The keys of a running fit and of the run menu on the headless console:
 // each run key (typed or clicked on its line) sets its flag, a restart asks
-// for a new starting distance with angles only; the run menu after a jump
-// takes only M, I, G, S and X, "Set as Start" and "Export" copy the right
-// start file, and a right click shows the line's help page.
+// for a new starting distance with angles only; every command of the run
+// menu, typed or clicked on its line, does its work (the files it writes,
+// the dialog it runs, what it leaves for the program's loop); after a jump
+// only M, I, G, S and X act; a right click on a line shows its help page.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/help_pages.h"
 #include "core/message_box.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/iteration_status.h"
@@ -88,6 +93,200 @@ TEST(RunKeys, RestartAsksForTheStartingDistanceWithAnglesOnly) {
   CheckRunKeys(*s, *k.con, pause, ignore);  // nothing else to read
   EXPECT_EQ(s->RestartRequest, -1);
   EXPECT_EQ(s->StartingDistance, 3);
+}
+
+// A fit as the report leaves it in its folder: the start file, the
+// covariance, the positions file of two observations (the second one cut
+// out) and their residuals (the first one 3" off in RA).
+struct FittedFolder {
+  TempFolder dir;
+  static constexpr const char* kStart0 =
+      " 2459000.5 \n 0  0  15.3  0  12893\n 152.3  -41.2  -17.1 \n 10.1  24.5  11.9 \n 0  0  0  .111262 \n";
+  FittedFolder() {
+    std::filesystem::current_path(dir.Path());
+    dir.Write("START0.DAT", kStart0);
+    std::string cov;
+    for (int a = 0; a < 6; ++a) {
+      for (int b = 0; b < 6; ++b) cov += a == b ? " 1E-06" : " 0";
+      cov += "\n";
+    }
+    dir.Write("CovarExt.dat", cov);
+    dir.Write("CovMat.DAT", "Covariances\n");
+    dir.Write("QS55.POS", "1 Topocentric Observations of TEST\n-1 from MPC formatted data  (Time is TT)\n"
+                          "2 in the format hh.mmsssss dd.mmssss\n"
+                          " 20050301.25  1.02 +1.02  1.00  0.5 0.8 204.5\n"
+                          "-20050302.25  2.00 -0.12  1.00  0.5 0.8 204.5\n0\n");
+    auto residual = [](int line, bool cut, double ra, double dec) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%4d%c%-43s%10.3f%10.3f%10.3f\r\n", line, cut ? '-' : ' ', "", ra, dec, 0.0);
+      return std::string(buf);
+    };
+    dir.Write("RESID.DAT", "heading\r\n\r\n" + residual(4, false, 3.0, 0.1) + residual(5, true, 0.2, 0.1) +
+                               "  RMS ---\r\n");
+  }
+  // Observation marks (the first character of lines 4 and 5) of a written
+  // positions file.
+  std::string Marks(const std::string& name) const {
+    std::istringstream in(dir.Read(name));
+    std::string line, marks;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (n == 4 || n == 5) marks += line.substr(0, 1);
+    return marks;
+  }
+};
+
+std::unique_ptr<FitState> FittedState(bool monteCarlo) {
+  auto s = State();
+  s->PositionsFileName = "QS55.POS";
+  s->ObsLineNo = {4, 5};
+  s->LastObs = 1;
+  s->ObsWeight = {1, 1};
+  s->AutoStartingCond = -1;
+  s->MonteCarloRuns = monteCarlo ? -1 : 0;
+  return s;
+}
+
+TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
+  // Flags the menu leaves for the program's loop; each starts at 0 except
+  // FullReport (-1: a full report is shown).
+  struct Left {
+    int32_t full = -1, quit = 0, jump = 0, menu = 0, continuous = 0, restart = 0;
+  };
+  struct Case {
+    const char* what;
+    bool monteCarlo;
+    char key;
+    int row;              // the line's row, 0: typed only
+    const char* answers;  // typed into the command's own dialog
+    bool redraw;          // RunMenu's result: the report is drawn again
+    Left left;
+    std::function<void(const FittedFolder&, const FitState&)> work;
+  };
+  const Case cases[] = {
+      {"M back to the options", false, 'M', 18, "", false, {.menu = -1}, nullptr},
+      {"G a date", false, 'G', 19, "", false, {.jump = -1}, nullptr},
+      {"R the residuals, then the covariances", false, 'R', 20, "  ", true, {}, nullptr},
+      {"I iterate on", false, 'I', 21, "", true, {.full = 0}, nullptr},
+      {"I a new random run", true, 'I', 21, "", true, {.full = 0, .restart = -1}, nullptr},
+      {"S the fitted start becomes the start", false, 'S', 22, "", true, {.menu = -1},
+       [](const FittedFolder& f, const FitState& s) {
+         EXPECT_EQ(f.dir.Read("STARTING.DAT"), FittedFolder::kStart0);
+         EXPECT_EQ(s.AutoStartingCond, 0);
+         EXPECT_EQ(s.ResetAutoStart, -1);
+       }},
+      {"S in random runs does nothing", true, 'S', 0, "", true, {},
+       [](const FittedFolder& f, const FitState& s) {
+         EXPECT_FALSE(std::filesystem::exists(f.dir / "STARTING.DAT"));
+         EXPECT_EQ(s.AutoStartingCond, -1);
+       }},
+      {"C continuous random runs", true, 'C', 22, "", true, {.full = 0, .continuous = -1, .restart = -1}, nullptr},
+      {"C outside random runs", false, 'C', 0, "", true, {}, nullptr},
+      {"B cuts the observations off by more", false, 'B', 23, "CUT\r1.5\r1.5\r", false, {.menu = -1},
+       [](const FittedFolder& f, const FitState& s) {
+         EXPECT_EQ(f.Marks("CUT.POS"), "--");
+         EXPECT_EQ(s.PositionsFileName, "CUT.POS");
+       }},
+      {"D restores the cut observations within", false, 'D', 24, "BACK\r1.5\r1.5\r", false, {.menu = -1},
+       [](const FittedFolder& f, const FitState& s) {
+         EXPECT_EQ(f.Marks("BACK.POS"), "  ");
+         EXPECT_EQ(s.PositionsFileName, "BACK.POS");
+       }},
+      {"K three clones", false, 'K', 25, "3\r0\r", true, {},
+       [](const FittedFolder& f, const FitState&) {
+         std::istringstream in(f.dir.Read("Clones.QVX"));
+         int lines = 0;
+         for (std::string l; std::getline(in, l);) ++lines;
+         EXPECT_EQ(lines, 1 + 4 * 4) << "the epoch, then clones 0 to 3";
+       }},
+      {"K no clones", false, 'K', 0, "0\r", true, {},
+       [](const FittedFolder& f, const FitState&) {
+         EXPECT_FALSE(std::filesystem::exists(f.dir / "Clones.QVX"));
+       }},
+      {"K has no line in random runs", true, ' ', 25, "", true, {},
+       [](const FittedFolder& f, const FitState&) {
+         EXPECT_FALSE(std::filesystem::exists(f.dir / "Clones.QVX"));
+       }},
+      {"X the start as a body set", false, 'X', 26, "", true, {.menu = -1},
+       [](const FittedFolder& f, const FitState&) {
+         EXPECT_EQ(f.dir.Read("QS55X.QVX"), FittedFolder::kStart0);
+       }},
+      {"Q quits", false, 'Q', 27, "", false, {.quit = -1}, nullptr},
+      {"another key redraws", false, 'Z', 0, "", true, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const bool click : {false, true}) {
+      if (click ? c.row == 0 : c.key == ' ') continue;
+      SCOPED_TRACE(std::string(c.what) + (click ? ", clicked" : ", typed"));
+      FittedFolder f;
+      Console k;
+      auto s = FittedState(c.monteCarlo);
+      int32_t full = -1, quit = 0;
+      k.TypedAhead();
+      if (click)
+        k.be->Mouse(platform::mouse::kPress, platform::mouse::kLeft, 50, c.row);
+      else
+        k.be->Type(std::string(1, c.key));
+      k.be->Type(c.answers);
+      EXPECT_EQ(RunMenu(*s, *k.con, full, quit), c.redraw);
+      EXPECT_EQ(k.be->Pending(), 0u) << "the command's dialog took its answers";
+      EXPECT_EQ(full, c.left.full);
+      EXPECT_EQ(quit, c.left.quit);
+      EXPECT_EQ(s->JumpMode, c.left.jump);
+      EXPECT_EQ(s->MenuRequest, c.left.menu);
+      EXPECT_EQ(s->ContinuousRuns, c.left.continuous);
+      EXPECT_EQ(s->RestartRequest, c.left.restart);
+      if (c.work) c.work(f, *s);
+    }
+  }
+}
+
+TEST(RunMenu, ARightClickOnALineShowsItsHelpPage) {
+  const std::string folder = std::string(SUITE_HOME) + "/HLP/";
+  ASSERT_TRUE(std::filesystem::exists(folder + "HELPTU2.HLP")) << "the build writes the fit program's help pages";
+  std::vector<std::string> shown;
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string& title) {
+    EXPECT_EQ(title, "Help message");
+    shown.push_back(text);
+    return 1;
+  });
+  // The page of a line is the record of its command's place in the menu:
+  // M 1, G 2, R 3, I 4, S 5, B 6, D 7, K 8, C 9, X 10.
+  struct Case {
+    bool monteCarlo;
+    int row;
+    int32_t page;  // 0: none
+    const char* file;
+  } cases[] = {
+      {false, 18, 1, "HELPTU2.HLP"}, {false, 19, 2, "HELPTU2.HLP"},  {false, 20, 3, "HELPTU2.HLP"},
+      {false, 21, 4, "HELPTU2.HLP"}, {false, 22, 5, "HELPTU2.HLP"},  {false, 23, 6, "HELPTU2.HLP"},
+      {false, 24, 7, "HELPTU2.HLP"}, {false, 25, 8, "HELPTU2.HLP"},  {false, 26, 10, "HELPTU2.HLP"},
+      {true, 22, 9, "HELPTU2.HLP"},  {false, 19, 2, "IHELPTU2.HLP"}, {false, 23, 6, "DHELPTU2.HLP"},
+      // The Q line, the blank line of K in random runs and the row above
+      // the menu have no page.
+      {false, 27, 0, ""},            {true, 25, 0, ""},              {false, 17, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " " + c.file);
+    Console k;
+    auto s = FittedState(c.monteCarlo);
+    s->HlpFolder = folder;
+    s->HelpLanguage = c.file[0] == 'I' ? 1 : c.file[0] == 'D' ? 2 : 0;
+    int32_t full = -1, quit = 0;
+    shown.clear();
+    k.TypedAhead();
+    k.be->Mouse(platform::mouse::kPress, platform::mouse::kRight, 50, c.row);
+    EXPECT_TRUE(RunMenu(*s, *k.con, full, quit));
+    if (c.page == 0) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    std::string page;
+    ASSERT_TRUE(ReadHelpPage(folder + c.file, c.page, page));
+    EXPECT_FALSE(page.empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], page);
+  }
+  SetMessageBoxPresenter(nullptr);
 }
 
 TEST(RunMenu, AfterAJumpOnlyItsFiveKeysAct) {

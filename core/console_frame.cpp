@@ -1,6 +1,8 @@
 #include "core/console_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/random_numbers.h"
 #include "platform/console.h"
@@ -46,9 +48,42 @@ double CellCorrection(int w) {
 
 }  // namespace
 
+std::string TerminalSizeNote(int columns, int rows, int runColumns, int runRows) {
+  if (columns >= runColumns && rows >= runRows) return "";
+  return "This terminal has " + std::to_string(columns) + " x " + std::to_string(rows) +
+         " cells; the run screens need " + std::to_string(runColumns) + " x " +
+         std::to_string(runRows) + " or more.";
+}
+
+namespace {
+
+// Shows, or takes away, the note on the terminal's size (row 24 stays in
+// view on a terminal of 24 rows while the cursor waits on row 25).
+void ShowTerminalSizeNote(platform::Console& c, const TitleScreenSetup& s, std::string& shown) {
+  int columns = 0, rows = 0;
+  if (!c.Backend().TerminalSize(columns, rows)) return;
+  const std::string note = TerminalSizeNote(columns, rows, s.RunColumns, s.RunRows);
+  if (note == shown) return;
+  const int row = c.Rows() - 3, column = 3, width = std::max(c.Columns() - 4, 1);
+  if (row < 2) return;
+  const int fg = c.Foreground(), bg = c.Background();
+  const int cursorRow = c.CursorRow(), cursorColumn = c.CursorColumn();
+  c.Color(15, 4);
+  c.PrintAt(row, column, note.substr(0, static_cast<size_t>(width)));
+  c.Color(14, 1);
+  if (note.size() < shown.size())
+    c.Print(std::string(std::min(shown.size(), static_cast<size_t>(width)) - note.size(), ' '));
+  c.Color(fg, bg);
+  c.Locate(cursorRow, cursorColumn);
+  shown = note;
+}
+
+}  // namespace
+
 double TitleScreen(platform::Console& c, const TitleScreenSetup& s) {
   const double t0 = platform::SecondsTimer();
   const double c0 = CpuTicks();
+  c.Backend().AskForSize(s.RunColumns, s.RunRows);
 
   static const std::array<std::string, 6> kNoLines{};
   const auto& lines = s.TitleLines ? *s.TitleLines : kNoLines;
@@ -66,6 +101,8 @@ double TitleScreen(platform::Console& c, const TitleScreenSetup& s) {
   c.PrintAt(13, 55, "took place in Julian year");
   c.PrintAt(14, 55, "-254328, JD -91172201 TT");
   c.PrintAt(25, 29, "Press a key to continue ... ");
+  std::string note;
+  ShowTerminalSizeNote(c, s, note);
 
   // The picture in the middle of the frame.
   const double b = s.Windows10 == -1 ? 1.25 : (s.Windows10 == 1 ? 0.84 : 1.0);
@@ -102,6 +139,7 @@ double TitleScreen(platform::Console& c, const TitleScreenSetup& s) {
     const std::string k = c.InKey();
     if (!k.empty()) break;
     c.Idle(50);
+    ShowTerminalSizeNote(c, s, note);
   }
   c.DisableMouse();
   c.Color(14);

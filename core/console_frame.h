@@ -29,7 +29,15 @@ struct TitleScreenSetup {
   int32_t TextRows = 27, StartWidth = 81;
   int32_t Windows10 = 0;        // picture scale: -1 gives 1.25, 1 gives 0.84
   std::string PicturePath;      // "TRANS.BMP" in the picture folder
+  // The console size of the run screens, asked of the terminal at once; a
+  // terminal that stays smaller is told on the title screen.
+  int32_t RunColumns = 108, RunRows = 36;
 };
+
+// The note of the title screen for a terminal of columns x rows cells when
+// the run screens need runColumns x runRows; empty when the terminal is
+// large enough.
+std::string TerminalSizeNote(int columns, int rows, int runColumns, int runRows);
 
 // Shows the title screen, waits for a key or a mouse press and returns
 // MsPerTick, milliseconds per count of the time-stamp counter measured over

@@ -200,8 +200,19 @@ double WholeStepSpan(double span, double step);
 // TabSign), as the run loop's advance does. A step whose count of nominal
 // steps does not fit the run's counter (or is not a number) is refused with
 // a message: the run stays at its epoch, TabInterval becomes 0 and a
-// file-output run ends there.
-void AdvanceOneEpoch(MainProgram& m);
+// file-output run ends there. With showProgress, an advance that takes
+// longer than kAdvanceDisplayDelay shows the progress display of the jump
+// and stops at its last whole step when the user presses Esc twice.
+void AdvanceOneEpoch(MainProgram& m, bool showProgress = false);
+
+// The heading of the progress display of a jump or a long advance: words
+// and the target date (TT, days from J2000.0) on row 16, the labels of the
+// speed figures on row 13, in the 81-column layout at the margin.
+void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string& words,
+                         double target);
+
+// Seconds an advance of the run loop runs before its progress display shows.
+inline constexpr double kAdvanceDisplayDelay = 1.0;
 
 // True when a span of days (not negative) takes fewer nominal steps of base
 // days than one call of the run can count.

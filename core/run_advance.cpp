@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/program_road.h"
 #include "engine/time_scales.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remai
             m.FileOutput, m.SavedLastMajorBody);
 }
 
-void AdvanceOneEpoch(MainProgram& m) {
+void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
   RunState& run = m.Run;
   BodyTable& b = m.Bodies;
   // The tabulation step counts in the chosen time unit, times the scale.
@@ -69,5 +70,21 @@ void AdvanceOneEpoch(MainProgram& m) {
   }
   StepClass(m.Ctx, m.Options.MinorBodiesGeocentric, run.StepOption, m.RunExtrapolationLevel);
   PrepareGravityFactors(m.Ctx, m.LastBody, b.VelX.data(), b.VelY.data(), b.VelZ.data());
+  IntegrationRun& r = m.Integration;
+  if (showProgress) {
+    // A long advance gets the jump's screen: the old table goes, and the
+    // heading names the epoch the advance is going to.
+    const double target = static_cast<double>(m.T) + run.StepDirection * m.TabInterval;
+    r.AdvanceDisplayDelay = kAdvanceDisplayDelay;
+    r.AdvanceFrame = [&m, target] {
+      platform::Console& c = m.Con;
+      c.SelectBuffers(1, 1);
+      c.Color(14, 1);
+      c.Cls();
+      DrawProgressHeading(c, (c.ViewColumns() - 81) / 2, "Advancing to Epoch", target);
+    };
+  }
   IntegrateSteps(m, m.RunExtrapolationLevel, steps, remainder, m.LastBody, m.T);
+  r.AdvanceDisplayDelay = -1;
+  r.AdvanceFrame = nullptr;
 }

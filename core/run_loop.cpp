@@ -38,7 +38,7 @@ void NegateVelocities(MainProgram& m) {
 // The progress line of a file-output run and its stop key (Esc twice).
 void FileOutputProgress(MainProgram& m) {
   platform::Console& c = m.Con;
-  const int M = (c.Columns() - 81) / 2;
+  const int M = (c.ViewColumns() - 81) / 2;
   const double now = platform::SecondsTimer();
   const double f = std::fabs(static_cast<double>(m.T) - m.OutputOrigin) / m.FileSpan;
   const int32_t bar = static_cast<int32_t>(std::nearbyint(f * 54));
@@ -149,9 +149,19 @@ void RunLoop(MainProgram& m) {
         // The graphic window and its menu draw over the console as it is.
         GraphicPass(m);
       } else {
-        c.SelectBuffers(2, 1);
-        c.Color(14, 1);
-        c.Cls();
+        if (fileRun) {
+          // The records go to the files; the screen keeps the run's progress
+          // line, on a screen cleared once, when the run begins.
+          c.SelectBuffers(1, 1);
+          if (m.FileOutputStart != 0) {
+            c.Color(14, 1);
+            c.Cls();
+          }
+        } else {
+          c.SelectBuffers(2, 1);
+          c.Color(14, 1);
+          c.Cls();
+        }
         if (m.Options.OscElements != 0) {
           // The elements screen lists the epoch and reads its own keys.
           ElementsScreen(m, dialogs);
@@ -164,9 +174,6 @@ void RunLoop(MainProgram& m) {
         run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
         // Bodies chosen in the menu: the run comes back here after adding them.
         if (b.BodiesAdded != 0) m.ReturnEpoch = static_cast<double>(m.T);
-      } else {
-        c.CopyBuffer(2, 1);
-        c.SelectBuffers(1, 1);
       }
     }
     if (run.RestartFlag != 0) {
@@ -197,8 +204,11 @@ void RunLoop(MainProgram& m) {
       JumpToDate(m);
       continue;
     }
-    AdvanceOneEpoch(m);
-    m.ShownSpan = m.TabInterval;
+    // The listing shows the span really advanced (less than the step when
+    // the user stopped a long advance with Esc).
+    const Ext before = m.T;
+    AdvanceOneEpoch(m, m.FileOutput == 0 && m.Options.GraphicWindow == 0);
+    m.ShownSpan = std::fabs(static_cast<double>(m.T - before));
     if (m.FileOutput != 0)
       FileOutputProgress(m);
     else

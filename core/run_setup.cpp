@@ -29,8 +29,6 @@ namespace {
 std::span<Ext> S(std::vector<Ext>& v) { return {v.data(), v.size()}; }
 
 void JumpHeading(MainProgram& m) {
-  platform::Console& c = m.Con;
-  const int M = m.LeftMargin;
   const double target = static_cast<double>(m.T) + (m.Run.StepDirection < 0 ? -1 : 1) * m.JumpSpan;
   int32_t year = 0, month = 0;
   double day = 0;
@@ -38,18 +36,10 @@ void JumpHeading(MainProgram& m) {
   m.TargetYear = year;
   m.TargetMonth = month;
   m.TargetDay = day;
-  char date[48];
-  std::snprintf(date, sizeof date, "%6d/%02d/%02d", year, month,
-                static_cast<int>(std::nearbyint(day)));
-  c.Color(14);
-  c.PrintAt(16, M + 25, std::string("Jumping") + (m.JumpBack ? " back " : " ") + "to Epoch" +
-                            date + " ...");
+  DrawProgressHeading(m.Con, m.LeftMargin,
+                      std::string("Jumping") + (m.JumpBack ? " back " : " ") + "to Epoch",
+                      target);
   m.JumpBack = 0;
-  c.PrintAt(13, M + 15, std::string(46, ' '));
-  c.PrintAt(13, M + 15, "y.d:");
-  c.PrintAt(13, M + 34, "y/s:");
-  c.PrintAt(13, M + 49, "s/y:");
-  c.Refresh();
 }
 
 // Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n;
@@ -96,6 +86,24 @@ void PrepareCustomPoint(MainProgram& m) {
 
 }  // namespace
 
+void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string& words,
+                         double target) {
+  int32_t year = 0, month = 0;
+  double day = 0;
+  JulianToDate(target + 2451545.0, year, month, day);
+  char date[48];
+  std::snprintf(date, sizeof date, "%6d/%02d/%02d", year, month,
+                static_cast<int>(std::nearbyint(day)));
+  const int M = margin;
+  c.Color(14);
+  c.PrintAt(16, M + 25, words + date + " ...");
+  c.PrintAt(13, M + 15, std::string(46, ' '));
+  c.PrintAt(13, M + 15, "y.d:");
+  c.PrintAt(13, M + 34, "y/s:");
+  c.PrintAt(13, M + 49, "s/y:");
+  c.Refresh();
+}
+
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
   BodyTable& b = m.Bodies;
   const int32_t n = m.LastBody;
@@ -127,7 +135,8 @@ void RunSetup(MainProgram& m) {
   BodyTable& b = m.Bodies;
   RunState& run = m.Run;
   run.StepDirection = 1;
-  m.LeftMargin = (c.Columns() - 81) / 2;
+  // The 81-column layout is centred on what the terminal shows.
+  m.LeftMargin = (c.ViewColumns() - 81) / 2;
   run.FrameInterval = b.NoMoonModel != 0 ? m.Constants.FrameIntervalNoMoon
                                          : m.Constants.FrameIntervalDefault;
   if (m.Options.Topocentric != 0) run.FrameInterval = 3;
@@ -278,6 +287,7 @@ void RunSetup(MainProgram& m) {
     const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);
     m.Values.TextRows = rows;
     c.SetSize(m.Values.TextWidth, rows);
+    c.Backend().AskForSize(m.Values.TextWidth, rows);
     c.Color(14, 1);
     c.Cls();
   }

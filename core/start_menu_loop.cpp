@@ -464,6 +464,7 @@ int RunMainProgram(MainProgram& m) {
   title.TitleLines = &m.Constants.TitleLines;
   title.TextRows = m.Values.TextRows;
   title.StartWidth = m.Values.StartWidth;
+  title.RunColumns = m.Values.TextWidth;
   title.Windows10 = m.Options.Windows10;
   title.PicturePath = ResolvePath(m.Folders.ImgFolder + "TRANS.BMP");
   m.Run.MsPerTick = TitleScreen(c, title);

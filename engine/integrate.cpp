@@ -357,9 +357,15 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
       run.FrameEpoch = static_cast<double>(T) + 1000;
     if (r.Searches.Start) r.Searches.Start(r);
   }
+  // The jump shows its progress from the start; a long advance once it has
+  // taken a while.
+  const bool progress = jump || (r.Console != nullptr && r.AdvanceDisplayDelay >= 0);
   if (jump)
     StartProgressDisplay(r.Progress, r.Console, steps, static_cast<double>(run.Step), adaptive,
                          PairSearch(o));
+  else if (progress)
+    StartDelayedProgressDisplay(r.Progress, r.Console, steps, static_cast<double>(run.Step),
+                                adaptive, r.AdvanceDisplayDelay, r.AdvanceFrame);
 
   // Main loop.
   const Ext nominal = run.Step;
@@ -367,8 +373,11 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   int32_t done = 0;  // nominal steps completed
   StartStepDriver(r.Driver, run);
   for (int32_t j = 1; j <= steps; ++j) {
-    if (jump && ProgressTick(r.Progress, j, r.Search.PairCount, r.EventCount)) {
+    if (progress && ProgressTick(r.Progress, j, r.Search.PairCount, r.EventCount)) {
+      // Stopped by the user at the last whole step: the caller learns the
+      // span really run from the steps.
       remainder = 0;
+      steps = done;
       break;
     }
     if (searching && o.SearchCloseApproach != 0) {
@@ -415,7 +424,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     j = counter;
     r.LightDistance = static_cast<Ext>(ctx.Model.LightSpeed) * run.StepDirection * h;
     ImpulseTest(r, n, r.StepStart, T, h);
-    if (jump && r.Driver.Rejected != 0) {
+    if (progress && r.Driver.Rejected != 0) {
       r.Progress.ReductionReported = true;
       r.Progress.ReducedStep = static_cast<double>(h);
       r.Progress.WorstBodyName = b.BodyName[r.Driver.WorstBody];

@@ -69,6 +69,11 @@ struct IntegrationRun {
   RunStars* Stars = nullptr;
   EventSearchHooks Searches;
   std::function<bool()> StartPathMap;  // empty: the path-map program of the working folder
+  // A call that is not the jump shows the progress display, and stops at
+  // the last whole step on Esc, once it has run this many seconds (negative:
+  // never); AdvanceFrame draws the screen frame of the display then.
+  double AdvanceDisplayDelay = -1;
+  std::function<void()> AdvanceFrame;
   int32_t TextWidth = 108, TextRows = 27;
   std::array<double, 3> CustomPointDir{1, 0, 0};
 

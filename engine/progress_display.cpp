@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/number_text.h"
 #include "platform/system_services.h"
@@ -10,10 +11,28 @@ int32_t RoundCount(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
 double ProgressDisplay::Now() const { return Clock ? Clock() : platform::MonotonicSeconds(); }
 
+namespace {
+
+// Clears the bar row and shows the adaptive-step note.
+void DrawDisplayStart(ProgressDisplay& d) {
+  platform::Console* console = d.Console;
+  const int m = d.Margin;
+  console->Color(12, 0);
+  console->PrintAt(15, m + 14, std::string(54, ' '));
+  if (d.Adaptive) {
+    console->Color(14, 1);
+    console->PrintAt(21, m + 29, "Adaptive Stepsize On");
+  }
+}
+
+}  // namespace
+
 void StartProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_t steps,
                           double nominalStep, bool adaptive, bool pairSearch) {
+  d.Hidden = false;
+  d.DrawFrame = nullptr;
   d.Console = console;
-  d.Margin = console ? (console->Columns() - 81) / 2 : 0;
+  d.Margin = console ? (console->ViewColumns() - 81) / 2 : 0;
   d.Steps = std::max(steps, 1);
   d.TickInterval = RoundCount(static_cast<double>(steps) / 55) + 1;
   d.NominalStep = nominalStep;
@@ -23,21 +42,34 @@ void StartProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_
   d.SpeedCounter = 1;
   d.CellsDrawn = d.PercentShown = 0;
   d.IndicatorShown = d.ReductionReported = false;
-  if (!console) return;
-  const int m = d.Margin;
-  console->Color(12, 0);
-  console->PrintAt(15, m + 14, std::string(54, ' '));
-  if (adaptive) {
-    console->Color(14, 1);
-    console->PrintAt(21, m + 29, "Adaptive Stepsize On");
-  }
+  if (console) DrawDisplayStart(d);
+}
+
+void StartDelayedProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_t steps,
+                                 double nominalStep, bool adaptive, double delay,
+                                 std::function<void()> drawFrame) {
+  StartProgressDisplay(d, nullptr, steps, nominalStep, adaptive, false);
+  d.Console = console;
+  d.Margin = console ? (console->ViewColumns() - 81) / 2 : 0;
+  d.Hidden = true;
+  d.ShowAt = d.LastTick + delay;
+  d.DrawFrame = std::move(drawFrame);
 }
 
 bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t eventCount) {
   platform::Console* c = d.Console;
   if (!c) return false;
-  const int m = d.Margin;
   double now = d.Now();
+  if (d.Hidden) {
+    if (now < d.ShowAt) return false;
+    // The run has taken long enough to be shown: the frame, then a tick now.
+    d.Hidden = false;
+    if (d.DrawFrame) d.DrawFrame();
+    d.Margin = (c->ViewColumns() - 81) / 2;
+    DrawDisplayStart(d);
+    d.LastTick = now - 2;
+  }
+  const int m = d.Margin;
 
   if (d.Adaptive && now - d.LastIndicator > 0.25) {
     c->Color(14, 1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -29,6 +30,11 @@ struct ProgressDisplay {
   std::string WorstBodyName;
   // Clock of the display (seconds); tests put their own here.
   double (*Clock)() = nullptr;
+  // A display started hidden (a long advance of the run) appears, with the
+  // frame drawn by DrawFrame, once the clock has reached ShowAt.
+  bool Hidden = false;
+  double ShowAt = 0;
+  std::function<void()> DrawFrame;
 
   double Now() const;
 };
@@ -38,6 +44,14 @@ struct ProgressDisplay {
 // adaptive-step note.
 void StartProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_t steps,
                           double nominalStep, bool adaptive, bool pairSearch);
+
+// As StartProgressDisplay, but nothing is shown, and no key is read, until
+// `delay` seconds have passed: then drawFrame draws the screen frame and
+// labels and the display goes on as a started one. A run shorter than the
+// delay leaves the screen and the typed keys as they were.
+void StartDelayedProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_t steps,
+                                 double nominalStep, bool adaptive, double delay,
+                                 std::function<void()> drawFrame);
 
 // The display at the top of pass j: indicator, bar, percentage, time and
 // speed, counts; then the Esc test. Returns true when the user confirmed a

@@ -9,6 +9,7 @@
 #include "engine/time_scales.h"
 #include "output/sky_ephemeris.h"
 #include "output/sky_records.h"
+#include "platform/system_services.h"
 
 namespace {
 
@@ -130,8 +131,12 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
     EndStatusRow(con);
 
     // The jump line, below the body rows.
-    const double now = ctx.out.Timer ? ctx.out.Timer() : jumpStart;
-    const double e = IntFloor((now - jumpStart) * 10 + 0.5) / 10;
+    // The wall clock counts seconds since midnight: a jump across midnight
+    // took a day's seconds more than the difference says.
+    const double now = ctx.out.Timer ? ctx.out.Timer() : platform::SecondsTimer();
+    double taken = now - jumpStart;
+    if (taken < 0) taken += 86400;
+    const double e = IntFloor(taken * 10 + 0.5) / 10;
     con.Locate(bodies.CentreBody == n + 1 ? rows + 7 : rows + 6, 1);
     con.Color(15, 4);
     con.PadTo(25);

@@ -53,6 +53,12 @@ void Console::SetSize(int columns, int rows) {
   dirty_ = true;
 }
 
+int Console::ViewColumns() const {
+  int columns = 0, rows = 0;
+  if (backend_->TerminalSize(columns, rows) && columns > 0) return std::min(columns_, columns);
+  return columns_;
+}
+
 void Console::Locate(int row, int column) {
   cursor_row_ = Clamp(row, 1, rows_);
   cursor_column_ = Clamp(column, 1, columns_);

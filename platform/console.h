@@ -62,6 +62,9 @@ class ConsoleBackend {
   virtual void Discard() {}
   // The real terminal's size in cells; false when there is none.
   virtual bool TerminalSize(int& columns, int& rows) const { return false; }
+  // Asks the terminal to grow to at least columns x rows where it can be
+  // resized by the program; a terminal that cannot keeps its size.
+  virtual void AskForSize(int columns, int rows) {}
   virtual void SetTitle(const std::string& utf8_title) {}
   // Shows the console's columns turned left by shift: the terminal's first
   // column shows console column shift + 1, and the columns before it follow
@@ -90,6 +93,9 @@ class Console {
   void SetSize(int columns, int rows);
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
+  // The columns a user sees at once: the console's, or fewer when the
+  // terminal is narrower (layouts centred on the screen centre on these).
+  int ViewColumns() const;
 
   // Cursor position (clamped into the screen).
   void Locate(int row, int column);

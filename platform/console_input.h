@@ -27,8 +27,9 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 }  // namespace mouse
 
 struct InputEvent {
-  // kWheel: the mouse wheel over the terminal (event -1 up, +1 down), used by
-  // the terminal to move its view over a console taller than itself.
+  // kWheel: the mouse wheel over the terminal (event -1 up, +1 down; button
+  // 1 for a wheel tilted or turned with Shift: -1 left, +1 right), used by
+  // the terminal to move its view over a console larger than itself.
   enum class Kind { kKey, kMouse, kResize, kWheel };
   Kind kind = Kind::kKey;
   std::string key;      // kKey: the key string described above

@@ -45,11 +45,12 @@ int LetterKey(char c) {
 
 // Mouse event of an xterm button code cb (without the 32 offset).
 bool MouseFromCode(int cb, bool release, int x, int y, std::vector<InputEvent>& out) {
-  if (cb & 64) {  // wheel
-    if (release || (cb & 3) > 1) return true;
+  if (cb & 64) {  // wheel: up and down, or left and right (tilted, or with Shift)
+    if (release) return true;
     InputEvent e;
     e.kind = InputEvent::Kind::kWheel;
     e.event = (cb & 1) ? 1 : -1;
+    e.button = ((cb & 3) > 1 || (cb & 4)) ? 1 : 0;
     e.column = x;
     e.row = y;
     out.push_back(e);

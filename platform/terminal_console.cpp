@@ -28,6 +28,9 @@ namespace {
 constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 constexpr int kEscapeDelayMs = 30;
+// The most a program asks a terminal to grow to (a console of many bodies
+// is taller than any screen; the rest is seen by scrolling).
+constexpr int kMostAskedColumns = 250, kMostAskedRows = 100;
 
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_active = 0;   // a terminal back end holds the terminal
@@ -104,18 +107,38 @@ class TerminalBackend : public ConsoleBackend {
   void Present(const ScreenBuffer& s, int cursor_row, int cursor_column, bool visible) override {
     if (!g_active) return;
     CheckResize(nullptr);
-    // A console taller than the terminal is seen through a view that follows
-    // the cursor when the program moves it, and the mouse wheel otherwise.
+    // A console larger than the terminal is seen through a view that follows
+    // the cursor when the program moves it (across only to show a visible
+    // cursor, where the user types), and the mouse wheel otherwise.
+    // A cursor that goes up out of view comes to the middle, so that the
+    // lines above it (a prompt's heading) show too; one that goes down comes
+    // to the last row.
     if (cursor_row != last_cursor_row_) {
-      if (cursor_row - 1 < view_top_) view_top_ = cursor_row - 1;
+      if (cursor_row - 1 < view_top_) view_top_ = cursor_row - 1 - LINES / 2;
       else if (cursor_row > view_top_ + LINES) view_top_ = cursor_row - LINES;
       last_cursor_row_ = cursor_row;
     }
+    // Across, a cursor out of view is brought to the middle (a prompt in the
+    // right-hand column then shows with its box); when the cursor is hidden
+    // again the view goes back to the left edge.
+    if (visible && cursor_column != last_cursor_column_) {
+      if (cursor_column - 1 < view_left_ || cursor_column > view_left_ + COLS)
+        view_left_ = cursor_column - 1 - COLS / 2;
+      last_cursor_column_ = cursor_column;
+    } else if (!visible && last_visible_) {
+      view_left_ = 0;
+      last_cursor_column_ = 0;
+    }
+    last_visible_ = visible;
     view_top_ = std::max(0, std::min(view_top_, s.rows - LINES));
-    const int rows = std::min(s.rows - view_top_, LINES), cols = std::min(s.columns, COLS);
+    // The graphic window's column shift has the columns to itself.
+    view_left_ = shift_ != 0 ? 0 : std::max(0, std::min(view_left_, s.columns - COLS));
+    const int rows = std::min(s.rows - view_top_, LINES);
+    const int cols = std::min(s.columns - view_left_, COLS);
     columns_ = s.columns;
     rows_ = s.rows;
-    const int shift = s.columns > 0 ? ((shift_ % s.columns) + s.columns) % s.columns : 0;
+    const int shift =
+        s.columns > 0 ? (((shift_ + view_left_) % s.columns) + s.columns) % s.columns : 0;
     for (int r = 0; r < LINES; ++r) {
       for (int c = 0; c < COLS; ++c) {
         cchar_t cc;
@@ -154,12 +177,16 @@ class TerminalBackend : public ConsoleBackend {
       InputEvent& e = out[i];
       if (e.kind == InputEvent::Kind::kWheel) {
         // Kept in range at once: a click read in the same batch maps through it.
-        view_top_ = std::max(0, std::min(view_top_ + 3 * e.event, rows_ - LINES));
+        if (e.button == 1)
+          view_left_ = shift_ != 0 ? 0 : std::max(0, std::min(view_left_ + 8 * e.event, columns_ - COLS));
+        else
+          view_top_ = std::max(0, std::min(view_top_ + 3 * e.event, rows_ - LINES));
         e.kind = InputEvent::Kind::kResize;
       } else if (e.kind == InputEvent::Kind::kMouse) {
         e.row += view_top_;  // terminal row to console row
-        if (shift_ != 0 && columns_ > 0)
-          e.column = ((e.column - 1 + shift_) % columns_ + columns_) % columns_ + 1;
+        const int turn = shift_ + view_left_;
+        if (turn != 0 && columns_ > 0)
+          e.column = ((e.column - 1 + turn) % columns_ + columns_) % columns_ + 1;
       }
     }
   }
@@ -196,6 +223,25 @@ class TerminalBackend : public ConsoleBackend {
     WriteAll((mask & mouse::kMove) ? "\x1b[?1000h\x1b[?1003h\x1b[?1006h"
                                    : "\x1b[?1003l\x1b[?1000h\x1b[?1006h");
     g_mouse_on = 1;
+  }
+
+  // The xterm window operation "resize to rows x columns" (CSI 8 ; rows ;
+  // columns t); terminals without it ignore the sequence. Only a larger size
+  // than the terminal has and than was asked before is asked for, so a
+  // terminal that refused is not asked again and a user's larger window is
+  // never made smaller.
+  void AskForSize(int columns, int rows) override {
+    if (!g_active) return;
+    const int want_columns = std::max(COLS, std::min(columns, kMostAskedColumns));
+    const int want_rows = std::max(LINES, std::min(rows, kMostAskedRows));
+    if (want_columns <= std::max(COLS, asked_columns_) && want_rows <= std::max(LINES, asked_rows_))
+      return;
+    asked_columns_ = std::max(asked_columns_, want_columns);
+    asked_rows_ = std::max(asked_rows_, want_rows);
+    refresh();
+    const std::string seq =
+        "\x1b[8;" + std::to_string(want_rows) + ";" + std::to_string(want_columns) + "t";
+    WriteAll(seq.c_str());
   }
 
   bool TerminalSize(int& columns, int& rows) const override {
@@ -279,6 +325,10 @@ class TerminalBackend : public ConsoleBackend {
   int shift_ = 0;            // console columns turned to the right end of the view
   int columns_ = 0;          // console columns at the last showing
   int last_cursor_row_ = 0;
+  int view_left_ = 0;        // console columns left of the terminal's first column
+  int last_cursor_column_ = 0;
+  bool last_visible_ = false;
+  int asked_columns_ = 0, asked_rows_ = 0;  // the largest size asked of the terminal
 };
 
 }  // namespace

@@ -154,6 +154,16 @@ void TerminalSession::Click(int column, int row, int button) {
   SendBytes(SgrMouse(button, column, row, true) + SgrMouse(button, column, row, false));
 }
 
+void TerminalSession::Wheel(int column, int row, int notches, bool across) {
+  // Wheel codes 64/65 turn up/down, 66/67 tilt left/right.
+  const int code = 64 + (across ? 2 : 0) + (notches > 0 ? 1 : 0);
+  std::string bytes;
+  for (int k = 0; k < std::abs(notches); ++k)
+    bytes += "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
+             std::to_string(row) + "M";
+  SendBytes(bytes);
+}
+
 void TerminalSession::DoubleClick(int column, int row, int button) {
   Click(column, row, button);
   Click(column, row, button);

@@ -46,6 +46,9 @@ class TerminalSession {
   // 4 middle (the console's codes).
   void Click(int column, int row, int button = 1);
   void DoubleClick(int column, int row, int button = 1);
+  // The mouse wheel over a 1-based cell: notches down (negative: up), or
+  // right (left) with `across` (a tilted wheel).
+  void Wheel(int column, int row, int notches, bool across = false);
 
   // The screen as the terminal shows it: rows joined by '\n', each row
   // padded with blanks to the pane's width.

@@ -376,6 +376,35 @@ TEST(ProgressDisplayTest, TimeSpeedAndCounts) {
   EXPECT_EQ(console->CellAt(15, 71).ch, '%');
 }
 
+// A long advance: nothing is drawn and no typed key is taken before the
+// delay; then the frame comes once, the display ticks at once, and Esc twice
+// stops the run.
+TEST(ProgressDisplayTest, DelayedDisplayAppearsAfterItsDelayAndStopsOnEsc) {
+  platform::HeadlessBackend* backend = nullptr;
+  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+  ProgressDisplay d;
+  clockNow = 100;
+  d.Clock = SteppingClock;
+  int frames = 0;
+  StartDelayedProgressDisplay(d, console.get(), 1000, 365.25, false, 1.0, [&] {
+    ++frames;
+    console->PrintAt(16, 25, "Advancing");
+  });
+  backend->Type("\x1b");
+  clockNow = 100.9;
+  EXPECT_FALSE(ProgressTick(d, 2, 0, 0));
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(backend->Pending(), 1u) << "a key was read before the display showed";
+  EXPECT_EQ(console->RowText(13).find_first_not_of(' '), std::string::npos);
+  backend->Type("\x1b");
+  clockNow = 101.1;
+  EXPECT_TRUE(ProgressTick(d, 3, 0, 0));
+  EXPECT_EQ(frames, 1);
+  EXPECT_NE(console->RowText(16).find("Advancing"), std::string::npos);
+  EXPECT_NE(console->RowText(13).find("2.000"), std::string::npos) << console->RowText(13);
+  EXPECT_NE(console->RowText(22).find("Press Esc again"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -9,7 +9,8 @@ namespace {
 
 std::string Ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
 
-// Keys (mouse events as "M<event>,<button>@<column>,<row>") of a byte stream.
+// Keys (mouse events as "M<event>,<button>@<column>,<row>", the wheel as
+// "W<notch>" and across as "A<notch>") of a byte stream.
 std::vector<std::string> Decode(const std::string& bytes) {
   KeyDecoder d;
   std::vector<InputEvent> ev;
@@ -18,7 +19,7 @@ std::vector<std::string> Decode(const std::string& bytes) {
   std::vector<std::string> out;
   for (auto& e : ev) {
     if (e.kind == InputEvent::Kind::kWheel)
-      out.push_back("W" + std::to_string(e.event));
+      out.push_back((e.button == 1 ? "A" : "W") + std::to_string(e.event));
     else if (e.kind == InputEvent::Kind::kMouse)
       out.push_back("M" + std::to_string(e.event) + "," + std::to_string(e.button) + "@" +
                     std::to_string(e.column) + "," + std::to_string(e.row));
@@ -51,6 +52,8 @@ TEST(KeyDecoder, TerminalSequencesBecomeConsoleKeys) {
       {"\x1b[<0;81;27M", {"M4,1@81,27"}},
       {"\x1b[<35;4;4M", {"M1,0@4,4"}},                // motion without a button
       {"\x1b[<64;4;4M\x1b[<65;4;4M", {"W-1", "W1"}},     // wheel up, down
+      {"\x1b[<66;4;4M\x1b[<67;4;4M", {"A-1", "A1"}},     // tilted left, right
+      {"\x1b[<68;4;4M\x1b[<69;4;4M", {"A-1", "A1"}},     // up, down with Shift
       {std::string("\x1b[M") + char(32 + 0) + char(32 + 7) + char(32 + 3), {"M4,1@7,3"}},
       {std::string("\x1b[M") + char(32 + 3) + char(32 + 7) + char(32 + 3), {"M8,0@7,3"}},
   };

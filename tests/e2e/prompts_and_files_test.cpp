@@ -140,31 +140,27 @@ TEST_P(PromptsAndFiles, PromptsChooserBodySetsAndDialogs) {
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60)) << s.Screen();
 
   // A dialog box blanks the rest of its rows: no piece of the key lines it
-  // replaced, nor of the option column beside it. (The box lies at columns
-  // 76-97 of the run screen, beyond an 80-column terminal's first view.)
-  if (GetParam().columns >= 100) {
-    s.Type("I");
-    ASSERT_TRUE(s.WaitFor("S = Stationary"));
-    s.Type("S");
-    ASSERT_TRUE(s.WaitFor("of Selected body"));
-    const std::string all = RowWith(s, "-1=All", rows);
-    EXPECT_FALSE(all.empty()) << s.Screen();
-    EXPECT_EQ(all.find("nary"), std::string::npos) << all;
+  // replaced ("Stationary"), nor of the option column beside it.
+  s.Type("I");
+  ASSERT_TRUE(s.WaitFor("S = Stationary"));
+  s.Type("S");
+  ASSERT_TRUE(s.WaitFor("of Selected body"));
+  const std::string all = RowWith(s, "-1=All", rows);
+  EXPECT_FALSE(all.empty()) << s.Screen();
+  EXPECT_EQ(all.find("nary"), std::string::npos) << all;
+  if (GetParam().columns > 97) {  // the whole run screen in view
     for (int r = 21; r <= 24; ++r)
       EXPECT_EQ(s.Row(r).find_first_not_of(' ', 97), std::string::npos) << s.Row(r);
-    ASSERT_TRUE(Answer(s, "1", datePrompt));
-    s.Press("Escape");  // no search, no jump
-    ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
   }
-  // The barycentre key labels its figures (at the top of the run's
-  // console, above a 24-row terminal's view of it).
-  if (GetParam().rows >= 36) {
-    s.Type("$");
-    ASSERT_TRUE(s.WaitFor("Barycentre of the major bodies")) << s.Screen();
-    EXPECT_NE(s.Screen().find(" Gm = "), std::string::npos);
-    s.Type("x");
-    ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
-  }
+  ASSERT_TRUE(Answer(s, "1", datePrompt));
+  s.Press("Escape");  // no search, no jump
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
+  // The barycentre key labels its figures.
+  s.Type("$");
+  ASSERT_TRUE(s.WaitFor("Barycentre of the major bodies")) << s.Screen();
+  EXPECT_NE(s.Screen().find(" Gm = "), std::string::npos);
+  s.Type("x");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Select Option", 30)) << s.Screen();
   s.Press("Escape");

@@ -8,8 +8,8 @@
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
-#include "platform/console.h"
 #include "engine/random_numbers.h"
+#include "platform/console.h"
 
 bool TakeLibraryAsteroids(MainProgram& m, std::string& message) {
   AsteroidLibraryContext ctx{m.Con,     m.Bodies,        m.Options,           m.Run,

@@ -1,7 +1,7 @@
 // Speed of the orbit-fit program's integration beside the main program's:
-// simulated years per second of one core for the Sun, the nine planets, the
-// Moon and one asteroid over ten years at the default 3-day step and order
-// 14, each engine with its own force model (relativity, the Sun's figure,
+// simulated years per second, on one thread and on every thread, for the
+// Sun, the nine planets, the Moon and one asteroid over ten years at the
+// default 3-day step and order 14, each engine with its own force model (relativity, the Sun's figure,
 // the Earth-Moon terms; the fit program also refreshes its working frame of
 // date every six days).
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "data/ephemeris/de405_table.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
+#include "bench/machine_load.h"
 #include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
 #include "orbitfit/fit_gravity_factors.h"
@@ -123,32 +124,45 @@ struct FitSet {
   }
 };
 
+// Threads of the pool a benchmark runs on (argument 0: every thread).
+int32_t PoolThreads(const benchmark::State& state) {
+  return state.range(0) > 0 ? static_cast<int32_t>(state.range(0)) : platform::MachineThreadCount();
+}
+
 void MainProgramDecade(benchmark::State& state) {
-  platform::WorkerPool oneCore(1);  // the fit program's integration runs on one thread
+  platform::WorkerPool pool(PoolThreads(state));
   for (auto _ : state) {
     state.PauseTiming();
     MainSet set;
-    set.work.Pool = &oneCore;
+    set.work.Pool = &pool;
     state.ResumeTiming();
     const int steps = static_cast<int>(kDecade / 3);
     for (int s = 0; s < steps; ++s) set.Step(set.n, set.level);
     benchmark::DoNotOptimize(set.bodies.PosX[1]);
   }
+  state.counters["threads"] = PoolThreads(state);
+  state.counters["load"] = MachineLoad();
   state.counters["sim_years_per_s"] = benchmark::Counter(10.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The stages of each step side by side on the pool, as in a jump of the fit
+// program (the sets of a fit cycle run one per thread instead).
 void FitProgramDecade(benchmark::State& state) {
+  platform::WorkerPool pool(PoolThreads(state));
   for (auto _ : state) {
     state.PauseTiming();
     FitSet set;
+    set.d->Pool = &pool;
     state.ResumeTiming();
     set.Run(kDecade);
     benchmark::DoNotOptimize(set.d->PosX[1]);
   }
+  state.counters["threads"] = PoolThreads(state);
+  state.counters["load"] = MachineLoad();
   state.counters["sim_years_per_s"] = benchmark::Counter(10.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(MainProgramDecade)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FitProgramDecade)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MainProgramDecade)->Arg(1)->Arg(0)->ArgName("threads")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FitProgramDecade)->Arg(1)->Arg(0)->ArgName("threads")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

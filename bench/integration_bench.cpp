@@ -7,12 +7,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "data/ephemeris/de405_table.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
+#include "bench/machine_load.h"
 #include "platform/worker_pool.h"
 
 namespace {
@@ -96,15 +96,6 @@ double SpanYears(int32_t minor) {
     if (v > 0) return v;
   }
   return minor > 0 ? 10 : 100;
-}
-
-// The machine's load (runnable threads, one-minute average), so that a
-// figure can be read against what else ran.
-double MachineLoad() {
-  std::ifstream in("/proc/loadavg");
-  double load = -1;
-  in >> load;
-  return load;
 }
 
 // One run over the span per iteration; the counter gives simulated years per

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -95,8 +96,14 @@ class CycleBatch {
       FitDynamics& d = dynamics_[j];
       // A set that plays back a recording still being made waits for it
       // (and integrates every body when the recording did not end well).
-      if (d.TapeMode == 2 && !d.Tape->WaitRecorded()) d.TapeMode = 0;
-      results_[j] = IntegrateSet(s_, d, sets_[j], s_.Calc, controls_[j]);
+      // A set that cannot go on (out of memory) fails alone; the recording
+      // set still tells the sets waiting for it that there is no recording.
+      try {
+        if (d.TapeMode == 2 && !d.Tape->WaitRecorded()) d.TapeMode = 0;
+        results_[j] = IntegrateSet(s_, d, sets_[j], s_.Calc, controls_[j]);
+      } catch (const std::exception& e) {
+        results_[j].Failure = e.what();
+      }
       if (d.TapeMode == 1) d.Tape->Finish(!results_[j].Cancelled && results_[j].Failure.empty());
     });
   }

@@ -114,7 +114,7 @@ template <bool kReaction>
 inline void SunTerm(FitDynamics& d, int32_t i, int32_t fitted, const Ext* X, const Ext* Y,
                     const Ext* Z, Ext* AX, Ext* AY, Ext* AZ, const Ext* gf, const Ext* VX,
                     const Ext* VY, const Ext* VZ, Ext h2, int32_t stageFlag, int32_t m,
-                    int32_t count) {
+                    int32_t count, Ext& moonSunRho) {
   const auto& mc = d.ModelConstants;
   const Ext mu0 = gf[0];
   const Ext* pole = d.SunPole.data();
@@ -124,7 +124,7 @@ inline void SunTerm(FitDynamics& d, int32_t i, int32_t fitted, const Ext* X, con
   const Ext rho3 = rho * std::sqrt(rho);
   const Ext u = dx * pole[0] + dy * pole[1] + dz * pole[2];
   const Ext w = u * u * rho;
-  if (i == d.MoonIndex) d.MoonSunRho = rho;
+  if (i == d.MoonIndex) moonSunRho = rho;
   const Ext oblate = (1 - 5 * w) * d.SolarJ2Term * rho;
   Ext F;
   if (i == fitted && d.RelativisticPerturb == 0)
@@ -225,9 +225,11 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
   const int32_t fitted = d.StartingWritten != 0 ? n : -1;
   const int32_t lastPerturber = fitted >= 0 ? n - 1 : n;
 
-  // The Sun and every body.
+  // The Sun and every body; the Moon's inverse squared distance from the
+  // Sun is kept for the Earth-Moon terms.
+  Ext moonSunRho = 0;
   for (int32_t i = 1; i <= n; ++i)
-    SunTerm<true>(d, i, fitted, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count);
+    SunTerm<true>(d, i, fitted, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count, moonSunRho);
 
   // Mutual attraction. In the sets with many minor planets only the bodies up
   // to the Moon attract everything; the others attract the fitted body alone.
@@ -243,7 +245,7 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
         const Ext s = mz * mz * rho;
         const Ext q = d.CosTrueObliquity * mz - d.SinTrueObliquity * my;
         const Ext se = q * q * rho;
-        const Ext F = 1 + mc[1] + rho * (s * mc[3] + mc[2] + se * mc[4] + d.MoonSunRho * mc[6]);
+        const Ext F = 1 + mc[1] + rho * (s * mc[3] + mc[2] + se * mc[4] + moonSunRho * mc[6]);
         const Ext cx = mx * F + rho * rho3 * (mx * d.MoonRatio + my * d.MoonTidalTerm);
         const Ext cy = my * F + rho * (0.4L * mc[4] * q * d.SinTrueObliquity +
                                        rho3 * (my * d.MoonRatio - mx * d.MoonTidalTerm));
@@ -331,7 +333,8 @@ void ComputeForceOnFitted(FitDynamics& d, int32_t n, Ext h2, Ext* X, Ext* Y, Ext
   const bool moon = moonIdx > 0 && moonIdx < n && earth > 0 && earth < n && earth != moonIdx;
   Ext mx = 0, my = 0, mz = 0;
   if (moon) MakeAbsolute(moonIdx, earth, X, Y, Z, mx, my, mz);
-  SunTerm<false>(d, n, n, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count);
+  Ext moonSunRho = 0;  // not needed for the fitted body
+  SunTerm<false>(d, n, n, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count, moonSunRho);
   const int32_t lastMutual = d.MinorPlanetSet < 1 ? n - 1 : std::min(moonIdx, n - 1);
   for (int32_t j = 1; j <= lastMutual; ++j) {
     if (j == earth && d.EarthJ2Active != 0)

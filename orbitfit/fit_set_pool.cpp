@@ -2,10 +2,11 @@
 
 #include <chrono>
 
-FitSetPool::FitSetPool(int threads) {
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-  if (threads <= 0) threads = 1;
-  for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { WorkerLoop(); });
+#include "platform/worker_pool.h"
+
+FitSetPool::FitSetPool(platform::WorkerPool* pool)
+    : pool_(pool != nullptr ? *pool : platform::SharedWorkerPool()) {
+  runner_ = std::thread([this] { RunnerLoop(); });
 }
 
 FitSetPool::~FitSetPool() {
@@ -14,8 +15,10 @@ FitSetPool::~FitSetPool() {
     stop_ = true;
   }
   work_.notify_all();
-  for (std::thread& w : workers_) w.join();
+  runner_.join();
 }
+
+int FitSetPool::Threads() const { return pool_.Threads(); }
 
 void FitSetPool::Start(int32_t count, std::function<void(int32_t)> task) {
   Wait();
@@ -23,41 +26,56 @@ void FitSetPool::Start(int32_t count, std::function<void(int32_t)> task) {
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = std::move(task);
     count_ = count < 0 ? 0 : count;
-    next_ = 0;
     finished_.assign(static_cast<size_t>(count_), 0);
+    pending_ = count_ > 0;
   }
   work_.notify_all();
 }
 
+bool FitSetPool::Done(int32_t i) const {
+  return i < 0 || i >= count_ || finished_[static_cast<size_t>(i)] != 0;
+}
+
 bool FitSetPool::Finished(int32_t i) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return i < 0 || i >= count_ || finished_[static_cast<size_t>(i)] != 0;
+  return Done(i);
 }
 
 bool FitSetPool::WaitFor(int32_t i, int timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
-  auto ready = [&] { return i < 0 || i >= count_ || finished_[static_cast<size_t>(i)] != 0; };
-  return done_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+  return done_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return Done(i); });
 }
 
 void FitSetPool::Wait() {
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return next_ >= count_ && running_ == 0; });
+  done_.wait(lock, [&] { return !pending_ && !running_; });
 }
 
-void FitSetPool::WorkerLoop() {
+void FitSetPool::RunnerLoop() {
+  // Signals meant for the process go to the program's own thread, where the
+  // console's handlers expect them.
+  platform::BlockSignalsOnThisThread();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stop_ || next_ < count_; });
+    work_.wait(lock, [&] { return stop_ || pending_; });
     if (stop_) return;
-    const int32_t i = next_++;
-    ++running_;
-    const std::function<void(int32_t)>& task = task_;
+    pending_ = false;
+    running_ = true;
+    const int32_t count = count_;
     lock.unlock();
-    task(i);
+    // The batch's tasks on the pool, this thread among its workers; each
+    // task's end is told at once, so that the cycle can go on with a set
+    // while later ones still run.
+    pool_.Run(count, [this](int32_t i) {
+      task_(i);
+      {
+        std::lock_guard<std::mutex> guard(mutex_);
+        finished_[static_cast<size_t>(i)] = 1;
+      }
+      done_.notify_all();
+    });
     lock.lock();
-    finished_[static_cast<size_t>(i)] = 1;
-    --running_;
+    running_ = false;
     done_.notify_all();
   }
 }

@@ -34,11 +34,12 @@ FitDynamics::FitDynamics() {
   BodyName.assign(static_cast<size_t>(b) + 1, std::string(9, ' '));
   ModelPolynomials.assign(static_cast<size_t>(b) + 1, std::array<Ext, 8>{});
   FitStepWork& w = Work;
-  for (auto* v : {&w.StartAccX, &w.StartAccY, &w.StartAccZ, &w.ChainX, &w.ChainY, &w.ChainZ,
-                  &w.IncX, &w.IncY, &w.IncZ, &w.ChainAccX, &w.ChainAccY, &w.ChainAccZ, &w.SaveX,
-                  &w.SaveY, &w.SaveZ, &w.SaveVX, &w.SaveVY, &w.SaveVZ})
+  for (auto* v : {&w.StartAccX, &w.StartAccY, &w.StartAccZ, &w.SaveX, &w.SaveY, &w.SaveZ, &w.SaveVX,
+                  &w.SaveVY, &w.SaveVZ})
     Size(*v, b);
-  for (auto* v : {&w.StageX, &w.StageY, &w.StageZ, &w.StageVX, &w.StageVY, &w.StageVZ})
+  for (auto* v : {&w.ChainX, &w.ChainY, &w.ChainZ, &w.IncX, &w.IncY, &w.IncZ, &w.ChainAccX, &w.ChainAccY,
+                  &w.ChainAccZ, &w.StageGravity, &w.StageX, &w.StageY, &w.StageZ, &w.StageVX, &w.StageVY,
+                  &w.StageVZ})
     Size(*v, (b + 1) * kFitStages - 1);
 }
 

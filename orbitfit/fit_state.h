@@ -35,6 +35,10 @@
 #include "orbitfit/computed_table.h"
 #include "orbitfit/observation_table.h"
 
+namespace platform {
+class WorkerPool;
+}
+
 class JumpProgress;
 struct PlanetTape;
 
@@ -219,19 +223,23 @@ struct FitForceParams {
   int32_t ImpulseFromFile = 0;
   int32_t AsymmetryFromFile = 0;
   Ext AsymmetryDT = 0;        // days
-  // What the force model keeps from one call to the next: the Moon's inverse
-  // squared distance from the Sun, and the delayed distance r0 + f (c1 + f c2)
-  // of the asymmetric law set at the first evaluation of a step.
-  Ext MoonSunRho = 0;
+  // What the force model keeps from one call to the next: the delayed
+  // distance r0 + f (c1 + f c2) of the asymmetric law, set at the first
+  // evaluation of a step.
   Ext DelayR0 = 0, DelayC1 = 0, DelayC2 = 0;
 };
 
 // Work arrays of one extrapolation step, sized once for 0..BodyBound.
 struct FitStepWork {
   std::vector<Ext> StartAccX, StartAccY, StartAccZ;  // accelerations at the start of the step
-  std::vector<Ext> ChainX, ChainY, ChainZ;           // positions along a substep chain
-  std::vector<Ext> IncX, IncY, IncZ;                 // position increment of the last substep
-  std::vector<Ext> ChainAccX, ChainAccY, ChainAccZ;  // accelerations at the chain position
+  // Per stage, [stage * (BodyBound + 1) + body], so that the stages of a
+  // step can run side by side: positions along its substep chain, the
+  // position increment of its last substep, the accelerations at the chain
+  // position and its gravity factors.
+  std::vector<Ext> ChainX, ChainY, ChainZ;
+  std::vector<Ext> IncX, IncY, IncZ;
+  std::vector<Ext> ChainAccX, ChainAccY, ChainAccZ;
+  std::vector<Ext> StageGravity;
   // End positions and velocities of every stage: [stage * (BodyBound + 1) + body].
   std::vector<Ext> StageX, StageY, StageZ, StageVX, StageVY, StageVZ;
   // Start-of-step copy kept by the adaptive step control.
@@ -249,6 +257,9 @@ struct FitDynamics : FitOptions,
                      FitForceParams {
   int32_t BodyBound = kFitBodyBound;
   FitStepWork Work;
+  // The worker pool the stages of a step run on (null: the program's shared
+  // pool). A step made inside a task of the pool runs its stages in turn.
+  platform::WorkerPool* Pool = nullptr;
 
   // Sizes every per-body array and the work arrays for 0..BodyBound, all 0.
   FitDynamics();

@@ -184,11 +184,7 @@ int32_t WorkerPool::Work(uint32_t generation) {
 }
 
 void WorkerPool::WorkerLoop(int32_t index) {
-  // Signals meant for the process (a resized terminal, an interrupt) go to
-  // the program's own thread, where the console's handlers expect them.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  BlockSignalsOnThisThread();
   tInsideTask = true;
   uint32_t served = 0;
   bool taking = true;  // took part in the last call
@@ -215,6 +211,12 @@ void WorkerPool::WorkerLoop(int32_t index) {
     taking = index < InvitedWorkers(t);
     if (taking) Work(served);
   }
+}
+
+void BlockSignalsOnThisThread() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
 }
 
 int32_t MachineThreadCount() {

@@ -112,6 +112,11 @@ int32_t MachineThreadCount();
 // MachineThreadCount().
 int32_t ConfiguredThreadCount();
 
+// Blocks every signal on the calling thread: threads that compute for the
+// program leave the process's signals (a resized terminal, an interrupt) to
+// its own thread, where the console's handlers expect them.
+void BlockSignalsOnThisThread();
+
 // The programs' one pool, created on first use with ConfiguredThreadCount()
 // threads and kept until the program ends.
 WorkerPool& SharedWorkerPool();

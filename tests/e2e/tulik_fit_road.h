@@ -91,7 +91,17 @@ inline std::string WaitForFitReport(TerminalSession& s, bool restartAtPause) {
       if (restartAtPause && restarts < 12) {
         ++restarts;
         s.Type("R");
-        if (!s.WaitFor("New Starting Rho (AU)", 30)) break;
+        // Short cycles reach the next pause within a second: the R may be
+        // taken by that pause instead, which is then answered as before.
+        std::string now;
+        for (int k = 0; k < 300; ++k) {
+          now = s.Screen();
+          if (now.find("New Starting Rho (AU)") != std::string::npos ||
+              now.find("Program Paused") != std::string::npos || now.find("Best Cycle:") != std::string::npos)
+            break;
+          usleep(100000);
+        }
+        if (now.find("New Starting Rho (AU)") == std::string::npos) continue;
         s.Type("1");
         s.Press("Enter");
       }

@@ -1,10 +1,13 @@
 // The fit cycle end to end without the console: synthetic observations of a
 // known orbit, made by the main program's engine and rounded as the MPC
 // format rounds them, are fitted back from an offset start; the sets of a
-// cycle give the same bits whatever the number of worker threads.
+// cycle give the same bits whatever the number of threads of the worker
+// pool they run on, on the synthetic arc and on a real one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_corrections.h"
@@ -12,7 +15,9 @@
 #include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/planet_tape.h"
+#include "platform/worker_pool.h"
 #include "tests/core/temp_folder.h"
+#include "tests/orbitfit/real_arc.h"
 #include "tests/orbitfit/synthetic_fit.h"
 
 namespace {
@@ -75,9 +80,18 @@ TEST_P(SyntheticFit, ObservationsAreFittedBackWithinTheirSigmas) {
 INSTANTIATE_TEST_SUITE_P(FitCycle, SyntheticFit, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Elements" : "StateVector"; });
 
-// The sets of a cycle on one worker and on four, and (from the second cycle
-// on) with the other bodies read back from the run's recording instead of
-// integrated again: the same bits every time.
+// The computed observations of two fits: the same bits.
+bool SameComputed(const FitState& a, const FitState& b) {
+  return a.Calc.A.size() == b.Calc.A.size() &&
+         std::memcmp(a.Calc.A.data(), b.Calc.A.data(), a.Calc.A.size() * sizeof(Ext)) == 0 &&
+         std::memcmp(a.Calc.B.data(), b.Calc.B.data(), a.Calc.B.size() * sizeof(Ext)) == 0 &&
+         std::memcmp(a.Calc.C.data(), b.Calc.C.data(), a.Calc.C.size() * sizeof(Ext)) == 0;
+}
+
+// The sets of a cycle on a pool of one thread and on one of four or more
+// (every thread of the machine), and (from the second cycle on) with the
+// other bodies read back from the run's recording instead of integrated
+// again: the same bits every time.
 TEST(FitCycle, SetsGiveTheSameBitsOnOneThreadAsOnManyAndPlayedBack) {
   if (!synthetic::ShippedSetPresent()) GTEST_SKIP() << "no shipped planetary files in " << synthetic::kHome;
   TempFolder tmp;
@@ -89,16 +103,12 @@ TEST(FitCycle, SetsGiveTheSameBitsOnOneThreadAsOnManyAndPlayedBack) {
   auto many = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
   auto whole = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
   ASSERT_TRUE(one && many && whole);
-  FitSetPool single(1), several(4);
+  platform::WorkerPool oneThread(1), everyThread(std::max(4, platform::MachineThreadCount()));
+  FitSetPool single(&oneThread), several(&everyThread);
   for (FitState* s : {one.get(), many.get(), whole.get()}) StartRun(*s);
   ASSERT_TRUE(one->RunTape != nullptr);
   whole->RunTape.reset();  // every body integrated in every set
-  auto same = [](const FitState& a, const FitState& b) {
-    return a.Calc.A.size() == b.Calc.A.size() &&
-           std::memcmp(a.Calc.A.data(), b.Calc.A.data(), a.Calc.A.size() * sizeof(Ext)) == 0 &&
-           std::memcmp(a.Calc.B.data(), b.Calc.B.data(), a.Calc.B.size() * sizeof(Ext)) == 0 &&
-           std::memcmp(a.Calc.C.data(), b.Calc.C.data(), a.Calc.C.size() * sizeof(Ext)) == 0;
-  };
+  const auto same = SameComputed;
   // Three cycles: the first records, the others read back and apply the
   // corrections of the one before.
   for (int cycle = 0; cycle < 3; ++cycle) {
@@ -117,6 +127,41 @@ TEST(FitCycle, SetsGiveTheSameBitsOnOneThreadAsOnManyAndPlayedBack) {
     }
   }
   EXPECT_TRUE(one->RunTape->Complete);
+}
+
+// A real arc, fitted from the automatic start on a pool of one thread (as
+// SUITE_THREADS=1 gives) and on every thread of the machine (the default):
+// the recording cycle and the played-back one that applies its corrections
+// give the same computed observations, sigma and corrections to the bit.
+TEST(FitCycle, RealArcGivesTheSameBitsOnOneThreadAsOnEveryThread) {
+  if (!real_arc::Present(synthetic::kHome))
+    GTEST_SKIP() << "needs python3-astroquery's mpc_obs.dat and the shipped planetary files in "
+                 << synthetic::kHome;
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  auto one = real_arc::PreparedRun(synthetic::kHome);
+  ASSERT_TRUE(one != nullptr);
+  auto all = std::make_unique<FitState>(*one);
+  ASSERT_EQ(one->LastObs, 1400);
+  platform::WorkerPool oneThread(1), everyThread(platform::MachineThreadCount());
+  FitSetPool single(&oneThread), every(&everyThread);
+  EXPECT_EQ(every.Threads(), platform::MachineThreadCount());
+  StartRun(*one);
+  StartRun(*all);
+  ASSERT_TRUE(one->RunTape != nullptr && all->RunTape != nullptr);
+  ASSERT_NE(one->RunTape, all->RunTape);
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_EQ(IntegrateCycleSets(*one, single), "");
+    ASSERT_EQ(IntegrateCycleSets(*all, every), "");
+    EXPECT_TRUE(SameComputed(*one, *all)) << "cycle " << cycle;
+    ResidualStep(*one);
+    ResidualStep(*all);
+    EXPECT_EQ(one->Sigma, all->Sigma) << "cycle " << cycle;
+    ASSERT_EQ(SolveCycle(*one), "");
+    ASSERT_EQ(SolveCycle(*all), "");
+    for (int32_t k = 1; k <= 6; ++k) EXPECT_EQ(one->ParamCorrection[k], all->ParamCorrection[k]) << k;
+  }
+  EXPECT_TRUE(one->RunTape->Complete && all->RunTape->Complete);
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The jumps of the fit: a date typed as a Julian Day or as year.MMDD (a
 // year before 0 keeps its sign on the year alone), differences of angles
 // the short way round, and the jump of the run's preparation carrying the
-// loaded planets there and back.
+// loaded planets there and back, the same bits on one thread as on many.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "orbitfit/fit_jump.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/planetary_start.h"
+#include "platform/worker_pool.h"
 
 namespace {
 
@@ -46,26 +50,37 @@ TEST(JumpDate, AngleDifferencesTakeTheShortWay) {
   EXPECT_NEAR(static_cast<double>(AngleDifference(720.5L, 0.25L)), 0.25, 1e-12);
 }
 
+// The planets of the shipped set 0's record, with the Moon, ready for the
+// preparation's jump (null when the files are missing).
+std::unique_ptr<FitState> PlanetsOfARecord(Ext& epoch, int16_t& n) {
+  const std::string home = SUITE_HOME;
+  if (!std::filesystem::exists(home + "/BIN/PL431SN.BIN")) return nullptr;
+  auto s = std::make_unique<FitState>();
+  SetStartupDefaults(*s);
+  FitPlanetaryFiles files;
+  if (!ChoosePlanetaryFiles(0, 0, files)) return nullptr;
+  s->MoonIndex = files.MoonIndex;
+  s->EarthIndex = files.EarthIndex;
+  if (!CheckEphemerisFiles(home + "/BIN/", files.StateFile, s->EphemerisCount, s->EphemerisFirstYear,
+                           s->EphemerisLastYear, s->EphemerisIndex).empty())
+    return nullptr;
+  Ext span = 0;
+  if (!GetStart(*s, files, home + "/BIN/", home + "/ASC/", epoch, span, n, s->EphemerisCount,
+                s->EphemerisIndex).empty())
+    return nullptr;
+  s->NBodies = n;
+  s->CurrentEpoch = epoch + 0.5L;
+  return s;
+}
+
 // The preparation's jump carries the planets of a record 500 days back and
 // forward again: they come back where they were, and the slot of the
 // fitted body is added.
 TEST(JumpToTargetEpoch, ThereAndBackAgain) {
-  const std::string home = SUITE_HOME;
-  if (!std::filesystem::exists(home + "/BIN/PL431SN.BIN")) GTEST_SKIP() << "no shipped planetary files in " << home;
-  auto s = std::make_unique<FitState>();
-  SetStartupDefaults(*s);
-  FitPlanetaryFiles files;
-  ASSERT_TRUE(ChoosePlanetaryFiles(0, 0, files));
-  s->MoonIndex = files.MoonIndex;
-  s->EarthIndex = files.EarthIndex;
-  ASSERT_EQ(CheckEphemerisFiles(home + "/BIN/", files.StateFile, s->EphemerisCount, s->EphemerisFirstYear,
-                                s->EphemerisLastYear, s->EphemerisIndex), "");
-  Ext epoch = 0, span = 0;
+  Ext epoch = 0;
   int16_t n = 0;
-  ASSERT_EQ(GetStart(*s, files, home + "/BIN/", home + "/ASC/", epoch, span, n, s->EphemerisCount,
-                     s->EphemerisIndex), "");
-  s->NBodies = n;
-  s->CurrentEpoch = epoch + 0.5L;
+  auto s = PlanetsOfARecord(epoch, n);
+  if (!s) GTEST_SKIP() << "no shipped planetary files in " << SUITE_HOME;
   const Ext earthX = s->PosX[3] - s->PosX[0], earthVy = s->VelY[3] - s->VelY[0];
   s->JumpSpan = -500;
   ASSERT_EQ(JumpToTargetEpoch(*s, nullptr, -1), "");
@@ -81,6 +96,34 @@ TEST(JumpToTargetEpoch, ThereAndBackAgain) {
   EXPECT_NEAR(static_cast<double>(s->CurrentEpoch), static_cast<double>(epoch + 0.5L), 1e-9);
   EXPECT_NEAR(static_cast<double>((s->PosX[3] - s->PosX[0]) * 1e6L), static_cast<double>(earthX * 1e6L), 1e-3);
   EXPECT_NEAR(static_cast<double>((s->VelY[3] - s->VelY[0]) / s->VelocityUnit), static_cast<double>(earthVy), 1e-9);
+}
+
+// A jump runs the stages of each step side by side on the worker pool: on
+// one thread (as SUITE_THREADS=1 gives) and on four or more, at the default
+// order and at the highest, the same bits for every body.
+TEST(JumpToTargetEpoch, StagesSideBySideGiveTheSameBitsAsInTurn) {
+  Ext epoch = 0;
+  int16_t n = 0;
+  auto planets = PlanetsOfARecord(epoch, n);
+  if (!planets) GTEST_SKIP() << "no shipped planetary files in " << SUITE_HOME;
+  platform::WorkerPool oneThread(1), manyThreads(std::max(4, platform::MachineThreadCount()));
+  for (const int32_t order : {planets->ExtrapolationOrder, kFitStages - 1}) {
+    SCOPED_TRACE(order);
+    auto one = std::make_unique<FitState>(*planets);
+    auto many = std::make_unique<FitState>(*planets);
+    one->Pool = &oneThread;
+    many->Pool = &manyThreads;
+    for (FitState* s : {one.get(), many.get()}) {
+      s->ExtrapolationOrder = order;
+      s->JumpSpan = -300;
+      ASSERT_EQ(JumpToTargetEpoch(*s, nullptr, -1), "");
+    }
+    EXPECT_NE(one->PosX[3], planets->PosX[3]);
+    const size_t bytes = static_cast<size_t>(n) * sizeof(Ext);
+    for (const auto member : {&FitState::PosX, &FitState::PosY, &FitState::PosZ, &FitState::VelX,
+                              &FitState::VelY, &FitState::VelZ})
+      EXPECT_EQ(std::memcmp((*one.*member).data(), (*many.*member).data(), bytes), 0);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Given a text; returns it without the blanks at either end.
 std::string TrimBlanks(std::string_view text);
@@ -15,3 +16,8 @@ std::string TrimTrailingBlanks(std::string_view text);
 // Given a text; returns it with the ASCII letters a-z turned to A-Z (other
 // bytes, UTF-8 sequences included, unchanged).
 std::string UpperCase(std::string_view text);
+
+// Given a text and a width (columns, at least 1); returns its lines broken
+// at blanks so that none is longer than width (a word longer than width is
+// cut). A message shown this way never wraps in the middle of a word.
+std::vector<std::string> WrapAtBlanks(std::string_view text, size_t width);

@@ -57,3 +57,10 @@ int ParseNumberList(std::string text, std::array<double, 9>& list) {
   }
 }
 
+bool IsBodyState(const Ext state[6]) {
+  for (int c = 0; c < 6; ++c)
+    if (!(std::fabs(state[c]) <= (c < 3 ? kFarthestGm : kFastestKms))) return false;
+  return true;
+}
+
+bool IsBodyMass(Ext mass) { return mass >= 0 && mass <= kHeaviestMass; }

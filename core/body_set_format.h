@@ -41,3 +41,19 @@ int ParseNumberList(std::string text, std::array<double, 9>& list);
 // reals x, y, z, vx, vy, vz.
 constexpr size_t kStateRecordBytes = 60;
 // The 10-byte values are written and read with EncodeExtended/DecodeExtended.
+
+// What a body of the solar system can be, in the units of the files: a state
+// within about a hundred light years (Gm) and slower than light (km/s), a
+// mass (10^24 kg) of at most about 500 Suns. Anything else is a malformed
+// file or a failed integration.
+constexpr Ext kFarthestGm = 1e15L;
+constexpr Ext kFastestKms = 299792.458L;
+constexpr Ext kHeaviestMass = 1e9L;
+// The longest integration step of a full set, days (about 270 years).
+constexpr Ext kLongestFileStep = 1e5L;
+
+// True when x, y, z (Gm) and vx, vy, vz (km/s) lie within those bounds
+// (a value that is not a number does not).
+bool IsBodyState(const Ext state[6]);
+// True when the mass lies between 0 and kHeaviestMass.
+bool IsBodyMass(Ext mass);

@@ -137,8 +137,9 @@ std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody
     const std::string name = UpperCase(e.path().filename().string());
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.substr(dot) != ext) continue;
-    const std::string stem = name.substr(0, dot);
-    if (stem == "FINAL" || stem == "STARTING") continue;
+    // The orbit-fit program's starting set is its own; the end-of-run set
+    // "FINAL" is listed, as a run is often continued from it.
+    if (name.substr(0, dot) == "STARTING") continue;
     list.push_back(name);
   }
   std::sort(list.begin(), list.end());
@@ -149,7 +150,6 @@ std::string CompleteTypedName(const std::string& typed, bool fullNBody) {
   std::string name = TrimBlanks(typed);
   if (name.empty()) return "";
   if (name.find('.') == std::string::npos) name += fullNBody ? ".QVF" : ".QVX";
-  if (name.size() > 12 || name.size() < 6) return "";
   return name;
 }
 
@@ -220,7 +220,7 @@ struct ChooserAnswer {
 // letter or digit starts a typed name, Esc gives up.
 ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std::string& prompt,
                          const std::vector<std::string>& list, ChooserWindow& w,
-                         const ChooserLayout& at) {
+                         const ChooserLayout& at, size_t typedLength = 40) {
   static const std::string kStartKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
   const int32_t last = static_cast<int32_t>(list.size()) - 1;
   const int32_t answerColumn = c + static_cast<int32_t>(prompt.size());
@@ -254,7 +254,7 @@ ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std
     if (key.size() == 1 && kStartKeys.find(key[0]) != std::string::npos) {
       con.Color(15, 1);
       con.Print(key);
-      answer.typed = key + con.LineInput(40);
+      answer.typed = key + con.LineInput(static_cast<int>(typedLength > 0 ? typedLength - 1 : 0));
       break;
     }
     const int32_t code = ExtendedCode(key);
@@ -298,26 +298,49 @@ std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const s
   const int32_t last = static_cast<int32_t>(list.size()) - 1;
   const ChooserLayout at;
   ChooserWindow w;
+  // The prompt, the typed name and the notes stay left of the list.
+  const std::string prompt = " Data File Name ? ";
+  const int32_t room = std::max(0, at.column - 1 - c);
+  const size_t typedRoom =
+      static_cast<size_t>(std::max(1, room - static_cast<int32_t>(prompt.size())));
+  auto note = [&](const std::string& first, const std::string& second) {
+    con.Color(14, 1);
+    con.PrintAt(r + 2, c, Padded(first, static_cast<size_t>(room)));
+    con.PrintAt(r + 3, c, Padded(second, static_cast<size_t>(room)));
+  };
+  const std::string pattern = fullNBody ? "*.QVF" : "*.QVX";
+  if (list.empty()) note(" No body-set files " + pattern + " here;", " type a name, or Esc to go back");
   for (;;) {
-    const ChooserAnswer answer = RunChooser(con, r, c, Blanks(31) + " Data File Name ? ", list, w, at);
+    con.Color(15, 1);
+    con.PrintAt(r, c, Blanks(room));
+    const ChooserAnswer answer = RunChooser(con, r, c, prompt, list, w, at, typedRoom);
     if (answer.escaped) {
       con.ShowCursor(false);
       return "";
     }
+    // A typed name is taken as typed (with the extension of the mode when it
+    // has no point); Enter alone takes the highlighted entry.
     std::string name = CompleteTypedName(answer.typed, fullNBody);
     con.Color(15, 1);
-    con.PrintAt(r, c, Blanks(31 + 18));
+    con.PrintAt(r, c, Blanks(room));
     if (name.empty() && answer.selected >= 0 && answer.selected <= last)
       name = list[static_cast<size_t>(answer.selected)];
     name = TrimTrailingBlanks(UpperCase(name));
     BlankChooserList(con, at);
     con.Color(15, 1);
-    con.PrintAt(r, c, Padded(" Data File:     " + name, 31));
-    // A name that names no file brings the list back.
+    con.PrintAt(r, c, Padded(" Data File:     " + name, static_cast<size_t>(std::max(31, room))));
+    // A name that names no file brings the list back, saying so.
     if (!name.empty() && FileExists(folder, name)) {
+      note("", "");
       con.ShowCursor(false);
       return name;
     }
+    con.Beep();
+    if (name.empty())
+      note(" No body-set files " + pattern + " here;", " type a name, or Esc to go back");
+    else
+      note(" " + name.substr(0, static_cast<size_t>(std::max(0, room - 12))) + " not found;",
+           " choose from the list, or Esc to go back");
   }
 }
 

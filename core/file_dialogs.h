@@ -44,12 +44,12 @@ void HideShowBodies(platform::Console& con, BodyTable& b, int32_t n, int32_t p, 
 // --- Data file chooser --------------------------------------------------------
 
 // The body-set files of folder (pattern "*.QVF" in full N-body mode, else
-// "*.QVX", any case), in upper case, without FINAL and STARTING, sorted; all
-// of them, however many there are.
+// "*.QVX", any case), in upper case, without the orbit-fit program's
+// STARTING set, sorted; all of them, however many there are.
 std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody);
 
-// A typed name made whole: ".QVF"/".QVX" appended when it has no point;
-// empty when the result is longer than 12 or shorter than 6 characters.
+// A typed name made whole: blanks trimmed, ".QVF"/".QVX" appended when it
+// has no point; empty when nothing was typed.
 std::string CompleteTypedName(const std::string& typed, bool fullNBody);
 
 // The chooser's window: first entry n shown, selected entry m.
@@ -66,7 +66,10 @@ void LimitChooser(ChooserWindow& w, int32_t last);
 
 // The chooser of body-set files: the prompt at row r, column c; returns the
 // chosen name (upper case) or "" when Esc was pressed. folder is the working
-// folder; a typed name that does not exist there brings the list back.
+// folder; a typed name that does not exist there brings the list back with a
+// note two rows below the prompt, which also says what is looked for when
+// the folder holds no body-set file. The prompt, the typed name and the
+// notes stay left of the list (column 67).
 std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const std::string& folder,
                            bool fullNBody, int32_t textRows, int32_t width);
 

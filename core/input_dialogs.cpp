@@ -36,9 +36,29 @@ double Round(double x, int decimals) {
 
 }  // namespace
 
+namespace {
+
+// True when the text is a number, alone ("" is not).
+bool IsNumberText(const std::string& text) {
+  bool ok = false;
+  NumberValue(text, &ok);
+  return ok;
+}
+
+}  // namespace
+
+std::string DateRefusal(const DateAnswer& d) {
+  if (!d.Readable)
+    return "\"" + d.Text.substr(0, 24) +
+           "\" is not a date: type YYYY.MMDD, YYYY,MM,DD or J and a Julian Day";
+  if (!d.Valid) return "No such date: the month runs from 1 to 12, the day within its month";
+  return "";
+}
+
 DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction) {
   DateAnswer d;
   answer = TrimBlanks(answer);
+  d.Text = answer;
   if (answer.size() >= 2) {
     const std::string tail = answer.substr(answer.size() - 2);
     if (tail == "/L" || tail == "/l") {
@@ -50,6 +70,7 @@ DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, dou
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
     if (first == 'J' || first == 'D' || first == 'C' || first == 'M') {
       const double x = Num(answer.substr(1));
+      d.Readable = IsNumberText(answer.substr(1));
       d.JulianDate = first == 'J'   ? x
                      : first == 'D' ? 2451545 + x
                      : first == 'C' ? 2451545 + 36525 * x
@@ -65,6 +86,18 @@ DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, dou
     f = utFraction;
   }
   const size_t comma = answer.find(',');
+  // Each part of the answer must be a number (a part after a comma may be
+  // left out: its default is taken).
+  {
+    size_t from = 0;
+    for (int part = 0;; ++part) {
+      const size_t to = answer.find(',', from);
+      const std::string p = TrimBlanks(answer.substr(from, to == std::string::npos ? to : to - from));
+      if (!(IsNumberText(p) || (part > 0 && p.empty())) || part > 2) d.Readable = false;
+      if (to == std::string::npos) break;
+      from = to + 1;
+    }
+  }
   if (comma != std::string::npos) {
     d.Year = ToInt32(Num(answer.substr(0, comma)));
     const std::string rest = answer.substr(comma + 1);
@@ -115,9 +148,16 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
   c.Print(std::string(12, ' '));
   c.Locate(11, d + 41);
   bool clicked = false;  // a click takes the current date and time
-  const std::string answer = ReadTypedAnswer(c, 40, true, &clicked, AnswerStyle::kPrompt);
+  bool escaped = false;
+  const std::string answer =
+      ReadTypedAnswer(c, 40, true, &clicked, AnswerStyle::kPrompt, &escaped);
   c.DisableMouse();
   c.Color(14, 1);
+  if (escaped) {
+    DateAnswer d;
+    d.Escaped = true;
+    return d;
+  }
   // The system date and the current UT for an empty answer.
   const std::string today = platform::LocalDateText();  // "MM-DD-YYYY"
   std::string todayText = "2000.0101";
@@ -127,24 +167,43 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
   return ParseDateAnswer(answer, todayText, f);
 }
 
-double InputTabStep(platform::Console& c, int32_t width) {
+double InputTabStep(platform::Console& c, int32_t width, bool* escaped) {
   const int m = (width - 81) / 2;
   const int b = m + 24;
   c.EnableMouse(platform::mouse::kPress);
   c.ShowCursor(true);
-  c.Color(14, 1);
-  c.PrintAt(13, b, "Input Tab. Step (dd.hhmmss) ");
-  c.PrintAt(14, b, "(press ENTER for 1 d step)  ");
-  c.Color(15, 0);
-  c.Print(std::string(7, ' '));
-  c.Locate(14, m + 53);
-  bool clicked = false;
-  const std::string answer = ReadTypedAnswer(c, 20, true, &clicked, AnswerStyle::kPrompt);
-  const double step = clicked ? 1 : ParseTabStep(TrimBlanks(answer));
+  double step = 0;
+  bool left = false;
+  for (bool asked = false;; asked = true) {
+    c.Color(14, 1);
+    c.PrintAt(13, b, "Input Tab. Step (dd.hhmmss) ");
+    c.PrintAt(14, b, "(press ENTER for 1 d step)  ");
+    c.Color(15, 0);
+    c.Print(std::string(7, ' '));
+    c.Locate(14, m + 53);
+    bool clicked = false;
+    const std::string answer =
+        TrimBlanks(ReadTypedAnswer(c, 20, true, &clicked, AnswerStyle::kPrompt, &left));
+    if (left || clicked) {
+      step = clicked ? 1 : 0;
+      break;
+    }
+    if (answer.empty() || IsNumberText(answer)) {
+      step = ParseTabStep(answer);
+      break;
+    }
+    // Not a number: said below the prompt, and asked again.
+    if (!asked) c.Beep();
+    c.Color(14, 1);
+    c.PrintAt(14, b, std::string(35, ' '));
+    c.PrintAt(16, b, "\"" + answer.substr(0, 12) + "\" is not a step: days.hhmmss, Esc leaves");
+  }
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));
+  c.PrintAt(16, b, std::string(56, ' '));
   c.DisableMouse();
   c.ShowCursor(false);
+  if (escaped != nullptr) *escaped = left;
   return step;
 }
 

@@ -21,7 +21,16 @@ struct DateAnswer {
   // false: a calendar date whose month is not 1 to 12 or whose day lies
   // beyond its month (month 13, day 40, February 30)
   bool Valid = true;
+  // false: the answer is no date at all ("abc", "2024.12x"); the fields
+  // hold what the number reader made of it
+  bool Readable = true;
+  bool Escaped = false;  // Esc left the prompt: no date
+  std::string Text;      // the answer as typed, trimmed
 };
+
+// What a caller says of a date answer it cannot take: "" for a readable
+// date of the calendar.
+std::string DateRefusal(const DateAnswer& d);
 
 // Converts a typed date: "YYYY,MM,DD", "YYYY.MMDD" (day fraction after the
 // four digits), "J2451545.5", "D0" (days from J2000.0), "C1" (Julian
@@ -39,8 +48,10 @@ double ParseTabStep(const std::string& answer);
 DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, double timeZone);
 
 // The tabulation step prompt; returns the step in days (0 for an empty
-// answer, 1 when a mouse press was waiting).
-double InputTabStep(platform::Console& c, int32_t width);
+// answer, 1 when a mouse press was waiting). An answer that is no number is
+// asked again with a note below the prompt; Esc leaves the prompt (0 and
+// *escaped set, when given).
+double InputTabStep(platform::Console& c, int32_t width, bool* escaped = nullptr);
 
 // The star magnitude prompt of the star library load (row 12, column 8).
 // Returns the typed line ("" when input was already waiting, which is

@@ -6,9 +6,10 @@
 #include "core/element_conversion.h"
 #include "core/extract_comet.h"
 #include "core/program_road.h"
+#include "core/small_dialogs.h"
 #include "core/text_toggles.h"
-#include "platform/console.h"
 #include "engine/random_numbers.h"
+#include "platform/console.h"
 
 bool TakeLibraryAsteroids(MainProgram& m, std::string& message) {
   AsteroidLibraryContext ctx{m.Con,     m.Bodies,        m.Options,           m.Run,
@@ -49,7 +50,7 @@ void AddLibraryDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
     if (!message.empty()) {
       p.Con.Color(14, 1);
       p.Con.Cls();
-      p.Con.PrintLine("  " + message);
+      PrintWrapped(p.Con, "  " + message);
       p.Con.PrintLine("  Press a key to continue  ");
       p.Con.FlushInput();
       p.Con.WaitKey();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/blank_text.h"
+#include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
@@ -84,7 +85,16 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.LastMajorBody = -1;
     limit = b.Capacity - 1;
     b.NoMoonModel = -1;
+    const int32_t step_line = in.Line();
     s.Run.FileStep = in.ReadNumber();
+    if (in.Malformed()) return fail(in.MalformedLine(), "the step is not a number");
+    // The step sets the run's whole time grid: without a positive number
+    // of days every row of the run would be made of nothing, and beyond
+    // some centuries no orbit is followed.
+    if (!(s.Run.FileStep > 0 && s.Run.FileStep <= kLongestFileStep))
+      return fail(step_line, "the step of " + TrimBlanks(GeneralNumber(s.Run.FileStep)) +
+                                 " days is not a step: a positive number of days up to " +
+                                 TrimBlanks(GeneralNumber(kLongestFileStep)) + " is needed");
   }
   int32_t i0 = b.LastMajorBody;
   if (!b.FullNBody) {
@@ -118,6 +128,9 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     if (i <= display_bound) b.RadiusFlag[u] = 0;
     b.BodyMassRead[u] = static_cast<double>(m);
     if (m < 0) break;
+    if (!IsBodyMass(m))
+      return fail(line, "a mass of " + TrimBlanks(GeneralNumber(m)) +
+                            " x 10^24 kg is no body's (at most 1e9, about 500 Suns)");
     Ext radius = in.ReadNumber();
     const bool comet = radius < 0;
     if (comet) {
@@ -155,7 +168,11 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.AttractionTerm[u] = t;
     b.AttractionTermGiven[u] = t;
     Ext st[6];
-    for (Ext& v : st) v = in.ReadNumber();
+    int32_t st_line[6];
+    for (size_t c = 0; c < 6; ++c) {
+      st_line[c] = in.Line();
+      st[c] = in.ReadNumber();
+    }
     if (in.Malformed()) return fail(in.MalformedLine(), "a state number cannot be read");
     if (in.PastEnd()) return fail(line, "the file ends inside the state of " + name.Name);
     if (pair) {
@@ -176,8 +193,17 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
         st[c] = exact;
       }
     }
-    for (const Ext& v : st)
-      if (!std::isfinite(v)) return fail(line, "the state of " + name.Name + " is not finite");
+    if (!IsBodyState(st)) {
+      size_t c = 0;
+      while (c < 6 && std::fabs(st[c]) <= (c < 3 ? kFarthestGm : kFastestKms)) ++c;
+      c = std::min<size_t>(c, 5);
+      return fail(pair ? line : st_line[c],
+                  "the state of " + name.Name + " is no body's: " +
+                      (std::isnan(st[c]) ? "a value that is not a number"
+                       : c < 3          ? "a position beyond 1e15 Gm (a hundred light years)"
+                                        : "a velocity faster than light") +
+                      (pair ? " in FINSTAT.BIN" : ""));
+    }
     b.PosX[u] = st[0];
     b.PosY[u] = st[1];
     b.PosZ[u] = st[2];

@@ -10,6 +10,7 @@
 #include "core/input_dialogs.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
+#include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 
@@ -38,8 +39,8 @@ void SetTargetDate(MainProgram& m) {
 
 // The typed target: the date prompt on a framed (or cleared) console. A
 // date the calendar does not have, or one farther than a jump can go, is
-// asked again after a message.
-void AskJumpTarget(MainProgram& m) {
+// asked again after a message. False when Esc left the prompt.
+bool AskJumpTarget(MainProgram& m) {
   platform::Console& c = m.Con;
   for (;;) {
     c.Color(14, 1);
@@ -49,25 +50,24 @@ void AskJumpTarget(MainProgram& m) {
       c.Cls();
     const DateAnswer d = InputDate(c, m.Values.TextWidth, m.Options.SearchChosen != 0,
                                    m.Run.TimeZone);
-    const double target = d.Valid ? TypedJumpTarget(m.Run, d) : 0;
-    const char* refused =
-        !d.Valid ? "No such date: the month runs from 1 to 12, the day within its month"
-        : !StepCountFits(std::fabs(target - static_cast<double>(m.T)),
-                         static_cast<double>(m.Run.BaseStep))
-            ? "The date lies farther from the run's epoch than a jump can go"
-            : nullptr;
-    if (refused == nullptr) {
+    if (d.Escaped) return false;
+    std::string refused = DateRefusal(d);
+    const double target = refused.empty() ? TypedJumpTarget(m.Run, d) : 0;
+    if (refused.empty() && !StepCountFits(std::fabs(target - static_cast<double>(m.T)),
+                                          static_cast<double>(m.Run.BaseStep)))
+      refused = "The date lies farther from the run's epoch than a jump can go";
+    if (refused.empty()) {
       m.FileTimeFormat = d.FileTimeFormat;
       m.TargetYear = d.Year;
       m.TargetMonth = d.Month;
       m.TargetDay = d.Day;
       m.JumpTarget = target;
-      return;
+      return true;
     }
     c.Beep();
     c.Color(14, 1);
     c.Cls();
-    c.PrintLine(std::string("  ") + refused);
+    PrintWrapped(c, "  " + refused);
     c.PrintLine("  Press a key to continue  ");
     c.FlushInput();
     c.WaitKey();
@@ -147,8 +147,14 @@ void JumpToDate(MainProgram& m) {
   } else if (m.JumpBack != 0) {
     m.JumpTarget = m.ReturnEpoch;
     SetTargetDate(m);
-  } else {
-    AskJumpTarget(m);
+  } else if (!AskJumpTarget(m)) {
+    // Esc at the prompt: no jump, and no search waiting for a final date;
+    // the run is set up again where it stands.
+    m.Options.SearchChosen = 0;
+    m.Options.SearchCloseApproach = m.Options.SearchConjunction = 0;
+    m.Options.SearchSkyEvents = m.Options.SearchExtremum = 0;
+    m.JumpTarget = static_cast<double>(m.T);
+    SetTargetDate(m);
   }
   JumpFromTarget(m);
 }

@@ -9,14 +9,15 @@
 #include "core/program_road.h"
 #include "core/read_file.h"
 #include "core/search_heading.h"
+#include "core/small_dialogs.h"
 #include "core/star_handover.h"
 #include "core/star_index.h"
 #include "core/write_file.h"
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
-#include "engine/frame_refresh.h"
 #include "engine/earth_orientation.h"
 #include "engine/elements.h"
+#include "engine/frame_refresh.h"
 #include "engine/frame_states.h"
 #include "engine/rotations.h"
 #include "engine/time_scales.h"
@@ -53,8 +54,10 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
   platform::Console& c = m.Con;
   c.Color(14, 1);
   c.Cls();
-  c.PrintAt(10, 3, rr.Message);
-  c.PrintAt(12, 3, "No bodies were added. Press a key to continue");
+  c.Locate(10, 1);
+  PrintWrapped(c, "  " + rr.Message);
+  c.PrintLine();
+  c.PrintLine("  No bodies were added. Press a key to continue");
   c.FlushInput();
   c.WaitKey();
   return 0;
@@ -190,7 +193,13 @@ void RunSetup(MainProgram& m) {
   if (m.Options.CustomPoint != 0 && m.Options.SearchSkyEvents != 0) PrepareCustomPoint(m);
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
-  c.FlushInput();  // keys typed while the jump ran are not taken as answers
+  // Keys typed while a search ran are not taken as answers to its listing;
+  // after a plain jump (the run's start, J) they are the user's next keys,
+  // typed ahead.
+  const OptionFlags& searches = m.Options;
+  if (searches.SearchCloseApproach != 0 || searches.SearchConjunction != 0 ||
+      searches.SearchSkyEvents != 0 || searches.SearchExtremum != 0)
+    c.FlushInput();
 
   run.DeltaTMode = m.Options.TimeScaleFlag;
   m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;

@@ -300,8 +300,7 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
   c.ShowCursor(true);
   c.EnableMouse();
   auto blank = [&] {
-    c.Color(0, 14);
-    for (int r = 19; r <= 29; ++r) c.PrintAt(r, 76, Blanks(21));
+    DialogBox(c, 19, 29, 76, 21);
   };
   blank();
   const std::vector<std::string> lines{" S = Spatial ",   " A = Angular ",  " M = Moon-Planets",
@@ -397,8 +396,7 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
   }
 
   const double d = DefaultMaxAngle(n, o.SearchFirstBody, o.SearchSecondBody, o.SingleStar != 0);
-  c.Color(0, 14);
-  c.PrintAt(20, 76, Blanks(21));
+  DialogBox(c, 20, 20, 76, 21);
   c.PrintAt(20, 78, "Max Angle \xF8 ?");
   c.PrintAt(21, 77, ".001-" + FormatUsing("##.#", d) + "(0=Cancel)");
   c.Color(2, 14);
@@ -433,7 +431,7 @@ void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
   o.SearchZero = o.SearchExtremum = o.SearchLongitude = 0;
   c.Color(0, 14);
   c.ShowCursor(true);
-  for (int r = 20; r <= 25; ++r) c.PrintAt(r, 76, Blanks(22));
+  DialogBox(c, 20, 25, 76, 22);
   c.PrintAt(21, 77, " M = MinMax    ");
   c.PrintAt(22, 77, " 0 = Zero      ");
   c.PrintAt(23, 77, " S = Stationary");
@@ -464,10 +462,12 @@ void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
   if (key == '0') o.SearchZero = -1;
   if (key == 'S') o.SearchLongitude = -1;
 
+  // The question fills the box's rows whole: nothing of the key lines
+  // before it ("Stationary") is left beside it.
+  for (int r = 21; r <= 24; ++r) c.PrintAt(r, 77, Blanks(21));
   c.PrintAt(21, 77, "Enter Name or # ");
   c.PrintAt(22, 77, "of Selected body ");
   c.PrintAt(23, 77, "   -1=All  ");
-  c.PrintAt(24, 77, Blanks(16));
   const std::string answer = UpperCase(AnswerAt(c, 24, 77, 15));
   o.SearchFirstBody = WholeNumber(answer);
   if (o.SearchFirstBody > lastBody) o.SearchFirstBody = -1;

@@ -1,6 +1,7 @@
 #include "core/small_dialogs.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 
 #include "common/blank_text.h"
@@ -17,10 +18,8 @@ constexpr char kDegreeSign = '\xF8';
 
 double Number(const std::string& s) { return NumericValueDouble(s); }
 
-// Blank rows first..last, width columns from column, black on yellow.
 void Box(platform::Console& c, int first, int last, int column, int width) {
-  c.Color(0, 14);
-  for (int r = first; r <= last; ++r) c.PrintAt(r, column, std::string(width, ' '));
+  DialogBox(c, first, last, column, width);
 }
 
 // Colour 14 on 1, screen cleared, cursor hidden: the end of most dialogs.
@@ -38,9 +37,28 @@ std::string AnswerAt(platform::Console& c, int row, int column, bool clickTakesD
 
 }  // namespace
 
+void DialogBox(platform::Console& c, int first, int last, int column, int width) {
+  // The rest of the box's rows is blanked first: a box that covers part of
+  // the option column leaves no pieces of its lines beside it.
+  const int after = column + width;
+  if (after <= c.Columns()) {
+    c.Color(15, 0);
+    for (int r = first; r <= last; ++r) c.PrintAt(r, after, std::string(c.Columns() - after + 1, ' '));
+  }
+  c.Color(0, 14);
+  for (int r = first; r <= last; ++r) c.PrintAt(r, column, std::string(width, ' '));
+}
+
+void PrintWrapped(platform::Console& c, const std::string& text) {
+  const int width = std::min(c.Columns(), 80) - 1;
+  for (const std::string& line : WrapAtBlanks(text, static_cast<size_t>(std::max(width, 20))))
+    c.PrintLine(line);
+}
+
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked, AnswerStyle style) {
+                            bool* clicked, AnswerStyle style, bool* escaped) {
   if (clicked != nullptr) *clicked = false;
+  if (escaped != nullptr) *escaped = false;
   const int row = c.CursorRow(), column = c.CursorColumn();
   std::string text;
   for (;;) {
@@ -63,6 +81,11 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
     if (ch == '\b' || ch == 127) {
       if (!text.empty()) text.pop_back();
     } else if (ch == 27) {
+      if (escaped != nullptr) {
+        *escaped = true;
+        text.clear();
+        break;
+      }
       text.clear();
     } else if (static_cast<unsigned char>(ch) >= 32 && text.size() < maxLength) {
       text += ch;

@@ -28,13 +28,24 @@ enum class AnswerStyle {
   kPrompt,
 };
 
+// A dialog box: rows first..last, width columns from column, blank black on
+// yellow (the colour left set); the rest of those rows to the right edge is
+// blanked white on black.
+void DialogBox(platform::Console& c, int first, int last, int column, int width);
+
+// Prints a message from the cursor as whole lines broken at blanks, none
+// reaching past column 79 (so that an 80-column terminal shows each whole).
+void PrintWrapped(platform::Console& c, const std::string& text);
+
 // Reads one typed line of at most maxLength characters at the cursor,
 // echoed in the current colours (Backspace deletes, Esc clears, Enter ends).
 // With clickTakesDefault a mouse press before the first character ends the
 // answer as empty and sets *clicked (when given); otherwise mouse events
-// are ignored.
+// are ignored. With escaped given, Esc leaves the prompt at once (empty
+// answer, *escaped set) instead of clearing what was typed.
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked = nullptr, AnswerStyle style = AnswerStyle::kDialog);
+                            bool* clicked = nullptr, AnswerStyle style = AnswerStyle::kDialog,
+                            bool* escaped = nullptr);
 
 // Splits the digits of a typed sexagesimal number "[-]D.MMSS..." into D, M
 // and S (S keeps the digits after its second place as a fraction), all

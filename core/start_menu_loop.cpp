@@ -68,7 +68,7 @@ void ShowAndWait(MainProgram& m, const std::string& line1, const std::string& li
   platform::Console& c = m.Con;
   c.Color(14, 1);
   c.Cls();
-  c.PrintLine(line1);
+  PrintWrapped(c, line1);
   c.PrintLine(line2);
   c.FlushInput();
   c.WaitKey();
@@ -295,18 +295,18 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
       ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
       const DateAnswer d = InputDate(c, m.Values.StartWidth, false, m.Run.TimeZone);
+      if (d.Escaped) return StartMenuOutcome::kBackToMenu;
+      if (!DateRefusal(d).empty()) {
+        // "abc", month 13 or day 40: no such date, asked again.
+        c.Beep();
+        ShowAndWait(m, "  " + DateRefusal(d), "  Press a key to continue  ");
+        continue;
+      }
       m.FileTimeFormat = d.FileTimeFormat;
       keepRecord = d.LibraryFlag;
       if (d.FileTimeFormat != 0) {
         m.StartEpoch = d.JulianDate - 2451545.5;
         break;
-      }
-      if (!d.Valid) {
-        // Month 13 or day 40: no such date, asked again.
-        c.Beep();
-        ShowAndWait(m, "  No such date: the month runs from 1 to 12, the day within its month",
-                    "  Press a key to continue  ");
-        continue;
       }
       if (d.Year >= m.FirstYear && d.Year <= m.LastYear) {
         double y = d.Year, mo = d.Month, day = d.Day;
@@ -376,7 +376,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
 
   // The tabulation step.
   c.Color(14, 1);
-  double step = InputTabStep(c, m.Values.StartWidth);
+  bool escaped = false;
+  double step = InputTabStep(c, m.Values.StartWidth, &escaped);
+  if (escaped) return StartMenuOutcome::kBackToMenu;
   if (step == 0) step = 1;
   m.TabSign = step < 0 ? -1 : 1;
   m.BackStep = step < 0 ? -1 : 0;

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/config_file.h"
 #include "core/failed_write.h"
@@ -270,8 +272,15 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
       case MenuDialog::kWriteConfig:
         c.Color(14, 1);
         c.Cls();
-        if (std::string why; !WriteConfig(o, m.Folders.CfgFolder, &why))
+        if (std::string why; !WriteConfig(o, m.Folders.CfgFolder, &why)) {
           ReportFailedWrite("ARVEN.CFG", why);
+        } else {
+          c.PrintLine("  The options are saved in " + m.Folders.CfgFolder + "ARVEN.CFG");
+          c.PrintLine("  (the next start of the program begins with them)");
+          c.PrintLine("  Press a key to continue  ");
+          c.FlushInput();
+          c.WaitKey();
+        }
         break;
       case MenuDialog::kBarycentre: {
         double bx = 0, by = 0, bz = 0;
@@ -279,8 +288,17 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
                            m.Bodies.PosZ.data(), bx, by, bz);
         c.Color(14, 1);
         c.Cls();
-        c.PrintLine(GeneralNumber(std::sqrt(bx * bx + by * by + bz * bz)));
+        // The major bodies' barycentre is the integration's origin at the
+        // run's start: its distance now is the integration's drift.
+        const double gm = std::sqrt(bx * bx + by * by + bz * bz);
+        const double au = gm / static_cast<double>(m.Model.AuInGm);
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "  %.6g Gm = %.6g AU", gm, au);
+        c.PrintLine("  Barycentre of the major bodies, distance from the integration's origin:");
+        c.PrintLine(figures);
+        c.PrintLine("  (0 at the start of the run: what it grows to is the integration's drift)");
         c.PrintLine();
+        c.PrintLine("  Press a key to continue  ");
         c.WaitKey();
         break;
       }

@@ -14,11 +14,6 @@
 
 namespace {
 
-// Bounds of a body's state in the files: about a hundred light years, and
-// the speed of light.
-constexpr Ext kFarthestGm = 1e15L;
-constexpr Ext kFastestKms = 299792.458L;
-
 std::string Plain(Ext x) { return GeneralNumber(x); }
 std::string Plain(double x) { return GeneralNumber(x); }
 
@@ -58,13 +53,10 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
   for (int32_t i = 0; i <= last_index; ++i) {
     const size_t u = static_cast<size_t>(i);
     const Ext state[6] = {X[u], Y[u], Z[u], VX[u], VY[u], VZ[u]};
-    for (int c = 0; c < 6; ++c) {
-      const Ext limit = c < 3 ? kFarthestGm : kFastestKms;
-      if (!(std::fabs(state[c]) <= limit)) {
-        message = "Error is in WriteFile: the state of " + TrimBlanks(b.BodyName[u]) +
-                  " is not a body's state; the files are kept as they were";
-        return false;
-      }
+    if (!IsBodyState(state)) {
+      message = "Error is in WriteFile: the state of " + TrimBlanks(b.BodyName[u]) +
+                " is not a body's state; the files are kept as they were";
+      return false;
     }
   }
   // Elements always refer to the J2000 ecliptic, whatever the listings use.

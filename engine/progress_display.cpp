@@ -122,8 +122,8 @@ bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t even
   }
 
   c->ShowCursor(false);
-  const std::string key = c->InKey();
-  if (key != "\x1b") return false;
+  // Only Esc is taken: other keys typed meanwhile wait for the run.
+  if (!c->TakeKey("\x1b")) return false;
   c->PrintAt(22, m + 10, " Press Esc again if you want to stop, any other key to continue ");
   const std::string again = c->WaitKey();
   if (again == "\x1b" || (again.size() == 2 && again[0] == '\0' && again[1] == 68)) return true;

@@ -8,6 +8,7 @@
 #include "groundmap/occ_chooser.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
 
@@ -120,11 +121,12 @@ void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height) {
   } else if (g >= 11) {
     lon_step = lat_step = 2;
   }
-  for (int l = 0; l <= 360; l += lon_step) {
+  // Across the date line the meridians run on past 360 (longitude + 180).
+  for (int l = 0; l <= (m.WrapsDateLine ? 720 : 360); l += lon_step) {
     if (l < m.Lon0 || l > m.Lon1) continue;
     const int32_t x = Round(width * (l - m.Lon0) / (m.Lon1 - m.Lon0));
     platform::DrawLine(x, 0, x, height);
-    const std::string label = WholeNumber(l - 180) + kDegreeSign;
+    const std::string label = WholeNumber(l - 180 > 180 ? l - 540 : l - 180) + kDegreeSign;
     platform::DrawFrom(x + 6, 12);
     platform::DrawTextRow(label, 0);
     platform::DrawFrom(x + 6, height - 18);
@@ -169,7 +171,8 @@ void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
                      int32_t height) {
   const PathConfig& cfg = ctx.Config;
   platform::DrawFrom(0, 0);
-  if (platform::CropBitmap(ctx.ImgFolder + m.Map.File, width, height, m.X0, m.Y0, m.X1, m.Y1) != 0)
+  if (platform::CropBitmap(ctx.ImgFolder + m.Map.File, width, height, m.X0, m.Y0, m.X1, m.Y1,
+                          m.WrapsDateLine) != 0)
     throw GroundTrackError(kErrorFileNotFound, "Map not found: " + ctx.ImgFolder + m.Map.File);
   FootprintScale k;
   k.Kx = static_cast<double>(m.Map.Width) * width / (40075.0 * (m.X1 - m.X0));
@@ -180,7 +183,8 @@ void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
 
   if (cfg.ShowSites != 0) {
     for (const SiteMark& s : ctx.Sites) {
-      if (s.Longitude < m.LonMin || s.Longitude > m.LonMax || s.Colatitude < m.ColatMin ||
+      const double lon = LayoutLongitude(m, s.Longitude);
+      if (lon < m.LonMin || lon > m.LonMax || s.Colatitude < m.ColatMin ||
           s.Colatitude > m.ColatMax)
         continue;
       int32_t x, y;
@@ -251,6 +255,15 @@ std::string DrawPathBlock(const PathBlock& b, PathDrawContext& ctx) {
     con.Color(15, 4);
     con.PrintAt(1, 1, " " + cfg.PictureName + " cannot be written (" + why +
                           "); the picture saved before is kept. Press a key ");
+    con.Refresh();
+  } else {
+    // The console says what was saved and what a key does; without a
+    // display it is all the user sees of the drawing.
+    const std::string where = platform::Graphics().HasDisplay() ? "" : " (no display: saved only)";
+    con.Color(15, 1);
+    con.PrintAt(1, 1, " " + cfg.PictureName + " saved, " + std::to_string(width) + " x " +
+                          std::to_string(height) + where + " ");
+    con.PrintAt(2, 1, " Press a key to go on, Esc to leave this file ");
     con.Refresh();
   }
   con.ShowCursor(false);

@@ -71,7 +71,24 @@ int GroundTrackMain() {
       con.Cls();
       if (name.find('.') == std::string::npos) name += ".OCC";
       con.ShowCursor(false);
-      ReadPathFile(name, ctx.Config, [&ctx](const PathBlock& b) { return DrawPathBlock(b, ctx); });
+      const PathFileOutcome read =
+          ReadPathFile(name, ctx.Config, [&ctx](const PathBlock& b) { return DrawPathBlock(b, ctx); });
+      // A file that is no path file, or holds no point, is said so.
+      std::string why;
+      if (!read.Error.empty())
+        why = " " + UpperCase(name) + ", " + read.Error;
+      else if (read.Drawings == 0)
+        why = " " + UpperCase(name) + " holds no path points: nothing to draw";
+      if (!why.empty()) {
+        con.Color(15, 4);
+        con.Cls();
+        con.PrintAt(2, 1, why);
+        con.PrintAt(4, 1, " Press a key to choose another file ");
+        con.FlushInput();
+        con.WaitKey();
+        con.Color(15, 1);
+        con.Cls();
+      }
     }
   } catch (const GroundTrackError& e) {
     platform::GfxWindow(1);

@@ -19,10 +19,31 @@ double Bound(double x, double lo, double hi) { return !(x >= lo) ? lo : (x > hi 
 PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConfig& config,
                             bool big_map_present) {
   PathMapLayout m;
-  double lon_max = 0, lon_min = 360, colat_max = 0, colat_min = 180;
+  // A path is boxed across the date line when the widest gap between its
+  // longitudes lies inside the map, not across its edges: the box then runs
+  // the short way round.
+  std::vector<double> lons;
+  lons.reserve(points.size());
+  for (const PathPoint& p : points) lons.push_back(p.Longitude);
+  std::sort(lons.begin(), lons.end());
+  if (lons.size() >= 2 && lons.front() >= 0 && lons.back() <= 360) {
+    double widest = 0;
+    size_t after = 0;
+    for (size_t i = 0; i + 1 < lons.size(); ++i) {
+      if (lons[i + 1] - lons[i] > widest) {
+        widest = lons[i + 1] - lons[i];
+        after = i;
+      }
+    }
+    if (widest > lons.front() + 360 - lons.back()) {
+      m.WrapsDateLine = true;
+      m.ShiftBelow = (lons[after] + lons[after + 1]) / 2;
+    }
+  }
+  double lon_max = 0, lon_min = m.WrapsDateLine ? 720 : 360, colat_max = 0, colat_min = 180;
   for (const PathPoint& p : points) {
-    lon_max = std::max(lon_max, p.Longitude);
-    lon_min = std::min(lon_min, p.Longitude);
+    lon_max = std::max(lon_max, LayoutLongitude(m, p.Longitude));
+    lon_min = std::min(lon_min, LayoutLongitude(m, p.Longitude));
     colat_max = std::max(colat_max, p.Colatitude);
     colat_min = std::min(colat_min, p.Colatitude);
   }
@@ -84,11 +105,15 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
   return m;
 }
 
+double LayoutLongitude(const PathMapLayout& m, double longitude) {
+  return m.WrapsDateLine && longitude < m.ShiftBelow ? longitude + 360 : longitude;
+}
+
 void PathMapPixel(const PathMapLayout& m, int32_t width, int32_t height, double longitude,
                   double colatitude, int32_t& x, int32_t& y) {
   // In reals: a point far off the map gives the nearest 32-bit pixel, never
   // an overflow.
-  const double mx = std::nearbyint(m.Map.Width * longitude / 360);
+  const double mx = std::nearbyint(m.Map.Width * LayoutLongitude(m, longitude) / 360);
   const double my = std::nearbyint(m.Map.Height * colatitude / 180);
   x = Round(static_cast<double>(width) * (mx - m.X0) / m.CropWidth);
   y = Round(static_cast<double>(height) * (my - m.Y0) / m.CropHeight);

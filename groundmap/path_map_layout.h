@@ -28,7 +28,16 @@ struct PathMapLayout {
   int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0, CropWidth = 0, CropHeight = 0;
   // The crop's longitude + 180 range and colatitude range, degrees.
   double Lon0 = 0, Lon1 = 0, Colat0 = 0, Colat1 = 0;
+  // A path across the date line is boxed over it: longitudes + 180 below
+  // ShiftBelow count 360 degrees more (the box and the crop then reach past
+  // the map's right edge, which continues from its left one).
+  bool WrapsDateLine = false;
+  double ShiftBelow = 0;
 };
+
+// A longitude + 180 value as the layout counts it (360 more on the far side
+// of the date line for a path boxed across it).
+double LayoutLongitude(const PathMapLayout& layout, double longitude);
 
 // Given the kept points, the settings and whether the big map is there;
 // returns the box, the map and the crop (window size not yet involved).

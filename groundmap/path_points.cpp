@@ -1,6 +1,7 @@
 #include "groundmap/path_points.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "common/free_format.h"
 
@@ -20,6 +21,25 @@ std::string Columns(const std::string& r, size_t first, size_t last) {
 }
 
 double ValueOf(const std::string& s) { return NumericValueDouble(s); }
+
+// True when the columns hold one number and nothing else but blanks.
+bool IsNumberField(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return false;
+  const std::string t = s.substr(a, s.find_last_not_of(' ') - a + 1);
+  char* end = nullptr;
+  std::strtod(t.c_str(), &end);
+  return end == t.c_str() + t.size() && t.find_first_of("nNiI") == std::string::npos;
+}
+
+// A point line has its longitude and latitude in columns 23-31 and 33-40.
+bool IsPointRecord(const std::string& r) {
+  return IsNumberField(Columns(r, 23, 31)) && IsNumberField(Columns(r, 33, 40));
+}
+
+bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
 
 }  // namespace
 
@@ -59,6 +79,7 @@ bool PathFileReader::ReadLine(std::string& line) {
   size_t end = text_.find_first_of("\r\n", pos_);
   if (end == std::string::npos) end = text_.size();
   line = text_.substr(pos_, end - pos_);
+  ++line_no_;
   pos_ = end;
   if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
   if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
@@ -84,6 +105,7 @@ bool PathFileReader::Next(PathBlock& block) {
       rec = Record(line);
     } else {
       if (!ReadLine(line)) break;
+      if (IsBlankLine(line)) continue;
       rec = Record(line);
       if (NumericValue(rec) == 0 && records > 0) {
         if (config_.OnePictureSwitch == 0) {
@@ -96,6 +118,14 @@ bool PathFileReader::Next(PathBlock& block) {
         if (!ReadLine(line)) break;
         rec = Record(line);
       }
+    }
+    // A line that is no point (text where the position should be) is not a
+    // path file's: nothing of it is drawn at a made-up place.
+    if (!IsPointRecord(rec)) {
+      error_ = "line " + std::to_string(line_no_) +
+               ": not a path point (no position in columns 23-40)";
+      stopped_ = true;
+      return false;
     }
     ++records;
     // A thinning step below 0 keeps every record.

@@ -33,12 +33,21 @@ bool OnTheGlobe(double longitude, double colatitude);
 // A point line of a path file, cut or padded to 154 characters.
 PathPoint ParsePointLine(const std::string& record);
 
+// What the reading of a path file came to: the drawings handed over, and
+// what was wrong with the file ("" when nothing was).
+struct PathFileOutcome {
+  int32_t Drawings = 0;
+  std::string Error;  // "line N: ..." of the first line that is no path point
+};
+
 // Reads the path file and hands each drawing to draw (every path on its own
 // when OnePictureSwitch is 0, else the whole file at once), keeping every
 // (ThinningStep + 1)-th record of a path. draw returns the key that ended
-// its wait; Esc (27) ends the file. A missing file is an error.
+// its wait; Esc (27) ends the file. A missing file is an error (thrown); a
+// line that is neither a header nor a point (no longitude and latitude in
+// its columns) ends the file before anything more is drawn.
 template <typename Draw>
-void ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw);
+PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw);
 
 // Implementation detail of ReadPathFile.
 class PathFileReader {
@@ -48,6 +57,9 @@ class PathFileReader {
   bool Next(PathBlock& block);
   // After an Esc the rest of the file is dropped.
   void Stop() { stopped_ = true; }
+  // "line N: ..." once a line was found that is no path point; the reader
+  // then hands over nothing more.
+  const std::string& Error() const { return error_; }
 
  private:
   bool ReadLine(std::string& line);
@@ -57,16 +69,22 @@ class PathFileReader {
   bool stopped_ = false;
   bool pending_header_ = false;
   std::string pending_line_;
+  std::string error_;
+  int64_t line_no_ = 0;  // lines read so far
   std::string title_;
   int32_t title_length_ = 0;
   double delta_t_ = 0;
 };
 
 template <typename Draw>
-void ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw) {
+PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw) {
   PathFileReader reader(ReadWholeFile(path), config);
+  PathFileOutcome outcome;
   PathBlock block;
   while (reader.Next(block)) {
+    ++outcome.Drawings;
     if (draw(block) == "\x1b") reader.Stop();
   }
+  outcome.Error = reader.Error();
+  return outcome;
 }

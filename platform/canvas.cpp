@@ -271,7 +271,7 @@ bool Canvas::StretchPicture(const std::string& path, int width, int height) {
 }
 
 bool Canvas::CropPicture(const std::string& path, int width, int height, int x0, int y0, int x1,
-                         int y1) {
+                         int y1, bool wrapColumns) {
   auto r = OpenPicture(path);
   if (!r || width <= 0 || height <= 0 || x1 == x0 || y1 == y0) return false;
   const int64_t cw = x1 - x0, ch = y1 - y0;
@@ -279,8 +279,10 @@ bool Canvas::CropPicture(const std::string& path, int width, int height, int x0,
   std::vector<int> sx(static_cast<size_t>(width));
   for (int i = 0; i < width; ++i)
     sx[i] = x0 + static_cast<int>(std::floor((i + 0.5) * static_cast<double>(cw) / width));
-  const int lo = std::max(0, std::min(sx.front(), sx.back()));
-  const int hi = std::min(r->Width(), std::max(sx.front(), sx.back()) + 1);
+  if (wrapColumns && r->Width() > 0)
+    for (int& x : sx) x = ((x % r->Width()) + r->Width()) % r->Width();
+  const int lo = wrapColumns ? 0 : std::max(0, std::min(sx.front(), sx.back()));
+  const int hi = wrapColumns ? r->Width() : std::min(r->Width(), std::max(sx.front(), sx.back()) + 1);
   std::vector<Rgb> row;
   std::vector<Rgb> out(static_cast<size_t>(width) * height);
   int loaded = -1;

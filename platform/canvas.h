@@ -83,7 +83,10 @@ class Canvas {
   // the rectangle beyond the picture come out in the background colour).
   // A missing or unreadable file leaves the canvas unchanged: false.
   bool StretchPicture(const std::string& path, int width, int height);
-  bool CropPicture(const std::string& path, int width, int height, int x0, int y0, int x1, int y1);
+  // With wrapColumns the picture is taken as round (a world map): columns
+  // left of 0 or right of its width come from its other side.
+  bool CropPicture(const std::string& path, int width, int height, int x0, int y0, int x1, int y1,
+                   bool wrapColumns = false);
   void SetBackground(Rgb colour) { background_ = colour; }
   Rgb Background() const { return background_; }
   // Saves the canvas as a 24-bit BMP (the old file is kept on failure; the

@@ -291,6 +291,18 @@ std::string Console::LineInput(int max_length) {
   return text;
 }
 
+bool Console::TakeKey(const std::string& key) {
+  Present(false);
+  Collect(0);
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->kind == InputEvent::Kind::kKey && it->key == key) {
+      queue_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 void Console::FlushInput() {
   backend_->Discard();
   queue_.clear();

@@ -151,6 +151,10 @@ class Console {
   // next line). Mouse events and extended keys are ignored.
   std::string LineInput(int max_length = 255);
   void FlushInput();
+  // Takes the first waiting key that equals key (Esc to stop long work)
+  // and leaves every other key waiting, in its order: keys typed ahead stay
+  // the user's next keys. True when one was taken.
+  bool TakeKey(const std::string& key);
   // Mouse events reported as keys: a mask of mouse::kPress,
   // mouse::kDoubleClick, mouse::kRelease, mouse::kMove.
   void EnableMouse(int mask = mouse::kPress | mouse::kDoubleClick);

@@ -226,8 +226,12 @@ int StretchBitmap(const std::string& file, int width, int height) {
   return Graphics().canvas().StretchPicture(ResolveSuitePath(file), width, height) ? 0 : -1;
 }
 
-int CropBitmap(const std::string& file, int width, int height, int x0, int y0, int x1, int y1) {
-  return Graphics().canvas().CropPicture(ResolveSuitePath(file), width, height, x0, y0, x1, y1) ? 0 : -1;
+int CropBitmap(const std::string& file, int width, int height, int x0, int y0, int x1, int y1,
+               bool wrapColumns) {
+  return Graphics().canvas().CropPicture(ResolveSuitePath(file), width, height, x0, y0, x1, y1,
+                                         wrapColumns)
+             ? 0
+             : -1;
 }
 
 int SaveGfxWindow(const std::string& file, std::string* why) {

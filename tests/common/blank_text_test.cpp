@@ -30,3 +30,21 @@ TEST(BlankText, UpperCaseChangesOnlyAsciiLetters) {
 }
 
 }  // namespace
+
+// Messages are broken at blanks within the width, keeping their indent; a
+// word longer than a line is cut rather than left running past the edge.
+TEST(BlankText, WrapAtBlanksKeepsWordsWholeWithinTheWidth) {
+  const struct {
+    const char* text;
+    size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"  Error in ReadFile: SET.QVF, line 5: a mass", 20,
+       {"  Error in ReadFile:", "  SET.QVF, line 5: a", "  mass"}},
+      {"short", 20, {"short"}},
+      {"", 10, {""}},
+      {"abcdefghijklmnop qr", 6, {"abcdef", "ghijkl", "mnop", "qr"}},
+      {"a  b", 3, {"a b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapAtBlanks(c.text, c.width), c.lines) << c.text;
+}

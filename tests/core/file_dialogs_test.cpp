@@ -99,8 +99,11 @@ TEST(DataFileList, OnlyBodySetFilesOfTheMode) {
   for (const char* f : {"b.qvx", "A.QVX", "FINAL.QVX", "STARTING.QVX", "final.qvf", "X.QVF",
                         "starting.QVF", "NOTES.TXT"})
     dir.Write(f, "0\n");
-  EXPECT_EQ(ListDataFiles(dir.Path(), false), (std::vector<std::string>{"A.QVX", "B.QVX"}));
-  EXPECT_EQ(ListDataFiles(dir.Path(), true), (std::vector<std::string>{"X.QVF"}));
+  // The end-of-run sets are listed (a run is continued from them), the
+  // orbit-fit program's starting sets are not.
+  EXPECT_EQ(ListDataFiles(dir.Path(), false),
+            (std::vector<std::string>{"A.QVX", "B.QVX", "FINAL.QVX"}));
+  EXPECT_EQ(ListDataFiles(dir.Path(), true), (std::vector<std::string>{"FINAL.QVF", "X.QVF"}));
 }
 
 TEST(DataFileList, HoldsEveryFileBeyondTwoThousand) {
@@ -121,10 +124,10 @@ TEST(DataFileList, TypedNames) {
     const char* typed;
     bool full;
     const char* name;
-  } cases[] = {{"ceres", false, "ceres.QVX"}, {"ceres", true, "ceres.QVF"},
-               {"AB.QVX", false, "AB.QVX"},   {"A.QVX", false, ""},
-               {"LONGNAME.QVXX", false, ""},  {"", false, ""},
-               {"ABCDEFGH", false, "ABCDEFGH.QVX"}, {"ABCDEFGHI", false, ""}};
+  } cases[] = {{"ceres", false, "ceres.QVX"},      {"ceres", true, "ceres.QVF"},
+               {"AB.QVX", false, "AB.QVX"},        {"A.QVX", false, "A.QVX"},
+               {"LONGNAME.QVXX", false, "LONGNAME.QVXX"}, {"", false, ""},
+               {"  ", false, ""},                  {"ABCDEFGHIJKL", false, "ABCDEFGHIJKL.QVX"}};
   for (const auto& k : cases) EXPECT_EQ(CompleteTypedName(k.typed, k.full), k.name) << k.typed;
 }
 
@@ -157,16 +160,30 @@ TEST(DataFileChooser, ChoosesTypesAndAsksAgain) {
   s.be->Type("\r");
   EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "B.QVX");
   EXPECT_TRUE(s.Shows(" Data File:     B.QVX"));
-  // A name of fewer than 6 characters is dropped: the highlighted entry.
+  // A typed name is the file typed, whatever its length; never the
+  // highlighted entry in its place.
   s.be->Type("b\r");
-  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "A.QVX");
-  // A file left out of the list can still be typed; a missing one brings
-  // the list back, where Esc gives up.
-  s.be->Type("final\r");
-  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "FINAL.QVX");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "B.QVX");
+  dir.Write("COMET2024PT5.QVX", "0\n");
+  s.be->Type("comet2024pt5\r");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "COMET2024PT5.QVX");
+  // A missing one brings the list back, saying so; Esc gives up. The
+  // prompt and the note stay left of the list: its fifth entry (row 9) is
+  // whole.
   s.be->Type("NOSUCH\r\x1B");
   EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "");
   EXPECT_TRUE(s.Shows(" Data File Name ? "));
+  EXPECT_TRUE(s.Shows("NOSUCH.QVX not found"));
+  dir.Write("E.QVX", "0\n");
+  s.be->Type("\x1B");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "");
+  const std::string row9 = s.c->RowText(9);
+  EXPECT_EQ(row9.find("FINAL.QVX   "), row9.find(" Data File Name ? ") + 67 - 23) << row9;
+  // An empty folder says what is looked for.
+  TempFolder empty;
+  s.be->Type("\x1B");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, empty.Path(), true, 27, 81), "");
+  EXPECT_TRUE(s.Shows("No body-set files *.QVF here"));
   // A press selects the entry under it, Enter takes it; a double click
   // chooses at once.
   s.be->Click(70, 6);

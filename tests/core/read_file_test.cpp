@@ -218,6 +218,47 @@ TEST_F(ReadFileTest, MalformedTruncatedBinaryAndMissingFiles) {
   EXPECT_FALSE(ReadText("").Ok);
 }
 
+// Values no body of a solar system has are refused with the file and the
+// line that holds them, before anything reaches the integration: a step of
+// 0 made every row of the run -2147483648 and NaN, a huge mass or state
+// made rows of NaN.
+TEST_F(ReadFileTest, StepsMassesAndStatesNoBodyHasAreRefusedWithTheirLine) {
+  const std::string sun = " 1989100 .696 -26.7 0 Sun\n0 0 0\n0 0 0\n";
+  const std::string earth = "5.97 .0064 -3.9 0 Earth\n 150 2 3\n4 29.8 6\n";
+  struct Case {
+    std::string text;
+    bool full;
+    std::string line, what;
+  };
+  const Case cases[] = {
+      {"2451545.5\n0" + sun + earth, true, "line 2", "step of 0 days"},
+      {"2451545.5\n-0.5" + sun + earth, true, "line 2", "step of -.5 days"},
+      {"2451545.5\n1e999" + sun + earth, true, "line 2", "days is not a step"},
+      {"2451545.5\n2e5" + sun + earth, true, "line 2", "days is not a step"},
+      {"2451545.5\n1" + sun + "1e30 .0064 -3.9 0 Earth\n 150 2 3\n4 29.8 6\n", true, "line 5",
+       "mass of 1E+30"},
+      {"2451545.5\n1" + sun + "5.97 .0064 -3.9 0 Earth\n 150 1e308 3\n4 29.8 6\n", true,
+       "line 6", "position beyond"},
+      {"2451545.5\n1" + sun + "5.97 .0064 -3.9 0 Earth\n 150 2 3\n4 3e5 6\n", true, "line 7",
+       "faster than light"},
+      {"2451545.5\n" + Minor("A") + Minor("B", "0 0 0 0.111262", "1e30 .0005 15.5 1e-9"), false,
+       "line 6", "mass of 1E+30"},
+      {"2451545.5\n" + Minor("A") + "0 .0005 15.5 1e-9 B\n-300.5 100.25 1e308\n5.5 -10 2\n0 0 0 0\n",
+       false, "line 7", "state of B"},
+  };
+  for (const Case& c : cases) {
+    const ReadFileResult r = ReadText(c.text, c.full, 2, c.full ? "SET.QVF" : "SET.QVX");
+    EXPECT_FALSE(r.Ok) << c.text;
+    EXPECT_NE(r.Message.find(std::string(c.full ? "SET.QVF, " : "SET.QVX, ") + c.line + ":"),
+              std::string::npos)
+        << r.Message;
+    EXPECT_NE(r.Message.find(c.what), std::string::npos) << r.Message;
+  }
+  // The heaviest and fastest values a body may have are taken.
+  EXPECT_TRUE(ReadText("2451545.5\n1e5" + sun + "1e9 .0064 -3.9 0 Earth\n 150 2 3\n4 299792 6\n",
+                       true, 2, "SET.QVF").Ok);
+}
+
 TEST_F(ReadFileTest, CheckpointPairNeedsTheWholeName) {
   const std::string full = "2451545.5\n0.25 1989100 .696 -26.7 0 Sun\n0 0 0\n0 0 0\n"
                            "5.97 .0064 -3.9 0 Earth\n1 2 3\n4 5 6\n";

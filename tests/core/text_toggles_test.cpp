@@ -150,10 +150,14 @@ TEST(TextToggles, SavedPreferencesAreReadBackAtTheNextStart) {
   const fs::path dir = fs::temp_directory_path() / "option_menu_cfg";
   fs::create_directories(dir);
   r.m->Folders.CfgFolder = dir.string() + "/";
-  r.be->Type("NE#");  // nutation, the ecliptic, then save
+  r.be->Type("NE#x");  // nutation, the ecliptic, then save (and a key for its word)
   TextToggles(*r.m);
   TextToggles(*r.m);
   TextToggles(*r.m);
+  // The save is told, naming the file.
+  EXPECT_NE(r.c->ScreenText().find("options are saved in " + r.m->Folders.CfgFolder + "ARVEN.CFG"),
+            std::string::npos)
+      << r.c->ScreenText();
   OptionFlags back;
   ReadConfig(back, r.m->Folders.CfgFolder);
   EXPECT_EQ(back.Nutation, -1);

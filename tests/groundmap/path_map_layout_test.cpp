@@ -30,8 +30,9 @@ TEST(PathMapLayout, MapChosenBySpan) {
       {{At(10, 20)}, 0, false, "WMAPMED.RLE"},
       {{At(-60, 10), At(60, 20)}, 0, true, "WMAPMED.RLE"},
       {{At(10, -40), At(12, 20)}, 0, true, "WMAPMED.RLE"},
-      // Across the date line the box spans almost the whole width.
-      {{At(179, -17), At(-179, -18)}, 0, true, "WMAPSM.RLE"},
+      // Across the date line the box runs the short way round.
+      {{At(179, -17), At(-179, -18)}, 0, true, "WMAPBIG.RLE"},
+      {{At(120, -17), At(-120, -18)}, 0, true, "WMAPMED.RLE"},
       {{At(179, -17), At(-179, -18)}, 1, true, "WMAPBIG.RLE"},
       {{At(-60, 10), At(60, 20)}, 1, false, "WMAPMED.RLE"},
   };
@@ -41,6 +42,29 @@ TEST(PathMapLayout, MapChosenBySpan) {
     EXPECT_STREQ(LayOutPathMap(c.points, cfg, c.big_present).Map.File, c.map)
         << c.points[0].Longitude - 180 << " big " << c.big_switch;
   }
+}
+
+// A path across the date line is cropped over it: both ends lie inside the
+// window, east of the line to the right of west of it, and the crop reaches
+// past the map's right edge by what it takes from the left one.
+TEST(PathMapLayout, PathAcrossTheDateLineIsBoxedOverIt) {
+  PathConfig cfg;
+  const std::vector<PathPoint> path{At(175, -10), At(179.5, -12), At(-178, -14), At(-172, -16)};
+  const PathMapLayout m = LayOutPathMap(path, cfg, false);
+  EXPECT_TRUE(m.WrapsDateLine);
+  EXPECT_LT(m.LonMax - m.LonMin, 40);
+  EXPECT_GT(m.X1, m.Map.Width);
+  EXPECT_LT(m.X0, m.Map.Width);
+  int32_t x_west, y, x_east, x_last;
+  PathMapPixel(m, 800, 600, path[0].Longitude, path[0].Colatitude, x_west, y);
+  PathMapPixel(m, 800, 600, path[2].Longitude, path[2].Colatitude, x_east, y);
+  PathMapPixel(m, 800, 600, path[3].Longitude, path[3].Colatitude, x_last, y);
+  EXPECT_GT(x_west, 0);
+  EXPECT_LT(x_west, x_east);
+  EXPECT_LT(x_east, x_last);
+  EXPECT_LE(x_last, 800);
+  // A path that keeps to one side of the line is boxed as before.
+  EXPECT_FALSE(LayOutPathMap({At(-60, 0), At(-10, 5), At(60, 0)}, cfg, false).WrapsDateLine);
 }
 
 TEST(PathMapLayout, SinglePointWidensAroundItsCentre) {

@@ -120,7 +120,9 @@ inline ::testing::AssertionResult DrawPathMapFromTheList(TerminalSession& s, int
   if (downs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
   s.Press("Enter");
   if (!WaitForFile(s, "PATHMAP.BMP", 30)) return ::testing::AssertionFailure() << "no PATHMAP.BMP";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The key is only read once the program says the picture is saved.
+  if (!s.WaitFor("Press a key to go on, Esc to leave this file", 30))
+    return ::testing::AssertionFailure() << "no word of the saved picture\n" << s.Screen();
   s.Press("Space");
   if (!s.WaitFor(" Data File Name ? ")) return ::testing::AssertionFailure() << "no list again";
   s.Press("Escape");

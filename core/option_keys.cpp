@@ -124,6 +124,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
     case 'H':
       o.Geocentric = Not(o.Geocentric);
       o.Planetocentric = 0;
+      o.RestoreEarthFrame();
       o.CentreIsBarycentre = 0;
       if (o.Geocentric != 0) {
         b.CentreBody = b.EarthIndex;
@@ -151,12 +152,14 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       }
       b.CentreBody = 0;
       o.Geocentric = 0;
+      o.RestoreEarthFrame();
       return MenuDialog::kNone;
     case 'T':
       o.Topocentric = Not(o.Topocentric);
       if (o.Topocentric != 0) {
         o.Geocentric = -1;
         o.Planetocentric = 0;
+        o.RestoreEarthFrame();
         b.CentreBody = b.EarthIndex;
         o.MeanPlane = 0;
         if (run.DeltaTMode == 0) {
@@ -191,6 +194,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
           a.GfxRows = 26;
         }
         o.Planetocentric = 0;
+        o.RestoreEarthFrame();
         o.Geocentric = -1;
         o.Ecliptic = 0;
         o.Precession = -1;
@@ -215,10 +219,12 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       o.Precession = state < 0 ? -1 : 0;
       o.PrecessionAlt = state == -2 ? -1 : 0;
       if (o.Precession == 0) o.Nutation = 0;
+      o.FrameSetAside = 0;  // the user's own choice stands
       return MenuDialog::kNone;
     }
     case 'N':
       o.Nutation = Not(o.Nutation);
+      o.FrameSetAside = 0;
       if (o.Nutation != 0) {
         o.Precession = -1;
         a.RefYear = 0;
@@ -340,10 +346,10 @@ void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& ou
         o.Planetocentric = 0;
         o.Geocentric = 0;
       }
-      if (o.Planetocentric != 0) {
-        o.Precession = 0;
-        o.Nutation = 0;
-      }
+      if (o.Planetocentric != 0)
+        o.SetEarthFrameAside();
+      else
+        o.RestoreEarthFrame();
       break;
     case MenuDialog::kRefYear:
       if (a.RefYear != 0) o.Nutation = 0;

@@ -233,6 +233,9 @@ void RunSetup(MainProgram& m) {
   m.TabInterval = m.TabStep;
   m.FileSpan = m.TabStep * m.FileRecords;
   m.OutputOrigin = static_cast<double>(m.T);
+  // The first screen after the set-up tells the jump just made (timed from
+  // its start), not the last advance of the run before.
+  m.ShownSpan = m.JumpSpan;
 
   if (m.Options.MinorBodiesGeocentric == 0) m.Options.ElementsAboutEarth = 0;
   std::string message;

@@ -270,7 +270,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.Options.MoonTidalAccel = RelativeMoonTidal(m.PlanetaryModel, m.MoonNdot);
   ApplyModelIndices(m);
   m.NearSun1 = m.NearSun2 = 0;
+  m.BodyFileShown = 0;  // until a body-set file is chosen for this run
   m.Options.Planetocentric = 0;
+  m.Options.RestoreEarthFrame();  // a planet's view of the last run ends here
   // Every run starts on the table of sky coordinates or positions, with the
   // elements screen's first column set of J2000.
   m.Options.OscElements = 0;
@@ -381,6 +383,10 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.TabSign = step < 0 ? -1 : 1;
   m.BackStep = step < 0 ? -1 : 0;
   m.TabStep = std::fabs(step);
+  // The step typed is the step of the new run: no scaling of the last run's
+  // step carries over, and the first screen shows this step.
+  m.Run.StepScaling = 1;
+  m.Run.TabStep = m.TabStep;
 
   const std::string msg = PrepareRunStart(m, keepRecord);
   if (!msg.empty()) {

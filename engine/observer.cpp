@@ -32,6 +32,9 @@ void ObserverPosition(const OptionFlags& opt, RunState& run, const ObserverSite&
   if (opt.Topocentric == 0 || opt.Geocentric == 0) {
     px = py = pz = 0;
     vx = vy = vz = 0;
+    // The light-time correction of the rates reads the acceleration: the
+    // Earth's centre has none of a site's, whatever view came before.
+    run.ObserverAccel = {0, 0, 0};
     return;
   }
   const double s = (run.EpochJump != 0 || opt.Nutation != 0) ? 1 : 0;

@@ -16,8 +16,8 @@
 // date), velocity per integration step v and the local vertical scaled by
 // the equatorial radius u; writes run.LocalSiderealAngle (with the
 // equation of the equinoxes during the jump or with Nutation on) and
-// run.ObserverAccel. With Topocentric or Geocentric off, p and v are 0 and
-// nothing else changes.
+// run.ObserverAccel. With Topocentric or Geocentric off, p, v and
+// run.ObserverAccel are 0 and the angle is left as it was.
 void ObserverPosition(const OptionFlags& opt, RunState& run, const ObserverSite& site,
                       const FrameAngles& frame, Ext t, double h, double& px, double& py,
                       double& pz, double& vx, double& vy, double& vz, double& ux, double& uy,

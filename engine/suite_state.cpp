@@ -12,8 +12,14 @@ void BodyTable::Resize(int32_t capacity) {
   for (auto* t : {&BodyMass, &GravityFactor, &PosX, &PosY, &PosZ, &VelX, &VelY, &VelZ,
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
-  for (auto* t : {&ExcludeFlag, &BodyColor, &HiddenFlag, &OutputSelect}) t->resize(n);
-  for (auto* t : {&RadiusFlag, &NameKey, &ShownFlag, &NearEarthFlag}) t->resize(n);
+  for (auto* t : {&ExcludeFlag, &BodyColor, &OutputSelect}) t->resize(n);
+  for (auto* t : {&RadiusFlag, &NameKey, &NearEarthFlag}) t->resize(n);
+  // A body is shown (and gets its file) until the user hides it.
+  for (auto* t : {&HiddenFlag, &ShownFlag}) t->resize(n, -1);
   ListParam.resize(n);
   TrueDistance.resize(n);  // text output
+}
+
+bool BodyTable::Shown(int32_t i) const {
+  return i < 0 || static_cast<size_t>(i) >= ShownFlag.size() || ShownFlag[static_cast<size_t>(i)] != 0;
 }

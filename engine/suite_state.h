@@ -57,12 +57,17 @@ struct BodyTable {
 
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
+  // Whether body i is shown: not hidden with the run screen's body list.
+  // The listings draw a hidden body's row dimmed and leave out its orbit
+  // distance; HiddenFlag is the copy of this choice that a file-output run
+  // takes when it starts (which bodies get a file).
+  bool Shown(int32_t i) const;
 
   // Body-set files: display-side bound, per-body file data and reading state.
   int32_t ArrayBoundCopy = 0;          // Capacity at start-up; bounds the display-side tables
   std::vector<int32_t> RadiusFlag;     // -1: comet-type body (radius given negative)
   std::vector<int32_t> NameKey;        // first four name characters as a little-endian integer
-  std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden
+  std::vector<int32_t> ShownFlag;      // -1 shown, 0 hidden (key "/" of the run screen)
   int32_t BodyColorGiven = 0;          // -1: the body set carried colour codes
   int32_t BodiesAdded = 0;             // -1: the set is added to a running set
 
@@ -134,6 +139,27 @@ struct OptionFlags {
   int32_t HidePlanets = 0;         // -1: some body is hidden from the listing
   int32_t CentreIsBarycentre = 0;  // -1: the fixed-point centre is the origin
   int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
+  // A view centred on another body than the Earth is given in the J2000
+  // frame: precession and nutation go off while it lasts and are kept here
+  // (-1 in FrameSetAside while they are held), to come back as they were
+  // when it ends, unless the user set them meanwhile (which clears
+  // FrameSetAside).
+  int32_t FrameSetAside = 0, PrecessionSetAside = 0, NutationSetAside = 0;
+  void SetEarthFrameAside() {
+    if (FrameSetAside == 0) {  // a move from one planet to another keeps the first
+      PrecessionSetAside = Precession;
+      NutationSetAside = Nutation;
+      FrameSetAside = -1;
+    }
+    Precession = 0;
+    Nutation = 0;
+  }
+  void RestoreEarthFrame() {
+    if (Planetocentric != 0 || FrameSetAside == 0) return;
+    Precession = PrecessionSetAside;
+    Nutation = NutationSetAside;
+    FrameSetAside = 0;
+  }
   // ResetViewAxis starts on, so that the first graphic frame takes the default view axis.
   int32_t StarsRefresh = 0, ResetViewAxis = -1, PickedBodyView = 0, GridMode = 0,
           GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;

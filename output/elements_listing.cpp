@@ -230,7 +230,7 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
         c += AxisText(2, false, el.a, el.a * F);
         d += AxisText(2, true, el.a, el.a * F);
         if (!IsMoon(b, i) && (opt.ElementPlane == 0 || opt.ElementPlane == 1) &&
-            b.HiddenFlag[i] != 0 && moidWanted) {
+            b.Shown(i) && moidWanted) {
           double incl = el.i, w = el.w, node = el.Node, w2 = refOrbit.w, n2 = refOrbit.Node;
           double lambda = 0;
           int32_t flag = 0;
@@ -329,7 +329,7 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
         con->Locate(i + 4, 1);
         con->Color(11, bg);
         con->Print(nameOf(i));
-        con->Color(b.HiddenFlag[i] == 0 ? 6 : 14, bg);
+        con->Color(b.Shown(i) ? 14 : 6, bg);
         con->Print(C[i]);
       }
     }

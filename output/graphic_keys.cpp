@@ -237,6 +237,7 @@ void ZenithalSite(GraphicMenuSession& s, Vec3 d) {
   Clear();
   o.Geocentric = -1;
   o.Planetocentric = 0;
+  o.RestoreEarthFrame();
   s.bodies.CentreBody = s.bodies.EarthIndex;
 }
 
@@ -321,10 +322,10 @@ void ObjectSearch(GraphicMenuSession& s) {
           o.Planetocentric = 0;
           o.Geocentric = 0;
         }
-        if (o.Planetocentric != 0) {
-          o.Precession = 0;
-          o.Nutation = 0;
-        }
+        if (o.Planetocentric != 0)
+          o.SetEarthFrameAside();
+        else
+          o.RestoreEarthFrame();
       }
     } else if (k == "Z") {
       ZenithalSite(s, d);
@@ -418,6 +419,7 @@ void TopocentricKey(GraphicMenuSession& s) {
   if (o.Topocentric != 0) {
     o.Geocentric = -1;
     o.Planetocentric = 0;
+    o.RestoreEarthFrame();
     s.bodies.CentreBody = s.bodies.EarthIndex;
     SwitchDeltaTOn(s);
     s.run.FrameInterval = 3;
@@ -444,6 +446,7 @@ void HorizonKey(GraphicMenuSession& s) {
   g.TraceStarted = 0;
   if (o.Horizon != 0) {
     o.Planetocentric = 0;
+    o.RestoreEarthFrame();
     o.Geocentric = -1;
     o.Precession = -1;
     o.Topocentric = -1;
@@ -728,9 +731,11 @@ void ApplyGraphicKey(GraphicMenuSession& s) {
       case 1:
         o.Precession = Toggle(o.Precession);
         if (o.Precession == 0) o.Nutation = 0;
+        o.FrameSetAside = 0;  // the user's own choice stands
         break;
       case 2:
         o.Nutation = Toggle(o.Nutation);
+        o.FrameSetAside = 0;
         if (o.Nutation != 0) {
           o.Precession = -1;
           a.referenceYear = 0;

@@ -248,7 +248,7 @@ void WriteSkyEphemeris(OutputContext& ctx, int32_t newFiles, int32_t fileMode, i
       M = opt.MinorUnitsGm != 0 ? "###.########" : con.baseMask + "#";
     }
     int valueFg = 14;
-    if (bodies.HiddenFlag[i] == 0) nameFg = valueFg = 6;
+    if (!bodies.Shown(i)) nameFg = valueFg = 6;
 
     if (out != nullptr) {
       const int nameBg =

@@ -184,7 +184,7 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
       nameFg = 10;
       bg = 1;
     }
-    const int valueFg = bodies.HiddenFlag[i] == 0 ? 6 : 14;
+    const int valueFg = bodies.Shown(i) ? 14 : 6;
     int32_t ref = centre;
     std::string M = P;
     if (gm) {

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr char kDegreeSign[] = "\xF8";  // code page 437
+// As long as the first header line can take before its end in column 53.
+constexpr char kBarycentreText[] = "EM-Barycentric ";
 
 struct ModelName {
   const char* name;
@@ -29,6 +31,9 @@ HeaderTexts BuildHeaderTexts(const OptionFlags& opt, const BodyTable& bodies, in
                              int32_t lightTime, double equinoxYear) {
   HeaderTexts t;
   t.CentreText = opt.Geocentric != 0 ? "Geocentric  " : "Heliocentric ";
+  // A model without a Moon of its own carries the Earth and the Moon as one
+  // body at their barycentre: the view "from the Earth" is from there.
+  if (opt.Geocentric != 0 && bodies.NoMoonModel != 0) t.CentreText = kBarycentreText;
   if (opt.Topocentric != 0) t.CentreText = "Topocentric ";
   if (opt.Planetocentric != 0) {
     std::string name;

@@ -73,9 +73,10 @@ void SetCentreBody(GraphicMenuSession& s, int32_t body) {
     o.Geocentric = 0;
   }
   if (o.Planetocentric != 0) {
-    o.Precession = 0;
-    o.Nutation = 0;
+    o.SetEarthFrameAside();
     o.ResetViewAxis = -1;
+  } else {
+    o.RestoreEarthFrame();
   }
 }
 
@@ -180,6 +181,7 @@ void MousePressInWindow(GraphicMenuSession& s, int32_t button, int32_t x, int32_
       SetCentreBody(s, g.TrackedBody);
     } else {
       o.Planetocentric = 0;
+      o.RestoreEarthFrame();
       g.ViewAxis = clicked;
       s.bodies.CentreBody = 0;
       o.Geocentric = 0;

@@ -221,13 +221,46 @@ TEST(OptionKeys, PlanetocentricCentreFollowsTheDialog) {
     EXPECT_EQ(f.o.Geocentric, c.geocentric) << c.chosen;
     EXPECT_EQ(f.o.Planetocentric, c.planetocentric) << c.chosen;
     EXPECT_EQ(f.o.Precession, c.precession) << c.chosen;
-    // C again leaves the planet: heliocentric.
+    // C again leaves the planet: heliocentric, with precession and
+    // nutation back as they were.
     if (c.planetocentric != 0) {
       EXPECT_EQ(f.Key("C"), MenuDialog::kNone);
       EXPECT_EQ(f.b.CentreBody, 0);
       EXPECT_EQ(f.o.Geocentric, 0);
+      EXPECT_EQ(f.o.Precession, -1);
+      EXPECT_EQ(f.o.Nutation, -1);
     }
   }
+}
+
+TEST(OptionKeys, LeavingAPlanetocentricViewGivesBackTheFrameUnlessTheUserSetIt) {
+  // Each way out of the planet's view, from precession on and nutation off.
+  for (const char* out : {"C", "H", "T", "Z"}) {
+    Fixture f;
+    f.o.Precession = -1;
+    f.o.Nutation = 0;
+    f.Key("C");
+    f.b.CentreBody = 5;
+    FinishOptionDialog(f.s, MenuDialog::kCenterBody, {});
+    ASSERT_EQ(f.o.Precession, 0) << out;
+    f.Key(out);
+    EXPECT_EQ(f.o.Planetocentric, 0) << out;
+    EXPECT_EQ(f.o.Precession, -1) << out;
+    EXPECT_EQ(f.o.Nutation, 0) << out;
+  }
+  // Precession switched on again in the planet's view, then off: the
+  // user's last word stands when the view ends.
+  Fixture f;
+  f.o.Precession = f.o.Nutation = -1;
+  f.Key("C");
+  f.b.CentreBody = 5;
+  FinishOptionDialog(f.s, MenuDialog::kCenterBody, {});
+  f.Key("P");
+  f.Key("P");
+  ASSERT_EQ(f.o.Precession, 0);
+  f.Key("C");
+  EXPECT_EQ(f.o.Precession, 0);
+  EXPECT_EQ(f.o.Nutation, 0);
 }
 
 TEST(OptionKeys, SearchesRestartOnlyWhenTheOverwriteIsAccepted) {
@@ -424,8 +457,9 @@ TEST(OptionMenuColumn, ClicksOnTheListingToggleBodiesAndHeaders) {
   m.Click(kRight, 30, 9);
   EXPECT_EQ(m.o.HidePlanets, 0);
   // Below the last body nothing is switched (and nothing read past the set).
+  const int32_t beyond = m.b.ShownFlag[13];
   m.Click(kRight, 30, 5 + 13);
-  EXPECT_EQ(m.b.ShownFlag[13], 0);
+  EXPECT_EQ(m.b.ShownFlag[13], beyond);
   EXPECT_EQ(m.o.HidePlanets, 0);
   // The local-time label of the horizontal view (the distance title of the
   // table: RunStart.TheDistanceTitleSwitchesTheSkyListingToGm).

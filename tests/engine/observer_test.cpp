@@ -58,12 +58,16 @@ TEST(ObserverTest, PositionOnTheEllipsoid) {
   ObserverPosition(opt, run, site, frame, 10, 0, p[0], p[1], p[2], v[0], v[1], v[2], u[0], u[1], u[2]);
   EXPECT_NEAR(run.LocalSiderealAngle - lst, 5e-5, 1e-15);
 
-  // Not topocentric: zero position and velocity, the angle untouched.
+  // Not topocentric: zero position, velocity and acceleration (the last
+  // site's would otherwise bend the rates of every later pass), the angle
+  // untouched.
+  ASSERT_NE(run.ObserverAccel[0], 0);
   opt.Topocentric = 0;
   run.LocalSiderealAngle = 1.5;
   ObserverPosition(opt, run, site, frame, 10, 0, p[0], p[1], p[2], v[0], v[1], v[2], u[0], u[1], u[2]);
   EXPECT_EQ(p[0], 0);
   EXPECT_EQ(v[1], 0);
+  EXPECT_EQ(run.ObserverAccel, (std::array<double, 3>{0, 0, 0}));
   EXPECT_EQ(run.LocalSiderealAngle, 1.5);
 }
 

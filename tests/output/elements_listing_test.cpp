@@ -286,7 +286,7 @@ TEST_F(ElementsFixture, MoidColumnAndLegendOnTheConsole) {
 TEST_F(ElementsFixture, FileOutputRunWritesHeadersThenOneRecordPerCall) {
   opt.TimeRecordFormat = 1;
   opt.EmbaryElements = -1;
-  bodies.HiddenFlag[5] = 0;
+  bodies.ShownFlag[5] = bodies.HiddenFlag[5] = 0;
   int32_t newFiles = -1;
   Write(-1, newFiles, 0);
   EXPECT_EQ(newFiles, 0);

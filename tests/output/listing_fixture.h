@@ -36,7 +36,8 @@ struct ListingFixture {
       bodies.HiddenFlag[i] = -1;
       bodies.MagnitudeParam[i] = 5;
     }
-    bodies.HiddenFlag[6] = 0;
+    // Hidden with the body list: dimmed on the screen, no file of its own.
+    bodies.ShownFlag[6] = bodies.HiddenFlag[6] = 0;
     bodies.MagnitudeParam[0] = -26.7;
     bodies.MagnitudeParam[2] = 0.2;
     bodies.MagnitudeParam[3] = -1.5;

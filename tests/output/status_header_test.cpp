@@ -84,6 +84,25 @@ TEST_F(StatusHeaderScreen, FirstTwoLinesOnRedUpToColumn53) {
   EXPECT_EQ(screen.At(1, 54).bg, 0);
 }
 
+TEST_F(StatusHeaderScreen, AModelWithoutItsMoonSaysItObservesFromTheBarycentre) {
+  bodies.NoMoonModel = -1;
+  opt.Geocentric = -1;
+  for (int32_t ortho : {0, -1}) {
+    ShowStatusHeader(screen, opt, bodies, site, texts, 5, ortho, 0, 0, 0, 0, 0, 0, "");
+    const std::string line = screen.RowText(1);
+    EXPECT_EQ(line.substr(4, 15), "EM-Barycentric ");
+    EXPECT_EQ(line.substr(19, 11), ortho != 0 ? "Orthogonal " : "  Angular  ");
+    EXPECT_EQ(screen.At(1, 53).bg, 4);  // the red band keeps its end
+    EXPECT_EQ(screen.At(1, 54).bg, 0);
+  }
+  // The file headers say it too; the Sun's view and a site keep their words.
+  EXPECT_EQ(texts.CentreText, "EM-Barycentric ");
+  opt.Topocentric = -1;
+  EXPECT_EQ(CurrentHeaderTexts(opt, bodies).CentreText, "Topocentric ");
+  opt.Topocentric = opt.Geocentric = 0;
+  EXPECT_EQ(CurrentHeaderTexts(opt, bodies).CentreText, "Heliocentric ");
+}
+
 TEST_F(StatusHeaderScreen, ModelNameTwiceWithoutBodySet) {
   opt.Geocentric = -1;
   opt.Nutation = -1;

@@ -244,6 +244,26 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
     EXPECT_EQ(f.opt.Precession, r.precession) << r.body;
     EXPECT_EQ(f.opt.ResetViewAxis, r.planetocentric) << r.body;
   }
+  {
+    // Mars, then Jupiter, then the Earth: the frame of date comes back as it
+    // was before the first planet.
+    MenuFixture f;
+    f.opt.Orthogonal = -1;
+    f.opt.Precession = -1;
+    f.opt.Nutation = 0;
+    f.g.FieldHalfHeight = 800;
+    f.g.FieldHalfWidth = 1333;
+    for (int32_t body : {4, 5, 3}) {
+      f.DrawnAt(body, 500, 100);
+      f.input->Type(" ");
+      GraphicMenuSession s = f.Session();
+      MousePressInWindow(s, platform::mouse::kRight, 501, 101);
+      f.DrawnAt(body, 10720, 10432);
+      ASSERT_EQ(f.bodies.CentreBody, body);
+      EXPECT_EQ(f.opt.Precession, body == 3 ? -1 : 0) << body;
+      EXPECT_EQ(f.opt.Nutation, 0) << body;
+    }
+  }
   // No body there: the clicked point becomes the centre of a heliocentric view.
   MenuFixture f;
   f.opt.Orthogonal = -1;

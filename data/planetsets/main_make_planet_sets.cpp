@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
           earthTerm = records->ReferenceTerm.at(b) + tables.Correction(set.Number, FactsOf(b).Name);
       for (Body b : set.Bodies) {
         const BodyStates& s = records->States.at(b);
-        c.States.push_back(s);
+        c.States.push_back(ReferToInnerBarycentre(*records, *c.Masses, b, set.Bodies));
         if (b == Body::Moon)
           c.Attraction.push_back(earthTerm);
         else if (FromCatalogue(b))

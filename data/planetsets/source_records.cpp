@@ -1,5 +1,6 @@
 #include "data/planetsets/source_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -48,6 +49,7 @@ GridRecords ReadDe431Records(const SweStates& files, const RecordGrid& grid,
     if (FromCatalogue(b) || b == Body::EarthMoon) continue;
     read(b);
   }
+  for (Body b : {Body::Ceres, Body::Pallas, Body::Vesta, Body::Juno}) read(b);
   return out;
 }
 
@@ -58,7 +60,7 @@ GridRecords ReadDe405Records(const De405States& table, const RecordGrid& grid,
   out.From = Source::De405;
   out.Grid = grid;
   std::vector<Body> wanted = bodies;
-  wanted.insert(wanted.end(), {Body::Earth, Body::EarthMoon, Body::Moon});
+  wanted.insert(wanted.end(), {Body::Earth, Body::EarthMoon, Body::Moon, Body::Ceres, Body::Pallas, Body::Vesta});
   for (Body b : wanted) {
     if (FromCatalogue(b)) continue;
     BodyStates& s = out.States[b];
@@ -103,4 +105,24 @@ void MatchRelativisticPeriods(GridRecords& records, const EphemerisMasses& masse
       }
     }
   }
+}
+
+BodyStates ReferToInnerBarycentre(const GridRecords& records, const EphemerisMasses& masses, Body b,
+                                  const std::vector<Body>& setBodies) {
+  BodyStates out = records.States.at(b);
+  if (b != Body::Jupiter && b != Body::Saturn && b != Body::Uranus && b != Body::Neptune && b != Body::Pluto)
+    return out;
+  std::vector<Body> missing;
+  for (Body a : {Body::Ceres, Body::Pallas, Body::Vesta, Body::Juno})
+    if (records.States.count(a) && BodyGm(masses, a) > 0 &&
+        std::find(setBodies.begin(), setBodies.end(), a) == setBodies.end())
+      missing.push_back(a);
+  Ext total = SunGm(masses);
+  for (Body a : missing) total += BodyGm(masses, a);
+  for (size_t k = 0; k < out.size(); ++k)
+    for (Body a : missing) {
+      const Ext w = BodyGm(masses, a) / total;
+      for (int i = 0; i < 6; ++i) out[k][i] -= static_cast<double>(w * records.States.at(a)[k][i]);
+    }
+  return out;
 }

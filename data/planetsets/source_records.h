@@ -55,3 +55,15 @@ GridRecords ReadDe405Records(const De405States& table, const RecordGrid& grid,
 // PeriodMatchingVelocityChange. The Earth takes the change of the Earth-Moon
 // barycentre, whose heliocentric motion is the one a period belongs to.
 void MatchRelativisticPeriods(GridRecords& records, const EphemerisMasses& masses);
+
+// The source's asteroids (Ceres, Pallas, Vesta and, for DE431, Juno) pull the
+// Sun by about 0.01 mm/s; a set without them cannot carry that motion, and
+// the heliocentric velocity of a planet beyond them (Jupiter to Pluto), which
+// holds it, then shifts that planet's mean motion by up to a part in 10^8
+// depending on where the asteroids stand at the record (Jupiter drifts by 10
+// to 180 km in 85 years, depending on the record). For such a set the outer
+// planets' states are referred instead to the barycentre of the Sun and the
+// asteroids the set leaves out, the centre they move about. Returns the
+// changed copy of states (per record) of body b.
+BodyStates ReferToInnerBarycentre(const GridRecords& records, const EphemerisMasses& masses, Body b,
+                                  const std::vector<Body>& setBodies);

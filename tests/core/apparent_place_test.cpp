@@ -35,6 +35,31 @@ struct CurrentConsole {
   ~CurrentConsole() { platform::SetCurrentConsole(nullptr); }
 };
 
+// The sky listing's row of Mars (body 4) for the run's epoch: apparent
+// geocentric place in the true equator and equinox of date, time in TT.
+bool ListedMars(MainProgram& m, platform::Console& console, SkyRow& mars) {
+  OptionFlags& o = m.Options;
+  o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
+  o.Geocentric = -1;
+  o.Planetocentric = o.Topocentric = o.Ecliptic = o.Horizon = o.MeanPlane = 0;
+  o.Orthogonal = o.DecimalUnits = 0;
+  m.Run.DeltaTMode = 0;
+  m.RefYear = 0;
+  PrepareOutputFrame(m);
+  BodyTable& b = m.Bodies;
+  ConsoleView view(console);
+  OutputContext ctx{b, o, m.Run, m.Site, m.Frame, m.Model, m.Output, &view};
+  std::vector<SkyRow> rows;
+  WriteSkyEphemeris(ctx, 0, 0, m.LastBody, m.T, b.OutPosX, b.OutPosY, b.OutPosZ, m.ObserverDist,
+                    b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
+  for (const SkyRow& r : rows)
+    if (r.index == 4) {
+      mars = r;
+      return true;
+    }
+  return false;
+}
+
 #ifdef CORE_TESTS_WITH_DE405
 
 constexpr double kArcsecPerRad = 648000 / M_PI;
@@ -115,26 +140,10 @@ TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
     ASSERT_EQ(m->JumpSpan, 0);  // the record itself
     ASSERT_EQ(m->Bodies.BodyName[4].substr(0, 4), "MARS");
 
-    OptionFlags& o = m->Options;
-    o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
-    o.Geocentric = -1;
-    o.Planetocentric = o.Topocentric = o.Ecliptic = o.Horizon = o.MeanPlane = 0;
-    o.Orthogonal = o.DecimalUnits = 0;
-    m->Run.DeltaTMode = 0;
-    m->RefYear = 0;
-    PrepareOutputFrame(*m);
-
     // The listing's own values for the epoch.
-    BodyTable& b = m->Bodies;
-    ConsoleView view(*console);
-    OutputContext ctx{b, o, m->Run, m->Site, m->Frame, m->Model, m->Output, &view};
-    std::vector<SkyRow> rows;
-    WriteSkyEphemeris(ctx, 0, 0, m->LastBody, m->T, b.OutPosX, b.OutPosY, b.OutPosZ,
-                      m->ObserverDist, b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
-    const SkyRow* mars = nullptr;
-    for (const SkyRow& r : rows)
-      if (r.index == 4) mars = &r;
-    ASSERT_NE(mars, nullptr);
+    SkyRow listed;
+    ASSERT_TRUE(ListedMars(*m, *console, listed));
+    const SkyRow* mars = &listed;
 
     double ra = 0, dec = 0;
     ChainApparentPlace(de405, 2451545.0 + static_cast<double>(m->T), ra, dec);
@@ -169,24 +178,9 @@ TEST(ApparentPlace, MarsListedFiftyYearsOnMatchesSwetest) {
   RunSetup(*m);
   AdvanceOneEpoch(*m);
 
-  OptionFlags& o = m->Options;
-  o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
-  o.Geocentric = -1;
-  o.Planetocentric = o.Topocentric = o.Ecliptic = o.Horizon = o.MeanPlane = 0;
-  o.Orthogonal = o.DecimalUnits = 0;
-  m->Run.DeltaTMode = 0;
-  m->RefYear = 0;
-  PrepareOutputFrame(*m);
-  BodyTable& b = m->Bodies;
-  ConsoleView view(*console);
-  OutputContext ctx{b, o, m->Run, m->Site, m->Frame, m->Model, m->Output, &view};
-  std::vector<SkyRow> rows;
-  WriteSkyEphemeris(ctx, 0, 0, m->LastBody, m->T, b.OutPosX, b.OutPosY, b.OutPosZ, m->ObserverDist,
-                    b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
-  const SkyRow* mars = nullptr;
-  for (const SkyRow& r : rows)
-    if (r.index == 4) mars = &r;
-  ASSERT_NE(mars, nullptr);
+  SkyRow listed;
+  ASSERT_TRUE(ListedMars(*m, *console, listed));
+  const SkyRow* mars = &listed;
 
   // swetest's apparent place of date (its input time is the dynamical time).
   char command[256];

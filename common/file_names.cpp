@@ -5,6 +5,12 @@
 
 namespace {
 
+bool SafeInName(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         c == ' ' || c == '-' || c == '_' || c == '.' || c == '+' || c == '(' || c == ')' ||
+         c == '\'' || c == '=' || c == ',' || c == '#' || c == '@';
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -69,4 +75,12 @@ std::string FindFileNoCase(std::string_view folder, std::string_view name) {
     i = slash + 1;
   }
   return path;
+}
+
+std::string SafeNamePart(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (!SafeInName(static_cast<unsigned char>(c))) c = '_';
+  if (!s.empty() && s[0] == '.') s[0] = '_';
+  return s;
 }

@@ -48,8 +48,6 @@ int32_t ExtendedCode(const std::string& k) {
   return -1;
 }
 
-constexpr size_t kMaxChooserEntries = 2048;
-
 }  // namespace
 
 // --- Hide and show bodies ---------------------------------------------------
@@ -157,7 +155,6 @@ std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody
     const std::string stem = name.substr(0, dot);
     if (stem == "FINAL" || stem == "STARTING") continue;
     list.push_back(name);
-    if (list.size() >= kMaxChooserEntries) break;
   }
   std::sort(list.begin(), list.end());
   return list;
@@ -208,15 +205,98 @@ void MoveChooser(ChooserWindow& w, int32_t code, int32_t last) {
 
 namespace {
 
+// Where a chooser shows its list: file names of 12 characters at column 67,
+// or comets (designation, blank, name: 33 characters) at column 47.
+struct ChooserLayout {
+  int32_t column = 67;
+  size_t width = 12;
+};
+
 void DrawChooser(platform::Console& con, const std::vector<std::string>& list,
-                 const ChooserWindow& w) {
+                 const ChooserWindow& w, const ChooserLayout& at) {
   for (int32_t i = 0; i < 20; ++i) {
     const int32_t e = w.n + i;
     const bool on = e == w.m;
     con.Color(on ? 0 : 14, on ? 15 : 4);
     const std::string text = e < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(e)] : "";
-    con.PrintAt(5 + i, 67, Padded(text, 12));
+    con.PrintAt(5 + i, at.column, Padded(text, at.width));
   }
+}
+
+// What the list part of a chooser came back with.
+struct ChooserAnswer {
+  bool escaped = false;
+  std::string typed;     // the name typed, "" when an entry was taken
+  int32_t selected = 0;  // the entry highlighted at the end
+};
+
+// Shows the list with the prompt at (r, c) and waits: the arrow and page keys
+// and the mouse move the selection, a double click or Enter takes it, a
+// letter or digit starts a typed name, Esc gives up.
+ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std::string& prompt,
+                         const std::vector<std::string>& list, ChooserWindow& w,
+                         const ChooserLayout& at) {
+  static const std::string kStartKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+  const int32_t last = static_cast<int32_t>(list.size()) - 1;
+  const int32_t answerColumn = c + static_cast<int32_t>(prompt.size());
+  ChooserAnswer answer;
+  DrawChooser(con, list, w, at);
+  con.Color(15, 1);
+  con.PrintAt(r, c, prompt);
+  con.EnableMouse(platform::mouse::kPress | platform::mouse::kDoubleClick);
+  for (;;) {
+    const std::string key = Upper(con.WaitKey());
+    if (platform::IsMouseKey(key)) {
+      // A press on the list selects the entry under it (beyond the window
+      // the window moves by a page); a double click chooses it.
+      const int32_t row = con.MouseRow(), col = con.MouseColumn();
+      if (col < at.column || col >= 80 || last < 0) continue;
+      w.m = row + w.n - 5;
+      if (row > 24) w.n += 19;
+      if (row < 5) w.n -= 19;
+      LimitChooser(w, last);
+      DrawChooser(con, list, w, at);
+      con.Color(15, 1);
+      con.Locate(r, answerColumn);
+      if (static_cast<unsigned char>(key[2]) == platform::mouse::kDoubleClick) break;
+      continue;
+    }
+    if (key == "\x1B") {
+      answer.escaped = true;
+      break;
+    }
+    if (key == "\r") break;
+    if (key.size() == 1 && kStartKeys.find(key[0]) != std::string::npos) {
+      con.Color(15, 1);
+      con.Print(key);
+      answer.typed = key + con.LineInput(40);
+      break;
+    }
+    const int32_t code = ExtendedCode(key);
+    if (code >= 0 && last >= 0) {
+      MoveChooser(w, code, last);
+      DrawChooser(con, list, w, at);
+      con.Color(15, 1);
+      con.Locate(r, answerColumn);
+    }
+  }
+  con.DisableMouse();
+  answer.selected = w.m;
+  return answer;
+}
+
+void BlankChooserList(platform::Console& con, const ChooserLayout& at) {
+  con.Color(14, 1);
+  for (int32_t i = 0; i < 20; ++i) con.PrintAt(5 + i, at.column, Blanks(static_cast<int32_t>(at.width)));
+}
+
+void OpenChooserScreen(platform::Console& con, int32_t textRows, int32_t width) {
+  con.ShowCursor(true);
+  if (textRows <= 49)
+    DrawConsoleFrame(con, 14, 1, textRows, width);
+  else
+    con.Cls();
+  con.Color(15, 1);
 }
 
 bool FileExists(const std::string& folder, const std::string& name) {
@@ -228,67 +308,24 @@ bool FileExists(const std::string& folder, const std::string& name) {
 
 std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const std::string& folder,
                            bool fullNBody, int32_t textRows, int32_t width) {
-  con.ShowCursor(true);
-  if (textRows <= 49)
-    DrawConsoleFrame(con, 14, 1, textRows, width);
-  else
-    con.Cls();
-  con.Color(15, 1);
+  OpenChooserScreen(con, textRows, width);
   const std::vector<std::string> list = ListDataFiles(folder, fullNBody);
   const int32_t last = static_cast<int32_t>(list.size()) - 1;
+  const ChooserLayout at;
   ChooserWindow w;
-  static const std::string kStartKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
   for (;;) {
-    DrawChooser(con, list, w);
-    con.Color(15, 1);
-    con.PrintAt(r, c, Blanks(31) + " Data File Name ? ");
-    std::string name;
-    con.EnableMouse(platform::mouse::kPress | platform::mouse::kDoubleClick);
-    for (;;) {
-      const std::string key = Upper(con.WaitKey());
-      if (platform::IsMouseKey(key)) {
-        // A press on the list selects the entry under it (beyond the window
-        // the window moves by a page); a double click chooses it.
-        const int32_t row = con.MouseRow(), col = con.MouseColumn();
-        if (col <= 66 || col >= 80 || last < 0) continue;
-        w.m = row + w.n - 5;
-        if (row > 24) w.n += 19;
-        if (row < 5) w.n -= 19;
-        LimitChooser(w, last);
-        DrawChooser(con, list, w);
-        con.Color(15, 1);
-        con.Locate(r, c + 31 + 18);
-        if (static_cast<unsigned char>(key[2]) == platform::mouse::kDoubleClick) break;
-        continue;
-      }
-      if (key == "\x1B") {
-        con.DisableMouse();
-        con.ShowCursor(false);
-        return "";
-      }
-      if (key == "\r") break;
-      if (key.size() == 1 && kStartKeys.find(key[0]) != std::string::npos) {
-        con.Color(15, 1);
-        con.Print(key);
-        name = key + con.LineInput(40);
-        break;
-      }
-      const int32_t code = ExtendedCode(key);
-      if (code >= 0 && last >= 0) {
-        MoveChooser(w, code, last);
-        DrawChooser(con, list, w);
-        con.Color(15, 1);
-        con.Locate(r, c + 31 + 18);
-      }
+    const ChooserAnswer answer = RunChooser(con, r, c, Blanks(31) + " Data File Name ? ", list, w, at);
+    if (answer.escaped) {
+      con.ShowCursor(false);
+      return "";
     }
-    con.DisableMouse();
-    name = CompleteTypedName(name, fullNBody);
+    std::string name = CompleteTypedName(answer.typed, fullNBody);
     con.Color(15, 1);
     con.PrintAt(r, c, Blanks(31 + 18));
-    if (name.empty() && w.m >= 0 && w.m <= last) name = list[static_cast<size_t>(w.m)];
+    if (name.empty() && answer.selected >= 0 && answer.selected <= last)
+      name = list[static_cast<size_t>(answer.selected)];
     name = TrimRight(Upper(name));
-    con.Color(14, 1);
-    for (int32_t i = 0; i < 20; ++i) con.PrintAt(5 + i, 67, Blanks(12));
+    BlankChooserList(con, at);
     con.Color(15, 1);
     con.PrintAt(r, c, Padded(" Data File:     " + name, 31));
     // A name that names no file brings the list back.
@@ -297,6 +334,46 @@ std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const s
       return name;
     }
   }
+}
+
+std::vector<std::string> CometChooserEntries(const std::vector<CometRecord>& records) {
+  std::vector<std::string> list;
+  list.reserve(records.size());
+  for (const CometRecord& rec : records)
+    list.push_back(Padded(rec.Designation, kCometDesignationLength) + " " + Padded(rec.Name, kCometNameLength));
+  return list;
+}
+
+std::string SelectComet(platform::Console& con, int32_t r, int32_t c,
+                        const std::vector<CometRecord>& records, int32_t textRows, int32_t width,
+                        const std::string& note) {
+  OpenChooserScreen(con, textRows, width);
+  if (!note.empty()) {
+    con.Color(14, 1);
+    con.PrintAt(r + 2, c, note);
+  }
+  const std::vector<std::string> list = CometChooserEntries(records);
+  const int32_t last = static_cast<int32_t>(list.size()) - 1;
+  const ChooserLayout at{47, kCometDesignationLength + 1 + kCometNameLength};
+  ChooserWindow w;
+  const ChooserAnswer answer = RunChooser(con, r, c, " Comet ? ", list, w, at);
+  if (answer.escaped) {
+    con.ShowCursor(false);
+    return "";
+  }
+  // A typed entry is kept whole (a designation may be longer than the
+  // field); a chosen entry gives its designation.
+  std::string name = TrimRight(Upper(Trim(answer.typed)));
+  if (name.empty() && answer.selected >= 0 && answer.selected <= last)
+    name = TrimRight(records[static_cast<size_t>(answer.selected)].Designation);
+  con.Color(15, 1);
+  con.PrintAt(r, c, Blanks(31));
+  con.PrintAt(r + 2, c, Blanks(static_cast<int32_t>(note.size())));
+  BlankChooserList(con, at);
+  con.Color(15, 1);
+  con.PrintAt(r, c, Padded(" Comet:         " + name, 31));
+  con.ShowCursor(false);
+  return name;
 }
 
 // --- File-output set-up ---------------------------------------------------------

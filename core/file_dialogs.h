@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/comet_library.h"
 #include "engine/suite_state.h"
 
 namespace platform {
@@ -43,8 +44,8 @@ void HideShowBodies(platform::Console& con, BodyTable& b, int32_t n, int32_t p, 
 // --- Data file chooser --------------------------------------------------------
 
 // The body-set files of folder (pattern "*.QVF" in full N-body mode, else
-// "*.QVX", any case), in upper case, without FINAL and STARTING, sorted, at
-// most 2048.
+// "*.QVX", any case), in upper case, without FINAL and STARTING, sorted; all
+// of them, however many there are.
 std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody);
 
 // A typed name made whole: ".QVF"/".QVX" appended when it has no point;
@@ -68,6 +69,16 @@ void LimitChooser(ChooserWindow& w, int32_t last);
 // folder; a typed name that does not exist there brings the list back.
 std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const std::string& folder,
                            bool fullNBody, int32_t textRows, int32_t width);
+
+// The chooser in its comet mode: the comets of the library (designation,
+// blank, name) listed at column 47 with the prompt " Comet ? " at row r,
+// column c, and the note (the last search's outcome) two rows below it.
+// Returns the designation of the comet chosen, the text typed (whole, in
+// upper case), or "" when Esc was pressed.
+std::vector<std::string> CometChooserEntries(const std::vector<CometRecord>& records);
+std::string SelectComet(platform::Console& con, int32_t r, int32_t c,
+                        const std::vector<CometRecord>& records, int32_t textRows, int32_t width,
+                        const std::string& note = "");
 
 // --- File-output set-up ---------------------------------------------------------
 

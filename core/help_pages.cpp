@@ -5,9 +5,11 @@
 #include "core/message_box.h"
 #include "core/path_lookup.h"
 
-std::string HelpFileName(int32_t language, int32_t menu) {
+std::string HelpFileName(int32_t language, int32_t menu) { return HelpFileName(language, "HELP", menu); }
+
+std::string HelpFileName(int32_t language, const std::string& stem, int32_t menu) {
   const char* prefix = language == 1 ? "I" : (language == 2 ? "D" : "");
-  return std::string(prefix) + "HELP" + std::to_string(menu) + ".HLP";
+  return std::string(prefix) + stem + std::to_string(menu) + ".HLP";
 }
 
 int32_t HelpPageNumber(const std::string& keyString, const std::string& key) {
@@ -37,12 +39,17 @@ bool ReadHelpPage(const std::string& path, int32_t page, std::string& text) {
 }
 
 bool ShowHelpPage(const std::string& hlpFolder, int32_t language, int32_t menu,
-                  const std::string& keyString, const std::string& key) {
+                  const std::string& keyString, const std::string& key, const std::string& stem) {
   const int32_t page = HelpPageNumber(keyString, key);
   if (page == 0) return false;
   std::string text;
-  if (!ReadHelpPage(hlpFolder + HelpFileName(language, menu), page, text) || text.empty())
-    return false;
+  // A language whose file or page is missing shows the English page rather
+  // than nothing.
+  const std::string file = HelpFileName(language, stem, menu), english = HelpFileName(0, stem, menu);
+  if (!ReadHelpPage(hlpFolder + file, page, text) || text.empty()) {
+    if (file == english || !ReadHelpPage(hlpFolder + english, page, text) || text.empty())
+      return false;
+  }
   ShowMessageBox(text, 0, "Help message");
   return true;
 }

@@ -22,10 +22,13 @@ void Restart(MenuState& s) {
   }
 }
 
+// Also forgets a search type chosen earlier and then refused or cancelled,
+// so that a later jump neither asks for a "Final" date nor rounds its span.
 void ClearSearches(OptionFlags& o) {
   o.SearchCloseApproach = 0;
   o.SearchConjunction = 0;
   o.SearchSkyEvents = 0;
+  o.SearchChosen = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/program_road.h"
+#include "core/star_handover.h"
 #include "engine/earth_orientation.h"
 #include "engine/frame_states.h"
 #include "engine/integrals.h"
@@ -106,6 +107,7 @@ void PrepareOutputFrame(MainProgram& m) {
                    pz, vx, vy, vz, ux, uy, uz);
   run.ObserverPos = {px, py, pz};
   run.ObserverVel = {vx, vy, vz};
+  if (o.Topocentric != 0 && o.Geocentric != 0) m.ZenithDirection = {ux, uy, uz};
 
   for (int32_t i = 0; i <= n; ++i) {
     const bool fromEarth = (i == b.MoonIndex && b.NoMoonModel == 0) ||
@@ -189,6 +191,8 @@ void PrepareOutputFrame(MainProgram& m) {
         mz(m.ObserverMotionZ.data(), 2);
     RotateAllBack(m.Frame, 0, mx, my, mz);
   }
+  // The stars of date, when they are shown (and the boundary points).
+  const bool starsRefreshed = RefreshOutputStars(m);
 
   // The mean plane is the reference of a text run only.
   const bool meanPlane = o.MeanPlane != 0 && o.GraphicWindow == 0;
@@ -206,6 +210,7 @@ void PrepareOutputFrame(MainProgram& m) {
     RotateRangeForward(m.Frame, 0, n + 2, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), ecliptic);
     RotateRangeForward(m.Frame, 0, n + 2, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), ecliptic);
     if (meanPlane) intoMeanPlane();
+    if (starsRefreshed) RotateOutputStars(m);
     // The integration frame's rotation of FrameEpoch is restored.
     EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
   } else if (meanPlane) {

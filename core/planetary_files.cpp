@@ -7,6 +7,7 @@
 
 #include "common/file_names.h"
 #include "common/file_contents.h"
+#include "common/little_endian.h"
 #include "common/name_field.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
@@ -25,16 +26,6 @@ constexpr std::array<PlanetarySetFiles, 10> kSetFiles{{
     {"PL406OF.BIN", "PL406OP.DAT", "PLCOL.DAT"},
     {"PLXSH.BIN", "PLXSHD.DAT", "PLXSHCOL.DAT"},
 }};
-
-int16_t LoadInt16(const unsigned char* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
-int32_t LoadInt32(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 
 // One number of a constants or colour file; false past the end of the file
 // or on a field that is not a number.

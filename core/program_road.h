@@ -6,19 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/extended.h"
+#include "core/add_asteroids.h"
 #include "core/constant_tables.h"
 #include "core/elements_screen.h"
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
+#include "engine/event_searches.h"
 #include "engine/extrapolation_table.h"
+#include "engine/frame_refresh.h"
 #include "engine/integrate.h"
 #include "engine/integrator_context.h"
+#include "engine/star_catalog.h"
 #include "engine/step_driver.h"
 #include "engine/suite_state.h"
+#include "output/graphic_state.h"
 #include "output/output_state.h"
 
 namespace platform {
@@ -63,6 +69,8 @@ struct MainProgram {
   int32_t FileTimeFormat = 0;
   double YearForRange = 0;       // year of a body-set file for the range test
   int32_t AddedCount = 0;        // minor bodies of a body-set file, placed after LastBody
+  AsteroidList Asteroids;        // asteroids the library dialog refuses (kept during a run)
+  std::string CometLabel;        // first 11 characters of the last comet's name
 
   // Run set-up.
   double TabInterval = 1;
@@ -88,6 +96,11 @@ struct MainProgram {
   // The text output's state (header texts, files of a file-output run).
   OutputState Output;
 
+  // The graphic window's state, and the observer's local vertical of the
+  // last output pass (scaled by the Earth's radius, equator of date).
+  GraphicState Graphic;
+  std::array<double, 3> ZenithDirection{0, 0, 1};
+
   // Output tables (0..ArrayBound).
   std::vector<double> ObserverDist, ObserverRadialRate;
   std::array<double, 2> ObserverMotionX{}, ObserverMotionY{}, ObserverMotionZ{};
@@ -98,6 +111,17 @@ struct MainProgram {
   StepWork Work;
   IntegrationRun Integration{Ctx, Work};
   std::vector<Ext> WorkA, WorkB, WorkC;
+
+  // The loaded stars, and what the event searches see of them.
+  StarCatalog Stars;
+  RunStars SearchStars;
+  std::shared_ptr<EventSearchState> Searches;
+
+  // Star slot 0 of a custom-point search when no star library supplies the
+  // star tables of the run.
+  std::vector<double> CustomDirX{1}, CustomDirY{0}, CustomDirZ{0};
+  std::vector<int32_t> CustomRank{0};
+  RunStars CustomStars;
 };
 
 // Start-up: tables, constants, configuration, shipped tables. False with a
@@ -138,9 +162,37 @@ void RunLoop(MainProgram& m);
 // status header.
 void ShowEpoch(MainProgram& m);
 
+// The jump to a date, the run loop's answer to RunRestart. Any screen or
+// menu asks for it by setting RunRestart (and AdvanceEpoch) to -1; the run
+// loop then calls JumpToDate instead of advancing. The target is:
+//  - with Bodies.BodiesAdded on, the epoch (first number) of "COMET.TMP"
+//    (Options.CometAdded) or "DAT.TMP": the run set-up reads those bodies
+//    there, and the next pass jumps back to ReturnEpoch (JumpBack);
+//  - with JumpBack on, ReturnEpoch;
+//  - otherwise the date the user types (InputDate, "Final " with a search
+//    chosen; UT when DeltaTMode is on).
+// With Options.SearchChosen on the span is widened to whole steps. The run
+// set-up (RunSetup) then integrates to the target, running the chosen
+// searches on the way, and the run loop goes on at the new epoch.
+void JumpToDate(MainProgram& m);
+
+// The common tail of every jump: the span from T to JumpTarget, the step
+// reset, the whole-step widening with a search chosen, and the run set-up.
+void JumpFromTarget(MainProgram& m);
+
 // The zero-length jump that ends a file-output run: the set-up runs again
 // at the epoch reached.
 void JumpToCurrentEpoch(MainProgram& m);
+
+struct DateAnswer;
+// The jump target (TT, days from J2000.0) of a typed date: a calendar date
+// or a Julian Day; with DeltaTMode on the typed date is UT and Delta T is
+// added (taken at the TT found, two iterations).
+double TypedJumpTarget(const RunState& run, const DateAnswer& d);
+
+// A jump span widened to whole steps away from zero (a span shorter than
+// one step becomes 0); a span of whole steps stays.
+double WholeStepSpan(double span, double step);
 
 // Advances the run by one output epoch (TabInterval in the direction of
 // TabSign), as the run loop's advance does.

@@ -185,7 +185,19 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
       unsigned char rec[kStateRecordBytes];
       if (!bin.read(reinterpret_cast<char*>(rec), kStateRecordBytes))
         return fail(line, "FINSTAT.BIN ends before the state of " + name.Name);
-      for (size_t c = 0; c < 6; ++c) st[c] = DecodeExtended(rec + 10 * c);
+      for (size_t c = 0; c < 6; ++c) {
+        const Ext exact = DecodeExtended(rec + 10 * c);
+        // The text holds the same state to 18 digits: a larger difference
+        // means the two files come from different checkpoints (a run
+        // stopped between writing them), and neither state can be trusted
+        // to go with the other file's epoch and step.
+        if (!(std::fabs(exact - st[c]) <= 1e-12L * std::fabs(st[c]) + 1e-30L))
+          return fail(line, "FINSTAT.BIN does not match FINSTAT.QVF (the state of " +
+                                name.Name + " differs): the two files were written by "
+                                "different checkpoints; a copy of FINSTAT.QVF under another "
+                                "name is read alone");
+        st[c] = exact;
+      }
     }
     for (const Ext& v : st)
       if (!std::isfinite(v)) return fail(line, "the state of " + name.Name + " is not finite");

@@ -1,14 +1,18 @@
 // The run loop: one pass per output epoch. Each pass prepares and shows the
 // epoch with its status header, opens the option menu beside it (Spacebar
 // goes on, Esc goes back to the start menu, other keys change options and
-// show the epoch again) and advances all bodies to the next output epoch. A
-// file-output run writes one record per pass with a progress line instead, until its span is
-// covered or Esc is pressed twice.
+// show the epoch again) and advances all bodies to the next output epoch, or
+// jumps to another date through the run set-up when a menu asked for it
+// (RunRestart: key J, a search confirmed with Y or I, bodies added). A
+// file-output run writes one record per pass with a progress line instead,
+// until its span is covered or Esc is pressed twice.
 #include <cmath>
 #include <cstdio>
 
 #include "core/file_dialogs.h"
+#include "core/graphic_frame.h"
 #include "core/integration_options_dialog.h"
+#include "core/library_choices.h"
 #include "core/program_road.h"
 #include "core/search_dialogs.h"
 #include "core/site_dialogs.h"
@@ -111,21 +115,6 @@ void ShowEpoch(MainProgram& m) {
                      m.BodyFileName);
 }
 
-void JumpToCurrentEpoch(MainProgram& m) {
-  RunState& run = m.Run;
-  m.RunRestart = 0;
-  m.JumpTarget = static_cast<double>(m.T);
-  m.JumpSpan = m.JumpTarget - static_cast<double>(m.T);
-  run.PreviousStep = run.Step;
-  run.Step = run.BaseStep;
-  StepClass(m.Ctx, m.Options.MinorBodiesGeocentric, run.StepOption, m.RunExtrapolationLevel);
-  PrepareGravityFactors(m.Ctx, m.LastBody, m.Bodies.VelX.data(), m.Bodies.VelY.data(),
-                        m.Bodies.VelZ.data());
-  run.PreviousStep = 1;
-  m.ReJump = -1;
-  RunSetup(m);
-}
-
 void RunLoop(MainProgram& m) {
   platform::Console& c = m.Con;
   BodyTable& b = m.Bodies;
@@ -136,6 +125,8 @@ void RunLoop(MainProgram& m) {
   AddSiteDialogs(m, dialogs);
   AddSearchDialogs(m, dialogs);
   AddFileDialogs(m, dialogs);
+  AddLibraryDialogs(m, dialogs);
+  AddGraphicDialogs(dialogs);
   for (;;) {
     if (advancing) {
       m.AdvanceEpoch = -1;
@@ -145,22 +136,38 @@ void RunLoop(MainProgram& m) {
     // The same body distances serve the listing's true-distance column.
     for (int32_t i = 0; i <= m.LastBody && i < static_cast<int32_t>(b.TrueDistance.size()); ++i)
       b.TrueDistance[i] = m.ObserverDist[i];
-    c.SelectBuffers(2, 1);
-    c.Color(14, 1);
-    c.Cls();
     const bool fileRun = m.FileOutput != 0;
-    if (m.Options.OscElements != 0) {
-      // The elements screen lists the epoch and reads its own keys.
-      ElementsScreen(m, dialogs);
+    if (b.BodiesAdded != 0) {
+      // The bodies added at the last jump are in: back to the date the user
+      // left for them, with nothing shown at their epoch.
+      b.BodiesAdded = 0;
+      m.JumpBack = -1;
+      m.RunRestart = -1;
+      m.AdvanceEpoch = -1;
     } else {
-      ShowEpoch(m);
-      if (!fileRun) TextToggles(m, dialogs);
-    }
-    if (!fileRun) {
-      run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
-    } else {
-      c.CopyBuffer(2, 1);
-      c.SelectBuffers(1, 1);
+      if (m.Options.GraphicWindow != 0 && !fileRun && m.Options.OscElements == 0) {
+        // The graphic window and its menu draw over the console as it is.
+        GraphicPass(m);
+      } else {
+        c.SelectBuffers(2, 1);
+        c.Color(14, 1);
+        c.Cls();
+        if (m.Options.OscElements != 0) {
+          // The elements screen lists the epoch and reads its own keys.
+          ElementsScreen(m, dialogs);
+        } else {
+          ShowEpoch(m);
+          if (!fileRun) TextToggles(m, dialogs);
+        }
+      }
+      if (!fileRun) {
+        run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
+        // Bodies chosen in the menu: the run comes back here after adding them.
+        if (b.BodiesAdded != 0) m.ReturnEpoch = static_cast<double>(m.T);
+      } else {
+        c.CopyBuffer(2, 1);
+        c.SelectBuffers(1, 1);
+      }
     }
     if (run.RestartFlag != 0) {
       // The run ends here: its end-of-run files hold the epoch reached.
@@ -184,6 +191,12 @@ void RunLoop(MainProgram& m) {
       m.ReverseRequest = 0;
     }
     m.TabSign = m.BackStep != 0 ? -1 : 1;
+    if (m.RunRestart != 0) {
+      // A jump to another date: the run set-up runs again and the loop goes
+      // on at the epoch it reached.
+      JumpToDate(m);
+      continue;
+    }
     AdvanceOneEpoch(m);
     m.ShownSpan = m.TabInterval;
     if (m.FileOutput != 0)

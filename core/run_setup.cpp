@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/graphic_frame.h"
 #include "core/program_road.h"
+#include "core/read_file.h"
+#include "core/search_heading.h"
+#include "core/star_handover.h"
+#include "core/star_index.h"
 #include "core/write_file.h"
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
@@ -43,6 +48,46 @@ void JumpHeading(MainProgram& m) {
   c.PrintAt(13, M + 34, "y/s:");
   c.PrintAt(13, M + 49, "s/y:");
   c.Refresh();
+}
+
+// Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n;
+// returns how many were read. A file that cannot be read is reported and
+// nothing is added (the run still returns to the user's date).
+int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
+  const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
+  ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+  int32_t count = 0;
+  const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
+  if (rr.Ok) return count;
+  platform::Console& c = m.Con;
+  c.Color(14, 1);
+  c.Cls();
+  c.PrintAt(10, 3, rr.Message);
+  c.PrintAt(12, 3, "No bodies were added. Press a key to continue");
+  c.FlushInput();
+  c.WaitKey();
+  return 0;
+}
+
+// A custom-point search without a star library: the star tables hold no
+// slot 0 for the typed direction (PrepareStarSearch places it when they
+// do), so the searches get a table of that one slot.
+void PrepareCustomPoint(MainProgram& m) {
+  IntegrationRun& r = m.Integration;
+  if (r.Stars != nullptr && r.Stars->DirX != nullptr && !r.Stars->DirX->empty()) return;
+  RunStars& s = m.CustomStars;
+  s.StarCount = 0;
+  s.DirX = &m.CustomDirX;
+  s.DirY = &m.CustomDirY;
+  s.DirZ = &m.CustomDirZ;
+  s.SortRank = &m.CustomRank;
+  const std::array<double, 3>& d = r.CustomPointDir;
+  m.CustomDirX[0] = d[0];
+  m.CustomDirY[0] = d[1];
+  m.CustomDirZ[0] = d[2];
+  m.CustomRank[0] = 0;
+  s.CustomPoint = d;
+  r.Stars = &s;
 }
 
 }  // namespace
@@ -87,6 +132,10 @@ void RunSetup(MainProgram& m) {
   m.JumpRemainder = m.JumpSpan - m.JumpSteps * base;
 
   JumpHeading(m);
+  c.Color(14);
+  for (const HeadingText& h : SearchHeading(m.Options, b, m.LastBody, m.LeftMargin))
+    c.PrintAt(h.Row, h.Column, h.Text);
+  c.Refresh();
   run.EpochJump = -1;
   c.Color(14);
   m.LastAdvanceClock = platform::SecondsTimer();
@@ -117,9 +166,14 @@ void RunSetup(MainProgram& m) {
     log << kEnergyLogHeader << "\n";
   }
   m.ReJump = 0;
+  // An occultation search takes the star directions from here; the
+  // brightness index stays beside its own tables.
+  const bool starSearch = m.Options.SearchSkyEvents != 0;
+  if (starSearch) PrepareStarSearch(m);
   m.SavedLastMajorBody = b.LastMajorBody;
   if (n < b.LastMajorBody) b.LastMajorBody = n;
 
+  if (m.Options.CustomPoint != 0 && m.Options.SearchSkyEvents != 0) PrepareCustomPoint(m);
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
   c.FlushInput();  // keys typed while the jump ran are not taken as answers
@@ -127,7 +181,13 @@ void RunSetup(MainProgram& m) {
   run.DeltaTMode = m.Options.TimeScaleFlag;
   m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;
 
-  // The minor bodies of a body-set file join the planets at their epoch.
+  // Bodies chosen during the run are read at the epoch just reached, the
+  // epoch of their file.
+  if (b.BodiesAdded != 0) m.AddedCount = ReadAddedBodies(m, n);
+
+  // The minor bodies of a body-set file join the planets at their epoch,
+  // turned into the frame the state is held in.
+  if (m.Integration.Held.Set) m.Frame = m.Integration.Held.Angles;
   if ((b.FullNBody == 0 && m.BodyFileRun != 0) || b.BodiesAdded != 0) {
     PrepareAddedBodies(m.Ctx, m.AddedCount, n, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
                        b.AttractionTerm, b.AttractionTermGiven);
@@ -135,6 +195,16 @@ void RunSetup(MainProgram& m) {
   }
   b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
   m.LastBody = n;
+  // The occultation search ends with the jump; the star index is made again
+  // for the stars' display, which has no room for more than ArrayBoundCopy bodies.
+  if (starSearch) {
+    m.Options.SearchSkyEvents = 0;
+    if (b.ArrayBoundCopy >= n) PrepareStarIndex(m);
+  }
+  if (b.ArrayBoundCopy < n) {
+    ReleaseStarIndex(m.Stars);
+    ShareStarTables(m);
+  }
 
   m.BodyFileRun = 0;
   m.TabInterval = m.TabStep;
@@ -186,12 +256,17 @@ void RunSetup(MainProgram& m) {
   m.WorkB.assign(n + 3, 0.0L);
   m.WorkC.assign(n + 3, 0.0L);
 
-  // The text console: one row per body and the menu rows.
-  const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);
-  m.Values.TextRows = rows;
-  c.SetSize(m.Values.TextWidth, rows);
-  c.Color(14, 1);
-  c.Cls();
+  // The text console: one row per body and the menu rows, with the sky
+  // grid built afresh. A run set up while the graphic window is open keeps
+  // the window's console.
+  if (m.Options.GraphicWindow == 0) {
+    ResetSkyGridForTextRun(m);
+    const int32_t rows = std::min(n < 28 ? 36 : n + 8, m.Values.MaxTextRows);
+    m.Values.TextRows = rows;
+    c.SetSize(m.Values.TextWidth, rows);
+    c.Color(14, 1);
+    c.Cls();
+  }
 
   b.PosX[n + 1] = b.PosY[n + 1] = b.PosZ[n + 1] = 0;
   b.VelX[n + 1] = b.VelY[n + 1] = b.VelZ[n + 1] = 0;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "common/number_text.h"
+#include "common/rounding.h"
 #include "core/console_frame.h"
 #include "core/help_pages.h"
 #include "core/program_road.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr int64_t kNoLimit = 999999999;
-const std::string kSearchHelpKeys = "SAME*XC";
-constexpr int32_t kSearchHelpMenu = 6;
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -229,14 +228,15 @@ double DefaultMaxAngle(int32_t n, int32_t firstBody, int32_t secondBody, bool si
 
 void ApplyAngleAnswer(OptionFlags& o, const std::string& answer, double maxAngle, char key) {
   const std::string u = Upper(Trim(answer));
-  int32_t angle = static_cast<int32_t>(std::nearbyint(LeadingNumber(u) * 1000));
+  // Held to the default limit before it becomes an integer, so that no typed
+  // number can overflow the switch.
+  const double limit = std::nearbyint(maxAngle * 1000);
+  int32_t angle = ToInt32(std::clamp(LeadingNumber(u) * 1000, -limit, limit));
   const size_t m = u.find("/M");
   if (m != std::string::npos) {
     o.MultipleConjunction = -1;
     o.MultipleCount = std::max(1, WholeNumber(u.substr(m + 2)) - 2);
   }
-  const int32_t limit = static_cast<int32_t>(std::nearbyint(maxAngle * 1000));
-  if (std::abs(angle) > limit) angle = angle < 0 ? -limit : limit;
   if (u.find('/') != std::string::npos) {
     const char last = u.back();
     if (last == 'C') o.LongitudeConjunction = -1;
@@ -302,7 +302,7 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
   o.MoonEvents = o.MoonSunEvents = o.MultipleConjunction = o.MultipleCount = 0;
   o.SingleStar = o.LongitudeConjunction = o.OppositionSearch = o.QuadratureSearch = 0;
   o.CustomPoint = o.SearchRangeOn = o.FarthestDistance = o.OriginAsBody = 0;
-  o.ElongationSearch = 0;
+  o.ElongationSearch = o.SearchChosen = 0;
   s.Spatial = s.NarrowRange = false;
 
   const bool moon = n >= s.MoonIndex;
@@ -361,6 +361,8 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
     return;
   }
 
+  // A search type is chosen: the jump that runs it goes by whole steps.
+  o.SearchChosen = -1;
   if (key == 'S') {
     o.SearchConjunction = o.MoonEvents = o.SearchSkyEvents = o.StarsShown = 0;
     s.Spatial = true;
@@ -513,7 +515,8 @@ int32_t ConfirmOverwrite(platform::Console& c, int32_t textRows, const std::stri
 void AddSearchDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
   dialogs.SearchType = [](MainProgram& p) {
     OptionFlags& o = p.Options;
-    SearchSelection s{o, p.LastBody - o.OriginAsBody, p.Bodies.MoonIndex, &p.Bodies.BodyName, {}};
+    SearchSelection s{o, p.LastBody - o.OriginAsBody, p.Bodies.MoonIndex, &p.Bodies.BodyName,
+                      {p.Stars.StarRecordNumber.data(), p.Stars.StarRecordNumber.size()}};
     SearchTypeInputs in{p.Folders.HlpFolder, o.HelpLanguage, &p.Integration.CustomPointDir};
     InputSearchType(p.Con, s, in);
     DialogOutcome out;

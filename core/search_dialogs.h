@@ -22,6 +22,10 @@ class Console;
 struct MainProgram;
 struct OptionMenuDialogs;
 
+// Help key string of the search-type menu (help menu 6), in line order.
+inline const std::string kSearchHelpKeys = "SAME*XC";
+constexpr int32_t kSearchHelpMenu = 6;
+
 // The state of one search-type set-up.
 struct SearchSelection {
   OptionFlags& Options;

@@ -10,6 +10,8 @@
 #include "core/file_dialogs.h"
 #include "core/file_text.h"
 #include "core/input_dialogs.h"
+#include "core/library_choices.h"
+#include "core/asteroid_filter.h"
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
 #include "core/path_lookup.h"
@@ -17,7 +19,9 @@
 #include "core/read_file.h"
 #include "core/shipped_tables.h"
 #include "core/small_dialogs.h"
+#include "core/star_handover.h"
 #include "core/startup_menu.h"
+#include "engine/end_of_run.h"
 #include "engine/event_searches.h"
 #include "engine/random_numbers.h"
 #include "engine/time_scales.h"
@@ -74,6 +78,60 @@ std::string YearText(double y) {
   return b;
 }
 
+// The body-set file of a run chosen in the file chooser: an element set is
+// converted to "DAT.TMP" (file then names it), a satellite set's epoch
+// marker is taken off. False (after any message) goes back to the menu.
+bool ChooseBodySetFile(MainProgram& m, std::string& file) {
+  platform::Console& c = m.Con;
+  c.Color(14, 1);
+  c.Cls();
+  DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
+  ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
+  file = SelectDataFile(c, 9, 23, ".", m.Bodies.FullNBody != 0, m.Values.TextRows,
+                        m.Values.StartWidth);
+  m.BodyFileName = file;
+  if (file.size() < 2) return false;
+  FileTextReader r;
+  const bool opened = r.Open(ResolvePath(file));
+  const double epoch = opened ? static_cast<double>(r.ReadNumber()) : 0;
+  if (!opened) {
+    ShowAndWait(m, "  Body-set file " + file + " not found", "  Press a key to continue  ");
+    return false;
+  }
+  ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};
+  if (m.Bodies.FullNBody == 0) {
+    double e = epoch;
+    if (std::fabs(e) > 90000000) {
+      e -= std::copysign(90000000.0, e);
+      m.Options.MinorBodiesGeocentric = -1;
+    }
+    if (e < 0) {
+      ConvertResult cr = ConvertBodyFile(conv, 0, file);
+      if (!cr.Ok) {
+        ShowAndWait(m, "  " + cr.Message, "  Press a key to continue  ");
+        return false;
+      }
+      m.NearSun1 = cr.NearSun1;
+      m.NearSun2 = cr.NearSun2;
+    }
+    m.YearForRange = std::fabs(e) / 365.25 - 4712;
+  } else {
+    m.Run.FileStep = r.ReadNumber();
+    if (m.Run.FileStep < 0) {
+      m.Run.FileStep = -m.Run.FileStep;
+      ConvertResult cr = ConvertBodyFile(conv, -1, file);
+      if (!cr.Ok) {
+        ShowAndWait(m, "  " + cr.Message, "  Press a key to continue  ");
+        return false;
+      }
+      m.NearSun1 = cr.NearSun1;
+      m.NearSun2 = cr.NearSun2;
+    }
+  }
+  m.BodyFileShown = -1;
+  return true;
+}
+
 }  // namespace
 
 bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& message) {
@@ -83,6 +141,7 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   SetPhysicalConstants(m.Model);
   SetOptionDefaults(m.Options);
   ReadConfig(m.Options, m.Folders.CfgFolder);
+  CheckAsteroidFilter(m.Folders.CfgFolder);
   SetIntegrationDefaults(m.Options, m.Run, platform::SecondsTimer());
   SetViewSpans(m.Constants, m.Options, m.Values.GfxRows);
   m.Run.TimeZone = m.Values.TimeZone;
@@ -100,9 +159,12 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.Integration.Site = &m.Site;
   m.Integration.Console = &m.Con;
   m.Integration.TextWidth = m.Values.TextWidth;
+  // The path-map program of the working folder, else the suite's own.
+  m.Integration.StartPathMap = [&m] { return StartPathMapProgram(m.Folders.DataPrefix); };
   // The event searches run inside the integration when their switches are on.
-  InstallEventSearches(m.Integration, std::make_shared<EventSearchState>(),
-                       [&m] { WarnTooManyBodies(m.Con); });
+  m.Searches = std::make_shared<EventSearchState>();
+  InstallEventSearches(m.Integration, m.Searches, [&m] { WarnTooManyBodies(m.Con); });
+  ShareStarTables(m);
   return true;
 }
 
@@ -142,6 +204,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.Options.SearchCloseApproach = m.Options.SearchConjunction = m.Options.SearchSkyEvents = 0;
 
   int32_t choice = 0;
+  int32_t library = 0;  // kChoiceAsteroidLibrary or kChoiceCometLibrary when chosen
   StartMenuState menu{c, m.Options, m.Bodies, m.Constants.TitleLines, m.Values.TextRows,
                       m.Values.StartWidth, m.Folders.HlpFolder};
   menu.AuInGm = m.Model.AuInGm;
@@ -149,6 +212,8 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
 
   m.BodyFileRun = 0;
   m.Bodies.FullNBody = 0;
+  m.CometLabel.clear();
+  m.Options.KeepAsteroidList = 0;
   m.Bodies.NoMoonModel = 0;
   for (auto& e : m.Bodies.ExcludeFlag) e = 0;
   m.Options.MinorBodyPerturb = 0;
@@ -162,13 +227,12 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     case kChoiceReloadStars:
       c.Color(14, 1);
       c.Cls();
-      AskStarMagnitude(c, 7.0);
+      LoadStars(m);
       return StartMenuOutcome::kBackToMenu;
     case kChoiceAsteroidLibrary:
     case kChoiceCometLibrary:
-      // The libraries are not part of this program yet; nothing is loaded.
-      ShowAndWait(m, "  This library is not available in this version.", "  Press a key to continue  ");
-      return StartMenuOutcome::kBackToMenu;
+      library = choice;
+      [[fallthrough]];
     case kChoiceMinorBodiesFile:
     case kChoiceFullNBodyFile:
       m.BodyFileRun = -1;
@@ -226,54 +290,27 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       c.WaitKey();
     }
   } else {
-    // A body-set file chosen by name.
     m.BodyFileShown = 0;
-    c.Color(14, 1);
-    c.Cls();
-    DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
-    ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
-    std::string file = SelectDataFile(c, 9, 23, ".", m.Bodies.FullNBody != 0,
-                                      m.Values.TextRows, m.Values.StartWidth);
-    m.BodyFileName = file;
-    if (file.size() < 2) return StartMenuOutcome::kBackToMenu;
-    FileTextReader r;
-    const bool opened = r.Open(ResolvePath(file));
-    const double epoch = opened ? static_cast<double>(r.ReadNumber()) : 0;
-    if (!opened) {
-      ShowAndWait(m, "  Body-set file " + file + " not found", "  Press a key to continue  ");
+    std::string file;
+    if (library == kChoiceAsteroidLibrary) {
+      // Asteroids of the library, converted to states at the library epoch.
+      std::string message;
+      if (!TakeLibraryAsteroids(m, message)) {
+        if (!message.empty()) ShowAndWait(m, "  " + message, "  Press a key to continue  ");
+        return StartMenuOutcome::kBackToMenu;
+      }
+      file = "DAT.TMP";
+      m.YearForRange = YearOfJulianDate(m.Run.LibraryEpoch + 2451545);
+    } else if (library == kChoiceCometLibrary) {
+      // One comet of the library, as a state at its own epoch.
+      if (!TakeLibraryComet(m)) return StartMenuOutcome::kBackToMenu;
+      file = "COMET.TMP";
+      FileTextReader r;
+      r.Open(file);
+      m.YearForRange = YearOfJulianDate(static_cast<double>(r.ReadNumber()));
+    } else if (!ChooseBodySetFile(m, file)) {
       return StartMenuOutcome::kBackToMenu;
     }
-    ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};
-    if (m.Bodies.FullNBody == 0) {
-      double e = epoch;
-      if (std::fabs(e) > 90000000) {
-        e -= std::copysign(90000000.0, e);
-        m.Options.MinorBodiesGeocentric = -1;
-      }
-      if (e < 0) {
-        ConvertResult cr = ConvertBodyFile(conv, 0, file);
-        if (!cr.Ok) {
-          ShowAndWait(m, "  " + cr.Message, "  Press a key to continue  ");
-          return StartMenuOutcome::kBackToMenu;
-        }
-        m.NearSun1 = cr.NearSun1;
-        m.NearSun2 = cr.NearSun2;
-      }
-      m.YearForRange = std::fabs(e) / 365.25 - 4712;
-    } else {
-      m.Run.FileStep = r.ReadNumber();
-      if (m.Run.FileStep < 0) {
-        m.Run.FileStep = -m.Run.FileStep;
-        ConvertResult cr = ConvertBodyFile(conv, -1, file);
-        if (!cr.Ok) {
-          ShowAndWait(m, "  " + cr.Message, "  Press a key to continue  ");
-          return StartMenuOutcome::kBackToMenu;
-        }
-        m.NearSun1 = cr.NearSun1;
-        m.NearSun2 = cr.NearSun2;
-      }
-    }
-    m.BodyFileShown = -1;
     // Model check: satellites use model 10; a year outside the files, model 2.
     int32_t newModel = m.PlanetaryModel;
     if (m.Options.MinorBodiesGeocentric != 0) newModel = 10;
@@ -376,6 +413,7 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   }
   m.Run.Step = m.Run.BaseStep;
   if (m.Options.CollisionTrapOn != 0) m.Options.AdaptiveStep = -1;
+  PrepareStarIndex(m);
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
     b.ShownFlag[i] = -1;
   m.Options.TimeUnit = 0;
@@ -393,10 +431,7 @@ int RunMainProgram(MainProgram& m) {
   title.PicturePath = ResolvePath(m.Folders.ImgFolder + "TRANS.BMP");
   m.Run.MsPerTick = TitleScreen(c, title);
 
-  // The star library's magnitude limit (no star library is loaded yet).
-  DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.StartWidth);
-  ShowBanner(c, m.Constants.TitleLines, 11, 2, 14, m.Values.StartWidth);
-  AskStarMagnitude(c, 7.0);
+  LoadStars(m);
 
   for (;;) {
     const StartMenuOutcome o = StartMenuPass(m);

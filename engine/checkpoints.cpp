@@ -130,8 +130,8 @@ bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t
   run.CheckpointCount += 1;
 
   // The binary file goes first: a checkpoint interrupted between the two
-  // renames then leaves a new binary beside the old text, whose states are
-  // replaced by the binary's on reading, never a text without its binary.
+  // renames leaves a new binary beside the old text (never a text without a
+  // binary), a pair that the body-set reader recognises and refuses.
   ReplaceFileAtomically("FINSTAT.BIN", CheckpointBinary(ctx, n, X, Y, Z, VX, VY, VZ));
   ReplaceFileAtomically("FINSTAT.QVF", CheckpointText(ctx, n, t, X, Y, Z, VX, VY, VZ));
 

@@ -3,7 +3,8 @@
 // the numbered copies "FINALkkk.QVF" and "EJECkkkk.QVF". All files live in
 // the working folder. Each state file is written whole under a temporary
 // name and renamed over the old one, so an interrupted checkpoint leaves the
-// previous complete file (or the new one), never a part of one.
+// previous complete file (or the new one), never a part of one; a binary
+// and a text of two different checkpoints are told apart by the reader.
 #pragma once
 
 #include <array>

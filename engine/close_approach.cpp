@@ -133,7 +133,7 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
   static const ObserverSite kNoSite{};
   IntegratorContext& ctx = r.Ctx;
   EventRecordInputs in{ctx.Options, ctx.Bodies, ctx.Run, ctx.Model,
-                       r.Held.Set ? r.Held.Angles : ctx.Frame, r.Site ? *r.Site : kNoSite};
+                       StepFrame(r), r.Site ? *r.Site : kNoSite};
   in.Stars = stars;
   in.InterpolationWarning = r.InterpolationWarning;
   in.PathWritten = &r.PathWritten;

@@ -70,13 +70,19 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   const int32_t dir = run.StepDirection;
   const double h = static_cast<double>(r.LastStep);
   const double degPerRad = static_cast<double>(DegPerRad);
-  const FrameAngles& fa = r.Held.Set ? r.Held.Angles : ctx.Frame;
+  // The custom point's states are in the frame of the search's equinox
+  // (StepFrame); the observer's place is computed in the held frame of date
+  // and turned into it.
+  const FrameAngles& held = r.Held.Set ? r.Held.Angles : ctx.Frame;
+  const FrameAngles& fa = StepFrame(r);
   const double ce = static_cast<double>(fa.CosObliq), se = static_cast<double>(fa.SinObliq);
   const double lightPerStep = ctx.Model.LightSpeed * h * dir;
   const bool longitude = o.LongitudeConjunction != 0;
   const bool angleModes = o.OppositionSearch != 0 || o.QuadratureSearch != 0 || o.ElongationSearch != 0;
   const double threshold = angleModes ? 1.01 : r.SearchSine;
-  const double limitDeg = std::asin(std::min(1.0, r.SearchSine)) * degPerRad;
+  // The angular limit L' itself (not through its sine, which folds the 90
+  // to 180 degrees of the opposition and elongation modes back below 90).
+  const double limitDeg = (r.FilterLimit + (o.MoonEvents != 0 ? 0.0018 : 0.0)) * degPerRad;
   static const ObserverSite kNoSite{};
   const ObserverSite& site = r.Site ? *r.Site : kNoSite;
 
@@ -85,15 +91,26 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     const int32_t zi = (rs.SortRank && static_cast<size_t>(s) < rs.SortRank->size())
                            ? (*rs.SortRank)[s]
                            : s;
-    return Vec3{(*rs.DirX)[s], (*rs.DirY)[s], (*rs.DirZ)[zi]};
+    Vec3 d{(*rs.DirX)[s], (*rs.DirY)[s], (*rs.DirZ)[zi]};
+    if (o.CustomPoint != 0 && o.Ecliptic != 0 && s == 0) {
+      // The custom point was typed in ecliptic coordinates: to the
+      // equatorial axes the bodies are in.
+      const double y = d[1], z = d[2];
+      d[1] = ce * y - se * z;
+      d[2] = se * y + ce * z;
+    }
+    return d;
   };
   // Observer on the Earth at the UT of step fraction tau (topocentric runs).
   auto observer = [&](double tau, Vec3& p, Vec3& v) {
     const double ut = static_cast<double>(r.StepStart - TdbMinusTt(r.StepStart)) - DeltaT(run, r.StepStart) +
                       h * dir * tau;
     double ux, uy, uz;
-    ObserverPosition(o, run, site, fa, ut, site.SiteHeight, p[0], p[1], p[2], v[0], v[1], v[2],
+    ObserverPosition(o, run, site, held, ut, site.SiteHeight, p[0], p[1], p[2], v[0], v[1], v[2],
                      ux, uy, uz);
+    v[2] = 0;
+    HeldToStepFrame(r, p);
+    HeldToStepFrame(r, v);
   };
 
   for (int64_t k = 0; k < sa.PairCount; ++k) {
@@ -155,13 +172,15 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
       if (o.Topocentric != 0) {
         Vec3 gv;
         observer(tau, gObs, gv);
-        for (int i = 0; i < 3; ++i) a[i] -= gObs[i];
-        da[0] -= gv[0];
-        da[1] -= gv[1];
+        for (int i = 0; i < 3; ++i) {
+          a[i] -= gObs[i];
+          da[i] -= gv[i];
+        }
         if (twoBodies) {
-          for (int i = 0; i < 3; ++i) b[i] -= gObs[i];
-          db[0] -= gv[0];
-          db[1] -= gv[1];
+          for (int i = 0; i < 3; ++i) {
+            b[i] -= gObs[i];
+            db[i] -= gv[i];
+          }
         }
       }
       if (o.LightTime != 0) {
@@ -190,12 +209,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
       }
     }
 
-    // Evaluation.
-    if (o.CustomPoint != 0 && o.Ecliptic != 0 && longitude) {
-      const double y = b[1], z = b[2];
-      b[1] = ce * y - se * z;
-      b[2] = se * y + ce * z;
-    }
+    // Evaluation (the custom point is already on equatorial axes).
     const double la = Norm(a), lb = Norm(b);
     const double sinTheta = Norm(Cross(b, a)) / (la * lb);
     const double ab = Dot(a, b);

@@ -123,35 +123,14 @@ void PrecessionAnglesOfDate(const ModelTables& model, Ext tau, int32_t lieske, E
   }
 }
 
-void EarthOrientation(const OptionFlags& opt, FrameAngles& frame, ModelTables& model,
-                      BodyTable& bodies, double t, int32_t oneTermNutation,
-                      int32_t fullNutation, int32_t modelNumber, int32_t count,
-                      int32_t allowIau1976) {
+void FrameAnglesOfDate(const OptionFlags& opt, const ModelTables& model, double t,
+                       int32_t oneTermNutation, int32_t fullNutation, int32_t allowIau1976,
+                       FrameAngles& frame) {
   Ext dPsi = 0, dEps = 0;
   const Ext tau = static_cast<Ext>(t) / 365250;
   const Ext Tc = 10 * tau;
   const int32_t lieske =
       (opt.PrecessionAlt != 0 && allowIau1976 != 0 && std::fabs(tau) < 2) ? -1 : 0;
-
-  // Time ranges of the model's corrections.
-  const bool longRange = modelNumber < 7;
-  const Ext L2 = longRange ? 10 : 5;
-  const Ext L3 = longRange ? 11.5L : 4;
-  const Ext U = longRange ? 2.5L : 0;
-  const Ext C = longRange ? 9 : 1;
-  const double a1 = static_cast<double>(std::clamp<Ext>(tau, -3.5L, U));
-  const double b3 = tau < -3.5L ? static_cast<double>(std::max<Ext>(tau + 3.5L, -L3)) : 0;
-  const double b4 =
-      tau > U ? static_cast<double>(std::min<Ext>(tau - U, longRange ? 10.5L : 1)) : 0;
-  const double a2 = static_cast<double>(std::clamp<Ext>(tau, -L2, C));
-
-  // Mean longitude of the Moon's ascending node.
-  const Ext omega =
-      (450160.398036L + Tc * (-6962890.5431L + Tc * (7.4722L + Tc * (0.007702L + Tc * -0.00005939L)))) *
-      ArcsecToRad;
-  const Ext sinOm = std::sin(omega), cosOm = std::cos(omega);
-
-  RefreshAttractionTerms(opt, model, bodies, tau, a2, L2, C, count);
 
   frame.SinObliqJ2000 = model.ObliquitySin;
   frame.CosObliqJ2000 = model.ObliquityCos;
@@ -166,33 +145,59 @@ void EarthOrientation(const OptionFlags& opt, FrameAngles& frame, ModelTables& m
     frame.CosEclIncl = 1;
     frame.SinEclNode = frame.SinEquinoxLon = std::sin(node);
     frame.CosEclNode = frame.CosEquinoxLon = std::cos(node);
-  } else {
-    const Ext dPsi1 = -17.2064L * ArcsecToRad * sinOm;
-    if (oneTermNutation != 0) {
-      dPsi = dPsi1;
-      dEps = 9.2052L * ArcsecToRad * cosOm;
-    }
-    if (fullNutation != 0) NutationSeries(t, dPsi, dEps);
-
-    Ext pA, piA, PiA, epsA;
-    PrecessionAnglesOfDate(model, tau, lieske, pA, piA, PiA, epsA);
-    const Ext eps = epsA + dEps;
-    const Ext lambda = PiA + pA + dPsi;
-    frame.SinObliq = std::sin(eps);
-    frame.CosObliq = std::cos(eps);
-    frame.SinEclIncl = std::sin(piA);
-    frame.CosEclIncl = std::cos(piA);
-    frame.SinEquinoxLon = std::sin(lambda);
-    frame.CosEquinoxLon = std::cos(lambda);
-    frame.SinEclNode = std::sin(PiA);
-    frame.CosEclNode = std::cos(PiA);
-    frame.EquationOfEquinoxes = static_cast<double>(frame.CosObliq * dPsi1);
-
-    // The Sun's pole into the equator and equinox of date (all five steps).
-    Ext x = frame.SunPole[0], y = frame.SunPole[1], z = frame.SunPole[2];
-    RotateVectorForward(frame, x, y, z, 0);
-    frame.SunPole = {x, y, z};
+    return;
   }
+  // Mean longitude of the Moon's ascending node.
+  const Ext omega =
+      (450160.398036L + Tc * (-6962890.5431L + Tc * (7.4722L + Tc * (0.007702L + Tc * -0.00005939L)))) *
+      ArcsecToRad;
+  const Ext sinOm = std::sin(omega), cosOm = std::cos(omega);
+  const Ext dPsi1 = -17.2064L * ArcsecToRad * sinOm;
+  if (oneTermNutation != 0) {
+    dPsi = dPsi1;
+    dEps = 9.2052L * ArcsecToRad * cosOm;
+  }
+  if (fullNutation != 0) NutationSeries(t, dPsi, dEps);
 
+  Ext pA, piA, PiA, epsA;
+  PrecessionAnglesOfDate(model, tau, lieske, pA, piA, PiA, epsA);
+  const Ext eps = epsA + dEps;
+  const Ext lambda = PiA + pA + dPsi;
+  frame.SinObliq = std::sin(eps);
+  frame.CosObliq = std::cos(eps);
+  frame.SinEclIncl = std::sin(piA);
+  frame.CosEclIncl = std::cos(piA);
+  frame.SinEquinoxLon = std::sin(lambda);
+  frame.CosEquinoxLon = std::cos(lambda);
+  frame.SinEclNode = std::sin(PiA);
+  frame.CosEclNode = std::cos(PiA);
+  frame.EquationOfEquinoxes = static_cast<double>(frame.CosObliq * dPsi1);
+
+  // The Sun's pole into the equator and equinox of date (all five steps).
+  Ext x = frame.SunPole[0], y = frame.SunPole[1], z = frame.SunPole[2];
+  RotateVectorForward(frame, x, y, z, 0);
+  frame.SunPole = {x, y, z};
+}
+
+void EarthOrientation(const OptionFlags& opt, FrameAngles& frame, ModelTables& model,
+                      BodyTable& bodies, double t, int32_t oneTermNutation,
+                      int32_t fullNutation, int32_t modelNumber, int32_t count,
+                      int32_t allowIau1976) {
+  const Ext tau = static_cast<Ext>(t) / 365250;
+
+  // Time ranges of the model's corrections.
+  const bool longRange = modelNumber < 7;
+  const Ext L2 = longRange ? 10 : 5;
+  const Ext L3 = longRange ? 11.5L : 4;
+  const Ext U = longRange ? 2.5L : 0;
+  const Ext C = longRange ? 9 : 1;
+  const double a1 = static_cast<double>(std::clamp<Ext>(tau, -3.5L, U));
+  const double b3 = tau < -3.5L ? static_cast<double>(std::max<Ext>(tau + 3.5L, -L3)) : 0;
+  const double b4 =
+      tau > U ? static_cast<double>(std::min<Ext>(tau - U, longRange ? 10.5L : 1)) : 0;
+  const double a2 = static_cast<double>(std::clamp<Ext>(tau, -L2, C));
+
+  RefreshAttractionTerms(opt, model, bodies, tau, a2, L2, C, count);
+  FrameAnglesOfDate(opt, model, t, oneTermNutation, fullNutation, allowIau1976, frame);
   UpdateModelConstants(opt, model, tau, longRange, a1, b3, b4);
 }

@@ -29,6 +29,13 @@ void EarthOrientation(const OptionFlags& opt, FrameAngles& frame, ModelTables& m
                       int32_t fullNutation, int32_t modelNumber, int32_t count,
                       int32_t allowIau1976);
 
+// The frame angles alone (every member of FrameAngles) for t days from
+// J2000.0, with the nutation and IAU 1976 switches of EarthOrientation; no
+// model value or attraction term is touched.
+void FrameAnglesOfDate(const OptionFlags& opt, const ModelTables& model, double t,
+                       int32_t oneTermNutation, int32_t fullNutation, int32_t allowIau1976,
+                       FrameAngles& frame);
+
 // The precession angles EarthOrientation uses for tau Julian millennia from
 // J2000.0, in radians: polynomials with the long-term corrections up to 30
 // millennia, the table up to 1000, fixed rates beyond.

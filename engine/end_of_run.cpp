@@ -5,6 +5,7 @@
 
 #include "common/file_names.h"
 #include "common/number_text.h"
+#include "platform/code_page.h"
 #include "platform/system_services.h"
 
 std::string CloseApproachList(const BodyTable& b, int32_t n,
@@ -32,7 +33,7 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
     if (got) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       ++row;
-      c.PrintAt(row, 1, line);
+      c.PrintAt(row, 1, platform::Utf8ToCp437(line));
     }
     if (row > textRows - 2 || k == lines || !got) {
       c.Color(12, 0);
@@ -49,14 +50,20 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
   c.Cls();
 }
 
-bool StartPathMapProgram() {
-  // Looked up in the working folder only, and run by path with no argument:
-  // nothing from outside the program decides what is started.
-  for (const char* name : {"QUILMAR4", "QUILMAR4.EXE"}) {
-    const std::string found = FindFileNoCase("", name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(found, ec)) continue;
-    return platform::RunProgram({"./" + found}) >= 0;
+bool StartPathMapProgram(const std::string& homeFolder) {
+  // Looked up by its own name in the working folder, then in the suite's
+  // home folder, and run by path with no argument: nothing from outside the
+  // program decides what is started.
+  std::vector<std::string> folders{""};
+  if (!homeFolder.empty()) folders.push_back(homeFolder);
+  for (const std::string& folder : folders) {
+    for (const char* name : {"QUILMAR4", "QUILMAR4.EXE"}) {
+      const std::string found = FindFileNoCase(folder, name);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(found, ec)) continue;
+      const std::string path = found.find('/') == std::string::npos ? "./" + found : found;
+      return platform::RunProgram({path}) >= 0;
+    }
   }
   return false;
 }

@@ -16,14 +16,16 @@
 std::string CloseApproachList(const BodyTable& b, int32_t n,
                               const std::vector<int32_t>& eventBodyFlag);
 
-// Shows the first `lines` lines of file on the console, TextRows - 2 lines a
-// page, each page closed by the continue prompt; Esc or the file's end ends
+// Shows the first `lines` lines of file (UTF-8 text, shown in the console's
+// code page) on the console, TextRows - 2 lines a page, each page closed by the continue prompt; Esc or the file's end ends
 // the display.
 void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows);
 
-// Starts the path-map program from the working folder and waits for it.
-// Returns false when it is not there or could not be started.
-bool StartPathMapProgram();
+// Starts the path-map program and waits for it: the one in the working
+// folder, else the one in homeFolder (the suite's home, "" for none). It runs
+// in the working folder, where the path files are. Returns false when it is
+// in neither place or could not be started.
+bool StartPathMapProgram(const std::string& homeFolder = "");
 
 // The path-map offer: asks "Display Paths (Y or N) ?  " and, on Y, runs
 // startProgram (StartPathMapProgram when empty). Returns true when the

@@ -62,13 +62,15 @@ void SearchExtrema(IntegrationRun& r) {
   const int32_t O = bt.CentreBody;
   const int32_t dir = run.StepDirection;
   const double h = static_cast<double>(r.LastStep);
-  const FrameAngles& fa = r.Held.Set ? r.Held.Angles : ctx.Frame;
+  // The states are in the frame of the search's equinox; the observer's
+  // place is computed in the held frame of date and turned into it.
+  const FrameAngles& held = r.Held.Set ? r.Held.Angles : ctx.Frame;
+  const FrameAngles& fa = StepFrame(r);
   const double c = static_cast<double>(fa.CosObliq), sn = static_cast<double>(fa.SinObliq);
   const double lightPerStep = ctx.Model.LightSpeed * h * dir;
   const std::array<double, 4> plane = ctx.Frame.MeanPlaneOrientation;
   static const ObserverSite kNoSite{};
   const ObserverSite& site = r.Site ? *r.Site : kNoSite;
-  const bool zero = o.SearchZero != 0;
 
   const int32_t from = o.SearchFirstBody >= 0 ? o.SearchFirstBody : 0;
   const int32_t to = o.SearchFirstBody >= 0 ? o.SearchFirstBody : r.N;
@@ -82,8 +84,18 @@ void SearchExtrema(IntegrationRun& r) {
     Turn(o, c, sn, plane, x0, v0);
     Turn(o, c, sn, plane, x1, v1);
     const double f0 = ExtremumFunction(o, x0, v0), f1 = ExtremumFunction(o, x1, v1);
-    if (!(zero ? f0 * f1 <= 0 : f0 * f1 < 0)) continue;
-    const int s = f0 > 0 ? 1 : (f0 < 0 ? -1 : 0);
+    // A change of sign inside the step, or a root exactly at its end. A root
+    // exactly at its start belongs to the step before (so that an event on
+    // a step boundary is written once), except at the start of the run. A
+    // function that is zero at both ends has no root to refine.
+    int s;
+    if (f0 * f1 < 0 || (f1 == 0 && f0 != 0)) {
+      s = f0 > 0 ? 1 : -1;
+    } else if (f0 == 0 && f1 != 0 && r.SearchSteps == 1) {
+      s = f1 > 0 ? -1 : 1;
+    } else {
+      continue;
+    }
 
     double ta = 0, fa0 = f0, tb = 1, fb = f1, tau = 0, prev = 8;
     double lt = o.LightTime != 0 ? dist0 / lightPerStep : 0;
@@ -100,10 +112,15 @@ void SearchExtrema(IntegrationRun& r) {
         const double ut = static_cast<double>(r.StepStart - TdbMinusTt(r.StepStart)) -
                           DeltaT(run, r.StepStart) + h * dir * tau;
         double px, py, pz, ovx, ovy, ovz, ux, uy, uz;
-        ObserverPosition(o, run, site, fa, ut, site.SiteHeight, px, py, pz, ovx, ovy, ovz, ux,
+        ObserverPosition(o, run, site, held, ut, site.SiteHeight, px, py, pz, ovx, ovy, ovz, ux,
                          uy, uz);
-        pb[0] -= px; pb[1] -= py; pb[2] -= pz;
-        vb[0] -= ovx; vb[1] -= ovy;
+        Vec3 g{px, py, pz}, gv{ovx, ovy, 0};
+        HeldToStepFrame(r, g);
+        HeldToStepFrame(r, gv);
+        for (int k = 0; k < 3; ++k) {
+          pb[k] -= g[k];
+          vb[k] -= gv[k];
+        }
       }
       x = Minus(pb, po);
       v = Minus(vb, vo);
@@ -130,6 +147,7 @@ void SearchExtrema(IntegrationRun& r) {
         break;
       }
     }
+    if (!std::isfinite(tau)) continue;
     // The time as it is labelled: TT, or UT.
     double T = static_cast<double>(r.StepStart + r.LastStep * dir * tau - TdbMinusTt(r.StepStart)) + 0.5;
     if (o.TimeScaleFlag != 0 || o.Topocentric != 0)

@@ -44,10 +44,12 @@ GroundSpot FindSpot(const FindSpotInputs& in, double ut, int32_t A, int32_t B,
   const double dN = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
   const double dF = std::sqrt(F[0] * F[0] + F[1] * F[1] + F[2] * F[2]);
 
-  // The line N + s u on the flattened Earth, on the side facing the bodies.
-  const double alpha = 1 + kEccSq * u[2] * u[2];
-  const double beta = N[0] * u[0] + N[1] * u[1] + N[2] * u[2] * (1 + kEccSq);
-  const double gamma = dN * dN - R * R + kEccSq * N[2] * N[2];
+  // The line N + s u on the flattened Earth x^2 + y^2 + k z^2 = R^2 with
+  // k = 1 / (1 - e^2), on the side facing the bodies.
+  const double k1 = kEccSq / (1 - kEccSq);  // k - 1
+  const double alpha = 1 + k1 * u[2] * u[2];
+  const double beta = N[0] * u[0] + N[1] * u[1] + N[2] * u[2] * (1 + k1);
+  const double gamma = dN * dN - R * R + k1 * N[2] * N[2];
   const double delta = beta * beta - gamma * alpha;
   if (delta < 0) {
     g.AxisOnEarth = false;
@@ -64,7 +66,7 @@ GroundSpot FindSpot(const FindSpotInputs& in, double ut, int32_t A, int32_t B,
   const double rho = std::sqrt(P[0] * P[0] + P[1] * P[1]);
   const double pLen = std::sqrt(rho * rho + P[2] * P[2]);
   const double phiC = ArcSin(P[2] / pLen);
-  const double phi = std::atan((1 + kEccSq) * std::tan(phiC));
+  const double phi = std::atan((1 + k1) * std::tan(phiC));  // geodetic
   // At a pole the right ascension has no meaning: 0 is taken.
   const double alphaP = rho > 0 ? ArcCos(P[0] / rho) * (P[1] < 0 ? -1 : 1) : 0;
   const double G = SiderealTime(ut - 0.5, 0) + in.EquationOfEquinoxes;
@@ -110,12 +112,21 @@ GroundSpot FindSpot(const FindSpotInputs& in, double ut, int32_t A, int32_t B,
   return g;
 }
 
+bool InsideGeoWindow(double siteLat, double siteLon, double latDeg, double lonDeg,
+                     double window) {
+  const double degPerRad = static_cast<double>(DegPerRad);
+  const double dLon = std::fabs(std::remainder(degPerRad * siteLon - lonDeg, 360.0));
+  return std::fabs(degPerRad * siteLat - latDeg) <= window &&
+         std::cos(siteLat) * dLon <= window;
+}
+
 std::string SolarPathFileName(int32_t counter) {
   return "SuMo" + FormatPicture(counter, "00090") + ".OCC";
 }
 
 #include <fstream>
 
+#include "common/file_names.h"
 #include "common/free_format.h"
 #include "common/rounding.h"
 #include "engine/close_approach.h"
@@ -151,7 +162,10 @@ std::string PathFileName(const BodyTable& b, int32_t A, int32_t B, bool star, in
     const std::string nameB = b.BodyName[B];
     part2 = Trim(NumericValue(nameB) == 0 ? Chars(nameB, 1, 4) : Chars(nameB, 5, 5));
   }
-  return part1 + part2 + ".OCC";
+  // The names come from data: each part is made safe, so that the file is
+  // always written in the working folder.
+  const std::string stem = SafeNamePart(part1 + part2);
+  return (stem.empty() ? "_" : stem) + ".OCC";
 }
 
 void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent& ev) {
@@ -226,9 +240,8 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
     const GroundSpot g = FindSpot(in, UTj, first1, second1, a, b, rFirst, rSecond);
     if (!g.AxisOnEarth) continue;
     if (o.Topocentric != 0) {
-      const double siteLat = degPerRad * site.SiteLatitude, siteLon = degPerRad * site.SiteLongitude;
-      if (std::fabs(siteLat - g.Latitude) > o.GeoWindow ||
-          std::cos(site.SiteLatitude) * std::fabs(siteLon - g.Longitude) > o.GeoWindow)
+      if (!InsideGeoWindow(site.SiteLatitude, site.SiteLongitude, g.Latitude, g.Longitude,
+                           o.GeoWindow))
         continue;
       const double G = SiderealTime(UTj - 0.5, 0) + in.EquationOfEquinoxes;
       const double hSun = g.Longitude / degPerRad + G - ev.SunRA;
@@ -244,8 +257,7 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
     std::string dateText, timeText, shortText;
     JulianToCalendar(o, site, UTj, year, month, day, hour, minute, second, dateText, timeText,
                      thousandths, shortText);
-    r.PathWritten = -1;
-    if (first) {
+    if (fileName.empty()) {  // named once, at the event's first kept point
       if (o.MoonSunEvents != 0) {
         state.SolarPathCounter += 1;
         if (state.SolarPathCounter > 9999) state.SolarPathCounter -= 1000;
@@ -270,6 +282,9 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
       << FormatUsing(" ##.#", g.Altitude) << FormatUsing(" #####.#", g.Wmin)
       << FormatUsing(" #####.#", g.HWmin) << FormatUsing(" #####.#", g.HWmax)
       << FormatUsing(" #####.#", g.HWerr) << '\n';
+    f.close();
+    // Only a point that reached its file makes the path map worth offering.
+    if (f) r.PathWritten = -1;
   }
   if (o.Topocentric != 0 && selected) {
     std::ofstream sel("SELOCC.DAT", std::ios::app | std::ios::binary);

@@ -39,6 +39,12 @@ GroundSpot FindSpot(const FindSpotInputs& in, double ut, int32_t A, int32_t B,
                     const std::array<double, 3>& N, const std::array<double, 3>& F, double RN,
                     double RF);
 
+// True when a ground point (latDeg, lonDeg, degrees) lies inside the
+// geographic window of `window` degrees around the site (siteLat, siteLon,
+// radians): within the window in latitude, and in longitude (measured the
+// short way round, scaled by the cosine of the site's latitude).
+bool InsideGeoWindow(double siteLat, double siteLon, double latDeg, double lonDeg, double window);
+
 // Name of the path file of a solar-eclipse event: "SuMo" + the counter in
 // the picture "00090" ("9" a literal) + ".OCC", e.g. 1 gives "SuMo00091.OCC".
 std::string SolarPathFileName(int32_t counter);

@@ -5,8 +5,10 @@
 
 #include "engine/barycentre.h"
 #include "engine/collisions.h"
+#include "engine/earth_orientation.h"
 #include "engine/end_of_run.h"
 #include "engine/math_constants.h"
+#include "engine/rotations.h"
 #include "engine/run_start_files.h"
 #include "platform/system_services.h"
 
@@ -39,6 +41,19 @@ int64_t PairCapacityFor(int32_t n, bool skyEvents, int32_t capacity, int32_t sta
                                : std::llround(static_cast<double>(b) / 40)) +
                     1;
   return std::min<int64_t>(b * k + 100, 120000000);
+}
+
+const FrameAngles& StepFrame(const IntegrationRun& r) {
+  if (r.SearchFrameSet) return r.SearchFrame;
+  return r.Held.Set ? r.Held.Angles : r.Ctx.Frame;
+}
+
+void HeldToStepFrame(const IntegrationRun& r, std::array<double, 3>& v) {
+  if (!r.SearchFrameSet || !r.Held.Set) return;
+  Ext x = v[0], y = v[1], z = v[2];
+  RotateVectorBack(r.Held.Angles, x, y, z);
+  RotateVectorForward(r.SearchFrame, x, y, z, 0);
+  v = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)};
 }
 
 namespace {
@@ -113,6 +128,7 @@ void SearchBlock(IntegrationRun& r, int32_t n) {
   const int32_t last = o.OriginAsBody != 0 ? n + 1 : n;
 
   s.ClearPairs();
+  r.SearchSteps += 1;
   for (int32_t i = 0; i <= last; ++i) {
     s.AfterX[i] = static_cast<float>(r.X[i]);
     s.AfterY[i] = static_cast<float>(r.Y[i]);
@@ -151,11 +167,32 @@ void SearchBlock(IntegrationRun& r, int32_t n) {
     s.EndVZ[i] = r.VZ[i] * scale;
   }
 
-  // The refinements work on barycentric copies of bodies held relative to the Earth.
   const std::vector<std::vector<Ext>*> working = {
       &d.SaveX, &d.SaveY, &d.SaveZ, &d.SaveVX, &d.SaveVY, &d.SaveVZ,
       &s.EndX,  &s.EndY,  &s.EndZ,  &s.EndVX,  &s.EndVY,  &s.EndVZ,
       &d.StartAccX, &d.StartAccY, &d.StartAccZ, &d.EndAccX, &d.EndAccY, &d.EndAccZ};
+  // The extremum and custom-point searches work in the frame of the output:
+  // the states go back to the base frame and into the frame of the search's
+  // equinox (J2000 without precession, the fixed equinox, or the date).
+  r.SearchFrameSet = false;
+  if ((o.SearchExtremum != 0 || o.CustomPoint != 0) && o.SkipRotations == 0 && r.Held.Set) {
+    const double stepEnd = static_cast<double>(r.StepStart + r.LastStep * ctx.Run.StepDirection);
+    const double equinox = o.Precession == 0 ? 0.0 : (r.RefYear != 0 ? r.RefEquinoxJD : stepEnd);
+    FrameAnglesOfDate(o, ctx.Model, equinox, 0, o.Precession != 0 ? o.Nutation : 0, -1,
+                      r.SearchFrame);
+    r.SearchFrameSet = true;
+    for (int32_t i = 0; i <= last; ++i) {
+      for (size_t v = 0; v < working.size(); v += 3) {
+        Ext& x = (*working[v])[i];
+        Ext& y = (*working[v + 1])[i];
+        Ext& z = (*working[v + 2])[i];
+        RotateVectorBack(r.Held.Angles, x, y, z);
+        RotateVectorForward(r.SearchFrame, x, y, z, 0);
+      }
+    }
+  }
+
+  // The refinements work on barycentric copies of bodies held relative to the Earth.
   for (int32_t i = 0; i <= n; ++i)
     if (geocentric(i)) ShiftByEarth(working, i, earth);
 
@@ -289,9 +326,13 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.Driver.Resize(n + 2);
   r.Checkpoint.EjectionCopies = 0;
   r.EventCount = 0;
+  r.SearchSteps = 0;
   r.Search = SearchArrays{};
   r.RemoveFlag.assign(bound, 0);
   r.AnyRemoved = 0;
+  r.SearchFrameSet = false;
+  r.RefEquinoxJD = refEquinoxJD;
+  r.RefYear = refYear;
   r.TimeLabel = (o.Topocentric != 0 || o.TimeScaleFlag != 0) ? " UT" : " TT";
 
   const bool searching = jump && AnySearch(o);

@@ -76,6 +76,13 @@ struct IntegrationRun {
   HeldFrame Held;
   CheckpointState Checkpoint;
 
+  // The frame the states of the step just taken are in for the searches:
+  // the held frame, or, for the extremum and custom-point searches, the
+  // frame of the search's equinox (SearchFrameSet).
+  FrameAngles SearchFrame;
+  bool SearchFrameSet = false;
+  double RefEquinoxJD = 0, RefYear = 0;  // the equinox arguments of the call
+
   // Values of the current call.
   StepDriverState Driver;
   SearchArrays Search;
@@ -85,6 +92,7 @@ struct IntegrationRun {
   std::vector<int32_t> RemoveFlag;
   int32_t AnyRemoved = 0;
   int64_t EventCount = 0;
+  int64_t SearchSteps = 0;  // search blocks run in this call (1 in the first)
   int32_t PathWritten = 0, FirstSearchStep = 0, InterpolationWarning = 0, PathFileCounter = 0;
   double InterpolationErrorSum = 0;  // remainder estimates of the current refinement iteration
   double CloseApproachLimit = 0;  // Gm
@@ -101,6 +109,13 @@ struct IntegrationRun {
 
   IntegrationRun(IntegratorContext& ctx, StepWork& work) : Ctx(ctx), Work(work) {}
 };
+
+// The frame angles the step's states are in (see SearchFrame).
+const FrameAngles& StepFrame(const IntegrationRun& r);
+
+// A vector computed in the held frame (the observer's place and motion)
+// turned into the step frame.
+void HeldToStepFrame(const IntegrationRun& r, std::array<double, 3>& v);
 
 // The number of candidate pairs the lists may hold for last body n: with
 // k = (n+2)/4 + 1 (below 21800 bodies) or (n+2)/40 + 1, (n+2) k + 100, at

@@ -83,8 +83,10 @@ constexpr std::array<NutationTerm, 63> kTerms{{
 
 }  // namespace
 
-void NutationSeries(double t, Ext& dPsi, Ext& dEps) {
-  const Ext T = static_cast<Ext>(t) / 36525;
+void NutationSeries(double t, Ext& dPsi, Ext& dEps) { NutationSeriesExt(t, dPsi, dEps); }
+
+void NutationSeriesExt(Ext t, Ext& dPsi, Ext& dEps) {
+  const Ext T = t / 36525;
   const Ext T2 = T * T, T3 = T2 * T;
   const Ext deg = Pi / 180;
   // Fundamental arguments in degrees, used without reduction to one turn.

@@ -343,7 +343,7 @@ void PrepareSkyZones(const OptionFlags& o, const BodyTable& bt, int32_t n, int32
     if (first >= 0) return i == first;
     if (!moonModel) return true;
     if (o.MoonEvents != 0) return i == moon;
-    return i != moon && i <= n - 2;
+    return i != moon;
   };
   for (int32_t i = 0; i <= n; ++i) {
     if (i == O) {
@@ -370,14 +370,19 @@ void PrepareSkyZones(const OptionFlags& o, const BodyTable& bt, int32_t n, int32
     w.U[moon] = w.V[moon] = w.W[moon] = 8;
     w.dU[moon] = w.dV[moon] = w.dW[moon] = 0;
   }
+  // The parked bodies (W = 8) sort to the end: the sorted positions before
+  // them hold every body that can meet a star.
+  int32_t lastPosition = n;
   if (o.MoonEvents == 0 && first < 0) {
     SortWithTag(w.W, n, w.Tag);
+    if (O >= 0 && O <= n) --lastPosition;
+    if (moonModel && moon <= n && moon != O) --lastPosition;
   } else {
     w.Tag.resize(size);
     std::iota(w.Tag.begin(), w.Tag.end(), 0);
   }
 
-  for (int32_t p = 0; p <= n; ++p) {
+  for (int32_t p = 0; p <= lastPosition; ++p) {
     const int32_t b = w.Tag[p];
     if (!considered(b) || !InRange(o, b, b)) continue;
     const float Wb = w.W[b], dWb = w.dW[b];

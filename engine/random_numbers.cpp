@@ -42,7 +42,11 @@ void SeedRandom(RandomState& st, int64_t prev, int64_t curr) {
   st.RandY = st.RandOut;
 }
 
-double UniformRandom(RandomState& st, int32_t& flag) {
+namespace {
+
+// Advances the shuffled sequence (seeding it first when asked or needed) and
+// returns the value handed out, 0 .. 2^31 - 2.
+int32_t NextShuffled(RandomState& st, int32_t flag) {
   if (flag < 0 || st.RandSeeded == 0) {
     // The platform generator serves only to spread the clock into a seed.
     std::minstd_rand platform(static_cast<uint32_t>(SecondsSinceMidnight()));
@@ -55,8 +59,20 @@ double UniformRandom(RandomState& st, int32_t& flag) {
   st.RandY = st.RandShuffle[j];
   Step(st);
   st.RandShuffle[j] = st.RandOut;
-  return static_cast<double>(st.RandY) / kRandModulus;
+  return st.RandY;
 }
+
+}  // namespace
+
+double UniformRandom(RandomState& st, int32_t& flag) {
+  return static_cast<double>(NextShuffled(st, flag)) / kRandModulus;
+}
+
+long double UniformRandomExt(RandomState& st, int32_t& flag) {
+  return static_cast<long double>(NextShuffled(st, flag)) / kRandModulus;
+}
+
+long double UniformRandomExt(int32_t& flag) { return UniformRandomExt(ProcessRandomState(), flag); }
 
 double UniformRandom(int32_t& flag) { return UniformRandom(ProcessRandomState(), flag); }
 
@@ -79,6 +95,28 @@ double GaussianRandom(RandomState& st, double& sigma) {
 }
 
 double GaussianRandom(double& sigma) { return GaussianRandom(ProcessRandomState(), sigma); }
+
+long double GaussianRandomExt(RandomState& st, long double& sigma) {
+  if (st.GaussCachedExt == 0) {
+    int32_t keep = 0;
+    long double v1, v2, s;
+    do {
+      v1 = 2 * UniformRandomExt(st, keep) - 1;
+      v2 = 2 * UniformRandomExt(st, keep) - 1;
+      s = v1 * v1 + v2 * v2;
+    } while (!(s > 0 && s < 1));
+    const long double factor = std::sqrt(-2 * std::log(s) / s);
+    st.GaussSecondExt = factor * v1;
+    st.GaussCachedExt = -1;
+    return v2 * sigma * factor;
+  }
+  st.GaussCachedExt = 0;
+  return st.GaussSecondExt * sigma;
+}
+
+long double GaussianRandomExt(long double& sigma) {
+  return GaussianRandomExt(ProcessRandomState(), sigma);
+}
 
 double CpuTicks() {
   _mm_lfence();

@@ -17,6 +17,9 @@ struct RandomState {
   std::array<int32_t, 100> RandShuffle{};  // slots 1..97 used
   int32_t GaussCached = 0;             // -1 while a second deviate is kept
   double GaussV1 = 0, GaussV2 = 0, GaussS = 0, GaussFactor = 0, GaussSecond = 0;
+  // The 80-bit normal generator's kept second deviate (its own pairs).
+  int32_t GaussCachedExt = 0;
+  long double GaussSecondExt = 0;
 };
 
 RandomState& ProcessRandomState();
@@ -38,6 +41,13 @@ double UniformRandom(int32_t& flag);
 // each pair serves two calls, the second scaled by its own call's sigma).
 double GaussianRandom(RandomState& st, double& sigma);
 double GaussianRandom(double& sigma);
+
+// The orbit-fit program's 80-bit forms: the same sequence, the uniform
+// deviate divided in 80 bits and the polar method carried out in 80 bits.
+long double UniformRandomExt(RandomState& st, int32_t& flag);
+long double UniformRandomExt(int32_t& flag);
+long double GaussianRandomExt(RandomState& st, long double& sigma);
+long double GaussianRandomExt(long double& sigma);
 
 // The processor's time-stamp counter, read after a serialising fence.
 double CpuTicks();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/gravity_factors.h"
+
 double ProcessorMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 int RejectionExponent(double error, double upper) {
@@ -32,13 +34,8 @@ void StartStepDriver(StepDriverState& driver, const RunState& run) {
 void PrepareGravityFactors(IntegratorContext& ctx, int32_t n, Ext* VX, Ext* VY, Ext* VZ) {
   RunState& run = ctx.Run;
   BodyTable& b = ctx.Bodies;
-  run.StepSqG = run.Step * ctx.Model.GravConstant * run.Step;
-  for (int32_t i = 0; i <= n; ++i) {
-    b.GravityFactor[i] = run.StepSqG * b.BodyMass[i];
-    VX[i] = run.Step * VX[i] / run.PreviousStep;
-    VY[i] = run.Step * VY[i] / run.PreviousStep;
-    VZ[i] = run.Step * VZ[i] / run.PreviousStep;
-  }
+  ScaleGravityFactors(n, run.Step, run.PreviousStep, ctx.Model.GravConstant, b.BodyMass.data(),
+                      run.StepSqG, b.GravityFactor.data(), VX, VY, VZ);
 }
 
 Ext AvoidMoonGap(const IntegratorContext& ctx, int32_t n, Ext step) {

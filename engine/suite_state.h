@@ -124,7 +124,9 @@ struct OptionFlags {
           FarthestDistance = 0, MoonEvents = 0, MoonSunEvents = 0, CustomPoint = 0,
           SingleStar = 0, SingleStarIndex = 0, OriginAsBody = 0, SearchFirstBody = 0,
           SearchSecondBody = 0;
+  int32_t SearchChosen = 0;  // -1: a search type was chosen; the next jump runs whole steps
   int32_t StarsShown = 0, ContinuousMotion = 0;
+  int32_t ConstBound = 0;  // -1: the constellation boundaries are shown
 
   // Text option menu: the reference plane and the display switches it sets
   // or clears for the listings and the graphic window.
@@ -133,7 +135,8 @@ struct OptionFlags {
   int32_t HidePlanets = 0;         // -1: some body is hidden from the listing
   int32_t CentreIsBarycentre = 0;  // -1: the fixed-point centre is the origin
   int32_t DeltaTAutoOn = 0;        // 1: Delta T switched to automatic by the T key
-  int32_t StarsRefresh = 0, ResetViewAxis = 0, PickedBodyView = 0, GridMode = 0,
+  // ResetViewAxis starts on, so that the first graphic frame takes the default view axis.
+  int32_t StarsRefresh = 0, ResetViewAxis = -1, PickedBodyView = 0, GridMode = 0,
           GridLabels = 0, DirectionalView = 0, KeepAsteroidList = 0, CometAdded = 0;
 
   // Event searches: the body-number range that a pair must touch.

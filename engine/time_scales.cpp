@@ -8,80 +8,89 @@
 namespace {
 
 // Delta T in seconds of the automatic mode for the decimal year y; the row
-// of the cubic fit from 2005 on ends at cubicEnd.
-double DeltaTSeconds(Ext y, double cubicEnd) {
+// of the cubic fit from 2005 on ends at cubicEnd. 80-bit; the main program
+// rounds the value to 64 bits.
+Ext DeltaTSecondsExt(Ext y, double cubicEnd) {
   const double Y = std::nearbyint(static_cast<double>(y));
   Ext u;
   if (Y < -500) {
     u = (y - 1820) / 100;
-    return static_cast<double>(-20 + 32 * u * u);
+    return static_cast<Ext>(-20 + 32 * u * u);
   }
   if (Y < 500) {
     u = y / 100;
-    return static_cast<double>(
+    return static_cast<Ext>(
         10583.6L + u * (-1014.41L + u * (33.78311L + u * (-5.952053L + u * (-0.1798452L + u * (0.022174192L + u * 0.0090316521L))))));
   }
   if (Y < 1600) {
     u = (y - 1000) / 100;
-    return static_cast<double>(
+    return static_cast<Ext>(
         1574.2L + u * (-556.01L + u * (71.23472L + u * (0.319781L + u * (-0.8503463L + u * (-0.005050998L + u * 0.0083572073L))))));
   }
   if (Y < 1700) {
     u = y - 1600;
-    return static_cast<double>(120 + u * (-0.9808L + u * (-0.01532L + u / 7129)));
+    return static_cast<Ext>(120 + u * (-0.9808L + u * (-0.01532L + u / 7129)));
   }
   if (Y < 1800) {
     u = y - 1700;
-    return static_cast<double>(8.83L + u * (0.1603L + u * (-0.0059285L + u * (0.00013336L - u / 1174000))));
+    return static_cast<Ext>(8.83L + u * (0.1603L + u * (-0.0059285L + u * (0.00013336L - u / 1174000))));
   }
   if (Y < 1860) {
     u = y - 1800;
-    return static_cast<double>(
+    return static_cast<Ext>(
         13.72L + u * (-0.332447L + u * (0.0068612L + u * (0.0041116L + u * (-0.00037436L + u * (0.0000121272L + u * (-0.0000001699L + u * 0.000000000875L)))))));
   }
   if (Y < 1900) {
     u = y - 1860;
-    return static_cast<double>(static_cast<Ext>(7.62f) +
+    return static_cast<Ext>(static_cast<Ext>(7.62f) +
                                u * (0.5737L + u * (-0.251754L + u * (0.01680668L + u * (-0.0004473624L + u / 233174)))));
   }
   if (Y < 1920) {
     u = y - 1900;
-    return static_cast<double>(-2.79L + u * (1.494119L + u * (-0.0598939L + u * (0.0061966L - 0.000197L * u))));
+    return static_cast<Ext>(-2.79L + u * (1.494119L + u * (-0.0598939L + u * (0.0061966L - 0.000197L * u))));
   }
   if (Y < 1941) {
     u = y - 1920;
-    return static_cast<double>(21.2L + u * (0.84493L + u * (-0.0761L + 0.0020936L * u)));
+    return static_cast<Ext>(21.2L + u * (0.84493L + u * (-0.0761L + 0.0020936L * u)));
   }
   if (Y < 1961) {
     u = y - 1950;
-    return static_cast<double>(29.07L + u * (0.407L + u * (-0.00429185L + u / 2547)));
+    return static_cast<Ext>(29.07L + u * (0.407L + u * (-0.00429185L + u / 2547)));
   }
   if (Y < 1986) {
     u = y - 1975;
-    return static_cast<double>(45.45L + u * (1.067L + u * (-0.0038462L - u / 718)));
+    return static_cast<Ext>(45.45L + u * (1.067L + u * (-0.0038462L - u / 718)));
   }
   if (Y < 2005) {
     u = y - 2000;
-    return static_cast<double>(
+    return static_cast<Ext>(
         63.8303L + u * (0.329225L + u * (-0.0522713L + u * (0.0027282L + u * (0.000432392L + u * (-0.00001419196L - 0.00000144749L * u))))));
   }
   if (Y < cubicEnd) {
     u = y - 2000;
-    return static_cast<double>(73.897L + u * (-1.89L + u * (0.14084L - 0.00283L * u)));
+    return static_cast<Ext>(73.897L + u * (-1.89L + u * (0.14084L - 0.00283L * u)));
   }
   if (Y < 2050) {
     u = y - 2000;
-    return static_cast<double>(61.42L + u * (0.32217L + 0.005589L * u));
+    return static_cast<Ext>(61.42L + u * (0.32217L + 0.005589L * u));
   }
   u = (y - 1820) / 100;
-  if (Y < 2150) return static_cast<double>(-20 + 32 * u * u - 0.5628L * (2150 - y));
-  return static_cast<double>(-20 + 32 * u * u);
+  if (Y < 2150) return static_cast<Ext>(-20 + 32 * u * u - 0.5628L * (2150 - y));
+  return static_cast<Ext>(-20 + 32 * u * u);
 }
+
+double DeltaTSeconds(Ext y, double cubicEnd) { return static_cast<double>(DeltaTSecondsExt(y, cubicEnd)); }
 
 constexpr Ext kSingle122 = static_cast<Ext>(122.1f);
 
-// Steps 2-4 of the inverse calendar algorithm: integer day number Z and
-// day fraction F to year, month and day with fraction.
+std::string Format(const char* fmt, int a, int b, int c = 0) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, fmt, a, b, c);
+  return buf;
+}
+
+}  // namespace
+
 void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day) {
   Ext A = Z;
   if (Z > 2299160) {
@@ -96,14 +105,6 @@ void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day) 
   month = static_cast<int32_t>(E < 14 ? E - 1 : E - 13);
   year = static_cast<int32_t>(month > 2 ? C - 4716 : C - 4715);
 }
-
-std::string Format(const char* fmt, int a, int b, int c = 0) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, fmt, a, b, c);
-  return buf;
-}
-
-}  // namespace
 
 double DeltaT(const RunState& run, Ext T) {
   if (run.DeltaTMode == 2) return run.DeltaTCoefA / 86400;
@@ -127,7 +128,7 @@ Ext TdbMinusTt(Ext T) {
   return seconds / 86400;
 }
 
-double DeltaTOrbitFit(Ext T) { return DeltaTSeconds(2000 + T / 365.25L, 2020) / 86400; }
+Ext DeltaTOrbitFit(Ext T) { return DeltaTSecondsExt(2000 + T / 365.25L, 2020) / 86400; }
 
 namespace {
 

@@ -22,9 +22,14 @@ double DeltaT(const RunState& run, Ext T);
 // term, its harmonic and the terms of Jupiter and Saturn; within 0.02 ms of
 // the full series for 1600 to 2200).
 Ext TdbMinusTt(Ext T);
-// The orbit-fit program's automatic Delta T: the decimal year kept at 80
-// bits and the cubic row of 2005-2015 extended to 2020.
-double DeltaTOrbitFit(Ext T);
+// The orbit-fit program's automatic Delta T (80-bit result): the decimal year
+// kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
+Ext DeltaTOrbitFit(Ext T);
+
+// Calendar date of the integer day number Z (a Julian Day at noon) plus the
+// day fraction F: year, month and the day with its fraction (Meeus's
+// algorithm; Gregorian when Z is above 2299160, Julian before).
+void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day);
 
 // Days from J2000.0 of the calendar date year, month, day (day with
 // fraction). A month or day of 0 is replaced by 1 in the caller's variable.

@@ -140,6 +140,9 @@ void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height) {
     platform::DrawFrom(width - 28, y);
     platform::DrawTextRow(label, 0);
   }
+  // The dashed pen is the graticule's alone: the outlines drawn after it
+  // (the next path of the run) must be whole, or their fill floods the map.
+  platform::PenStyle(0);
 }
 
 void DrawLegend(const PathBlock& b, int32_t font_size, int32_t width, int32_t height) {
@@ -193,6 +196,7 @@ void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
 
   platform::Brush(kBlack, 2, 3);
   platform::PenColor(kBlack);
+  platform::PenStyle(0);  // whole outlines, whatever was drawn before
   const int64_t label_every = static_cast<int64_t>(cfg.LabelStep) + 1;
   for (size_t i = 0; i < b.Points.size(); ++i) {
     const PathPoint& p = b.Points[i];

@@ -1,15 +1,12 @@
 #include "output/output_files.h"
 
+#include "common/file_names.h"
+
 #include <cctype>
 #include <cstdio>
 #include <set>
 
 namespace {
-
-bool SafeInName(unsigned char c) {
-  return std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c == '.' || c == '+' ||
-         c == '(' || c == ')' || c == '\'' || c == '=' || c == ',' || c == '#' || c == '@';
-}
 
 // Creates an empty file (or empties an existing one).
 bool CreateEmpty(const std::string& path) {
@@ -32,12 +29,8 @@ std::string BodyFileStem(const std::string& name) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "_";
   s = s.substr(b, s.find_last_not_of(' ') - b + 1);
-  for (char& c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    c = u < 128 && SafeInName(u) ? static_cast<char>(std::toupper(u)) : '_';
-  }
-  if (s[0] == '.') s[0] = '_';
-  return s;
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c) < 128 ? c : '_'));
+  return SafeNamePart(s);
 }
 
 std::string OutputPath(const OutputFiles& files, const std::string& name) {

@@ -182,6 +182,13 @@ void Console::Present(bool force) {
   last_present_ = now;
 }
 
+void Console::SetColumnShift(int shift) {
+  if (shift == column_shift_) return;
+  column_shift_ = shift;
+  backend_->SetColumnShift(shift);
+  dirty_ = true;
+}
+
 void Console::Refresh() {
   dirty_ = true;
   Present(true);

@@ -63,6 +63,11 @@ class ConsoleBackend {
   // The real terminal's size in cells; false when there is none.
   virtual bool TerminalSize(int& columns, int& rows) const { return false; }
   virtual void SetTitle(const std::string& utf8_title) {}
+  // Shows the console's columns turned left by shift: the terminal's first
+  // column shows console column shift + 1, and the columns before it follow
+  // at the right end (mouse columns are turned back). The graphic window
+  // uses it to hide the console cells it covers while it is shown apart.
+  virtual void SetColumnShift(int shift) {}
   virtual void SetMouseReporting(int mask) {}
   virtual void Beep() {}
   // Give the terminal back for a started program, and take it again.
@@ -113,6 +118,9 @@ class Console {
   void ShowCursor(bool visible);
   bool CursorVisible() const { return cursor_visible_; }
   void SetTitle(std::string_view cp437_title);
+  // The terminal's view of the columns (see ConsoleBackend::SetColumnShift).
+  void SetColumnShift(int shift);
+  int ColumnShift() const { return column_shift_; }
   const std::string& Title() const { return title_; }
   void Beep();
 
@@ -182,6 +190,7 @@ class Console {
   std::deque<InputEvent> queue_;
   InputPump pump_;
   int mouse_mask_ = 0;
+  int column_shift_ = 0;
   int mouse_column_ = 0, mouse_row_ = 0;
   // Last raw press, to tell a double click.
   int last_press_button_ = 0, last_press_column_ = 0, last_press_row_ = 0;

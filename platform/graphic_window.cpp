@@ -50,6 +50,18 @@ void GraphicWindow::SetArea(int column, int row, int columns, int rows) {
   const int w = std::max(1, columns) * kCellWidth, h = std::max(1, rows) * kCellHeight;
   if (w != canvas_.Width() || h != canvas_.Height()) canvas_.Resize(w, h, 0);  // state kept
   if (shown_ && display_) display_->Show(canvas_.Width(), canvas_.Height(), title_);
+  UpdateConsoleView();
+}
+
+void GraphicWindow::UpdateConsoleView() {
+  // While the picture is shown in a window of its own, the terminal shows
+  // the console from the column right of the area: the area's cells hold
+  // nothing to read there.
+  Console* c = CurrentConsole();
+  if (!c) return;
+  const int shift =
+      shown_ && display_ && area_column_ == 1 ? canvas_.Width() / kCellWidth : 0;
+  c->SetColumnShift(shift);
 }
 
 void GraphicWindow::Command(int code) {
@@ -61,6 +73,7 @@ void GraphicWindow::Command(int code) {
       shown_ = false;
       hold_ = false;
       if (display_) display_->Hide();
+      UpdateConsoleView();
       break;
     case 2:
     case 5:
@@ -69,6 +82,7 @@ void GraphicWindow::Command(int code) {
       hold_ = false;
       shown_ = true;
       if (display_) display_->Show(canvas_.Width(), canvas_.Height(), title_);
+      UpdateConsoleView();
       Paint();
       break;
     case 3:
@@ -98,7 +112,10 @@ void GraphicWindow::Pump(std::vector<InputEvent>& out) {
     }
     out.push_back(std::move(e));
   }
-  if (shown_ && !display_->Visible()) shown_ = false;  // closed by the user; the run goes on
+  if (shown_ && !display_->Visible()) {  // closed by the user; the run goes on
+    shown_ = false;
+    UpdateConsoleView();
+  }
   const auto now = std::chrono::steady_clock::now();
   if (shown_ && (exposed || (!hold_ && canvas_.Generation() != painted_ && now - last_paint_ >= kPaintInterval)))
     Paint();

@@ -68,6 +68,7 @@ class GraphicWindow {
 
  private:
   void EnsureDisplay();
+  void UpdateConsoleView();
   Canvas canvas_;
   std::unique_ptr<WindowDisplay> display_;
   bool display_tried_ = false;

@@ -113,6 +113,9 @@ class TerminalBackend : public ConsoleBackend {
     }
     view_top_ = std::max(0, std::min(view_top_, s.rows - LINES));
     const int rows = std::min(s.rows - view_top_, LINES), cols = std::min(s.columns, COLS);
+    columns_ = s.columns;
+    rows_ = s.rows;
+    const int shift = s.columns > 0 ? ((shift_ % s.columns) + s.columns) % s.columns : 0;
     for (int r = 0; r < LINES; ++r) {
       for (int c = 0; c < COLS; ++c) {
         cchar_t cc;
@@ -120,7 +123,7 @@ class TerminalBackend : public ConsoleBackend {
         short pair = PairOf(7, 0);
         attr_t attr = A_NORMAL;
         if (r < rows && c < cols) {
-          const Cell& cell = s.At(view_top_ + r + 1, c + 1);
+          const Cell& cell = s.At(view_top_ + r + 1, (c + shift) % s.columns + 1);
           wc[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
           pair = PairOf(cell.fg, cell.bg);
           if (!colors16_ && cell.fg >= 8) attr |= A_BOLD;
@@ -130,9 +133,11 @@ class TerminalBackend : public ConsoleBackend {
       }
     }
     const int screen_row = cursor_row - view_top_;
-    const bool show = visible && screen_row >= 1 && screen_row <= LINES && cursor_column <= COLS;
+    const int screen_column =
+        s.columns > 0 ? ((cursor_column - 1 - shift) % s.columns + s.columns) % s.columns + 1 : cursor_column;
+    const bool show = visible && screen_row >= 1 && screen_row <= LINES && screen_column <= COLS;
     curs_set(show ? 1 : 0);
-    if (show) move(screen_row - 1, cursor_column - 1);
+    if (show) move(screen_row - 1, screen_column - 1);
     refresh();
   }
 
@@ -148,10 +153,13 @@ class TerminalBackend : public ConsoleBackend {
     for (size_t i = before; i < out.size(); ++i) {
       InputEvent& e = out[i];
       if (e.kind == InputEvent::Kind::kWheel) {
-        view_top_ += 3 * e.event;  // kept in range at the next showing
+        // Kept in range at once: a click read in the same batch maps through it.
+        view_top_ = std::max(0, std::min(view_top_ + 3 * e.event, rows_ - LINES));
         e.kind = InputEvent::Kind::kResize;
       } else if (e.kind == InputEvent::Kind::kMouse) {
         e.row += view_top_;  // terminal row to console row
+        if (shift_ != 0 && columns_ > 0)
+          e.column = ((e.column - 1 + shift_) % columns_ + columns_) % columns_ + 1;
       }
     }
   }
@@ -169,6 +177,11 @@ class TerminalBackend : public ConsoleBackend {
     seq += "\x07";
     refresh();
     WriteAll(seq.c_str());
+  }
+
+  void SetColumnShift(int shift) override {
+    shift_ = shift;
+    if (g_active) clearok(curscr, TRUE);
   }
 
   void SetMouseReporting(int mask) override {
@@ -262,6 +275,9 @@ class TerminalBackend : public ConsoleBackend {
   int mask_ = 0;
   KeyDecoder decoder_;
   int view_top_ = 0;         // console rows above the terminal's first row
+  int rows_ = 0;             // console rows at the last showing
+  int shift_ = 0;            // console columns turned to the right end of the view
+  int columns_ = 0;          // console columns at the last showing
   int last_cursor_row_ = 0;
 };
 

@@ -45,21 +45,26 @@ class SdlDisplay : public WindowDisplay {
   void Show(int width, int height, const std::string& title) override {
     width = std::max(1, width);
     height = std::max(1, height);
+    // At the right edge of the screen, clear of a terminal on its left.
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    SDL_Rect r;
+    const bool placed = SDL_GetDisplayUsableBounds(0, &r) == 0;
+    if (placed) {
+      x = std::max(r.x, r.x + r.w - width);
+      y = r.y;
+    }
     if (!window_) {
-      // At the right edge of the screen, clear of a terminal on its left.
-      int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
-      SDL_Rect r;
-      if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
-        x = std::max(r.x, r.x + r.w - width);
-        y = r.y;
-      }
       window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
       if (!window_) return;
       SDL_StartTextInput();
     } else {
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
-      if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+      if (w != width || h != height) {
+        // A window that grows stays on the screen.
+        SDL_SetWindowSize(window_, width, height);
+        if (placed) SDL_SetWindowPosition(window_, x, y);
+      }
       SDL_ShowWindow(window_);
     }
     visible_ = true;

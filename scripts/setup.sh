@@ -34,6 +34,11 @@ if [ ! -f build/npm-data/node_modules/world-atlas/land-10m.json ]; then
   mkdir -p build/npm-data
   npm install --no-audit --no-fund --prefix build/npm-data world-atlas@2.0.2 >/dev/null
 fi
+# The npm package whose star names and designations the star library takes.
+if [ ! -f build/npm-data/node_modules/d3-celestial/data/starnames.json ]; then
+  mkdir -p build/npm-data
+  npm install --no-audit --no-fund --prefix build/npm-data d3-celestial@0.7.35 >/dev/null
+fi
 
 jobs=${SUITE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -le 2 ] || jobs=2

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr long double kLongestStep = 48.25L;  // days: 20 steps between records of 964 days
 constexpr int32_t kLevel = 7;
 
 struct Start {
@@ -24,7 +23,8 @@ struct Start {
 // writing the heliocentric states of bodies first.. into out at the record
 // index of each date.
 void Carry(const Start& start, int32_t direction, const RecordGrid& grid,
-           const std::vector<int32_t>& records, int32_t first, std::vector<BodyStates>& out) {
+           const std::vector<int32_t>& records, int32_t first, long double longestStep,
+           std::vector<BodyStates>& out) {
   const int32_t n = static_cast<int32_t>(start.Mass.size()) - 1;
   IntegratorSetup setup(n + 1);
   BodyTable& bodies = setup.bodies;
@@ -51,7 +51,7 @@ void Carry(const Start& start, int32_t direction, const RecordGrid& grid,
   long double now = start.Date;
   for (int32_t k : records) {
     const long double span = std::fabs(grid.Date(k) - now);
-    const long double steps = std::ceil(span / kLongestStep - 1e-9L);
+    const long double steps = std::ceil(span / longestStep - 1e-9L);
     if (steps > 0) {
       const long double h = span / steps;
       if (h != run.Step) {
@@ -85,7 +85,7 @@ const std::vector<Body>& AsteroidPerturbers() {
 
 std::vector<BodyStates> CarryAsteroids(const std::vector<AsteroidElements>& elements,
                                        const SweStates& ephemeris, const RecordGrid& grid,
-                                       const std::vector<Body>& perturbers) {
+                                       const std::vector<Body>& perturbers, long double maxStep) {
   if (elements.empty()) return {};
   for (const AsteroidElements& el : elements)
     if (el.EpochMjd != elements[0].EpochMjd)
@@ -137,8 +137,8 @@ std::vector<BodyStates> CarryAsteroids(const std::vector<AsteroidElements>& elem
   for (int32_t k = 0; k < grid.Count; ++k) (grid.Date(k) >= start.Date ? forward : backward).push_back(k);
   std::reverse(backward.begin(), backward.end());
   std::vector<BodyStates> out(elements.size(), BodyStates(grid.Count));
-  std::thread back([&] { Carry(start, -1, grid, backward, first, out); });
-  Carry(start, 1, grid, forward, first, out);
+  std::thread back([&] { Carry(start, -1, grid, backward, first, maxStep, out); });
+  Carry(start, 1, grid, forward, first, maxStep, out);
   back.join();
   return out;
 }

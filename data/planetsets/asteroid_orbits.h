@@ -19,7 +19,9 @@ const std::vector<Body>& AsteroidPerturbers();
 // all started from the ephemeris files at the elements' common epoch, in
 // Newtonian point-mass forces. Forward and backward runs go in two threads. Returns, per asteroid and per record of the grid, the
 // heliocentric state in Gm and km/s. Throws when the elements do not share
-// one epoch.
+// one epoch. maxStep (days) bounds the integration step: orbits that pass
+// close to the Sun need shorter steps than the default.
 std::vector<BodyStates> CarryAsteroids(const std::vector<AsteroidElements>& elements,
                                        const SweStates& ephemeris, const RecordGrid& grid,
-                                       const std::vector<Body>& perturbers = AsteroidPerturbers());
+                                       const std::vector<Body>& perturbers = AsteroidPerturbers(),
+                                       long double maxStep = 48.25L);

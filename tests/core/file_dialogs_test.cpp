@@ -103,6 +103,19 @@ TEST(DataFileList, OnlyBodySetFilesOfTheMode) {
   EXPECT_EQ(ListDataFiles(dir.Path(), true), (std::vector<std::string>{"X.QVF"}));
 }
 
+TEST(DataFileList, HoldsEveryFileBeyondTwoThousand) {
+  TempFolder dir;
+  for (int k = 0; k < 2100; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%04d.qvx", k);
+    std::ofstream(dir / name) << "0\n";
+  }
+  const std::vector<std::string> list = ListDataFiles(dir.Path(), false);
+  ASSERT_EQ(list.size(), 2100u);
+  EXPECT_EQ(list.front(), "S0000.QVX");
+  EXPECT_EQ(list.back(), "S2099.QVX");  // the last in order, not the last the folder listed
+}
+
 TEST(DataFileList, TypedNames) {
   const struct {
     const char* typed;

@@ -1,9 +1,13 @@
 // Searches switched on through the set-up dialogs: keys Y and I of the
-// option menu, and an integration whose close-approach search was chosen in
-// the dialog writing its event file.
+// option menu running their searches in the jump that follows, and an
+// integration whose close-approach search was chosen in the dialog writing
+// its event file.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <cstdio>
+#include <cmath>
 
 #include "../engine/run_fixture.h"
 #include "core/constant_tables.h"
@@ -11,9 +15,13 @@
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/event_searches.h"
+#include "engine/time_scales.h"
 #include "platform/headless_console.h"
+#include "tests/core/main_road.h"
 
 namespace {
+
+double JulianDay2(double y, double m, double d) { return JulianDay(y, m, d); }
 
 std::vector<std::string> LinesOf(const std::string& path) {
   std::vector<std::string> lines;
@@ -22,42 +30,73 @@ std::vector<std::string> LinesOf(const std::string& path) {
   return lines;
 }
 
-TEST(SearchMenuKeys, OpenTheDialogsAndRestartTheRun) {
-  TempWorkingFolder folder;  // no earlier result files here
-  platform::HeadlessBackend* be = nullptr;
-  auto c = platform::MakeHeadlessConsole(be, 108, 36);
-  auto m = std::make_unique<MainProgram>(*c);
-  SetConstantTables(m->Constants);
-  m->Values.TextWidth = 108;
-  m->Values.TextRows = 36;
-  m->Bodies.Resize(20);
-  m->Bodies.ArrayBoundCopy = 20;
-  m->Bodies.LastMajorBody = 10;
-  m->Bodies.MoonIndex = 10;
-  m->LastBody = 10;
-  m->TabStep = 1;
-  m->Folders.HlpFolder = std::string(SUITE_HOME) + "/HLP/";
-  OptionMenuDialogs dialogs;
-  AddSearchDialogs(*m, dialogs);
-  be->Type("Ys4/3\r500\r");
-  TextToggles(*m, dialogs);
-  EXPECT_EQ(m->Options.SearchCloseApproach, 500);
-  EXPECT_EQ(m->Options.SearchFirstBody, 4);
-  EXPECT_EQ(m->Options.SearchSecondBody, 3);
-  EXPECT_EQ(m->RunRestart, -1);
+// A search chosen with Y or I and confirmed is run by the jump to the final
+// date the user types; refused at the overwrite warning, nothing moves.
+TEST(SearchMenuKeys, ConfirmedSearchesRunInTheJumpToTheFinalDate) {
+  Road r;
+  r.StartModel3("2024.0401/L");
+  r.m->Integration.Console = nullptr;  // no progress display, listing or path-map offer
+  r.be->Type("2024.0401\r");
+  JumpToDate(*r.m);
 
-  // With earlier results, N at the warning drops the search again.
-  std::ofstream("MINDIST.DAT") << "old\n";
-  m->RunRestart = 0;
-  be->Type("Im-1\r");
-  be->Type("n");
-  TextToggles(*m, dialogs);
-  EXPECT_EQ(m->Options.SearchExtremum, 0);
-  EXPECT_EQ(m->RunRestart, 0);
-  be->Type("Im-1\ry");
-  TextToggles(*m, dialogs);
-  EXPECT_EQ(m->Options.SearchExtremum, -1);
-  EXPECT_EQ(m->RunRestart, -1);
+  // Y, Moon-Sun, 1 degree, final date two weeks on.
+  r.be->Type("YE1\r2024.0415\r");
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  // The final date (UT) widened to whole steps of 3 days.
+  EXPECT_EQ(static_cast<double>(r.m->T), JulianDay2(2024, 4, 16));
+  const auto events = LinesOf("MINDIST.DAT");
+  ASSERT_EQ(events.size(), 3u) << r.folder.Read("MINDIST.DAT");
+  EXPECT_EQ(events[2].substr(0, 34), "     0    -10    2024/04/08 18:18:");
+  EXPECT_NE(r.folder.Read("SuMo00091.OCC").find("2024/04/08 18:18:00"), std::string::npos);
+  const OptionFlags& o = r.m->Options;
+  EXPECT_EQ(o.SearchConjunction | o.SearchSkyEvents | o.SearchCloseApproach | o.SearchChosen, 0);
+
+  // I, minima and maxima of Mercury's declination: refused, then accepted.
+  r.be->Type("IM1\rn");
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), JulianDay2(2024, 4, 16));
+  EXPECT_FALSE(std::filesystem::exists("MAXMILAT.DAT"));
+  r.be->Type("IM1\ry2024.0901\r");
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), JulianDay2(2024, 9, 1));
+  const auto extrema = LinesOf("MAXMILAT.DAT");
+  ASSERT_GT(extrema.size(), 3u);
+  EXPECT_EQ(extrema.back().substr(0, 7), "     1 ");
+  EXPECT_EQ(r.m->Options.SearchExtremum, 0);
+}
+
+// Key Y, C: the Moon meets a custom point typed at the right ascension and
+// declination the listing showed for it at a date, at that date.
+TEST(SearchMenuKeys, CustomPointIsMetWhenTheListingShowedTheMoonThere) {
+  Road r;
+  r.StartModel3("2024.0401/L");
+  r.m->Integration.Console = nullptr;
+  r.be->Type("2024.0405\r");
+  JumpToDate(*r.m);
+  PrepareOutputFrame(*r.m);
+  const BodyTable& b = r.m->Bodies;
+  // The output states are absolute: the Moon seen from the Earth (body 3).
+  const double x = b.OutPosX[10] - b.OutPosX[3], y = b.OutPosY[10] - b.OutPosY[3],
+               z = b.OutPosZ[10] - b.OutPosZ[3];
+  const double deg = 57.29577951308232;
+  double ra = std::atan2(y, x) * deg;
+  if (ra < 0) ra += 360;
+  const double dec = std::atan2(z, std::hypot(x, y)) * deg;
+  r.be->Type("2024.0401\r");
+  JumpToDate(*r.m);
+
+  char typed[128];
+  std::snprintf(typed, sizeof typed, "YC%.6f\r%.6f\r10\r1\r2024.0410\r", ra, dec);
+  r.be->Type(typed);
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  const auto events = LinesOf("MINDIST.DAT");
+  ASSERT_GE(events.size(), 4u) << r.folder.Read("MINDIST.DAT");
+  std::istringstream fields(events.back());
+  std::string body, star, date, time;
+  double t = 0;
+  fields >> body >> star >> date >> time >> t;
+  EXPECT_NE(events.back().find(" MOON "), std::string::npos) << events.back();
+  EXPECT_NEAR(t, JulianDay2(2024, 4, 5), 1.0 / 1440) << events.back();
 }
 
 TEST(SearchFromDialog, CloseApproachRunWritesItsEventFile) {

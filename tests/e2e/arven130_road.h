@@ -37,13 +37,15 @@ inline ::testing::AssertionResult ReachStartMenu(TerminalSession& s) {
   return ::testing::AssertionSuccess();
 }
 
-// From the start menu: model 3 at 2021 February 12 on a record of its files,
-// a one-day step, until the run screen shows runScreenText.
-inline ::testing::AssertionResult StartModel3Run(TerminalSession& s, const std::string& runScreenText) {
-  s.Type("3");
+// From the start menu: the planetary model of menu key `model` at the typed
+// date, a one-day step, until the run screen shows runScreenText.
+inline ::testing::AssertionResult StartModelRun(TerminalSession& s, const std::string& model,
+                                                const std::string& date,
+                                                const std::string& runScreenText) {
+  s.Type(model);
   if (!s.WaitFor("(press ENTER to get to current date & time)"))
     return ::testing::AssertionFailure() << "no date prompt";
-  s.Type("2021.0212/L");
+  s.Type(date);
   s.Press("Enter");
   if (!s.WaitFor("Input Tab. Step (dd.hhmmss)")) return ::testing::AssertionFailure() << "no step prompt";
   s.Type("1");
@@ -51,6 +53,12 @@ inline ::testing::AssertionResult StartModel3Run(TerminalSession& s, const std::
   if (!s.WaitFor(runScreenText, 60))
     return ::testing::AssertionFailure() << "no \"" << runScreenText << "\"\n" << s.Screen();
   return ::testing::AssertionSuccess();
+}
+
+// From the start menu: model 3 at 2021 February 12 on a record of its files,
+// a one-day step, until the run screen shows runScreenText.
+inline ::testing::AssertionResult StartModel3Run(TerminalSession& s, const std::string& runScreenText) {
+  return StartModelRun(s, "3", "2021.0212/L", runScreenText);
 }
 
 }  // namespace e2e

@@ -308,7 +308,7 @@ TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgainAndArrowsStepBothWays) {
 
 namespace {
 
-TEST_F(Arven130Test, RightClickOnAStartMenuLineShowsItsHelpPage) {
+TEST_F(Arven130Test, RightClickOnAStartMenuLineShowsItsHelpPageInTheChosenLanguage) {
   TerminalSession s({kProgram}, Options());
   ToStartMenu(s);
   s.Click(40, 23, 2);  // "X.     Extra Options"
@@ -317,10 +317,21 @@ TEST_F(Arven130Test, RightClickOnAStartMenuLineShowsItsHelpPage) {
   EXPECT_NE(s.Screen().find("Opens the integration options"), std::string::npos);
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Select Option"));
-  // In Italian there are no pages yet: a right click shows nothing.
+  // H switches the pages to Italian: the same line, then the language line
+  // itself, whose page shows the console's accented letters.
   s.Type("h");
   ASSERT_TRUE(s.WaitFor("Italiano"));
   s.Click(40, 23, 2);
+  ASSERT_TRUE(s.WaitFor("Opzioni aggiuntive.")) << s.Screen();
+  EXPECT_NE(s.Screen().find("Apre le opzioni di integrazione"), std::string::npos);
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Select Option"));
+  s.Click(40, 24, 2);  // "H.     HELP Language", right button: its page, no change
+  ASSERT_TRUE(s.WaitFor("Lingua dell'aiuto.")) << s.Screen();
+  EXPECT_NE(s.Screen().find("lingua in uso è indicata accanto alla riga"), std::string::npos)
+      << s.Screen();
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Italiano"));
   s.Type("h");
   s.Type("h");
   ASSERT_TRUE(s.WaitFor(" English "));
@@ -328,7 +339,6 @@ TEST_F(Arven130Test, RightClickOnAStartMenuLineShowsItsHelpPage) {
   s.Press("Escape");
   ASSERT_TRUE(s.WaitForExit(30));
   EXPECT_EQ(s.ExitStatus(), 0);
-  EXPECT_FALSE(std::ifstream(std::string(SUITE_HOME) + "/HLP/IHELP2.HLP").good());
 }
 
 }  // namespace

@@ -112,9 +112,11 @@ TEST_F(OptionMenuRun, CentreFrameAndStepChangedFromTheColumnShowInTheNextTable) 
   EXPECT_NE(screen.find(" E   Refer. Plane   Ecl"), std::string::npos);
   EXPECT_EQ(Names(screen).find("MARS"), std::string::npos) << screen;
 
-  // A key whose dialog is not in this version says so and changes nothing.
-  s.Type("W");
-  ASSERT_TRUE(s.WaitFor("not available in this version"));
+  // The comet key opens the comet library's prompt; Esc leaves it.
+  s.Type("@");
+  ASSERT_TRUE(s.WaitFor(" Comet ? ")) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
 
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
@@ -132,6 +134,33 @@ TEST_F(OptionMenuRun, RightClickOnALineShowsItsHelpPage) {
   s.Click(86, row, 2);
   ASSERT_TRUE(s.WaitFor("Help message")) << s.Screen();
   EXPECT_TRUE(s.WaitFor("observer's site")) << s.Screen();
+}
+
+TEST_F(OptionMenuRun, InGermanARightClickOnALineShowsItsGermanPage) {
+  TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(e2e::ReachStartMenu(s));
+  s.Type("h");
+  s.Type("h");
+  ASSERT_TRUE(s.WaitFor(" Deutsch "));
+  ASSERT_TRUE(e2e::StartModel3Run(s, "Key    Action     Status"));
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
+  const int row = RowOf(s, " T   Topocentric");
+  ASSERT_GT(row, 0);
+  s.Click(86, row, 2);
+  ASSERT_TRUE(s.WaitFor("Topozentrisch.")) << s.Screen();
+  EXPECT_NE(s.Screen().find("vom Beobachtungsort auf der Erdoberfläche"), std::string::npos)
+      << s.Screen();
+  // The page closes with a key and leaves the option as it was.
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
+  EXPECT_EQ(s.Screen().find("Help message"), std::string::npos);
+  EXPECT_NE(s.Row(row).find("Topocentric    Off"), std::string::npos) << s.Row(row);
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitForExit(30));
+  EXPECT_EQ(s.ExitStatus(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The search set-up dialogs of the run screen's option column, driven
-// through a real terminal: the search-type menu and its questions, and the
-// overwrite warning when earlier results lie in the working folder.
+// through a real terminal: the search-type menu and its questions, the
+// overwrite warning when earlier results lie in the working folder, and the
+// search that runs once the warning is accepted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,7 +38,18 @@ TEST(SearchDialogsRun, SearchTypeQuestionsAndOverwriteWarning) {
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Existing datafiles will be overwritten"));
   s.Type("y");
+  // Confirmed: the run asks for the final date and searches up to it.
+  ASSERT_TRUE(s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"));
+  s.Type("2021.0301");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 60));
+  const std::string events = s.ReadFile("MINDIST.DAT");
+  EXPECT_EQ(events.find("earlier results"), std::string::npos);
+  EXPECT_NE(events.find("Date"), std::string::npos) << events;
+  s.Type("x");
+  // The run goes on at the final date (widened to whole steps of 3 days).
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
+  EXPECT_TRUE(s.WaitFor("2021/03/0"));
 
   // The extremum search warns too, and N goes back to the run screen.
   s.Type("I");
@@ -49,7 +61,9 @@ TEST(SearchDialogsRun, SearchTypeQuestionsAndOverwriteWarning) {
   ASSERT_TRUE(s.WaitFor("Existing datafiles will be overwritten"));
   s.Type("n");
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
-  EXPECT_EQ(s.ReadFile("MINDIST.DAT"), "earlier results\n");
+  // Refused: no jump, and the search's file is left as it was.
+  EXPECT_TRUE(s.WaitFor("2021/03/0"));
+  EXPECT_EQ(s.ReadFile("MINDIST.DAT"), events);
 
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));

@@ -134,7 +134,8 @@ std::string TerminalSession::Tmux(const std::vector<std::string>& args, int* sta
 }
 
 void TerminalSession::Type(const std::string& text) {
-  if (!text.empty()) Tmux({"send-keys", "-t", "e2e", "-l", text});
+  // "--": text that begins with "-" is typed, not read as an option.
+  if (!text.empty()) Tmux({"send-keys", "-t", "e2e", "-l", "--", text});
 }
 
 void TerminalSession::Press(const std::string& key) { Tmux({"send-keys", "-t", "e2e", key}); }

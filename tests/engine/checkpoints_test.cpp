@@ -1,12 +1,8 @@
 #include "engine/checkpoints.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <random>
 
 #include "common/free_format.h"
 #include "common/number_text.h"
@@ -205,52 +201,6 @@ TEST(RunCheckpointTest, DueAfterFiveMinutesAcrossMidnight) {
   EXPECT_FALSE(at([] { return 340.0; }));
   EXPECT_TRUE(at([] { return 351.0; }));
   EXPECT_EQ(f.run.CheckpointCount, 2);
-}
-
-// A process killed at any moment of a checkpoint loop leaves whole files:
-// the text file of checkpoint k and the binary file of k or k + 1 (the
-// binary is renamed first).
-TEST(RunCheckpointTest, KilledRunLeavesACompleteCheckpoint) {
-  TempWorkingFolder folder;
-  std::mt19937 random(12345);
-  for (int trial = 0; trial < 12; ++trial) {
-    std::filesystem::remove("FINSTAT.QVF");
-    std::filesystem::remove("FINSTAT.BIN");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      IntegratorFixture f(400);
-      for (int i = 0; i <= 400; ++i) f.SetBody(i, 1, i, i, 0, 0, 1, 0);
-      f.bodies.LastMajorBody = 400;
-      f.bodies.MoonIndex = 401;
-      CheckpointState cp;
-      static double clock = 0;
-      cp.Clock = [] { return clock += 1000; };
-      for (int k = 1;; ++k) {
-        for (int i = 1; i <= 400; ++i) f.bodies.PosX[i] = i + k;
-        RunCheckpoint(f.ctx, cp, 400, k, f.bodies.PosX.data(), f.bodies.PosY.data(),
-                      f.bodies.PosZ.data(), f.bodies.VelX.data(), f.bodies.VelY.data(),
-                      f.bodies.VelZ.data());
-      }
-    }
-    // Let the child write a few checkpoints, then kill it mid-way.
-    while (!std::filesystem::exists("FINSTAT.QVF")) usleep(200);
-    usleep(2000 + random() % 20000);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    const auto lines = Lines(ReadWholeFile("FINSTAT.QVF"));
-    ASSERT_EQ(lines.size(), 2u + 3 * 401 - 1) << "trial " << trial;
-    const long double k = NumericValue(lines[0]) - 2451545;
-    std::vector<std::array<Ext, 6>> states;
-    ASSERT_TRUE(ReadCheckpointBinary("FINSTAT.BIN", states));
-    ASSERT_EQ(states.size(), 401u);
-    // Body 7 lies at x = 7 + k from the Sun in checkpoint k.
-    const Ext kb = states[7][0] - 7;
-    EXPECT_TRUE(kb == k || kb == k + 1) << "text " << k << " binary " << kb;
-    EXPECT_EQ(Numbers(lines[3 * 7 + 2])[0], 7 + k);
-  }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // paths and multiple conjunctions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "engine/conjunctions.h"
 #include "engine/ground_paths.h"
 #include "engine/multiple_conjunctions.h"
+#include "engine/pair_search.h"
 #include "engine/step_interpolation.h"
 #include "run_fixture.h"
 
@@ -109,6 +112,43 @@ TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
   }
 }
 
+// An inner planet at its greatest elongation: the record carries the hours
+// within the search's limit of 180 degrees, sqrt(180^2 - theta^2) / rate.
+TEST(ExamineConjunctions, GreatestElongationHasItsHalfDuration) {
+  AngularRun f(2);
+  f.options.SearchConjunction = 180000;
+  f.options.ElongationSearch = -1;
+  f.irun.FilterLimit = M_PI;
+  f.irun.SearchSine = std::sin(M_PI);
+  f.irun.SearchSineSq = f.irun.SearchSine * f.irun.SearchSine;
+  // Body 1 a sun at rest 150 Gm away on the x axis; body 2 on a circle of
+  // 108 Gm about it, at angle th0 + w t: greatest elongation at mid-step.
+  const double r = 108, w = 0.02, thMax = std::acos(-r / 150), th0 = thMax - 0.5 * w;
+  f.Line(1, {150, 0, 0}, {0, 0, 0});
+  auto state = [&](double t, bool end) {
+    const double th = th0 + w * t;
+    const Vec3 p{150 + r * std::cos(th), r * std::sin(th), 0};
+    const Vec3 v{-r * w * std::sin(th), r * w * std::cos(th), 0};
+    const Vec3 a{-w * w * r * std::cos(th), -w * w * r * std::sin(th), 0};
+    SetStepState(f.irun, 2, end, p, v, a);
+  };
+  state(0, false);
+  state(1, true);
+  f.irun.Search.PairFlag[2] = -1;
+  f.Pair(1, 2);
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  const double deg = 57.29577951308232;
+  const double theta = std::asin(r / 150) * deg;
+  const Vec3 b{150 + r * std::cos(thMax), r * std::sin(thMax), 0};
+  const double omega = r * w * std::fabs(std::cos(thMax)) / Norm(b);  // radians a day
+  const double tw = std::sqrt(180 * 180 - theta * theta) / (3600 * deg * omega / 86400);
+  char want[16];
+  std::snprintf(want, sizeof want, "%8.1f  ", tw);
+  EXPECT_NE(lines[1].find(want), std::string::npos) << lines[1] << " / " << want;
+}
+
 TEST(ExamineConjunctions, CentralPassIsAnOccultationWithItsDuration) {
   AngularRun f(2);
   // Body 2 passes 1e-4 Gm from the line to body 1 (100 Gm away, radius
@@ -133,10 +173,9 @@ TEST(ExamineConjunctions, CentralPassIsAnOccultationWithItsDuration) {
   EXPECT_NE(mindist[1].find(want), std::string::npos) << mindist[1] << " / " << want;
 }
 
-TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
-  AngularRun f(2);
-  // Centre body 0 is the Earth; body 1 a Moon-like body 0.38 Gm away, body
-  // 2 a Sun-like body behind it: the shadow axis sweeps across the Earth.
+// Centre body 0 is the Earth; body 1 a Moon-like body 0.38 Gm away, body 2
+// a Sun-like body behind it: the shadow axis sweeps across the Earth.
+void PlaceCentralEclipse(AngularRun& f) {
   f.bodies.EarthIndex = 0;
   f.bodies.BodyRadius[0] = 0.00637814;
   f.bodies.BodyRadius[1] = 0.0017374;
@@ -146,6 +185,11 @@ TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
   f.Line(1, {0.38, -0.5, 0}, {0, 1, 0});
   f.Line(2, {150, 0, 0}, {0, 0, 0});
   f.Pair(1, 2);
+}
+
+TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
+  AngularRun f(2);
+  PlaceCentralEclipse(f);
   ExamineConjunctions(f.irun, f.state);
   ASSERT_EQ(f.irun.PathWritten, -1);
   const auto path = Lines("MOONYSOLA.OCC");
@@ -165,13 +209,32 @@ TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
 
 TEST(PathFileName, PartsOfTheNames) {
   BodyTable b;
-  b.Resize(4);
+  b.Resize(7);
   b.BodyName[1] = "433  Eros";
   b.BodyName[2] = "JUPITER  ";
   b.BodyName[3] = "1    Cere";
+  b.BodyName[4] = "C/2020 F3";
+  b.BodyName[5] = "../x     ";
+  b.BodyName[6] = "MOON     ";
   EXPECT_EQ(PathFileName(b, 1, 2, false, 0), "ErosJUPI.OCC");
   EXPECT_EQ(PathFileName(b, 2, 3, false, 0), "JUPITERCere.OCC");
   EXPECT_EQ(PathFileName(b, 1, 0, true, 123456789), "Eros3456789.OCC");
+  // Names from data never lead out of the working folder.
+  EXPECT_EQ(PathFileName(b, 4, 6, false, 0), "C_2020MOON.OCC");
+  EXPECT_EQ(PathFileName(b, 5, 6, false, 0), "_._xMOON.OCC");
+  b.BodyName[5] = "         ";
+  EXPECT_EQ(PathFileName(b, 5, 0, true, 0), "0.OCC");
+}
+
+// A path file that cannot be written (here a folder holds its name) is not
+// counted as written: the path map is not offered for it.
+TEST(GroundPath, UnwrittenPathFileIsNotReported) {
+  AngularRun f(2);
+  PlaceCentralEclipse(f);
+  std::filesystem::create_directory("MOONYSOLA.OCC");
+  ExamineConjunctions(f.irun, f.state);
+  EXPECT_EQ(Lines("MINDIST.DAT").size(), 2u);  // the event itself is recorded
+  EXPECT_EQ(f.irun.PathWritten, 0);
 }
 
 TEST(NextCombination, LexicographicOrder) {
@@ -246,6 +309,84 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 37), "   101      22    2000/01/02 00:00:00");
   EXPECT_NE(lines[1].find("BODY1     alf Test         Teststar"), std::string::npos) << lines[1];
+}
+
+// A custom point typed in ecliptic coordinates (longitude 30, latitude 0)
+// is met by a body that passes its equatorial direction.
+TEST(SkyEvents, CustomPointTypedInEclipticCoordinates) {
+  AngularRun f(1);
+  f.options.SearchConjunction = 0;
+  f.options.SearchSkyEvents = 500;
+  f.options.CustomPoint = f.options.SingleStar = f.options.Ecliptic = -1;
+  f.options.SingleStarIndex = 0;
+  f.frame.SinObliq = f.model.ObliquitySin;  // the frame of the step: J2000
+  f.frame.CosObliq = f.model.ObliquityCos;
+  const double lon = 30 / 57.29577951308232;
+  std::vector<double> dx{std::cos(lon)}, dy{std::sin(lon)}, dz{0};
+  std::vector<int32_t> rank{0};
+  RunStars stars;
+  stars.DirX = &dx;
+  stars.DirY = &dy;
+  stars.DirZ = &dz;
+  stars.SortRank = &rank;
+  f.irun.Stars = &stars;
+  // The same direction on equatorial axes; body 1 crosses it at mid-step,
+  // 0.001 Gm off at 100 Gm.
+  const double se = static_cast<double>(f.model.ObliquitySin),
+               ce = static_cast<double>(f.model.ObliquityCos);
+  const Vec3 u{std::cos(lon), std::sin(lon) * ce, std::sin(lon) * se};
+  const Vec3 side{-std::sin(lon), std::cos(lon) * ce, std::cos(lon) * se};
+  Vec3 p0, v;
+  for (int i = 0; i < 3; ++i) {
+    p0[i] = 100 * u[i] - 2 * side[i];
+    v[i] = 4 * side[i];
+  }
+  p0[2] += 0.001;  // the closest point lies just off the line
+  f.Line(1, p0, v);
+  f.Pair(1, 0);
+  ExamineConjunctions(f.irun, f.state);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  // Near mid-step (the offset moves the closest point by 7 seconds), at
+  // ecliptic longitude 30.000 and latitude 0.001.
+  std::istringstream fields(lines[1]);
+  std::string body, star, date, time;
+  double jd2000 = 0;
+  fields >> body >> star >> date >> time >> jd2000;
+  EXPECT_NEAR(jd2000, 0.5, 2e-4) << lines[1];
+  EXPECT_NE(lines[1].find("  30.000   0.001 "), std::string::npos) << lines[1];
+}
+
+// With a Moon in the model the Moon and the observing body are set aside;
+// every other body, the last two included, is still paired with its star.
+TEST(SkyEvents, LastBodiesOfAMoonModelArePairedToo) {
+  OptionFlags o;
+  o.SearchSkyEvents = 500;
+  o.SearchFirstBody = -1;
+  BodyTable b;
+  b.Resize(8);
+  b.NoMoonModel = 0;
+  b.CentreBody = 1;  // the Earth
+  b.MoonIndex = 2;
+  const int32_t n = 5;
+  // Seen from the Earth at the origin: the Sun and body 3 towards -z, the
+  // Moon towards +z, bodies 4 and 5 towards star 2 on the x axis.
+  std::vector<float> x{0, 0, 0, 0, 100, 200}, y{0, 0, 0, 0, 0.0002f, -0.0004f},
+      z{-150, 0, 0.38f, -50, 0, 0};
+  std::vector<double> dx{1, 0, 1, 0, -1}, dy{0, 1, 0, 0, 0}, dz{0, 0, 0, 1, 0};
+  std::vector<int32_t> rank(6, 0);
+  StarZones zones;
+  SortDirections(4, dz, zones, rank);
+  SearchArrays s;
+  s.PairFlag.assign(n + 3, 0);
+  s.PairCapacity = 100;
+  PairSearchWork w;
+  PrepareSkyZones(o, b, n, -1, 0.5 / 57.29577951308232, x, y, z, dx, dy, zones, s, w);
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  for (int64_t k = 0; k < s.PairCount; ++k) pairs.emplace_back(s.PairFirst[k], s.PairSecond[k]);
+  std::sort(pairs.begin(), pairs.end());
+  const std::vector<std::pair<int32_t, int32_t>> want{{4, 2}, {5, 2}};
+  EXPECT_EQ(pairs, want);
 }
 
 }  // namespace

@@ -313,17 +313,7 @@ TEST(SearchExtrema, LatitudePeakOfAnInclinedCircleAgainstTheAnalyticTime) {
     const Vec3 v{-R * w * h * std::sin(w * t), R * w * h * std::cos(w * t) * std::cos(inc),
                  R * w * h * std::cos(w * t) * std::sin(inc)};
     const Vec3 a{-w * w * h * h * p[0], -w * w * h * h * p[1], -w * w * h * h * p[2]};
-    StepDriverState& d = f.irun.Driver;
-    SearchArrays& s = f.irun.Search;
-    if (!end) {
-      d.SaveX[1] = p[0]; d.SaveY[1] = p[1]; d.SaveZ[1] = p[2];
-      d.SaveVX[1] = v[0]; d.SaveVY[1] = v[1]; d.SaveVZ[1] = v[2];
-      d.StartAccX[1] = a[0]; d.StartAccY[1] = a[1]; d.StartAccZ[1] = a[2];
-    } else {
-      s.EndX[1] = p[0]; s.EndY[1] = p[1]; s.EndZ[1] = p[2];
-      s.EndVX[1] = v[0]; s.EndVY[1] = v[1]; s.EndVZ[1] = v[2];
-      d.EndAccX[1] = a[0]; d.EndAccY[1] = a[1]; d.EndAccZ[1] = a[2];
-    }
+    SetStepState(f.irun, 1, end, p, v, a);
   };
   set(false, t0);
   set(true, t0 + h);
@@ -342,6 +332,42 @@ TEST(SearchExtrema, LatitudePeakOfAnInclinedCircleAgainstTheAnalyticTime) {
   EXPECT_NE(lines[0].find(" Max "), std::string::npos);
   EXPECT_NE(lines[0].find(" 20.00000 "), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("  90.00000 "), std::string::npos) << lines[0];
+}
+
+// Zero crossings of a body in straight-line motion over consecutive steps
+// of 1 day: one exactly at a step boundary, and a body that stays in the
+// plane.
+TEST(SearchExtrema, ZeroAtAStepBoundaryIsWrittenOnceAndAFlatZeroNever) {
+  struct Case {
+    const char* what;
+    double z0, vz;           // z at t = 0 and its rate (Gm, Gm/day)
+    size_t records;
+    const char* when;        // time of the record
+  };
+  for (const Case& k : {Case{"crossing at t = 1", -0.5, 0.5, 1, "2000/01/02 12:00:00"},
+                        Case{"in the plane", 0, 0, 0, ""}}) {
+    StraightLineRun f;
+    f.n = 1;
+    f.irun.N = 1;
+    f.bodies.CentreBody = 0;
+    f.options.SearchCloseApproach = 0;
+    f.options.SearchExtremum = f.options.SearchZero = -1;
+    f.options.SearchFirstBody = -1;
+    f.irun.ExtremumFile.open("ZEROLAT.DAT");
+    for (int step = 0; step < 3; ++step) {
+      f.Line(1, {50, 10.0 * step, k.z0 + k.vz * step}, {0, 10, k.vz});
+      f.irun.StepStart = step;
+      f.irun.SearchSteps = step + 1;
+      SearchExtrema(f.irun);
+    }
+    f.irun.ExtremumFile.close();
+    const auto lines = Lines("ZEROLAT.DAT");
+    ASSERT_EQ(lines.size(), k.records) << k.what;
+    if (k.records == 1) {
+      EXPECT_NE(lines[0].find(k.when), std::string::npos) << lines[0];
+    }
+    for (const auto& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+  }
 }
 
 }  // namespace

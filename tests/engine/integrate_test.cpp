@@ -9,6 +9,7 @@
 #include "engine/checkpoints.h"
 #include "engine/collisions.h"
 #include "engine/earth_orientation.h"
+#include "engine/event_searches.h"
 #include "engine/rotations.h"
 #include "platform/headless_console.h"
 #include "run_fixture.h"
@@ -372,6 +373,94 @@ TEST(ProgressDisplayTest, TimeSpeedAndCounts) {
   EXPECT_EQ(console->CellAt(15, 69).ch, '5');
   EXPECT_EQ(console->CellAt(15, 70).ch, '0');
   EXPECT_EQ(console->CellAt(15, 71).ch, '%');
+}
+
+}  // namespace
+
+namespace {
+
+// One record of the extremum file: time (days from J2000.0), latitude and
+// longitude (degrees).
+struct Extremum {
+  double t = 0, lat = 0, lon = 0;
+};
+
+std::vector<Extremum> ExtremumRecords(const std::string& file) {
+  std::vector<Extremum> out;
+  std::istringstream in(ReadWholeFile(file));
+  std::string line;
+  for (int header = 0; header < 3 && std::getline(in, line); ++header) {
+  }
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    Extremum e;
+    std::string index, date, time, kind;
+    if (f >> index >> e.t >> date >> time >> kind >> e.lat >> e.lon) out.push_back(e);
+  }
+  return out;
+}
+
+// The ecliptic latitude extrema of a minor body seen from the Sun, from a
+// run that starts a century after J2000, in a rotated frame of date: with
+// precession off they are those of the J2000 ecliptic (a run without frame
+// rotations gives them), with a fixed equinox of J2000 the same, and with
+// the equinox of date the longitudes are a century of general precession
+// (5029.1 arcseconds) larger.
+TEST(IntegrateTest, ExtremumSearchWorksInTheFrameOfTheOutputEquinox) {
+  const double t0 = 36525;
+  auto run = [&](bool rotations, int32_t precession, double refYear) {
+    TempWorkingFolder folder;
+    RunFixture f(1);
+    f.Start(1);
+    f.options.SkipRotations = rotations ? 0 : -1;
+    f.options.Ecliptic = -1;
+    f.options.Precession = precession;
+    f.options.SearchExtremum = -1;
+    f.options.SearchFirstBody = 4;
+    for (int i = 0; i <= f.n; ++i) f.bodies.ShownFlag[i] = -1;
+    f.run.FrameEpoch = t0;
+    if (rotations) {
+      EarthOrientation(f.options, f.frame, f.model, f.bodies, t0, 1, 0, 7, f.n, 0);
+      const size_t c = static_cast<size_t>(f.n) + 1;
+      auto& b = f.bodies;
+      RotateRangeForwardExt(f.options, f.frame, 0, f.n, std::span<Ext>(b.PosX.data(), c),
+                            std::span<Ext>(b.PosY.data(), c), std::span<Ext>(b.PosZ.data(), c), 0);
+      RotateRangeForwardExt(f.options, f.frame, 0, f.n, std::span<Ext>(b.VelX.data(), c),
+                            std::span<Ext>(b.VelY.data(), c), std::span<Ext>(b.VelZ.data(), c), 0);
+      HoldFrame(f.irun.Held, f.frame);
+    }
+    InstallEventSearches(f.irun, std::make_shared<EventSearchState>());
+    f.run.EpochJump = -1;
+    int32_t steps = 700;
+    double remainder = 0;
+    int32_t n = f.n;
+    Ext t = t0;
+    ::Integrate(f.irun, f.level, 7, steps, remainder, n, t, 0, refYear, f.bodies.PosX,
+                f.bodies.PosY, f.bodies.PosZ, f.bodies.VelX, f.bodies.VelY, f.bodies.VelZ,
+                f.workA, f.workB, f.workC, f.fileOutput, f.savedLastMajor);
+    return ExtremumRecords("MAXMILAT.DAT");
+  };
+  const auto truth = run(false, 0, 0);
+  ASSERT_GE(truth.size(), 1u);
+  struct Case {
+    const char* what;
+    int32_t precession;
+    double refYear;
+    double lonShift;  // degrees
+  };
+  const double precessionPerCentury = 5029.0966 / 3600;
+  for (const Case& k : {Case{"J2000", 0, 0, 0}, Case{"fixed equinox of J2000", -1, 2000, 0},
+                        Case{"equinox of date", -1, 0, precessionPerCentury}}) {
+    const auto got = run(true, k.precession, k.refYear);
+    ASSERT_EQ(got.size(), truth.size()) << k.what;
+    // The ecliptic of date is tilted 47 arcseconds (0.013 degree) from that
+    // of J2000 a century on: latitudes and longitudes agree to that.
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].t, truth[i].t, 0.02) << k.what;
+      EXPECT_NEAR(got[i].lat, truth[i].lat, 0.03) << k.what;
+      EXPECT_NEAR(got[i].lon, truth[i].lon + k.lonShift, 0.03) << k.what;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,24 @@ struct RunFixture : IntegratorFixture {
   // Physical velocity (Gm/day) of body i.
   Ext Vel(const std::vector<Ext>& v, int i) const { return v[i] / (run.Step * run.StepDirection); }
 };
+
+// Sets body i's state at the start (end false) or the end of the step just
+// taken, as the event searches read it: position (Gm), rate per step and
+// second derivative per step squared.
+inline void SetStepState(IntegrationRun& r, int32_t i, bool end, const std::array<double, 3>& p,
+                         const std::array<double, 3>& v, const std::array<double, 3>& a) {
+  StepDriverState& d = r.Driver;
+  SearchArrays& s = r.Search;
+  if (!end) {
+    d.SaveX[i] = p[0]; d.SaveY[i] = p[1]; d.SaveZ[i] = p[2];
+    d.SaveVX[i] = v[0]; d.SaveVY[i] = v[1]; d.SaveVZ[i] = v[2];
+    d.StartAccX[i] = a[0]; d.StartAccY[i] = a[1]; d.StartAccZ[i] = a[2];
+  } else {
+    s.EndX[i] = p[0]; s.EndY[i] = p[1]; s.EndZ[i] = p[2];
+    s.EndVX[i] = v[0]; s.EndVY[i] = v[1]; s.EndVZ[i] = v[2];
+    d.EndAccX[i] = a[0]; d.EndAccY[i] = a[1]; d.EndAccZ[i] = a[2];
+  }
+}
 
 // Largest relative difference of two state arrays over bodies 0..n.
 inline Ext MaxRelativeDifference(const std::vector<Ext>& a, const std::vector<Ext>& b, int n) {

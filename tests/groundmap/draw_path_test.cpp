@@ -95,6 +95,53 @@ TEST_F(DrawPathTest, GraticuleStepsAndPositions) {
   EXPECT_LT(dark(60, 55, 1, 0, 200), 10);
 }
 
+// Paths drawn one after the other in one run of the program give the same
+// picture: the graticule's dashed pen is not left to the next footprint,
+// whose outline would then let its fill flood the map.
+TEST_F(DrawPathTest, SecondDrawingOfARunIsLikeTheFirst) {
+  groundtest::ScratchFolder dir;
+  std::filesystem::create_directories("IMG");
+  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}})
+    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h,
+                                                std::vector<Rgb>(static_cast<size_t>(w) * h,
+                                                                 platform::MakeRgb(0, 160, 0))));
+  PathDrawContext ctx;
+  ctx.ImgFolder = "IMG/";
+  ctx.FootprintPauseMs = 0;
+  ctx.Config.FontSize = 12;
+  ctx.Config.LabelStep = -1;
+  PathBlock b;
+  b.DateText = "  2024/04/08";
+  b.Title = "Test path";
+  b.TitleLength = 10;
+  for (int k = 0; k < 5; ++k) {
+    PathPoint p = Point(90, -10, 420, 420, 0);  // long, narrow, solid red footprints
+    p.Longitude = 180 + 1 + k;
+    p.Colatitude = 90 - 1 - 0.5 * k;
+    b.Points.push_back(p);
+  }
+  const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+  auto picture = [&] {
+    platform::BrushColor(kWhite);
+    platform::GfxCLS();
+    DrawPathPicture(b, ctx, m, 320, 400);
+    std::vector<Rgb> px;
+    int red = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 320; ++x) {
+        px.push_back(At(x, y));
+        red += At(x, y) == kRed;
+      }
+    return std::pair{px, red};
+  };
+  const auto first = picture();
+  const auto second = picture();
+  EXPECT_GT(first.second, 0);
+  EXPECT_LT(first.second, 320 * 400 / 10);  // footprints, not the map
+  EXPECT_EQ(second.second, first.second);
+  EXPECT_TRUE(second.first == first.first);
+}
+
 TEST_F(DrawPathTest, WholePictureOnASmallMap) {
   groundtest::ScratchFolder dir;
   // Maps of two colours: west of Greenwich green, east of it blue.

@@ -1,0 +1,236 @@
+#include "core/graphic_frame.h"
+
+#include <cmath>
+#include <span>
+
+#include "core/program_road.h"
+#include "core/small_dialogs.h"
+#include "engine/observer.h"
+#include "engine/rotations.h"
+#include "engine/time_scales.h"
+#include "output/console_view.h"
+#include "output/graphic_coord.h"
+#include "output/graphic_out.h"
+#include "output/graphic_status_line.h"
+#include "output/graphic_toggles.h"
+#include "output/graphic_window_setup.h"
+#include "platform/console.h"
+#include "platform/console_kit.h"
+#include "platform/graphic_window.h"
+
+namespace {
+
+std::span<double> S(std::vector<double>& v) { return {v.data(), v.size()}; }
+
+Vec3 Normalised(const std::array<double, 3>& v) {
+  const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (!(r > 0)) return {0, 0, 1};
+  return {v[0] / r, v[1] / r, v[2] / r};
+}
+
+// The field the text menu chose becomes the graphic window's, and back.
+void FieldFromTextMenu(MainProgram& m) {
+  m.Graphic.FieldHalfWidth = m.Constants.ViewSpanX;
+  m.Graphic.FieldHalfHeight = m.Constants.ViewSpanY;
+  m.Graphic.ReferenceField = m.Constants.FieldSpan;
+}
+
+void FieldToTextMenu(MainProgram& m) {
+  m.Constants.ViewSpanX = m.Graphic.FieldHalfWidth;
+  m.Constants.ViewSpanY = m.Graphic.FieldHalfHeight;
+  m.Constants.FieldSpan = m.Graphic.ReferenceField;
+}
+
+// The text screen after the graphic window: the console sized for the
+// listing again.
+void RestoreTextConsole(MainProgram& m) {
+  platform::Console& c = m.Con;
+  FieldToTextMenu(m);
+  SetConsoleRows(m.LastBody, m.Values.MaxTextRows, m.Values.TextRows);
+  c.Color(14, 1);
+  c.Cls();
+  c.Cls();
+  c.SetSize(m.Values.TextWidth, m.Values.TextRows);
+  c.Idle(100);
+  c.Cls();
+  platform::ConsoleTopMost(0);
+}
+
+void EnsureGraphicTables(MainProgram& m) {
+  GraphicState& g = m.Graphic;
+  const size_t need = static_cast<size_t>(m.LastBody) + 3;
+  if (g.ScreenX.size() < need || g.ScreenX.size() < m.Bodies.BodyName.size())
+    g.Resize(static_cast<int32_t>(std::max(need, m.Bodies.BodyName.size())) - 3,
+             m.Values.StarCapacity);
+  if (g.Grid.SkyGridMeridianDirX.empty()) BuildSkyGrid(g.Grid);
+}
+
+}  // namespace
+
+void ResetSkyGridForTextRun(MainProgram& m) {
+  BuildSkyGrid(m.Graphic.Grid);
+  m.Options.GridMode = 0;
+}
+
+DialogOutcome OpenGraphicWindow(MainProgram& m) {
+  GraphicState& g = m.Graphic;
+  EnsureGraphicTables(m);
+  FieldFromTextMenu(m);
+  SetupGraphicWindow(m.Con, g, m.Options, 0, g.ToolBarHidden, g.AreaWidth, g.AreaHeight,
+                     g.MenuColumn, m.Values.TextRows);
+  if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) {
+    // Said once, in the cells the window would cover.
+    g.NoDisplayNoted = -1;
+    m.Con.Color(14, 1);
+    m.Con.PrintAt(2, 2, "No display here: the graphic window cannot be shown.");
+    m.Con.PrintAt(3, 2, "Its pictures are drawn all the same: key I saves them.");
+  }
+  g.CleanStart = -1;
+  g.MenuIdle = 0;
+  return {true, false};
+}
+
+DialogOutcome TiltSkyGrid(MainProgram& m) {
+  EnsureGraphicTables(m);
+  RotateSkyGrid(m.Graphic.Grid, m.Options.Ecliptic, m.Options.GridMode, m.Frame.CosObliq,
+                m.Frame.SinObliq);
+  return {true, false};
+}
+
+void AddGraphicDialogs(OptionMenuDialogs& dialogs) {
+  dialogs.GraphicWindow = OpenGraphicWindow;
+  dialogs.RotateSkyGrid = TiltSkyGrid;
+}
+
+void GraphicPass(MainProgram& m) {
+  GraphicState& g = m.Graphic;
+  OptionFlags& o = m.Options;
+  RunState& run = m.Run;
+  BodyTable& b = m.Bodies;
+  const int32_t n = m.LastBody;
+  EnsureGraphicTables(m);
+
+  // The clock of the status line, the zenith, the grid pole and the axis.
+  std::string clock = run.DeltaTMode == 0 ? " TT" : " UT";
+  if (o.Topocentric != 0) g.ZenithAxis = Normalised(m.ZenithDirection);
+  if (o.GridMode == -1 && o.Orthogonal == 0) {
+    if (o.Horizon != 0) {
+      g.GridPole = g.ViewPanned != 0 ? g.HorizonAxis : Vec3{0, 0, 1};
+    } else {
+      clock = " UT";
+      g.GridPole = g.ZenithAxis;
+    }
+  }
+  if (o.Horizon != 0) {
+    clock = o.MeanLocalTime != 0 ? "MLT" : " LT";
+    if (g.ViewPanned != 0) {
+      const Vec3& h = g.HorizonAxis;
+      ViewToSky(o, h[0], h[1], h[2], g.ZenithAxis[0], g.ZenithAxis[1], g.ZenithAxis[2],
+                g.ViewAxis[0], g.ViewAxis[1], g.ViewAxis[2]);
+    } else {
+      g.ViewAxis = g.ZenithAxis;
+    }
+  }
+  if (o.PickedBodyView != 0 && g.TrackedBody >= 0 && g.TrackedBody <= n) {
+    const size_t t = static_cast<size_t>(g.TrackedBody), c = static_cast<size_t>(b.CentreBody);
+    g.ViewAxis = Normalised({b.OutPosX[t] - b.OutPosX[c], b.OutPosY[t] - b.OutPosY[c],
+                             b.OutPosZ[t] - b.OutPosZ[c]});
+  }
+  // The run's time (TDB) as labelled: TT, or UT.
+  const double dT = static_cast<double>(TdbMinusTt(m.T)) + (run.DeltaTMode != 0 ? DeltaT(run, m.T) : 0);
+  int32_t year, month, day, hour, minute, second, thousandths;
+  std::string dateText, timeText, shortText;
+  JulianToCalendar(o, m.Site, m.T + 0.5L - dT, year, month, day, hour, minute, second, dateText,
+                   timeText, thousandths, shortText);
+  if (o.ResetViewAxis != 0) {
+    if (o.Orthogonal != 0)
+      g.ViewAxis = {0, 0, 0};
+    else if (o.Horizon == 0)
+      g.ViewAxis = o.PolarView != 0 ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
+    o.ResetViewAxis = 0;
+  }
+
+  // The display positions, turned by the view angles of the orthogonal view.
+  for (int32_t i = 0; i <= n + 1; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    g.DisplayPosX[k] = b.OutPosX[k];
+    g.DisplayPosY[k] = b.OutPosY[k];
+    g.DisplayPosZ[k] = b.OutPosZ[k];
+  }
+  if (o.Orthogonal != 0) {
+    const double perDeg = 3.14159265358979323846 / 180;
+    auto turn = [&](double degrees, auto rotate) {
+      if (degrees == 0) return;
+      rotate(n + 1, S(g.DisplayPosX), S(g.DisplayPosY), S(g.DisplayPosZ), std::cos(degrees * perDeg),
+             std::sin(degrees * perDeg));
+    };
+    turn(g.FrameRotationZ, RotatePlaneXY);
+    turn(g.FrameRotationY, RotatePlaneXZ);
+    turn(g.FrameRotationX, RotatePlaneYZ);
+  }
+
+  // The frame values the view coordinates read, and the star library's
+  // limiting magnitude for the menu's Stars line.
+  g.LocalSiderealTime = run.LocalSiderealAngle;
+  g.StarLimitShown = m.Stars.StarMagCode.empty() ? 0 : m.Stars.StarMagCode[0] / 40.0f;
+  g.ObliquitySin2006 = static_cast<double>(m.Model.ObliquitySin);
+  g.ObliquityCos2006 = static_cast<double>(m.Model.ObliquityCos);
+  g.MeanPlaneRotation = m.Frame.MeanPlaneOrientation;
+  g.OrbitPlaneRotation = m.Frame.PlaneOrientation;
+  g.StepDirection = run.StepDirection;
+
+  GraphicMenuArgs a;
+  a.count = n;
+  a.time = m.T;
+  a.backStep = m.BackStep;
+  a.jumpRequest = m.RunRestart;
+  a.referenceYear = m.RefYear;
+  a.dateText = dateText;
+  a.timeUnitLabels = {m.Constants.TimeUnitLabels.data(), m.Constants.TimeUnitLabels.size()};
+  a.centreName = b.BodyName[static_cast<size_t>(b.CentreBody)];
+  a.auInGm = static_cast<double>(m.Model.AuInGm);
+
+  GraphicCoord(g, o, b, n);
+  if (a.aimPending == 0)
+    GraphicOut(g, o, b, n, m.T, o.GraphicRadiusFactor, dateText, m.Model.AuInGm);
+
+  platform::Console& c = m.Con;
+  c.SelectBuffers(1, 1);
+  if (g.FullScreen == 0) {
+    ConsoleView view(c);
+    GraphicStatusLine(view, g, o, run, m.Site, m.T, clock, dateText, timeText, thousandths,
+                      a.timeUnitLabels, m.Values.TextRows, m.Model.AuInGm);
+  } else {
+    c.Color(14, 0);
+    c.PrintAt(m.Values.TextRows, 1, dateText + " " + timeText);
+  }
+
+  // The magnitudes and elongations the graphic menu shows for a body.
+  if (o.ContinuousMotion == 0) {
+    const size_t ctr = static_cast<size_t>(b.CentreBody);
+    const size_t moon = b.MoonIndex >= 0 && b.MoonIndex <= n ? static_cast<size_t>(b.MoonIndex) : 0;
+    auto at = [&](size_t k) { return std::array<double, 3>{b.OutPosX[k], b.OutPosY[k], b.OutPosZ[k]}; };
+    for (int32_t i = 0; i <= n; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      if (k == ctr) continue;
+      double illum = 0, mag = 0, elong = 0, moonElong = 0;
+      ComputeMagnitude(o, run, b, m.Model, b.RadiusFlag, i, at(k), at(ctr), at(0), at(moon),
+                       b.MagnitudeParam[k], illum, mag, elong, moonElong, b.BodyMassRead[k]);
+      g.MagnitudeShown[k] = static_cast<float>(mag);
+      g.AngleShownA[k] = static_cast<float>(elong);
+      g.AngleShownB[k] = static_cast<float>(moonElong);
+    }
+  }
+
+  GraphicToggles(c, g, o, run, m.Values.TextRows, a);
+
+  // What the menu's answer asks of the run loop. The jump to a date it asks
+  // for (jumpRequest) is the run loop's own jump: it runs when RunRestart is
+  // set.
+  m.AdvanceEpoch = run.RedrawOnly != 0 ? -1 : 0;
+  m.BackStep = a.backStep;
+  if (a.directionChanged != 0) m.ReverseRequest = -1;
+  m.RunRestart = a.jumpRequest;
+  m.RefYear = a.referenceYear;
+  if (o.GraphicWindow == 0) RestoreTextConsole(m);
+}

@@ -1,0 +1,64 @@
+#include "core/library_choices.h"
+
+#include <cmath>
+
+#include "core/add_asteroids.h"
+#include "core/element_conversion.h"
+#include "core/extract_comet.h"
+#include "core/program_road.h"
+#include "core/text_toggles.h"
+#include "platform/console.h"
+#include "engine/random_numbers.h"
+
+bool TakeLibraryAsteroids(MainProgram& m, std::string& message) {
+  AsteroidLibraryContext ctx{m.Con,     m.Bodies,        m.Options,           m.Run,
+                             m.Model,   m.Folders,       m.Values.TextRows,   m.Asteroids,
+                             ProcessRandomState(), {}};
+  int32_t found = 0, clones = 0;
+  AddAsteroids(ctx, found, clones, m.LibraryChoice, m.PlanetaryModel);
+  if (found == 0) return false;
+  m.Options.KeepAsteroidList = -1;
+  ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};
+  std::string file = "AST.TMP";
+  const ConvertResult cr = ConvertBodyFile(conv, 0, file);
+  if (!cr.Ok) {
+    message = cr.Message;
+    return false;
+  }
+  m.NearSun1 = cr.NearSun1;
+  m.NearSun2 = cr.NearSun2;
+  return true;
+}
+
+bool TakeLibraryComet(MainProgram& m) {
+  CometLibraryContext ctx{m.Con, m.Options, m.Folders, m.Values.TextRows, m.Con.Columns(),
+                          m.CometLabel};
+  int32_t found = 0;
+  ExtractComet(ctx, found);
+  return found != 0;
+}
+
+double YearOfJulianDate(double jd) { return 2000 + (jd - 2451545) / 365.25; }
+
+void AddLibraryDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
+  (void)m;
+  dialogs.AddAsteroids = [](MainProgram& p) {
+    DialogOutcome outcome;
+    std::string message;
+    outcome.Done = TakeLibraryAsteroids(p, message);
+    if (!message.empty()) {
+      p.Con.Color(14, 1);
+      p.Con.Cls();
+      p.Con.PrintLine("  " + message);
+      p.Con.PrintLine("  Press a key to continue  ");
+      p.Con.FlushInput();
+      p.Con.WaitKey();
+    }
+    return outcome;
+  };
+  dialogs.AddComet = [](MainProgram& p) {
+    DialogOutcome outcome;
+    outcome.Done = TakeLibraryComet(p);
+    return outcome;
+  };
+}

@@ -1,0 +1,139 @@
+// The run loop's jump to a date: the target from the user (a calendar date
+// or a Julian Day, UT turned into TT when the output is in UT), from the
+// epoch of bodies waiting to be added, or back to the date the user left for
+// them; the span rounded to whole steps when a search runs on the way; then
+// the run set-up again, which integrates to the target.
+#include <cmath>
+
+#include "core/console_frame.h"
+#include "core/file_text.h"
+#include "core/input_dialogs.h"
+#include "core/path_lookup.h"
+#include "core/program_road.h"
+#include "engine/time_scales.h"
+#include "platform/console.h"
+
+namespace {
+
+// The first number of a body-set file (its Julian Date); false when the
+// file cannot be read.
+bool FileEpoch(const std::string& name, double& julianDate) {
+  FileTextReader r;
+  if (!r.Open(ResolvePath(name))) return false;
+  const Ext jd = r.ReadNumber();
+  if (r.PastEnd() || r.Malformed() || !std::isfinite(static_cast<double>(jd))) return false;
+  julianDate = static_cast<double>(jd);
+  return true;
+}
+
+void SetTargetDate(MainProgram& m) {
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, thousandths = 0;
+  std::string dateText, timeText, shortText;
+  JulianToCalendar(m.Options, m.Site, static_cast<Ext>(m.JumpTarget) + 0.5L, year, month, day,
+                   hour, minute, second, dateText, timeText, thousandths, shortText);
+  m.TargetYear = year;
+  m.TargetMonth = month;
+  m.TargetDay = day + hour / 24.0 + minute / 1440.0 + second / 86400.0;
+}
+
+// The typed target: the date prompt on a framed (or cleared) console.
+void AskJumpTarget(MainProgram& m) {
+  platform::Console& c = m.Con;
+  c.Color(14, 1);
+  if (m.Values.TextRows < 50 && m.Options.GraphicWindow == 0)
+    DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.TextWidth);
+  else
+    c.Cls();
+  const DateAnswer d = InputDate(c, m.Values.TextWidth, m.Options.SearchChosen != 0,
+                                 m.Run.TimeZone);
+  m.FileTimeFormat = d.FileTimeFormat;
+  m.TargetYear = d.Year;
+  m.TargetMonth = d.Month;
+  m.TargetDay = d.Day;
+  m.JumpTarget = TypedJumpTarget(m.Run, d);
+}
+
+}  // namespace
+
+double TypedJumpTarget(const RunState& run, const DateAnswer& d) {
+  double target;
+  if (d.FileTimeFormat == 0) {
+    double y = d.Year, mo = d.Month, day = d.Day;
+    target = JulianDay(y, mo, day);
+  } else {
+    target = d.JulianDate - 2451545.0;
+  }
+  if (run.DeltaTMode != 0) {
+    // The date was typed in UT: TT = UT + Delta T, Delta T taken at TT.
+    const double ut = target;
+    double x = ut;
+    for (int i = 0; i < 2; ++i) x = ut + DeltaT(run, x);
+    target = x;
+  }
+  return target;
+}
+
+double WholeStepSpan(double span, double step) {
+  if (!(step > 0) || !std::isfinite(span)) return span;
+  const double q = std::trunc(span / step) * step;
+  if (q == span) return span;
+  return q + (q > 0 ? step : (q < 0 ? -step : 0.0));
+}
+
+void JumpFromTarget(MainProgram& m) {
+  RunState& run = m.Run;
+  BodyTable& b = m.Bodies;
+  // The set-up takes the stored velocities as running forward; a run that
+  // was left going backward is turned round first (its direction after the
+  // jump follows BackStep again).
+  if (run.StepDirection < 0) {
+    run.StepDirection = 1;
+    for (int32_t i = 0; i <= m.LastBody; ++i) {
+      b.VelX[i] = -b.VelX[i];
+      b.VelY[i] = -b.VelY[i];
+      b.VelZ[i] = -b.VelZ[i];
+    }
+  }
+  m.JumpSpan = m.JumpTarget - static_cast<double>(m.T);
+  run.PreviousStep = run.Step;
+  run.Step = run.BaseStep;
+  StepClass(m.Ctx, m.Options.MinorBodiesGeocentric, run.StepOption, m.RunExtrapolationLevel);
+  PrepareGravityFactors(m.Ctx, m.LastBody, b.VelX.data(), b.VelY.data(), b.VelZ.data());
+  run.PreviousStep = 1;
+  if (m.Options.SearchChosen != 0) {
+    m.Options.SearchChosen = 0;
+    m.JumpSpan = WholeStepSpan(m.JumpSpan, static_cast<double>(run.Step));
+  }
+  m.ReJump = -1;
+  RunSetup(m);
+}
+
+void JumpToDate(MainProgram& m) {
+  m.RunRestart = 0;
+  if (m.Bodies.BodiesAdded != 0) {
+    // To the epoch of the bodies waiting in the working file.
+    const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
+    double jd = 0;
+    if (FileEpoch(file, jd)) {
+      m.JumpTarget = jd - 2451545;
+    } else {
+      // Nothing can be added: the run stays where it is.
+      m.Bodies.BodiesAdded = 0;
+      m.Options.CometAdded = 0;
+      m.JumpTarget = static_cast<double>(m.T);
+    }
+    SetTargetDate(m);
+  } else if (m.JumpBack != 0) {
+    m.JumpTarget = m.ReturnEpoch;
+    SetTargetDate(m);
+  } else {
+    AskJumpTarget(m);
+  }
+  JumpFromTarget(m);
+}
+
+void JumpToCurrentEpoch(MainProgram& m) {
+  m.RunRestart = 0;
+  m.JumpTarget = static_cast<double>(m.T);
+  JumpFromTarget(m);
+}

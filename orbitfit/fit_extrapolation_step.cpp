@@ -1,0 +1,103 @@
+#include "orbitfit/fit_extrapolation_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orbitfit/fit_force_model.h"
+
+void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
+                       Ext* VZ, Ext& error, Ext* AX, Ext* AY, Ext* AZ) {
+  FitStepWork& w = d.Work;
+  const size_t rowSize = static_cast<size_t>(d.BodyBound) + 1;
+  const int32_t k = std::clamp(d.ExtrapolationOrder, 0, kFitStages - 1);
+  const Ext step = d.Step;
+  const Ext savedScale = d.GravityScale;
+  Ext* gf = d.GravityFactor.data();
+
+  Ext* a0x = w.StartAccX.data();
+  Ext* a0y = w.StartAccY.data();
+  Ext* a0z = w.StartAccZ.data();
+  ComputeForces(d, n, step * step, step, X, Y, Z, a0x, a0y, a0z, gf, VX, VY, VZ, 1, 0, 1);
+
+  Ext* px = w.ChainX.data();
+  Ext* py = w.ChainY.data();
+  Ext* pz = w.ChainZ.data();
+  Ext* ix = w.IncX.data();
+  Ext* iy = w.IncY.data();
+  Ext* iz = w.IncZ.data();
+  Ext* ax = w.ChainAccX.data();
+  Ext* ay = w.ChainAccY.data();
+  Ext* az = w.ChainAccZ.data();
+  int32_t lastCount = 1;
+  for (int32_t j = 0; j <= k; ++j) {
+    const int32_t count = std::max(1, static_cast<int32_t>(d.SubstepSequence[j] / std::max(1, d.FirstSubstepCount)));
+    const Ext nn = count;
+    lastCount = count;
+    d.GravityScale = savedScale / (nn * nn);
+    const Ext h2 = step * step / (nn * nn);
+    const Ext h = step / nn;
+    for (int32_t i = 0; i <= n; ++i) {
+      gf[i] = d.GravityScale * d.BodyMass[i];
+      ix[i] = (a0x[i] / (2 * nn) + VX[i]) / nn;
+      iy[i] = (a0y[i] / (2 * nn) + VY[i]) / nn;
+      iz[i] = (a0z[i] / (2 * nn) + VZ[i]) / nn;
+      px[i] = X[i] + ix[i];
+      py[i] = Y[i] + iy[i];
+      pz[i] = Z[i] + iz[i];
+    }
+    for (int32_t m = 1; m < count; ++m) {
+      ComputeForces(d, n, h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, 0, m, count);
+      for (int32_t i = 0; i <= n; ++i) {
+        ix[i] += ax[i];
+        iy[i] += ay[i];
+        iz[i] += az[i];
+        px[i] += ix[i];
+        py[i] += iy[i];
+        pz[i] += iz[i];
+      }
+    }
+    ComputeForces(d, n, h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, j == 0 ? 2 : 0, count,
+                  count);
+    const size_t base = static_cast<size_t>(j) * rowSize;
+    for (int32_t i = 0; i <= n; ++i) {
+      w.StageX[base + i] = px[i];
+      w.StageY[base + i] = py[i];
+      w.StageZ[base + i] = pz[i];
+      w.StageVX[base + i] = nn * (ax[i] / 2 + ix[i]);
+      w.StageVY[base + i] = nn * (ay[i] / 2 + iy[i]);
+      w.StageVZ[base + i] = nn * (az[i] / 2 + iz[i]);
+    }
+  }
+
+  // Weighted sums from the last stage down, divided once by the denominator.
+  // The Moon takes its own weights at an adaptive step of exactly 3 days.
+  const bool moonWeights = d.AdaptiveStep != 0 && step == 3;
+  auto combine = [&](const std::vector<Ext>& table, const std::array<Ext, 9>& wt, int32_t i) {
+    Ext sum = 0;
+    for (int32_t j = k; j >= 0; --j) sum += table[static_cast<size_t>(j) * rowSize + i] * wt[j + 1];
+    return sum / wt[0];
+  };
+  for (int32_t i = 0; i <= n; ++i) {
+    const auto& wt = (moonWeights && i == d.MoonIndex) ? d.MoonWeights : d.ExtrapolationWeights;
+    X[i] = combine(w.StageX, wt, i);
+    Y[i] = combine(w.StageY, wt, i);
+    Z[i] = combine(w.StageZ, wt, i);
+    VX[i] = combine(w.StageVX, wt, i);
+    VY[i] = combine(w.StageVY, wt, i);
+    VZ[i] = combine(w.StageVZ, wt, i);
+  }
+
+  if (d.AdaptiveStep != 0) {
+    const Ext ex = combine(w.StageX, d.ErrorWeights, n);
+    const Ext ey = combine(w.StageY, d.ErrorWeights, n);
+    const Ext ez = combine(w.StageZ, d.ErrorWeights, n);
+    error = (std::fabs(ex) + std::fabs(ey) + std::fabs(ez)) /
+            (std::fabs(X[n]) + std::fabs(Y[n]) + std::fabs(Z[n]));
+  }
+
+  d.GravityScale = savedScale;
+  for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
+
+  if (d.RadarPresent != 0)
+    ComputeForces(d, n, step * step, step, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, 1, 0, lastCount);
+}

@@ -1,0 +1,73 @@
+#include "orbitfit/fit_state.h"
+
+#include <cmath>
+
+#include "orbitfit/fit_startup.h"
+
+namespace {
+
+void Size(std::vector<Ext>& v, int32_t bound) { v.assign(static_cast<size_t>(bound) + 1, 0.0L); }
+
+}  // namespace
+
+FitConstants::FitConstants() {
+  Pi = 4 * std::atan(1.0L);
+  HalfPi = Pi / 2;
+  DegPerRad = 180 / Pi;
+  RadPerDeg = Pi / 180;
+  ObliquityIau2006 = 84381.406173L * Pi / 648000;
+  ObliquityIau1976 = 84381.448L * Pi / 648000;
+  SinObliquity = std::sin(ObliquityIau2006);
+  CosObliquity = std::cos(ObliquityIau2006);
+}
+
+FitIntegratorTables::FitIntegratorTables() { ReadIntegratorTables(*this); }
+
+FitDynamics::FitDynamics() {
+  const int32_t b = BodyBound;
+  for (auto* v : {&BodyMass, &SolarAttractionCorrection, &SolarAttractionCorrectionStart,
+                  &RelativityFactor, &PosX, &PosY, &PosZ, &VelX, &VelY, &VelZ, &StartPosX,
+                  &StartPosY, &StartPosZ, &StartVelX, &StartVelY, &StartVelZ, &JumpVelX,
+                  &JumpVelY, &JumpVelZ, &JumpEpochVelX, &JumpEpochVelY, &JumpEpochVelZ, &AccX,
+                  &AccY, &AccZ, &GravityFactor})
+    Size(*v, b);
+  BodyName.assign(static_cast<size_t>(b) + 1, std::string(9, ' '));
+  ModelPolynomials.assign(static_cast<size_t>(b) + 1, std::array<Ext, 8>{});
+  FitStepWork& w = Work;
+  for (auto* v : {&w.StartAccX, &w.StartAccY, &w.StartAccZ, &w.ChainX, &w.ChainY, &w.ChainZ,
+                  &w.IncX, &w.IncY, &w.IncZ, &w.ChainAccX, &w.ChainAccY, &w.ChainAccZ, &w.SaveX,
+                  &w.SaveY, &w.SaveZ, &w.SaveVX, &w.SaveVY, &w.SaveVZ})
+    Size(*v, b);
+  for (auto* v : {&w.StageX, &w.StageY, &w.StageZ, &w.StageVX, &w.StageVY, &w.StageVZ})
+    Size(*v, (b + 1) * kFitStages - 1);
+}
+
+FitState::FitState() {
+  const int32_t p = ParamBound;
+  FitParamFlags.assign(static_cast<size_t>(p) + 1, 0);
+  ParamLabels.assign(static_cast<size_t>(p) + 1, std::string(3, ' '));
+  for (auto* v : {&ParamValue, &ParamIncrement, &ParamSolution, &ParamCorrection, &ParamError,
+                  &ElementError, &NominalParams})
+    Size(*v, p);
+  for (auto* m : {&Covariance, &SavedNormalMatrix, &NominalNormalMatrix})
+    m->assign(static_cast<size_t>(p) + 1, std::vector<Ext>(static_cast<size_t>(p) + 1, 0.0L));
+}
+
+void FitState::SizeLoadArrays(int32_t nObsLines) {
+  NObsLines = nObsLines < 0 ? 0 : nObsLines;
+  const int32_t b = NObsLines;
+  for (auto* v : {&ObsTime, &ObsA, &ObsB, &ObsC, &StationA, &StationB, &StationC, &SecondStationA,
+                  &SecondStationB, &SecondStationC, &ObsWeight, &ObsWeight2, &Mag, &AbsMagEstimate})
+    Size(*v, b);
+  for (auto* v : {&ObsLineNo, &RadarType, &ExcludedFlag, &MagFlag})
+    v->assign(static_cast<size_t>(b) + 1, 0);
+}
+
+void FitState::SizeRunArrays(int32_t lastObs) {
+  const int32_t b = lastObs < 0 ? 0 : lastObs;
+  for (auto* v : {&WorkObsA, &WorkObsB, &WorkObsC, &ObsVecA, &ObsVecB, &ObsVecC}) Size(*v, b);
+  for (auto* v : {&CalcA, &CalcB, &CalcC})
+    v->assign(static_cast<size_t>(b) + 1, std::array<Ext, kFitCalcColumns>{});
+  Size(WeightedObs, 3 * b + 3);
+  ObsStatus.assign(static_cast<size_t>(b) + 3, 0);
+}

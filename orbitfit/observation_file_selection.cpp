@@ -1,0 +1,207 @@
+#include "orbitfit/observation_file_selection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "common/file_contents.h"
+#include "common/file_names.h"
+#include "orbitfit/import_astdys.h"
+#include "orbitfit/import_mpc.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int32_t kCapacity = 512;
+constexpr int kListRow = 7, kListColumn = 68, kListRows = 20;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Names of the working folder's files with the extension (any case), upper
+// case, at most kCapacity.
+std::vector<std::string> MatchingFiles(const std::string& extension) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const std::string ext = Upper(extension);
+  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+    const std::string name = Upper(e.path().filename().string());
+    if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0 &&
+        e.is_regular_file(ec))
+      out.push_back(name);
+    if (static_cast<int32_t>(out.size()) >= kCapacity) break;
+  }
+  return out;
+}
+
+std::string Cell(const std::string& name) {
+  std::string s = name.substr(0, 12);
+  s.resize(12, ' ');
+  return s;
+}
+
+}  // namespace
+
+void SortNames(int32_t count, const std::string& current, std::vector<std::string>& list) {
+  for (int32_t i = 1; i <= count; ++i)
+    if (TrimRight(list[i]) == current) {
+      std::swap(list[i], list[0]);
+      break;
+    }
+  if (count > 1) std::stable_sort(list.begin() + 1, list.begin() + count + 1);
+}
+
+void ClampSelection(int32_t count, int32_t& top, int32_t& sel) {
+  if (sel > count) top = sel = 0;
+  if (sel < 0) {
+    top = count - (kListRows - 1);
+    sel = count;
+  }
+  if (top < 0 || top > count) top = sel = 0;
+  if (top > sel) sel = top;
+  if (sel > top + kListRows - 1) sel = top + kListRows - 1;
+}
+
+void SelectObservationFile(platform::Console& con, const std::string& extension,
+                           int32_t promptRow, int32_t promptColumn, std::string& fileName,
+                           std::array<std::string, 3>& header, int32_t& cancel,
+                           ObservationOptions& opt, SelectionSettings& settings) {
+  con.ShowCursor(true);
+  cancel = 0;
+  const std::string extUpper = Upper(extension);
+  const int kind = extUpper == ".MPC" ? -1 : extUpper == ".RWO" ? 1 : 0;
+  std::vector<std::string> list = MatchingFiles(extension);
+  if (list.empty()) list.push_back("");
+  const int32_t count = static_cast<int32_t>(list.size()) - 1;
+  con.Color(15, 0);
+  con.PrintAt(promptRow, promptColumn + 6, std::string(34, ' '));
+  SortNames(count, Upper(fileName), list);
+  con.EnableMouse();
+
+  int32_t top = 0, sel = 0;
+  bool doubleClick = false;
+  std::string chosen;
+  for (;;) {
+    for (int r = 0; r < kListRows; ++r) {
+      const int32_t k = top + r;
+      if (k == sel) con.Color(0, 7);
+      else con.Color(14, 4);
+      con.PrintAt(kListRow + r, kListColumn, Cell(k <= count ? list[static_cast<size_t>(k)] : ""));
+    }
+    con.Color(15, 0);
+    con.PrintAt(promptRow, promptColumn + 6, std::string(34, ' '));
+    con.Color(15, 1);
+    con.PrintAt(promptRow, promptColumn + 6, std::string(30, ' '));
+    con.PrintAt(promptRow, promptColumn + 6, "Data File Name ? ");
+    std::string k;
+    if (doubleClick) {
+      k = "\r";
+    } else {
+      k = con.WaitKey();
+      if (k.size() == 1) k = Upper(k);
+    }
+    doubleClick = false;
+    if (k == "\x1b") {
+      cancel = -1;
+      con.ShowCursor(false);
+      return;
+    }
+    const bool nameKey = k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0]));
+    if (nameKey || k == "\r") {
+      std::string name;
+      if (k != "\r") {
+        con.Print(k);
+        const std::string rest = con.LineInput(11);
+        // One character alone gives an empty name: the list entry is taken.
+        name = rest.empty() ? std::string() : TrimRight(k + rest);
+      }
+      if (!name.empty()) {
+        if (name.find('.') == std::string::npos) name += extension;
+        if (name.size() > 12 || name.size() < 6) name.clear();
+        con.Color(14, 0);
+        con.PrintAt(promptRow, promptColumn + 6, std::string(30, ' '));
+        name = Upper(name);
+      }
+      if (name.empty()) name = TrimRight(list[static_cast<size_t>(sel)]);
+      const std::string path = FindFileNoCase("", name);
+      if (!name.empty() && std::filesystem::is_regular_file(path)) {
+        chosen = path;
+        break;
+      }
+      top = sel = 0;  // no such file: back to the list
+      continue;
+    }
+    if (k.size() == 4 && static_cast<unsigned char>(k[0]) == 255) {
+      const int event = static_cast<unsigned char>(k[2]);
+      if (event == 2) doubleClick = true;
+      const int row = con.MouseRow(), column = con.MouseColumn();
+      if (event == 4 && column >= 67 && column <= 79) sel = row + top - kListRow;
+      int code = 0;
+      if (row < kListRow) {
+        ++sel;
+        code = platform::key::kUp;
+      } else if (row > kListRow + kListRows - 1) {
+        --sel;
+        code = platform::key::kDown;
+      }
+      if (code) {
+        doubleClick = false;
+        k = std::string(1, '\0') + static_cast<char>(code);
+      }
+    }
+    if (k.size() == 2 && k[0] == '\0') {
+      switch (static_cast<unsigned char>(k[1])) {
+        case platform::key::kPageUp: top -= kListRows - 1; break;
+        case platform::key::kPageDown: top += kListRows - 1; break;
+        case platform::key::kUp:
+          if (--sel < top) top -= kListRows - 1;
+          break;
+        case platform::key::kDown:
+          if (++sel > top + kListRows - 1) top += kListRows - 1;
+          break;
+        case platform::key::kLeft:
+          sel -= 5;
+          if (sel < top) top -= kListRows - 1;
+          break;
+        case platform::key::kRight:
+          sel += 5;
+          if (sel > top + kListRows - 1) top += kListRows - 1;
+          break;
+        default: break;
+      }
+    }
+    ClampSelection(count, top, sel);
+  }
+
+  fileName = chosen;
+  if (kind != 0) {
+    if (kind < 0) ImportMpc(fileName, settings.Import, settings.DiscardPoorObs, settings.Report);
+    else ImportAstDys(fileName, settings.DiscardPoorObs, settings.CatalogBiasCorrection,
+                      settings.Import, settings.Report);
+    opt.EquatorialCoords = opt.AstrometricCoords = opt.TopocentricCoords = -1;
+    opt.AngularOnly = opt.GeocentricCoords = -1;
+    opt.OrthogonalCoords = opt.EarthSatellite = opt.ApparentCoords = opt.RefEquinox = 0;
+  }
+  std::string text;
+  ReadFileContents(fileName, text);
+  size_t pos = 0;
+  for (std::string& h : header) {
+    size_t end = text.find('\n', std::min(pos, text.size()));
+    if (end == std::string::npos) end = text.size();
+    h = pos < text.size() ? text.substr(pos, end - pos) : std::string();
+    if (!h.empty() && h.back() == '\r') h.pop_back();
+    h.resize(48, ' ');
+    pos = end + 1;
+  }
+  con.Color(14, 1);
+  for (int r = 0; r < kListRows; ++r) con.PrintAt(kListRow + r, kListColumn, std::string(12, ' '));
+  con.Color(14, 0);
+  con.ShowCursor(false);
+}

@@ -1,0 +1,37 @@
+#include "orbitfit/observation_import.h"
+
+#include "common/file_contents.h"
+#include "common/file_names.h"
+#include "common/replace_file.h"
+#include "orbitfit/positions_file.h"
+#include "orbitfit/time_scale_table.h"
+
+bool BeginImport(const std::string& fileName, const ImportSettings& settings, int32_t capacity,
+                 std::string& text, StationTable& stations, TimeScaleTable& timeScale,
+                 ImportReport& report) {
+  report = ImportReport{};
+  if (!ReadFileContents(fileName, text)) return false;
+  report.InputFound = true;
+  const std::string codes = StationFileName(settings.Columns);
+  if (!ReadStationTable(FindFileNoCase(settings.CfgFolder, codes), settings.Columns, capacity,
+                        stations))
+    report.Messages.push_back(codes + " missing: every site is the geocentre.");
+  else if (stations.Dropped > 0)
+    report.Messages.push_back(codes + ": " + std::to_string(stations.Dropped) +
+                              " observatories beyond the table's room are not used.");
+  const bool ut = settings.UniversalTime != 0;
+  const std::string scale = ut ? "DUT1.DAT" : "LEAPSECS.DAT";
+  if (!ReadTimeScaleTable(FindFileNoCase(settings.CfgFolder, scale), ut ? 0 : 32.184L, timeScale))
+    report.Messages.push_back(scale + " missing: " +
+                              (ut ? "no UT1 - UTC correction." : "Delta T is used for TT - UTC."));
+  return true;
+}
+
+void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
+                  ImportReport& report) {
+  const std::string posName = CompanionName(fileName, ".POS");
+  const std::string magName = CompanionName(fileName, ".MAG");
+  if (!ReplaceFileAtomically(posName, pos) || !ReplaceFileAtomically(magName, mag))
+    report.Messages.push_back("Cannot write " + posName + " or " + magName + ".");
+  fileName = posName;
+}

@@ -1,0 +1,41 @@
+// What the two observation importers share: where they find their tables
+// and what they tell the caller about an import.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orbitfit/station_table.h"
+
+struct ImportSettings {
+  std::string CfgFolder;  // folder of the observatory and time-scale tables ("" = current)
+  StationColumns Columns = StationColumns::kPublished;  // tulik, or tulikx
+  int32_t UniversalTime = 0;  // -1: times in UT1 (DUT1.DAT), else TT (LEAPSECS.DAT)
+};
+
+struct ImportReport {
+  bool InputFound = false;  // false: nothing was written
+  int32_t Optical = 0;      // ground-based observatories
+  int32_t Satellite = 0;    // space-borne observers
+  int32_t Roving = 0;       // roving observers (codes 247 and 270)
+  int32_t Radar = 0;        // radar records written (AstDyS) or skipped (MPC)
+  int32_t Excluded = 0;     // written as excluded
+  std::vector<std::string> Messages;  // what the user should know, one line each
+};
+
+struct TimeScaleTable;
+
+// Starts an import: clears report, reads the input file into text (false
+// when it cannot be read: nothing is to be written), the observatory table
+// of the layout (up to capacity entries) and the time-scale table (DUT1.DAT
+// with UniversalTime, else LEAPSECS.DAT with 32.184 s added) from the
+// configuration folder; a missing table is left empty with a message.
+bool BeginImport(const std::string& fileName, const ImportSettings& settings, int32_t capacity,
+                 std::string& text, StationTable& stations, TimeScaleTable& timeScale,
+                 ImportReport& report);
+
+// Ends an import: writes the ".POS" and ".MAG" files beside the input
+// (a failure adds a message) and replaces fileName by the ".POS" name.
+void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
+                  ImportReport& report);

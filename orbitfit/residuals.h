@@ -1,0 +1,59 @@
+// Residuals of the nominal orbit: "RESID.DAT" (one line of 78 characters per
+// observation, each ended by CR LF so that line n starts at byte 80 n: line 0
+// the heading, line 1 blank, line j + 2 observation j, line LastObs + 3 the
+// RMS line, then a line of 72 blanks), "CALCD.DAT" (the computed positions in
+// the layout of a positions file, loadable as observations), the sums behind
+// the fit's sigma and chi-square, and the ranking of the worst observations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/extended.h"
+#include "orbitfit/computed_table.h"
+#include "orbitfit/observation_table.h"
+
+namespace platform {
+class Console;
+}
+
+struct ResidualStats {
+  Ext FitRms = 0;      // sqrt(sum w^2 d^2 / degrees of freedom)
+  Ext AngularRms = 0;  // sqrt(sum v^2 s^2 / sum v^2), radians
+  Ext Sigma = 0;       // AngularRms in degrees
+  Ext ChiSquare = 0;
+  int32_t NObsUsed = 0;
+  Ext MonteCarloSigma = 0, MonteCarloChiSquare = 0;
+  Ext RmsRange = 0, RmsLon = 0, RmsLat = 0, RmsAngle = 0;  // the RMS line's values
+};
+
+// The observed vectors of the run (Work) and without synthetic errors (Vec).
+struct ObservedVectors {
+  const std::vector<Ext>&WorkObsA, &WorkObsB, &WorkObsC;
+  const std::vector<Ext>&ObsVecA, &ObsVecB, &ObsVecC;
+};
+
+// Compares every observation with set 0 of calc; writes "RESID.DAT" and
+// "CALCD.DAT" into folder ("" = the working folder) and fills st, ObsStatus
+// (1..ResidualShowCount: index + 1 of the largest residuals, largest first)
+// and ResidualShowCount (reduced to the number of observations). In the
+// first run of a Monte Carlo series the observations (obs.ObsA..C) become
+// the computed ones. With every observation excluded all statistics are 0.
+void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int32_t NFree,
+                      Ext NominalAngularRms, const ComputedTable& calc, const ObservedVectors& o,
+                      std::vector<int32_t>& ObsStatus, int32_t& ResidualShowCount,
+                      ResidualStats& st, const std::string& folder = "");
+
+// Ranks values V(1..last + 1): I(1..m) receive the positions of the m
+// largest, largest first (equal values keep their order), V is reordered;
+// count shrinks to last + 1 when that is not larger.
+void SortObservationIndex(int32_t last, int32_t& count, std::vector<Ext>& V,
+                          std::vector<int32_t>& I);
+
+// Shows the heading, the lines of the ResidualShowCount worst observations
+// and the RMS line of "RESID.DAT" from row 12, waits for a key, then (unless
+// the semi-major axis is held) shows "CovMat.DAT" and waits again.
+void ShowResidualFiles(platform::Console& con, int32_t FixSemiMajorAxis, int32_t ResidualShowCount,
+                       int32_t LastObs, const std::vector<int32_t>& ObsStatus,
+                       int32_t ConsoleRows = 33, const std::string& folder = "");

@@ -1,0 +1,129 @@
+// The graphic window's state: the layout of the graphic area beside the
+// console, the field and axes of the view, the switches of the graphic menu,
+// the per-body and per-frame tables that the view coordinates fill and the
+// drawing reads, and what the drawing keeps from one frame to the next.
+// The main program owns one GraphicState and hands it to every graphic
+// routine together with its shared tables.
+//
+// The switches that the text option menu shares with the graphic window stay
+// in OptionFlags: StarsShown (the stars), GridMode (the grid kind: 0 off, 1
+// equatorial, 2 ecliptic, 3 hour angle, -1 horizon; in orthogonal views -1 is
+// the scale grid), GridLabels, ContinuousMotion, ResetViewAxis, DirectionalView
+// (the orthogonal view turned toward OrientedBody), PickedBodyView (the view
+// follows TrackedBody), ProperMotionOff and MeanPlane.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "output/sky_grid.h"
+
+// The catalogue objects of the sky views as the view coordinates read them:
+// star numbers in drawing order (positions 1..StarCount, faintest first) with
+// the first position of each brightness level, the stars' current unit
+// directions, and the constellation boundary points 1..BoundaryPointCount.
+// Empty spans and zero counts when no star library is loaded.
+struct SkyObjects {
+  int32_t StarCount = 0;
+  std::span<const int32_t> StarOrder;
+  std::span<const int32_t> MagnitudeStartIndex;
+  std::span<const int16_t> StarMagCode;  // magnitude code per drawing position
+  std::span<const double> StarDirX, StarDirY, StarDirZ;
+  int32_t BoundaryPointCount = 0;
+  std::span<const double> BoundaryDirX, BoundaryDirY, BoundaryDirZ;
+};
+
+using Vec3 = std::array<double, 3>;
+
+struct GraphicState {
+  // Console layout of the graphic area (SetupGraphicWindow): cells of the
+  // area, the first column of the graphic menu, the area in pixels.
+  int32_t GfxCols = 88, GfxRows = 26, MenuColumn = 90;
+  int32_t AreaWidth = 0, AreaHeight = 0;
+  int32_t ToolBarHidden = 0;
+  double WindowAspect = 0;      // height over width of the area
+  int32_t GraphicFontSize = 8;
+  int32_t GraphicFontColor = 0x00FFFF;  // yellow; black with BWMap
+
+  // Field of the view: half-width and half-height (radians in sky views, Gm
+  // in orthogonal views), the field of zoom step 0 and the zoom steps.
+  double FieldHalfWidth = 3.14159265358979323846, FieldHalfHeight = 1.57079632679489661923;
+  double ReferenceField = 1.57079632679489661923;
+  int32_t ZoomSteps = 0;
+
+  // Switches of the graphic menu (-1 on, 0 off, or the values listed).
+  int32_t FullScreen = 0, BWMap = 0;
+  int32_t Trace = 0;         // 0 off, 1 frames kept, -2 joined paths, -1 paths with marks
+  int32_t PlanetSize = 0;    // -1 small, 0 medium, 1 large
+  int32_t PlanetNames = -1;
+  int32_t SouthUp = 0, MarkBodies = 0, ConstellationBoundaries = 0;
+  int32_t ViewPanned = 0;    // the view axis was moved by the user
+  int32_t TrackedBody = 0;   // the body the view follows (PickedBodyView)
+  int32_t OrbitPlane = 0;    // body whose orbit plane is the view plane, 0 none
+  int32_t SwitchYZ = 0, OrientedBody = 0;
+  int32_t BrightnessOffset = 0, BrightnessStep = 0;
+  int32_t ClockLock = 0, StarColors = 0, StarNames = 0, StarDesignations = 0;
+  int32_t ConstellationLabels = 0, Nebulae = 0, NebulaNames = 0;
+  double StarLimitShown = 0;  // the catalogue's limiting magnitude on the Stars line
+  int32_t FrameRotated = 0;
+  double FrameRotationX = 0, FrameRotationY = 0, FrameRotationZ = 0;  // degrees
+
+  // Axes: the view axis (sky views: unit vector of the field centre;
+  // orthogonal views: the display point at the centre, Gm), the local
+  // vertical, the pole of the grid and the custom axis of a panned horizon
+  // view, and the zenith turn of the last frame.
+  Vec3 ViewAxis{1, 0, 0};
+  Vec3 ZenithAxis{0, 0, 1}, GridPole{0, 0, 1}, HorizonAxis{0, 0, 1};
+  double ZenithRotationCos = 1, ZenithRotationSin = 0;
+
+  // Values of the frame that the run loop copies in before GraphicCoord.
+  double LocalSiderealTime = 0;
+  double ObliquitySin2006 = 0.397776969882123650989, ObliquityCos2006 = 0.917482142731615291396;
+  std::array<double, 4> MeanPlaneRotation{1, 0, 1, 0}, OrbitPlaneRotation{1, 0, 1, 0};
+  int32_t StepDirection = 1;
+
+  SkyGrid Grid;
+  SkyObjects Sky;
+
+  // Written by GraphicCoord for the status line and the star layers.
+  int32_t FirstStarIndex = 1, ShownStarCount = 0;
+  std::vector<int32_t> BoundaryViewX, BoundaryViewY;  // units of 1/200000000 radian
+
+  // Per body (0..Capacity + 2): display-frame positions (Gm), the view
+  // tables of the frame, the unit direction from the centre body (sky
+  // views) and the pixel where the body was drawn.
+  std::vector<double> DisplayPosX, DisplayPosY, DisplayPosZ;
+  std::vector<double> ViewPosX, ViewPosY, ApparentRadius, LimbX, LimbY, LitFraction, Distance;
+  std::vector<double> ViewX, ViewY, ViewZ;
+  std::vector<int32_t> ScreenX, ScreenY;
+  // The three magnitude values per body for the graphic menu.
+  std::vector<float> MagnitudeShown, AngleShownA, AngleShownB;
+  // Per star: view coordinates in units of 1/200000000 radian.
+  std::vector<int32_t> StarViewX, StarViewY;
+
+  // Kept by the drawing between frames.
+  int32_t TraceStarted = 0, TraceFrameCount = 0, NameFrameCount = 0;
+  std::array<int32_t, 2> CollisionCountShown{0, 0};
+  double LastDisplayTime = -1;
+  std::vector<int32_t> DepthTag;
+  std::vector<double> DepthKey;
+
+  // Kept by the graphic menu between frames.
+  int32_t PictureCount = 0;
+  std::string PictureDate;  // the date text last written into a picture
+  int32_t MenuIdle = 0;     // the previous call ended without a key
+  int32_t CleanStart = -1;  // the next call starts with a cleared window
+  double LastRefresh = 0;   // seconds timer of the last window refresh
+  int32_t NoDisplayNoted = 0;  // the user was told that no window can be shown
+
+  // The seconds timer (seconds since midnight); tests put a fixed clock here.
+  std::function<double()> Timer;
+
+  // Sizes the per-body tables for bodies 0..capacity + 2 and the star
+  // tables for stars 0..starCapacity + 1.
+  void Resize(int32_t capacity, int32_t starCapacity);
+};

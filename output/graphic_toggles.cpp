@@ -1,0 +1,398 @@
+#include "output/graphic_toggles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "platform/console.h"
+#include "platform/console_kit.h"
+#include "platform/graphics_kit.h"
+#include "platform/system_services.h"
+
+const std::string kGraphicKeyList = std::string("WOPBC.X/ETZ(*:M&$") + '"' +
+                                    "@%\\DY#LFR!N0G><+-VUSJK=IAQH";
+
+std::string OnOffWord(int32_t v) {
+  switch (v) {
+    case 0: return "Off ";
+    case 1: return "Aut ";
+    case 2: return "Man ";
+    default: return "On  ";
+  }
+}
+
+std::string GridWord(int32_t v) {
+  switch (v) {
+    case 1: return "Equ ";
+    case 2: return "Ecl ";
+    case -1: return "Hor ";
+    case 3: return "HAn ";
+    default: return "Off ";
+  }
+}
+
+std::string TraceWord(int32_t v) {
+  switch (v) {
+    case 1: return "Dot ";
+    case -2: return "Lin";
+    case -1: return "L&M ";
+    default: return "Off ";
+  }
+}
+
+std::string SizeWord(int32_t v) {
+  switch (v) {
+    case -1: return " S  ";
+    case 1: return " L  ";
+    default: return " M  ";
+  }
+}
+
+int32_t MenuLineColour(int32_t v) {
+  switch (v) {
+    case 0: return 12;
+    case 2: return 15;
+    case 3: return 11;
+    default: return 10;
+  }
+}
+
+std::string PictureName(int32_t k) { return "ARVEN" + FormatPicture(k, "000") + ".BMP"; }
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+const std::string kFourBlanks = "    ";
+
+// The VisField text: the field in AU (orthogonal views) or in fifths of a
+// right angle (sky views), as "n/" above 1 and as a magnification "nx" below.
+std::string FieldText(const GraphicState& g, const OptionFlags& opt, double auInGm) {
+  const double F = opt.Orthogonal != 0 ? 2 * g.FieldHalfHeight / auInGm
+                                       : 5 * g.FieldHalfHeight / (3.14159265358979323846 / 2);
+  if (F > 1) return FormatUsing(F > 4 ? "#####" : "###.#", F) + "/";
+  const double m = 1 / F;
+  return FormatUsing(F < 0.25 ? "#####" : "###.#", m) + "x";
+}
+
+// The zoom steps from the reference field, and the zoom-out count.
+void ZoomCounts(const GraphicState& g, int32_t& zoomIn, int32_t& zoomOut) {
+  const double z = RoundHalfEven(2 * std::log2(g.ReferenceField / g.FieldHalfHeight));
+  zoomIn = std::isfinite(z) ? ToInt32(z) : 0;
+  zoomOut = -zoomIn;
+  zoomIn = std::max(zoomIn, 0);
+  zoomOut = std::max(zoomOut, 0);
+}
+
+// Menu keys this version acts on.
+bool KeyAvailable(const std::string& key) {
+  if (key.size() != 1) return false;
+  switch (key[0]) {
+    case ' ': case '\r': case 'W': case kEsc: case 'I': case 'K': return true;
+    default: return false;
+  }
+}
+
+// True for a key the menu lists (and the correction switches 1 to 4).
+bool MenuKey(const std::string& key) {
+  if (key.size() != 1) return platform::IsExtendedKey(key);
+  const char k = key[0];
+  return (k >= 1 && k <= 4) || kGraphicKeyList.find(k) != std::string::npos || k == '(' ||
+         k == ')' || k == ']' || k == '\'' || k == '_';
+}
+
+struct MenuGeometry {
+  int32_t column = 0;
+  std::vector<char> rowKey;  // key of each console row, '\xFF' none
+  int32_t counter = 1;       // last row used by the menu
+};
+
+void DrawMenu(platform::Console& c, const GraphicState& g, const OptionFlags& opt,
+              const RunState& run, int32_t textRows, const GraphicMenuArgs& a, MenuGeometry& mg) {
+  const int32_t col = mg.column;
+  c.Color(15, 0);
+  c.PrintAt(1, col, "Key    Action   Status");
+  mg.counter = 1;
+  for (const GraphicMenuLine& line : GraphicMenuLines(g, opt, a, run.StepScaling, opt.TimeUnit)) {
+    if (line.needsRoom && !(mg.counter < textRows - 2)) continue;
+    ++mg.counter;
+    if (static_cast<size_t>(mg.counter) < mg.rowKey.size())
+      mg.rowKey[static_cast<size_t>(mg.counter)] = line.key;
+    c.Color(line.colour, 0);
+    c.PrintAt(mg.counter, col, line.text);
+  }
+  const int passes = opt.StarsShown != 0 ? 4 : 6;
+  for (int p = 0; p < passes; ++p) {
+    if (mg.counter > textRows - 3) {
+      c.Color(14, 0);
+      c.PrintAt(textRows, 1,
+                " Too few rows for containing full menu! Press 'Esc' and reduce font heigth ");
+      break;
+    }
+    if (mg.counter < textRows - 4) {
+      ++mg.counter;
+      c.Color(14, 1);
+      c.PrintAt(mg.counter, col, std::string(22, ' '));
+    }
+  }
+  if (mg.counter <= textRows - 3) {
+    c.Color(12, 0);
+    const int32_t lead = std::max(0, ToInt32((g.GfxCols - 52) / 2.0));
+    c.PrintAt(textRows, 1,
+              std::string(static_cast<size_t>(lead), ' ') +
+                  "Press a Key to select Option, Spacebar for Next Step");
+    if (c.CursorColumn() <= g.GfxCols + 1)
+      c.Print(std::string(static_cast<size_t>(g.GfxCols + 2 - c.CursorColumn()), ' '));
+  }
+}
+
+void DrawBottomLines(platform::Console& c, const GraphicState& g, const OptionFlags& opt,
+                     int32_t textRows, const GraphicMenuArgs& a) {
+  const int32_t col = g.MenuColumn;
+  c.Color(15, 4);
+  c.PrintAt(textRows - 1, col - 1, " Prec. Nut. Aber. LTime ");
+  std::string precession = " Date  ";
+  if (opt.Precession == 0) precession = " 2000  ";
+  else if (a.referenceYear != 0) precession = FormatUsing("###### ", a.referenceYear);
+  c.Locate(textRows, col - 1);
+  c.Color(MenuLineColour(opt.Precession), 4);
+  c.Print(precession);
+  c.Color(MenuLineColour(opt.Nutation), 4);
+  c.Print(OnOffWord(opt.Nutation) + "  ");
+  c.Color(MenuLineColour(opt.Aberration), 4);
+  c.Print(OnOffWord(opt.Aberration) + "  ");
+  c.Color(MenuLineColour(opt.LightTime), 4);
+  c.Print(OnOffWord(opt.LightTime));
+  if (std::fabs(a.referenceYear) < 99999.5) c.Print(" ");
+  if (g.FullScreen == 0 && opt.Topocentric == 0) {
+    c.Color(14, 1);
+    std::string view(20, ' ');
+    if (opt.Planetocentric != 0)
+      view = "  " + a.centreName.substr(0, 5) + "Centric View   ";
+    else if (opt.Geocentric == 0)
+      view = "  HelioCentric View   ";
+    c.PrintAt(textRows - 2, col, view);
+  }
+}
+
+// Back to the text output: the graphic window is closed and the graphic
+// menu's running modes are switched off; the caller sizes the console for
+// the text screen.
+void BackToTextOutput(platform::Console& c, GraphicState& g, OptionFlags& opt) {
+  opt.GraphicWindow = 0;
+  platform::GfxWindow(1);
+  g.Trace = 0;
+  g.TraceStarted = 0;
+  opt.ContinuousMotion = 0;
+  opt.MeanPlane = 0;
+  if (g.FullScreen != 0) {
+    g.FullScreen = 0;
+    platform::ConsoleTitle("ARVEN12.20");
+    if (g.ToolBarHidden != 0) {
+      g.ToolBarHidden = 0;
+      platform::ConsoleToolBar(-1, 5);
+    }
+    if (opt.Orthogonal == 0 && opt.PolarView == 0)
+      g.FieldHalfHeight = std::min(g.FieldHalfHeight / std::sqrt(2.0), 3.14159265358979323846 / 2);
+  }
+  g.CleanStart = -1;
+}
+
+}  // namespace
+
+std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const OptionFlags& opt,
+                                              const GraphicMenuArgs& a, double stepScaling,
+                                              int32_t timeUnit) {
+  std::vector<GraphicMenuLine> l;
+  const bool sky = opt.Orthogonal == 0, stars = opt.StarsShown != 0;
+  auto flag = [&](char k, const std::string& label, int32_t v) {
+    l.push_back({k, label + OnOffWord(v), MenuLineColour(v)});
+  };
+  auto word = [&](char k, const std::string& label, const std::string& status, int32_t v) {
+    l.push_back({k, label + status, MenuLineColour(v)});
+  };
+  auto fixed = [&](char k, const std::string& label, const std::string& status, int32_t colour,
+                   bool room) { l.push_back({k, label + status, colour, room}); };
+  if (!stars) flag('W', " W   Gr. Window   ", opt.GraphicWindow);
+  if (!stars) flag('O', " O   Orthog.View  ", opt.Orthogonal);
+  if (sky) flag('P', " P   Polar View   ", opt.PolarView);
+  flag('B', " B   Back-Step    ", a.backStep);
+  flag('C', " C   Cont.Motion  ", opt.ContinuousMotion);
+  word('.', " .   Trace        ", TraceWord(g.Trace), g.Trace);
+  if (g.Trace == -2) fixed('X', " X   Set Mark     ", kFourBlanks, 11, false);
+  flag('/', " /   Hide Planet  ", opt.HidePlanets);
+  word('E', " E   Ecliptic     ", OnOffWord(opt.Ecliptic),
+       opt.MeanPlane == 0 && g.OrbitPlane == 0 ? opt.Ecliptic : 0);
+  if (sky) {
+    flag('T', " T   Topocentric  ", opt.Topocentric);
+    flag('Z', " Z   Horizontal   ", opt.Horizon);
+    flag('(', " (   South Up     ", g.SouthUp);
+    flag('*', " *   Stars m" + FormatUsing("##.#", g.StarLimitShown) + "  ", opt.StarsShown);
+    flag(':', " :   Clock Lock   ", g.ClockLock);
+    if (stars) {
+      const int32_t proper = opt.ProperMotionOff == 0 ? -1 : 0;
+      flag('M', " M   Proper Mot.  ", proper);
+      flag('&', " &   Star Colors  ", g.StarColors);
+      flag('$', " $   Star Names   ", g.StarNames);
+      flag('"', std::string(" ") + '"' + "   Star Desig.  ", g.StarDesignations);
+      flag(']', " ]   Const.Bound. ", g.ConstellationBoundaries);
+      if (g.ConstellationBoundaries != 0) flag('\'', " '   Const.Label  ", g.ConstellationLabels);
+      flag('@', " @   Nebulae      ", g.Nebulae);
+      if (g.Nebulae != 0) flag('%', " %   Nebul.Names  ", g.NebulaNames);
+    }
+  } else {
+    flag('M', " M   Mean Plane   ", opt.MeanPlane);
+    flag('\\', " \\   OrbitPlane   ", g.OrbitPlane != 0 ? -1 : 0);
+    flag('D', " D   Direc. View  ", opt.DirectionalView);
+    flag('Y', " Y   Switch YZ    ", g.SwitchYZ);
+  }
+  word('#', " #   Grid         ", GridWord(opt.GridMode), opt.GridMode);
+  if (opt.GridMode != 0) flag('L', " L   Grid Labels  ", opt.GridLabels);
+  flag('F', " F   Full Screen  ", g.FullScreen);
+  flag('R', " R   Rot. Frame   ",
+       sky ? ((opt.PickedBodyView != 0 || g.ViewPanned != 0) ? -1 : 0) : g.FrameRotated);
+  flag('!', " !   BW Map       ", g.BWMap);
+  flag('N', " N   Plan. Names  ", g.PlanetNames);
+  word('0', " 0   Plan. Size   ", SizeWord(g.PlanetSize), g.PlanetSize);
+  if (sky) fixed('G', " G   Geogr. Loc.  ", kFourBlanks, 11, false);
+  if (stars) {
+    fixed('>', " >   More bright  ", FormatUsing("### ", std::max(0, g.BrightnessStep)), 11, false);
+    fixed('<', " <   Less bright  ", FormatUsing("### ", std::max(0, -g.BrightnessStep)), 11, false);
+  }
+  int32_t zoomIn = 0, zoomOut = 0;
+  ZoomCounts(g, zoomIn, zoomOut);
+  fixed('+', " +   Zoom in      ", FormatUsing("### ", zoomIn), 11, true);
+  fixed('-', " -   Zoom out     ", FormatUsing("### ", zoomOut), 11, true);
+  fixed('V', " V   VisField  ", FieldText(g, opt, a.auInGm) + " ", 11, true);
+  const size_t u = static_cast<size_t>(timeUnit);
+  fixed('U', " U   Time Unit    ", u < a.timeUnitLabels.size() ? a.timeUnitLabels[u] : kFourBlanks,
+        11, true);
+  fixed('S', " S   Step Scal.  ",
+        stepScaling >= 1 ? FormatUsing("#### ", stepScaling) : FormatUsing(".### ", stepScaling),
+        11, true);
+  fixed('J', " J   Jump to date ", kFourBlanks, 11, true);
+  fixed('K', " K   ClearScreen  ", kFourBlanks, 11, true);
+  fixed('=', " =   Search Obj   ", kFourBlanks, 11, true);
+  fixed('I', " I   Save Image   ", FormatUsing("### ", g.PictureCount), 11, true);
+  fixed('A', " A   AutoFrames   ", kFourBlanks, 11, true);
+  if (!sky) fixed('Q', " Q   SpaceOvrlap  ", kFourBlanks, 11, true);
+  fixed('H', " H   Help         ", kFourBlanks, 11, true);
+  fixed(kEsc, "Esc  Text Output  ", kFourBlanks, 15, true);
+  return l;
+}
+
+bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText) {
+  if (g.PictureCount < 0 || g.PictureCount > 998) return true;
+  if (opt.DateInImages != 0) {
+    platform::DrawFrom(2, 10);
+    if (g.PictureCount > 0 && !g.PictureDate.empty()) {
+      platform::GfxFontColor(0);
+      platform::DrawTextRow(g.PictureDate, 0);
+      platform::GfxFontColor(platform::MakeRgb(0, 255, 255));
+    } else {
+      platform::GfxFontColor(g.GraphicFontColor);
+    }
+    platform::DrawTextRow(dateText, 0);
+    g.PictureDate = dateText;
+  }
+  platform::GfxWindow(0);
+  const bool saved = platform::SaveGfxWindow(PictureName(g.PictureCount)) == 0;
+  platform::GfxWindow(5);
+  if (saved) ++g.PictureCount;
+  return saved;
+}
+
+void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, RunState& run,
+                    int32_t textRows, GraphicMenuArgs& a) {
+  auto now = [&] { return g.Timer ? g.Timer() : platform::SecondsTimer(); };
+  run.RestartFlag = 0;
+  a.directionChanged = 0;
+  g.MarkBodies = 0;
+  MenuGeometry mg;
+  mg.column = g.MenuColumn;
+  mg.rowKey.assign(static_cast<size_t>(std::max(textRows, 0)) + 2, '\xFF');
+  int32_t zoomOut = 0;
+  ZoomCounts(g, g.ZoomSteps, zoomOut);
+
+  c.SelectBuffers(1, 1);
+  if (g.FullScreen == 0 && g.MenuIdle == 0) DrawMenu(c, g, opt, run, textRows, a, mg);
+  DrawBottomLines(c, g, opt, textRows, a);
+  c.ShowCursor(false);
+  c.EnableMouse(platform::mouse::kPress);
+  g.LastRefresh = now();
+
+  std::string key;
+  if (g.CleanStart != 0) {
+    g.CleanStart = 0;
+    key = "K";
+  }
+  bool mouseEvent = false;
+  for (;;) {
+    if (key.empty()) {
+      key = c.InKey();
+      if (key == "?") key.clear();
+      if (key.empty() && opt.ContinuousMotion == 0) c.Idle(10);
+      if (std::fabs(now() - g.LastRefresh) > 1) {
+        platform::GfxRefresh(1);
+        g.LastRefresh = now();
+      }
+      mouseEvent = platform::IsMouseKey(key);
+      if (mouseEvent) {
+        const int button = static_cast<unsigned char>(key[3]);
+        const int mx = c.MouseColumn(), my = c.MouseRow();
+        key.clear();
+        const int col = mg.column;
+        if (mx >= col && mx <= col + 23 && my >= 1 && static_cast<size_t>(my) < mg.rowKey.size() &&
+            mg.rowKey[static_cast<size_t>(my)] != '\xFF') {
+          // A left press picks the line; a right press asks for its help page.
+          if (button == platform::mouse::kLeft) key.assign(1, mg.rowKey[static_cast<size_t>(my)]);
+        } else if (my == textRows && mx >= 33 && mx <= col - 4) {
+          key = " ";
+        } else if ((my == textRows - 1 || my == textRows) && mx >= col) {
+          if (mx <= col + 3) key = "\x01";
+          else if (mx >= col + 6 && mx <= col + 9) key = "\x02";
+          else if (mx >= col + 11 && mx <= col + 14) key = "\x03";
+          else if (mx >= col + 17 && mx <= col + 21) key = "\x04";
+        }
+      }
+    }
+    if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (!key.empty() && MenuKey(key) && !KeyAvailable(key)) {
+      c.Color(12, 0);
+      c.PrintAt(textRows, 1, std::string(static_cast<size_t>(std::max(0, ToInt32((g.GfxCols - 52) / 2.0))), ' ') +
+                                 "This option is not available in this version        ");
+      key.clear();
+      continue;
+    }
+    if (opt.ContinuousMotion == 0)
+      run.RedrawOnly = 0;
+    else
+      run.RedrawOnly = -1;
+
+    if (key == " " || key == "\r") {
+      run.RedrawOnly = -1;
+    } else if (key == "W" || key == std::string(1, kEsc)) {
+      BackToTextOutput(c, g, opt);
+    } else if (key == "I") {
+      if (!SaveNumberedPicture(g, opt, a.dateText)) {
+        c.Color(12, 0);
+        c.PrintAt(textRows, 1, " Picture not saved: " + PictureName(g.PictureCount) +
+                                   " cannot be written in this folder ");
+        key.clear();
+        continue;
+      }
+    } else if (key == "K") {
+      platform::GfxCLS();
+    }
+
+    g.MenuIdle = key.empty() ? -1 : 0;
+    if (mouseEvent) {
+      g.MenuIdle = 0;
+      break;
+    }
+    if (!key.empty()) break;
+    if (opt.ContinuousMotion != 0) break;
+  }
+  c.DisableMouse();
+}

@@ -1,0 +1,80 @@
+// The graphic menu: the column of graphic options beside the graphic
+// window, with their states, the correction switches under it, and the loop
+// that polls the keyboard and the mouse until a key asks the run loop to
+// act: draw the frame again, integrate the next step, or go back to the
+// text output. This version acts on Spacebar and Enter (next step), W and
+// Esc (back to the text output), K (clear the window) and I (save the
+// picture as "ARVEN###.BMP" in the working folder); the other keys of the
+// menu say that they are not available in this version.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/extended.h"
+#include "engine/suite_state.h"
+#include "output/graphic_state.h"
+
+namespace platform {
+class Console;
+}
+
+// The keys of the graphic menu in the order of their help pages.
+extern const std::string kGraphicKeyList;
+
+// The run loop's values the menu reads and writes.
+struct GraphicMenuArgs {
+  int32_t count = 0;            // last body index
+  Ext time = 0;                 // epoch of the frame, days from J2000.0
+  int32_t backStep = 0;         // the run goes backward
+  int32_t directionChanged = 0; // -1: reverse the direction of the run
+  int32_t aimPending = 0;       // -1: the view must be re-aimed first
+  int32_t jumpRequest = 0;      // -1: the run loop's jump-to-date dialog
+  double referenceYear = 0;     // reference year of precession, 0 for the date
+  std::string dateText;         // date text of the frame
+  std::span<const std::string> timeUnitLabels;
+  std::string centreName;       // name of the centre body
+  double auInGm = 149.5978707;  // the AU of the planetary model, Gm
+};
+
+// One line of the menu: its key, text (label and status) and colour.
+struct GraphicMenuLine {
+  char key;
+  std::string text;
+  int32_t colour;
+  bool needsRoom = false;  // shown only while rows are left above the status lines
+};
+
+// The lines of the menu for the current flags, before the room test.
+std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const OptionFlags& opt,
+                                              const GraphicMenuArgs& a, double stepScaling,
+                                              int32_t timeUnit);
+
+// Status words of the menu: on/off (0 "Off ", -1 "On  ", 1 "Aut ", 2
+// "Man "), grid kinds, trace modes and planet sizes; and the console colour
+// of a line by its flag's value.
+std::string OnOffWord(int32_t v);
+std::string GridWord(int32_t v);
+std::string TraceWord(int32_t v);
+std::string SizeWord(int32_t v);
+int32_t MenuLineColour(int32_t v);
+
+// The file name of picture number k: "ARVEN" + k in three digits + ".BMP".
+std::string PictureName(int32_t k);
+
+// Saves the graphic area as the next numbered picture in the working
+// folder (with the date written in when DateInImages is on) and advances
+// PictureCount; nothing at 999 pictures. False when the file could not be
+// written (PictureCount is then kept).
+bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText);
+
+// Given the console's text rows; draws the menu (unless the previous call
+// ended idle or the view is full screen), then polls keys and clicks until
+// one asks the run loop to act. On return run.RedrawOnly is 0 (draw the
+// frame again) or -1 (integrate the next step first), run.RestartFlag 0,
+// opt.GraphicWindow 0 when the user went back to the text output, and the
+// arguments hold what the keys changed.
+void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, RunState& run,
+                    int32_t textRows, GraphicMenuArgs& a);

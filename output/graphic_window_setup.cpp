@@ -1,0 +1,90 @@
+#include "output/graphic_window_setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/rounding.h"
+#include "platform/console.h"
+#include "platform/console_kit.h"
+#include "platform/graphics_kit.h"
+
+void ConsoleCellMetrics(int32_t fullScreen, int32_t& columns, int32_t& rows) {
+  const int rowsCode = fullScreen != 0 ? 45 : 35, columnsCode = fullScreen != 0 ? 44 : 34;
+  const double cellWidth = platform::ConsoleMetrics(1), cellHeight = platform::ConsoleMetrics(2);
+  const double r = platform::ConsoleInfo(rowsCode) / cellHeight;
+  columns = ToInt32(std::floor(platform::ConsoleInfo(columnsCode) / cellWidth));
+  rows = ToInt32(std::ceil(r - (platform::ConsoleInfo(25) - platform::ConsoleInfo(15)) / cellHeight));
+}
+
+void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags& opt,
+                        int32_t fullScreen, int32_t& toolBarHidden, int32_t& areaWidth,
+                        int32_t& areaHeight, int32_t& menuColumn, int32_t& textRows) {
+  platform::GfxWindow(1);
+  c.Cls();
+  const bool sky = opt.Orthogonal == 0, polar = opt.PolarView != 0;
+  if (fullScreen != 0) {
+    platform::ConsoleTitle("ARVEN12.20:     Press F to exit Full Screen");
+    if (platform::ConsoleHasToolbar() != 0) {
+      toolBarHidden = -1;
+      platform::ConsoleToolBar(0, 5);
+    }
+    ConsoleCellMetrics(fullScreen, g.GfxCols, g.GfxRows);
+    g.GfxCols = std::max(g.GfxCols, 1);
+    g.GfxRows = std::max(g.GfxRows, 1);
+    menuColumn = g.GfxCols;
+    textRows = g.GfxRows;
+    c.SetSize(g.GfxCols, g.GfxRows);
+    platform::ConsoleTopMost(-1);
+    platform::ConsoleStretch();
+    platform::ConsoleToForeGround(-1);
+  } else {
+    c.SetSize(80, 25);
+    c.Cls();
+    platform::ConsoleTitle("ARVEN12.20");
+    if (toolBarHidden != 0) {
+      toolBarHidden = 0;
+      platform::ConsoleToolBar(-1, 5);
+    }
+    int32_t C = 0, R = 0;
+    ConsoleCellMetrics(fullScreen, C, R);
+    g.GfxRows = std::min(R - 2, 41) + 1;
+    textRows = g.GfxRows + 2;
+    if (sky) {
+      if (polar) {
+        g.FieldHalfWidth = g.FieldHalfHeight;
+      } else {
+        g.FieldHalfWidth = 2 * g.FieldHalfHeight;
+        g.GfxRows = ToInt32(g.GfxRows * 26.0 / 41);
+      }
+    } else {
+      g.FieldHalfWidth = g.FieldHalfHeight;
+    }
+    g.GfxCols = std::min(ToInt32((textRows - 2) * 88.0 / 41), C - 24);
+    // A screen too small for any area still gets one cell of it.
+    g.GfxCols = std::max(g.GfxCols, 1);
+    g.GfxRows = std::max(g.GfxRows, 1);
+    textRows = std::max(textRows, 3);
+    menuColumn = g.GfxCols + 2;
+    platform::ConsoleTopMost(0);
+    c.SetSize(g.GfxCols + 24, textRows);
+    c.Cls();
+  }
+  c.Idle(250);
+  platform::ConsoleGfx(1, 1, g.GfxCols, g.GfxRows);
+  areaWidth = platform::GfxMetrics(2);
+  areaHeight = platform::GfxMetrics(7);
+  g.WindowAspect = static_cast<double>(areaHeight) / areaWidth;
+  if (fullScreen != 0 && !polar && sky) g.FieldHalfHeight = 2 * g.FieldHalfHeight * g.WindowAspect;
+  if (!sky || polar) {
+    g.FieldHalfWidth = g.FieldHalfHeight / g.WindowAspect;
+    if (!sky) g.ReferenceField = g.WindowAspect * 1000;
+  }
+  platform::GfxBkgdColor(platform::MakeRgb(1, 1, 1));
+  platform::BrushColor(0);
+  platform::GfxCLS();
+  platform::GfxWindow(5);
+  platform::GfxWindow(2);
+  g.GraphicFontSize = 6200 / areaHeight + 1 + areaHeight / 512;
+  g.GraphicFontColor = g.BWMap != 0 ? 0 : platform::MakeRgb(255, 255, 0);
+  platform::GfxFont("Arial", 0, g.GraphicFontSize, 1, g.GraphicFontColor, 0, 0.0);
+}

@@ -1,0 +1,247 @@
+// The run loop's jump to a date on a headless console: the typed target
+// (calendar date, Julian Day, UT), the direction after a jump from a
+// backward run, added bodies read at their epoch and the return to the
+// user's date, the whole-step span of a search jump, and the search
+// headings.
+#include <gtest/gtest.h>
+
+#include <erfa.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "core/input_dialogs.h"
+#include "core/search_heading.h"
+#include "engine/time_scales.h"
+#include "tests/core/main_road.h"
+
+namespace {
+
+double Days(double y, double mo, double d) { return JulianDay(y, mo, d); }
+
+// TT - UTC of a date from ERFA's leap-second table, days.
+double TtMinusUtc(int y, int mo, int d) {
+  double dat = 0;
+  eraDat(y, mo, d, 0.0, &dat);
+  return (dat + 32.184) / 86400;
+}
+
+TEST(RunJump, KeyJLandsTheNextTableAtTheTypedInstant) {
+  struct Case {
+    std::string typed;
+    int32_t deltaTMode;  // 1: the date is typed in UT
+    double want;         // TT, days from J2000.0
+    double tolerance;    // days
+    std::string header;  // the epoch line of the next table
+  };
+  const std::vector<Case> cases{
+      {"2020.0301", 0, Days(2020, 3, 1), 1e-9, "TT:   2020/03/01: 00:00:00"},
+      {"J2458950.25", 0, 2458950.25 - 2451545, 1e-9, "TT:   2020/04/10: 18:00:00"},
+      // UT1 and UTC differ by less than a second, the automatic Delta T
+      // from the observed one by about another.
+      {"2020.0301", 1, Days(2020, 3, 1) + TtMinusUtc(2020, 3, 1), 2.0 / 86400,
+       "UT:   2020/03/01: 00:00:00"},
+  };
+  for (const Case& k : cases) {
+    Road r;
+    r.StartModel3("2020.0101/L");
+    r.m->Run.DeltaTMode = r.m->Options.TimeScaleFlag = k.deltaTMode;
+    r.be->Type("J");
+    r.be->Type(k.typed + "\r");
+    // The jump, then the next pass waits at its menu.
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+    EXPECT_NEAR(static_cast<double>(r.m->T), k.want, k.tolerance) << k.typed;
+    EXPECT_NE(r.c->ScreenText().find(k.header), std::string::npos) << k.typed << "\n"
+                                                                  << r.c->ScreenText();
+  }
+}
+
+TEST(RunJump, JumpReachesTheStateOfAnAdvanceOverTheSameSpan) {
+  Road jumped, advanced;
+  jumped.StartModel3("2020.0101/L");
+  advanced.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(advanced.m->T);
+  advanced.m->TabStep = 57.25;
+  AdvanceOneEpoch(*advanced.m);
+  char typed[64];
+  std::snprintf(typed, sizeof typed, "J%.2f\r", 2451545 + t0 + 57.25);
+  jumped.be->Type(typed);
+  JumpToDate(*jumped.m);
+  ASSERT_EQ(static_cast<double>(jumped.m->T), static_cast<double>(advanced.m->T));
+  PrepareOutputFrame(*jumped.m);
+  PrepareOutputFrame(*advanced.m);
+  for (int32_t i : {3, 5, 10})
+    EXPECT_NEAR(jumped.m->Bodies.OutPosX[i], advanced.m->Bodies.OutPosX[i], 1e-9) << i;
+}
+
+// J in a backward run: the jump is made with the stored velocities turned
+// forward, and the run goes on forward from the target.
+TEST(RunJump, JumpFromABackwardRunGoesOnForward) {
+  Road back, forward;
+  back.StartModel3("2020.0101/L", "-1");
+  forward.StartModel3("2020.0101/L", "1");
+  back.m->TabSign = -1;
+  AdvanceOneEpoch(*back.m);  // one day backward first
+  for (Road* r : {&back, &forward}) {
+    r->be->Type("J");
+    r->be->Type("2020.0301\r");
+    EXPECT_THROW(RunLoop(*r->m), platform::InputScriptExhausted);
+  }
+  EXPECT_EQ(back.m->BackStep, 0);
+  EXPECT_EQ(back.m->Run.StepDirection, 1);
+  ASSERT_EQ(static_cast<double>(back.m->T), Days(2020, 3, 1));
+  for (Road* r : {&back, &forward}) {
+    r->m->TabSign = r->m->BackStep != 0 ? -1 : 1;
+    AdvanceOneEpoch(*r->m);
+    PrepareOutputFrame(*r->m);
+  }
+  EXPECT_EQ(static_cast<double>(back.m->T), Days(2020, 3, 2));
+  for (int32_t i : {3, 4, 10})
+    EXPECT_NEAR(back.m->Bodies.OutPosX[i], forward.m->Bodies.OutPosX[i], 1e-8) << i;
+}
+
+// Bodies chosen in mid-run: the run jumps to their file's epoch, reads them
+// there, and the next pass returns to the date the user left.
+TEST(RunJump, AddedBodiesAreReadAtTheirEpochAndTheRunReturns) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  r.m->Integration.Console = nullptr;  // no progress display
+  const double t0 = static_cast<double>(r.m->T);
+  const int32_t n0 = r.m->LastBody;
+  // A massless body on a circular orbit of 300 Gm (heliocentric, J2000, km/s).
+  const double v = std::sqrt(static_cast<double>(r.m->Model.GravConstant) * 1989100 / 300) /
+                   0.0864;
+  char text[256];
+  std::snprintf(text, sizeof text, "%.6f\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 %.12f 0\n 0 0 0 0\n",
+                2451545 + t0 - 30, v);
+  r.folder.Write("DAT.TMP", text);
+  // What the option menu leaves after bodies were chosen.
+  r.m->Bodies.BodiesAdded = -1;
+  r.m->ReturnEpoch = t0;
+  JumpToDate(*r.m);
+  EXPECT_NEAR(static_cast<double>(r.m->T), t0 - 30, 1e-9);
+  ASSERT_EQ(r.m->LastBody, n0 + 1);
+  EXPECT_EQ(r.m->Bodies.BodyName[n0 + 1].substr(0, 8), "TESTROCK");
+
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0);
+  EXPECT_EQ(r.m->LastBody, n0 + 1);
+  EXPECT_EQ(r.m->Bodies.BodiesAdded, 0);
+  // 30 days on its orbit, pulled by the Sun: still 300 Gm from it, moved on
+  // by 30 days' worth of arc (the planets perturb it only slightly).
+  PrepareOutputFrame(*r.m);
+  const BodyTable& b = r.m->Bodies;
+  const double x = b.PosX[n0 + 1] - b.PosX[0], y = b.PosY[n0 + 1] - b.PosY[0],
+               z = b.PosZ[n0 + 1] - b.PosZ[0];
+  const double dist = std::sqrt(x * x + y * y + z * z);
+  EXPECT_NEAR(dist, 300, 0.5);
+  const double arc = 30 * v * 0.0864 / 300;  // radians
+  EXPECT_NEAR(std::acos(static_cast<double>(b.PosX[n0 + 1] - b.PosX[0]) / dist), arc, 0.01);
+}
+
+TEST(RunJump, UnreadableAddedBodyFileLeavesTheRunWhereItWas) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  r.m->Bodies.BodiesAdded = -1;
+  JumpToDate(*r.m);  // no DAT.TMP in the working folder
+  EXPECT_EQ(static_cast<double>(r.m->T), t0);
+  EXPECT_EQ(r.m->Bodies.BodiesAdded, 0);
+  EXPECT_EQ(r.m->LastBody, 10);
+}
+
+TEST(RunJump, SearchSpanIsWidenedToWholeSteps) {
+  struct Case {
+    double span, step, want;
+  };
+  for (const Case& k : {Case{14, 3, 15}, Case{-14, 3, -15}, Case{12, 3, 12}, Case{1.2, 3, 0},
+                        Case{-1.2, 3, 0}, Case{0, 3, 0}})
+    EXPECT_EQ(WholeStepSpan(k.span, k.step), k.want) << k.span;
+}
+
+TEST(RunJump, TypedJumpTargetTurnsUtIntoTt) {
+  RunState run;
+  DateAnswer d;
+  d.Year = 1900;
+  d.Month = 1;
+  d.Day = 1;
+  run.DeltaTMode = 0;
+  EXPECT_EQ(TypedJumpTarget(run, d), Days(1900, 1, 1));
+  run.DeltaTMode = 1;
+  // Delta T taken at the TT found: the answer is its own fixed point.
+  const double t = TypedJumpTarget(run, d);
+  EXPECT_NEAR(t - DeltaT(run, t), Days(1900, 1, 1), 1e-12);
+  EXPECT_NEAR((t - Days(1900, 1, 1)) * 86400, -2.8, 0.5);  // Delta T of 1900
+}
+
+TEST(SearchHeading, TellsWhatIsLookedForAndTheLimit) {
+  BodyTable b;
+  b.Resize(12);
+  b.BodyName[5] = "JUPITER  ";
+  b.BodyName[6] = "SATURN   ";
+  b.BodyName[10] = "MOON     ";
+  struct Case {
+    const char* what;
+    void (*set)(OptionFlags&);
+    std::vector<std::string> rows;  // rows 17-20 from column M + 25 (row 20: "checks:")
+  };
+  const std::vector<Case> cases{
+      {"approaches of all bodies",
+       [](OptionFlags& o) { o.SearchCloseApproach = 500; o.SearchFirstBody = -1; },
+       {"Looking for Close Approaches", "between all the    10 bodies",
+        "within distance <  500000 km", "checks:"}},
+      {"Moon-Sun eclipses",
+       [](OptionFlags& o) {
+         o.SearchConjunction = 1000;
+         o.MoonEvents = o.MoonSunEvents = -1;
+         o.SearchFirstBody = 10;
+         o.SearchSecondBody = 0;
+       },
+       {"Looking for Close Angul. Conj.", "between MOON      &   Sun",
+        "within distance <    3971\"", "checks:"}},
+      {"conjunctions of a chosen pair in longitude",
+       [](OptionFlags& o) {
+         o.SearchConjunction = 2000;
+         o.LongitudeConjunction = o.Ecliptic = -1;
+         o.SearchFirstBody = 5;
+         o.SearchSecondBody = 6;
+       },
+       {"Looking for Close Longit.Conj.", "between JUPITER   & SATURN   ",
+        "within distance <    7200\"", "checks:"}},
+      {"occultations of stars by the Moon",
+       [](OptionFlags& o) {
+         o.SearchSkyEvents = 500;
+         o.MoonEvents = -1;
+         o.SearchFirstBody = 10;
+         o.SearchSecondBody = -1;
+       },
+       {"Looking for Close Angul. Conj.", "between Stars & MOON     ",
+        "within distance <    2171\"", "checks:"}},
+  };
+  for (const Case& k : cases) {
+    OptionFlags o;
+    k.set(o);
+    const auto lines = SearchHeading(o, b, 10, 3);
+    ASSERT_EQ(lines.size(), 5u) << k.what;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(lines[i].Row, 17 + static_cast<int32_t>(i)) << k.what;
+      EXPECT_EQ(lines[i].Column, 28) << k.what;
+      EXPECT_EQ(lines[i].Text, k.rows[i]) << k.what;
+    }
+    EXPECT_EQ(lines[4].Text, "found:");
+    EXPECT_EQ(lines[4].Column, 44);
+  }
+  OptionFlags z;
+  z.SearchExtremum = z.SearchZero = z.Ecliptic = -1;
+  const auto zero = SearchHeading(z, b, 10, 3);
+  ASSERT_EQ(zero.size(), 1u);
+  EXPECT_EQ(zero[0].Row, 18);
+  EXPECT_EQ(zero[0].Column, 28);
+  EXPECT_EQ(zero[0].Text, "Looking for Zero Latitudes ");
+  z.SearchZero = z.Ecliptic = 0;
+  z.SearchLongitude = -1;
+  EXPECT_EQ(SearchHeading(z, b, 10, 3)[0].Text, "Looking for Max. and Min. Right Ascens. ");
+  EXPECT_TRUE(SearchHeading(OptionFlags{}, b, 10, 3).empty());
+}
+
+}  // namespace

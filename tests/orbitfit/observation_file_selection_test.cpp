@@ -1,0 +1,87 @@
+// The observation file chooser on a headless console: the list, keys, typed
+// names, Esc, and the import of an MPC file it sets off.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../core/temp_folder.h"
+#include "observation_fixtures.h"
+#include "orbitfit/observation_file_selection.h"
+#include "platform/headless_console.h"
+
+namespace {
+
+const std::string kRecord =
+    "     K98Q55S  C2005 03 01.25000 01 02 03.45 +01 02 03.4                      568";
+
+struct Chooser {
+  TempFolder dir;
+  platform::HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> con = platform::MakeHeadlessConsole(be, 83, 33);
+  ObservationOptions opt;
+  SelectionSettings settings;
+  std::array<std::string, 3> header;
+  int32_t cancel = 0;
+  Chooser() {
+    std::filesystem::current_path(dir.Path());
+    settings.Import.CfgFolder = obs_test::kHomeCfg;
+    for (const char* n : {"BETA.MPC", "alpha.mpc", "GAMMA.MPC"}) dir.Write(n, kRecord + "\n");
+    opt.EquatorialCoords = 0;
+    opt.ApparentCoords = -1;
+  }
+  std::string Run(std::string name) {
+    SelectObservationFile(*con, ".MPC", 5, 1, name, header, cancel, opt, settings);
+    return name;
+  }
+};
+
+}  // namespace
+
+TEST(SelectObservationFile, ListKeysAndImport) {
+  Chooser c;
+  // The current file stands first, the others sorted; Down then Enter picks
+  // the second line.
+  c.be->ExtendedKey(platform::key::kDown);
+  c.be->Key("\r");
+  const std::string pos = c.Run("GAMMA.MPC");
+  EXPECT_NE(c.con->ScreenText().find("Data File Name ? "), std::string::npos);
+  EXPECT_EQ(pos, "alpha.POS");  // named after the file as it is spelled on disc
+  EXPECT_TRUE(std::filesystem::exists(c.dir / "alpha.POS"));
+  EXPECT_EQ(c.header[0].substr(0, 36), "1 Topocentric Observations of alpha ");
+  EXPECT_EQ(c.header[2].size(), 48u);
+  EXPECT_EQ(c.opt.EquatorialCoords, -1);
+  EXPECT_EQ(c.opt.ApparentCoords, 0);
+  EXPECT_EQ(c.settings.Report.Optical, 1);
+}
+
+TEST(SelectObservationFile, TypedNamesAndEsc) {
+  Chooser c;
+  // A name that does not exist sends the user back to the list; a single
+  // character with Enter takes the highlighted entry; Esc leaves all as it was.
+  c.be->Type("NOSUCH\r");
+  c.be->Type("B\r");
+  EXPECT_EQ(c.Run("BETA.MPC"), "BETA.POS");
+  EXPECT_EQ(c.cancel, 0);
+  Chooser d;
+  d.be->Key("\x1b");
+  EXPECT_EQ(d.Run("BETA.MPC"), "BETA.MPC");
+  EXPECT_EQ(d.cancel, -1);
+  EXPECT_EQ(d.opt.EquatorialCoords, 0);
+}
+
+TEST(SelectObservationFile, ListLimits) {
+  // Fewer than 20 names: up from the first entry stays at the first; down
+  // from the last wraps to the first.
+  int32_t top = 0, sel = -1;
+  ClampSelection(4, top, sel);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(sel, 0);
+  top = 0, sel = 5;
+  ClampSelection(4, top, sel);
+  EXPECT_EQ(sel, 0);
+  // A long list: up from the first entry goes to the last page.
+  top = 0, sel = -1;
+  ClampSelection(100, top, sel);
+  EXPECT_EQ(top, 81);
+  EXPECT_EQ(sel, 100);
+}

@@ -1,0 +1,154 @@
+// Residuals: the fixed-offset residuals file, the statistics, the ranking,
+// the calculated-positions file read back as observations, and the case of
+// every observation excluded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../core/temp_folder.h"
+#include "orbitfit/observation_loader.h"
+#include "orbitfit/residuals.h"
+#include "platform/headless_console.h"
+
+namespace {
+
+constexpr long double kAu = 149.5978707L;
+constexpr long double kDeg = 57.295779513082320876798L;
+
+// Observations at (ra, dec) degrees, computed places offset by (dra*, ddec)
+// arcseconds (dra* = dra cos dec).
+struct Fixture {
+  ObservationTable obs;
+  ObservationOptions opt;
+  ComputedTable calc;
+  std::vector<long double> wa, wb, wc;
+  std::vector<int32_t> status;
+  int32_t show = 18;
+  ResidualStats st;
+
+  Fixture(const std::vector<std::array<long double, 4>>& rows, std::vector<int32_t> excluded) {
+    const int32_t last = static_cast<int32_t>(rows.size()) - 1;
+    obs.Resize(rows.size());
+    obs.LastObs = last;
+    obs.CalendarDates = 1;
+    obs.StationMode = -1;
+    obs.ParallaxStations = -1;
+    obs.ObservedBodyName = "QS55";
+    calc.Resize(last);
+    std::vector<long double> ca, cb, cc;
+    std::vector<int32_t> radar(rows.size(), 0);
+    for (size_t j = 0; j < rows.size(); ++j) {
+      const auto& r = rows[j];
+      obs.ObsLineNo[j] = static_cast<int32_t>(j) + 4;
+      obs.ObsTime[j] = 2000 + static_cast<long double>(j);
+      obs.ExcludedFlag[j] = excluded[j];
+      obs.ObsWeight[j] = obs.ObsWeight2[j] = 1;
+      obs.StationA[j] = 0.5L, obs.StationB[j] = 0.8L, obs.StationC[j] = 1;
+      wa.push_back(r[0]), wb.push_back(r[1]), wc.push_back(1);
+      ca.push_back(r[0] - r[2] / 3600 / std::cos(r[1] / kDeg));
+      cb.push_back(r[1] - r[3] / 3600);
+      cc.push_back(1);
+    }
+    ObservationVectors(last, -1, 0, radar, wa, wb, wc);
+    ObservationVectors(last, -1, 0, radar, ca, cb, cc);
+    for (size_t j = 0; j < rows.size(); ++j) {
+      const size_t k = ComputedTable::At(static_cast<int32_t>(j), 0);
+      calc.A[k] = ca[j], calc.B[k] = cb[j], calc.C[k] = cc[j];
+    }
+  }
+  void Run(const std::string& folder) {
+    ComputeResiduals(obs, opt, 6, 0, calc, {wa, wb, wc, wa, wb, wc}, status, show, st, folder);
+  }
+};
+
+std::vector<long double> Fields(const std::string& line) {
+  return {std::stold(line.substr(48, 10)), std::stold(line.substr(58, 10)),
+          std::stold(line.substr(68, 10))};
+}
+
+}  // namespace
+
+TEST(ComputeResiduals, ResidualFileStatisticsAndRanking) {
+  // Observation 3 crosses 0/360 in right ascension; observation 2 is
+  // excluded and has the largest miss.
+  Fixture f({{{120, 30, 1.0L, -2.0L}},
+             {{200, -45, 0.5L, 0.5L}},
+             {{10, 5, 50, 50}},
+             {{0.0001L, 10, -3, 0}}},
+            {0, 0, -1, 0});
+  TempFolder dir;
+  f.Run(dir.Path() + "/");
+  const std::string resid = dir.Read("RESID.DAT");
+  ASSERT_EQ(resid.size(), 80u * 7 + 74);
+  for (size_t n = 0; n < 7; ++n) EXPECT_EQ(resid.substr(80 * n + 78, 2), "\r\n") << n;
+  const std::string head = resid.substr(0, 78);
+  EXPECT_EQ(head.substr(48, 10), "   dRA*(\")");
+  EXPECT_EQ(head.substr(68, 10), "  dAng (\")");
+  const double expected[4][2] = {{1, -2}, {0.5, 0.5}, {50, 50}, {-3, 0}};
+  for (int j = 0; j < 4; ++j) {
+    const std::string line = resid.substr(80 * (j + 2), 78);
+    const std::vector<long double> v = Fields(line);
+    EXPECT_NEAR(static_cast<double>(v[0]), expected[j][0], 2e-3) << line;
+    EXPECT_NEAR(static_cast<double>(v[1]), expected[j][1], 2e-3) << line;
+    EXPECT_NEAR(static_cast<double>(v[2]), std::hypot(expected[j][0], expected[j][1]), 2e-3) << line;
+    EXPECT_EQ(std::stoi(line.substr(0, 4)), j + 4);
+    EXPECT_EQ(line[4], j == 2 ? '-' : ' ');
+    EXPECT_EQ(line[21], j == 2 ? '-' : ' ');
+  }
+  // The RMS line over the three observations in use.
+  const std::vector<long double> rms = Fields(resid.substr(80 * 6, 78));
+  EXPECT_NEAR(static_cast<double>(rms[0]), std::sqrt((1 + 0.25 + 9) / 3.0), 2e-3);
+  EXPECT_EQ(f.st.NObsUsed, 3);
+  EXPECT_NEAR(static_cast<double>(f.st.AngularRms * 206264.806L),
+              std::sqrt((5 + 0.5 + 9) / 3.0), 1e-6);
+  EXPECT_NEAR(static_cast<double>(f.st.ChiSquare), 6.0, 1e-9);  // 2 n without weights
+  // Ranking: the excluded observation sorts last.
+  EXPECT_EQ(f.show, 4);
+  EXPECT_EQ(f.status[1], 4);
+  EXPECT_EQ(f.status[2], 1);
+  EXPECT_EQ(f.status[4], 3);
+  // The worst lines, read by their offsets.
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  be->Type("  ");
+  std::filesystem::current_path(dir.Path());
+  ShowResidualFiles(*con, -1, 1, 3, f.status, 33);
+  EXPECT_EQ(be->Pending(), 1u);  // one key: the covariance file is not shown
+}
+
+TEST(ComputeResiduals, CalculatedPositionsLoadBack) {
+  Fixture f({{{120, 30, 1.0L, -2.0L}}, {{200, -45, 0.5L, 0.5L}}, {{10, 5, 50, 50}}}, {0, -1, 0});
+  TempFolder dir;
+  f.Run(dir.Path() + "/");
+  ObservationTable back;
+  EXPECT_EQ(LoadObservations(dir / "CALCD.DAT", {}, back), "");
+  ASSERT_EQ(back.LastObs, 2);
+  EXPECT_EQ(back.ObservedBodyName, "QS55");
+  EXPECT_EQ(back.ExcludedFlag[1], -1);
+  EXPECT_NEAR(static_cast<double>(back.ObsTime[2]), 2002, 1e-6);
+  EXPECT_NEAR(static_cast<double>(back.ObsA[0]), 120 - 1 / 3600.0 / std::cos(30 / kDeg), 1e-6);
+  EXPECT_NEAR(static_cast<double>(back.ObsB[0]), 30 + 2 / 3600.0, 1e-6);
+  EXPECT_NEAR(static_cast<double>(back.StationA[0]), 0.5, 1e-5);
+}
+
+TEST(ComputeResiduals, EveryObservationExcluded) {
+  Fixture f({{{120, 30, 1, 1}}, {{121, 30, 1, 1}}, {{122, 30, 1, 1}}}, {-1, -1, -1});
+  TempFolder dir;
+  f.Run(dir.Path() + "/");
+  EXPECT_EQ(f.st.NObsUsed, 0);
+  for (long double v : {f.st.FitRms, f.st.AngularRms, f.st.Sigma, f.st.ChiSquare, f.st.RmsLon,
+                        f.st.RmsAngle})
+    EXPECT_EQ(v, 0);
+  EXPECT_EQ(dir.Read("RESID.DAT").size(), 80u * 6 + 74);
+}
+
+TEST(ComputeResiduals, LinesKeepTheirLengthWhenNumbersOverflow) {
+  Fixture f({{{120, 30, 1e5L, 1}}, {{121, 30, 1, 1}}, {{122, 30, 1, 1}}}, {0, 0, 0});
+  f.obs.ObsLineNo[1] = 123456;
+  TempFolder dir;
+  f.Run(dir.Path() + "/");
+  const std::string resid = dir.Read("RESID.DAT");
+  ASSERT_EQ(resid.size(), 80u * 6 + 74);
+  EXPECT_EQ(resid.substr(80 * 3, 4), "****");
+  EXPECT_EQ(resid.substr(80 * 2 + 48, 10), "    100000");  // above 9999: whole arcseconds
+}

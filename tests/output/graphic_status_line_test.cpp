@@ -1,0 +1,126 @@
+// The status line under the graphic window and the location row beside it.
+#include "output/graphic_status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct StatusLineFixture {
+  GraphicState g;
+  OptionFlags opt;
+  RunState run;
+  ObserverSite site;
+  TextScreen screen{120, 40};
+  std::vector<std::string> labels{"day ", "hr  ", "min ", "sec ", "yrJ "};
+  int32_t textRows = 40;
+
+  StatusLineFixture() {
+    g.GfxCols = 80;
+    g.GfxRows = 20;
+    run.DeltaTMode = 0;
+  }
+  // The status line as written, for an epoch and the calendar texts of it.
+  std::string Line(Ext time = 0, int32_t thousandths = 0) {
+    GraphicStatusLine(screen, g, opt, run, site, time, " TT", "   2000/01/01", "12:00:00",
+                      thousandths, labels, textRows, 149.5978707L);
+    return screen.Text(g.GfxRows + 1, 1, 120);
+  }
+};
+
+TEST(GraphicStatusLine, WritesTheClockStepAndFieldUnderThePicture) {
+  StatusLineFixture f;
+  f.g.FieldHalfHeight = 30 / (180 / kPi);  // a sky view 60 degrees high
+  const std::string line = f.Line(0, 994);
+  EXPECT_EQ(line.substr(0, 61),
+            " TT:   2000/01/01-12:00:00.99 Sat Step:   1.00 d  V:   60.00\xF8");
+  EXPECT_EQ(line.find_last_not_of(' '), 60u) << "blanks to the end of the area";
+  EXPECT_EQ(f.screen.At(21, 1).bg, 4);
+  EXPECT_EQ(f.screen.At(21, 8).fg, 14);   // the date
+  EXPECT_EQ(f.screen.At(21, 31).fg, 11);  // the weekday
+  EXPECT_EQ(f.screen.At(21, 80).bg, 4);
+  EXPECT_EQ(f.screen.At(21, 81).bg, 0) << "nothing beyond the area";
+}
+
+TEST(GraphicStatusLine, StepAndFieldMasksFollowTheirSize) {
+  struct Case {
+    double scaling, tabStep;
+    int32_t orthogonal;
+    double halfHeight;
+    std::string step, field;
+  };
+  const double oneDegree = 0.5 / (180 / kPi);
+  const Case cases[] = {
+      {0.5, 1, 0, kPi / 2, "0.50000 d  ", "  180.00\xF8"},
+      {1, 10, 0, kPi / 2, "  10.00 d  ", "  180.00\xF8"},
+      {1, 1, 0, oneDegree, "   1.00 d  ", " 1.00000\xF8"},     // exactly 1: the fine mask
+      {1, 1, -1, 30, "   1.00 d  ", "   60.00 Gm"},
+      {1, 1, -1, 30.5, "   1.00 d  ", " 0.40776 AU"},           // 61 Gm in AU
+  };
+  for (const Case& c : cases) {
+    StatusLineFixture f;
+    f.run.StepScaling = c.scaling;
+    f.run.TabStep = c.tabStep;
+    f.opt.Orthogonal = c.orthogonal;
+    f.g.FieldHalfHeight = c.halfHeight;
+    const std::string line = f.Line();
+    EXPECT_EQ(line.substr(39, c.step.size()), c.step) << c.scaling * c.tabStep;
+    EXPECT_EQ(line.substr(52, c.field.size()), c.field) << c.halfHeight;
+  }
+}
+
+TEST(GraphicStatusLine, WeekdayComesFromTheJulianDateAlsoBeforeItsEpoch) {
+  EXPECT_EQ(WeekdayIndex(2451545.0), 6);  // 2000 January 1, a Saturday
+  EXPECT_EQ(WeekdayIndex(2451545.4), 6);
+  EXPECT_EQ(WeekdayIndex(2451545.5), 0);  // the next day begins at midnight
+  for (double jd : {-1e7, -12345.6, -0.5, 0.0, 2.5e6}) {
+    const int32_t w = WeekdayIndex(jd);
+    EXPECT_GE(w, 0);
+    EXPECT_LE(w, 6);
+    EXPECT_EQ(WeekdayIndex(jd + 7), w);
+    EXPECT_EQ(WeekdayIndex(jd + 1), (w + 1) % 7);
+  }
+}
+
+TEST(GraphicStatusLine, StarsAddTheLimitAndTheCountInEveryView) {
+  StatusLineFixture f;
+  const std::vector<int16_t> codes{0, 31, 40};
+  f.g.Sky.StarMagCode = codes;
+  f.g.FirstStarIndex = 2;
+  f.g.ShownStarCount = 1234;
+  f.opt.StarsShown = -1;
+  f.opt.Orthogonal = -1;
+  f.g.FieldHalfHeight = 10;
+  EXPECT_EQ(f.Line().substr(63, 15), " *m12.0:   1234");
+}
+
+TEST(GraphicStatusLine, LocationRowShowsTheSiteOrIsCleared) {
+  StatusLineFixture f;
+  f.opt.Topocentric = -1;
+  f.site.SiteLatitude = 0;
+  f.site.SiteLongitude = 0;
+  f.Line();
+  EXPECT_EQ(f.screen.Text(38, 81, 104), " Loc:   0.00\xF8N   0.00\xF8" "E ");
+  f.site.SiteLatitude = -45.5 / (180 / kPi);
+  f.site.SiteLongitude = -120.25 / (180 / kPi);
+  f.Line();
+  EXPECT_EQ(f.screen.Text(38, 81, 104), " Loc:  45.50\xF8S 120.25\xF8W ");
+  // Off: the row above it is cleared in yellow on blue, the row itself left
+  // to the menu.
+  f.opt.Topocentric = 0;
+  f.screen.Locate(37, 81);
+  f.screen.Print("xxxxxxxxxxxxxxxxxxxxxxxxxx");
+  f.Line();
+  EXPECT_EQ(f.screen.Text(37, 81, 106), std::string(23, ' ') + "xxx");
+  EXPECT_EQ(f.screen.At(37, 81).bg, 1);
+  EXPECT_EQ(f.screen.Text(38, 81, 104).substr(0, 6), " Loc: ");
+  EXPECT_EQ(f.screen.Foreground(), 14);
+  EXPECT_EQ(f.screen.Background(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Set-up of the console and the graphic area for the screen at hand.
+#include "output/graphic_window_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/console_kit.h"
+#include "platform/graphic_window.h"
+#include "platform/headless_console.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A console on a screen of the given size in cells (the console kit counts
+// one row for the window's title).
+struct SetupFixture {
+  platform::HeadlessBackend* backend = nullptr;
+  std::unique_ptr<platform::Console> console;
+  GraphicState g;
+  OptionFlags opt;
+  int32_t toolBar = 0, width = 0, height = 0, menuColumn = 0, textRows = 0;
+
+  SetupFixture(int screenColumns, int screenRows) {
+    console = platform::MakeHeadlessConsole(backend, 80, 25);
+    backend->SetTerminalSize(screenColumns, screenRows);
+    platform::SetCurrentConsole(console.get());
+    platform::Graphics().Reset();
+    platform::InitConsoleTools();
+  }
+  ~SetupFixture() {
+    platform::Graphics().Reset();
+    platform::SetCurrentConsole(nullptr);
+  }
+  void Setup(int32_t fullScreen = 0) {
+    SetupGraphicWindow(*console, g, opt, fullScreen, toolBar, width, height, menuColumn, textRows);
+  }
+};
+
+TEST(GraphicWindowSetup, ScreenOfThirtyRowsGivesTheAreaOfItsViewKind) {
+  struct Case {
+    int32_t orthogonal, polar;
+    int32_t gfxRows;
+    double halfWidth;  // in units of the half-height (before the aspect)
+  };
+  for (const Case& c : {Case{-1, 0, 29, 0}, Case{0, 0, 18, 2}, Case{0, -1, 29, 0}}) {
+    SetupFixture f(200, 31);  // 30 rows fit under the title
+    f.opt.Orthogonal = c.orthogonal;
+    f.opt.PolarView = c.polar;
+    f.g.FieldHalfHeight = c.orthogonal ? 800 : kPi / 2;
+    f.Setup();
+    EXPECT_EQ(f.g.GfxRows, c.gfxRows);
+    EXPECT_EQ(f.textRows, 31);
+    EXPECT_EQ(f.g.GfxCols, std::lround(29 * 88.0 / 41));
+    EXPECT_EQ(f.menuColumn, f.g.GfxCols + 2);
+    EXPECT_EQ(f.console->Columns(), f.g.GfxCols + 24);
+    EXPECT_EQ(f.console->Rows(), 31);
+    EXPECT_EQ(f.width, f.g.GfxCols * platform::kCellWidth);
+    EXPECT_EQ(f.height, f.g.GfxRows * platform::kCellHeight);
+    EXPECT_DOUBLE_EQ(f.g.WindowAspect, static_cast<double>(f.height) / f.width);
+    if (c.halfWidth == 2) {
+      EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, 2 * f.g.FieldHalfHeight);
+    } else {
+      // The field takes the shape of the area.
+      EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, f.g.FieldHalfHeight / f.g.WindowAspect);
+    }
+    if (c.orthogonal) {
+      EXPECT_DOUBLE_EQ(f.g.ReferenceField, f.g.WindowAspect * 1000);
+    }
+  }
+}
+
+TEST(GraphicWindowSetup, NarrowScreenKeepsTwentyFourColumnsForTheMenu) {
+  SetupFixture f(70, 45);
+  f.opt.Orthogonal = -1;
+  f.Setup();
+  EXPECT_EQ(f.g.GfxCols, 70 - 24);
+  EXPECT_EQ(f.console->Columns(), 70);
+  // Even a screen with no room left keeps one cell of area.
+  SetupFixture tiny(20, 6);
+  tiny.Setup();
+  EXPECT_GE(tiny.g.GfxCols, 1);
+  EXPECT_GE(tiny.g.GfxRows, 1);
+  EXPECT_TRUE(std::isfinite(tiny.g.WindowAspect));
+}
+
+TEST(GraphicWindowSetup, FontSizeAndColourFollowTheArea) {
+  SetupFixture f(300, 70);  // 69 rows fit: 42 rows of 16 pixels
+  f.opt.Orthogonal = -1;
+  f.Setup();
+  ASSERT_EQ(f.height, 42 * 16);
+  EXPECT_EQ(f.g.GraphicFontSize, 6200 / 672 + 1 + 672 / 512);
+  EXPECT_EQ(f.g.GraphicFontColor, platform::MakeRgb(255, 255, 0));
+  f.g.BWMap = -1;
+  f.Setup();
+  EXPECT_EQ(f.g.GraphicFontColor, 0);
+  EXPECT_EQ(f.console->Title(), "ARVEN12.20");
+}
+
+TEST(GraphicWindowSetup, ToolBarComesBackOnlyWhenTheFullScreenHidIt) {
+  SetupFixture f(200, 50);
+  f.Setup(-1);
+  EXPECT_EQ(f.toolBar, -1);
+  EXPECT_EQ(platform::ConsoleHasToolbar(), 0);
+  EXPECT_EQ(f.menuColumn, f.g.GfxCols);
+  f.Setup(0);
+  EXPECT_EQ(f.toolBar, 0);
+  EXPECT_NE(platform::ConsoleHasToolbar(), 0);
+  platform::ConsoleToolBar(0, 5);  // hidden by someone else: left alone
+  f.Setup(0);
+  EXPECT_EQ(platform::ConsoleHasToolbar(), 0);
+}
+
+}  // namespace

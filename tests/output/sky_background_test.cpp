@@ -1,0 +1,101 @@
+// The background layers: the scale grid of the orthogonal views and the sky
+// grid of the sky views.
+#include "output/sky_background.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "output/graphic_coord.h"
+#include "tests/output/graphic_fixture.h"
+
+namespace {
+
+using platform::MakeRgb;
+using platform::Rgb;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr Ext kAu = 149.5978707L;
+
+int CountInRow(int y, Rgb colour) {
+  const platform::Canvas& c = platform::Graphics().canvas();
+  int k = 0;
+  for (int x = 0; x < c.Width(); ++x) k += c.Pixel(x, y) == colour;
+  return k;
+}
+
+int CountInColumn(int x, Rgb colour) {
+  const platform::Canvas& c = platform::Graphics().canvas();
+  int k = 0;
+  for (int y = 0; y < c.Height(); ++y) k += c.Pixel(x, y) == colour;
+  return k;
+}
+
+TEST(ScaleGrid, StepFollowsTwentyTimesTheFieldHalfHeight) {
+  struct Case {
+    double halfHeight;
+    double step;  // Gm, or AU when inAu
+    bool inAu;
+  };
+  const Case cases[] = {{0.049, 0.01, false}, {0.05, 0.02, false},  {0.1, 0.05, false},
+                        {0.26, 0.1, false},   {0.99, 0.2, false},   {1.0, 0.5, false},
+                        {49.99, 10, false},   {50, 0.1, true},      {260, 0.5, true},
+                        {999999.9, 1000, true}, {1e6, 0, true}};
+  for (const Case& c : cases) {
+    const ScaleGridStep s = ScaleGridStepFor(c.halfHeight, kAu);
+    EXPECT_EQ(s.inAu, c.inAu) << c.halfHeight;
+    EXPECT_NEAR(s.stepGm, c.inAu ? c.step * static_cast<double>(kAu) : c.step, 1e-9) << c.halfHeight;
+  }
+}
+
+TEST(ScaleGrid, DottedLinesAtEveryStepFromTheCentre) {
+  GraphicFixture f(400, 400);
+  f.Orthogonal(10, {0, 0, 0});  // N = 200: 5 Gm, 100 pixels
+  f.opt.GridMode = -1;
+  const Rgb green = MakeRgb(0, 160, 0);
+  DrawScaleGrid(MakeDrawContext(f.g, f.opt), f.g, f.opt, kAu);
+  for (int line : {0, 100, 200, 300}) {
+    EXPECT_GT(CountInRow(line, green), 100) << "row " << line;
+    EXPECT_GT(CountInColumn(line, green), 100) << "column " << line;
+  }
+  EXPECT_LE(CountInRow(150, green), 5) << "at most a dot of each vertical line";
+
+  // A field too large for any step: the two centre lines alone.
+  GraphicFixture big(400, 400);
+  big.Orthogonal(1e6, {0, 0, 0});
+  DrawScaleGrid(MakeDrawContext(big.g, big.opt), big.g, big.opt, kAu);
+  EXPECT_GT(CountInRow(200, green), 100);
+  EXPECT_GT(CountInColumn(200, green), 100);
+  EXPECT_LE(CountInRow(100, green), 1);
+  EXPECT_LE(CountInColumn(100, green), 1);
+}
+
+TEST(ScaleGrid, LabelNumbersReadAsPlainDecimals) {
+  EXPECT_EQ(LabelNumber(0.5), "0.5");
+  EXPECT_EQ(LabelNumber(-0.5), "-0.5");
+  EXPECT_EQ(LabelNumber(12), "12");
+  EXPECT_EQ(LabelNumber(-85), "-85");
+  EXPECT_EQ(LabelNumber(0), "0");
+}
+
+TEST(SkyGridLayer, EquatorAndFirstMeridianCrossAtTheCentreOfAnEquatorialMap) {
+  GraphicFixture f(720, 432);
+  BuildSkyGrid(f.g.Grid);
+  f.PlainSky(kPi / 2, Unit(1, 0, 0));
+  f.opt.GridMode = 1;
+  f.g.ZoomSteps = 8;
+  GraphicCoord(f.g, f.opt, f.bodies, f.n);
+  platform::Graphics().canvas().Resize(720, 432, 0);
+  DrawSkyGrid(MakeDrawContext(f.g, f.opt), f.g, f.opt);
+  const Rgb red = MakeRgb(255, 0, 0), orange = MakeRgb(255, 160, 0), middle = MakeRgb(0, 190, 255);
+  // The equator along the middle row, meridian 0 down the middle column and
+  // the meridian of 12 hours at both ends of the map.
+  EXPECT_GT(CountInRow(216, red), 300);
+  EXPECT_GT(CountInColumn(360, orange), 200);
+  EXPECT_GT(CountInColumn(0, middle) + CountInColumn(719, middle), 100);
+  // Parallels north of the equator green, south of it blue.
+  EXPECT_GT(CountInRow(216 - 24, MakeRgb(0, 160, 0)), 300);  // +10 degrees
+  EXPECT_GT(CountInRow(216 + 24, MakeRgb(0, 0, 180)), 300);  // -10 degrees
+}
+
+}  // namespace

@@ -126,7 +126,9 @@ TEST(ModelFidelity, De431ModelsKeepTheSunAndPlanetsWithinTwoArcsecondsFor25Years
 
 // Model 3 from the record at J2000.0 a thousand years forward and back:
 // the largest differences per millennium, heliocentric (geocentric for the
-// Moon) and as seen from the Earth.
+// Moon) and as seen from the Earth; with its fitted tables the Sun and the
+// planets stay within 0.6" as seen from the Earth (Mars 0.35", Neptune 1600
+// km, Pluto 2700 km), the Moon within 6" (7 km).
 TEST(ModelFidelity, De431ModelOverAMillenniumEachWay) {
   const char* names[11] = {"SUN", "MERCURY", "VENUS", "EARTH", "MARS", "JUPITER", "SATURN", "URANUS", "NEPTUNE", "PLUTO", "MOON"};
   double km[11] = {}, arcsec[11] = {};
@@ -156,7 +158,7 @@ TEST(ModelFidelity, De431ModelOverAMillenniumEachWay) {
   std::printf("model 3 from the record at J2000.0, AD 1000 to 3000, largest difference:\n");
   for (int32_t i = 0; i <= 10; ++i)
     std::printf("  %-8s %10.0f km  %7.2f\"\n", names[i], km[i], arcsec[i]);
-  for (int32_t i = 0; i <= 10; ++i) EXPECT_LT(arcsec[i], 10.0) << names[i];
+  for (int32_t i = 0; i <= 10; ++i) EXPECT_LT(arcsec[i], i == 10 ? 6.0 : 0.6) << names[i];
 }
 
 #else

@@ -1,6 +1,6 @@
 // Fits the planetary models' tables to their sources and writes them in the
 // form of data/planetsets/fitted_tables.txt:
-//   fit_model_tables HOME SWE_EPHEMERIS_FOLDER OUTPUT MODEL...
+//   fit_model_tables [--passes N] [--start TABLES] HOME SWE_EPHEMERIS_FOLDER OUTPUT MODEL...
 // HOME is a home folder whose sets were written with the zero tables
 // (make_planet_sets --zero-tables HOME ...), so that the fit starts from the
 // reference attraction terms. For each model (1 to 9) the run starts on the
@@ -26,12 +26,28 @@
 #include "data/planetsets/fitted_tables.h"
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s HOME SWE_EPHEMERIS_FOLDER OUTPUT MODEL...\n", argv[0]);
+  // --passes N: Gauss-Newton passes (default 3). --start FILE: start from
+  // the term corrections a tables file gives a body of the same name (the
+  // first set that has it), to save passes on the slow models with many
+  // asteroids.
+  int32_t passes = 3;
+  std::string start;
+  while (argc > 2 && (std::string(argv[1]) == "--passes" || std::string(argv[1]) == "--start")) {
+    if (std::string(argv[1]) == "--passes")
+      passes = std::atoi(argv[2]);
+    else
+      start = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc < 5 || passes < 1) {
+    std::fprintf(stderr, "usage: %s [--passes N] [--start TABLES] HOME SWE_EPHEMERIS_FOLDER OUTPUT MODEL...\n",
+                 argv[0]);
     return 2;
   }
   try {
     const SourcePositions source(argv[2]);
+    const FittedTables startTables = start.empty() ? FittedTables{} : ReadFittedTables(start);
     FittedTables tables;
     std::string report;
     for (int a = 4; a < argc; ++a) {
@@ -41,6 +57,13 @@ int main(int argc, char** argv) {
       const bool de405 = model >= 7 && model <= 9;
       s.StepDays = de405 ? 10 : 1826;
       s.Powers = 4;
+      s.Iterations = passes;
+      if (!start.empty())
+        s.StartCorrection = [&startTables](const std::string& name) {
+          for (const auto& [key, value] : startTables.TermCorrection)
+            if (key.second == name) return value;
+          return 0.0;
+        };
       s.FitRows = !de405;
       s.Progress = [](const std::string& what) { std::fprintf(stderr, "fit_model_tables: %s\n", what.c_str()); };
       const ModelFit fit = FitModel(model, s, source);

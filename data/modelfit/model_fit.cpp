@@ -118,6 +118,8 @@ ModelFit FitModel(int32_t model, const FitSettings& s, const SourcePositions& so
   fit.LastJd = source.LastJd(model);
   TableCorrections c;
   c.Term.assign(kPlanets + 1, 0);
+  if (s.StartCorrection)
+    for (int32_t i = 1; i <= kPlanets; ++i) c.Term[i] = s.StartCorrection(names[i]);
   if (rows) c.Rows.assign(file.rows, std::array<double, 8>{});
   auto hasRow = [&](int32_t i) { return rows && i < file.rows; };
 
@@ -179,7 +181,7 @@ ModelFit FitModel(int32_t model, const FitSettings& s, const SourcePositions& so
           }
         }
     }
-    if (iteration == 0) before = worst;
+    if (iteration == 0 && !s.StartCorrection) before = worst;
     for (int32_t i = 1; i <= kPlanets; ++i) {
       // Parameters that do not apply to the body (or have no data) are held.
       for (size_t p = 0; p < np; ++p)
@@ -197,6 +199,7 @@ ModelFit FitModel(int32_t model, const FitSettings& s, const SourcePositions& so
       }
     }
   }
+  if (s.StartCorrection) before = WorstDifferences(model, s, source, TableCorrections{});
   if (s.Progress) s.Progress("model " + std::to_string(model) + ", the fitted tables");
   const std::vector<double> after = WorstDifferences(model, s, source, c);
   for (int32_t i = 1; i <= kPlanets; ++i) {

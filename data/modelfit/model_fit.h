@@ -21,6 +21,8 @@ struct FitSettings {
   int32_t Iterations = 3;
   int32_t Powers = 4;      // powers of the time fitted per side (1 to 4)
   bool FitRows = true;     // false: the attraction terms only
+  // Term corrections to start from, by body name (none: zero).
+  std::function<double(const std::string&)> StartCorrection;
   std::function<void(const std::string&)> Progress;
 };
 

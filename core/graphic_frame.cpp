@@ -1,8 +1,14 @@
 #include "core/graphic_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
+#include "core/file_dialogs.h"
+#include "core/graphic_stars.h"
+#include "core/help_pages.h"
+#include "core/observatory_codes.h"
+#include "core/path_lookup.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "engine/observer.h"
@@ -56,6 +62,52 @@ void RestoreTextConsole(MainProgram& m) {
   platform::ConsoleTopMost(0);
 }
 
+// The main program's dialogs, help pages and site library for the graphic
+// menu.
+void ConnectMenuHooks(MainProgram& m) {
+  GraphicMenuHooks& h = m.Graphic.Hooks;
+  MainProgram* p = &m;
+  h.HideShowBodies = [p](int32_t count, int32_t row, int32_t column) {
+    HideShowBodies(p->Con, p->Bodies, count, row, column, 0, p->Values.TextRows,
+                   p->Options.HidePlanets);
+  };
+  h.InputOrientedBody = [p](int32_t count, int32_t column, int32_t& chosen,
+                            const std::string& shortName, int32_t planeMode) {
+    InputOrientedBody(p->Con, count, column, chosen, shortName, planeMode);
+  };
+  h.InputField = [p](int32_t column, double referenceField, double& field) {
+    InputField(p->Con, p->Options, p->Model, referenceField, column, field);
+  };
+  h.InputScaleFactor = [p](int32_t column) {
+    InputScaleFactor(p->Con, column, p->Options.GraphicWindow, p->Run.StepScaling);
+  };
+  h.InputSkyPosition = [p](int32_t row, int32_t column, double& first, double& second,
+                           std::string& label) {
+    InputSkyPosition(p->Con, p->Options, row, column, first, second, label);
+  };
+  h.ShowHelp = [p](int32_t record) {
+    if (record < 1 || record > static_cast<int32_t>(kGraphicKeyList.size())) return;
+    ShowHelpPage(p->Folders.HlpFolder, p->Options.HelpLanguage, 3, kGraphicKeyList,
+                 std::string(1, kGraphicKeyList[static_cast<size_t>(record - 1)]));
+  };
+  // The site library is read at the first look at the world map.
+  auto sites = std::make_shared<std::vector<MapSite>>();
+  auto loaded = std::make_shared<bool>(false);
+  h.Sites = [p, sites, loaded]() -> const std::vector<MapSite>& {
+    if (!*loaded) {
+      *loaded = true;
+      GeoSiteTable table;
+      int32_t count = 0;
+      LoadGeoSites(ResolvePath(p->Folders.CfgFolder + "GEOSITES.DAT"), table, count);
+      for (int32_t i = 1; i <= count && i < static_cast<int32_t>(table.Sites.size()); ++i) {
+        const GeoSite& site = table.Sites[static_cast<size_t>(i)];
+        sites->push_back({site.Name, site.Latitude, site.Longitude});
+      }
+    }
+    return *sites;
+  };
+}
+
 void EnsureGraphicTables(MainProgram& m) {
   GraphicState& g = m.Graphic;
   const size_t need = static_cast<size_t>(m.LastBody) + 3;
@@ -63,6 +115,52 @@ void EnsureGraphicTables(MainProgram& m) {
     g.Resize(static_cast<int32_t>(std::max(need, m.Bodies.BodyName.size())) - 3,
              m.Values.StarCapacity);
   if (g.Grid.SkyGridMeridianDirX.empty()) BuildSkyGrid(g.Grid);
+  // The per-star tables hold every loaded star.
+  const size_t stars = static_cast<size_t>(std::max(m.Stars.StarCount, 0)) + 2;
+  if (g.StarViewX.size() < stars) {
+    g.StarViewX.resize(stars, 0);
+    g.StarViewY.resize(stars, 0);
+    g.StarScreenX.resize(stars, -16);
+    g.StarScreenY.resize(stars, -16);
+  }
+  ConnectSkyObjects(m);
+  if (!g.Hooks.ShowHelp) ConnectMenuHooks(m);
+}
+
+// A body the view depended on that is no longer in the run: the view goes
+// back to its default. A removal moves the last body into the removed one's
+// place, so the followed body is known by its name: found at another place
+// it is followed there.
+void DropRemovedViewBodies(MainProgram& m) {
+  GraphicState& g = m.Graphic;
+  OptionFlags& o = m.Options;
+  const BodyTable& b = m.Bodies;
+  const int32_t n = m.LastBody;
+  auto nameAt = [&](int32_t i) { return b.BodyName[static_cast<size_t>(i)]; };
+  if (o.PickedBodyView != 0) {
+    const bool inRun = g.TrackedBody >= 0 && g.TrackedBody <= n;
+    if (inRun && (g.TrackedName.empty() || g.TrackedNameIndex != g.TrackedBody)) {
+      g.TrackedName = nameAt(g.TrackedBody);  // a new body to follow
+      g.TrackedNameIndex = g.TrackedBody;
+    } else if (!inRun || nameAt(g.TrackedBody) != g.TrackedName) {
+      int32_t found = -1;
+      for (int32_t i = 0; i <= n && found < 0; ++i)
+        if (nameAt(i) == g.TrackedName) found = i;
+      if (found >= 0) {
+        g.TrackedBody = g.TrackedNameIndex = found;
+      } else {
+        o.PickedBodyView = 0;
+        g.ViewPanned = 0;
+        o.ResetViewAxis = -1;
+      }
+    }
+  }
+  if (o.PickedBodyView == 0) {
+    g.TrackedName.clear();
+    g.TrackedNameIndex = -1;
+  }
+  if (g.OrbitPlane < 0 || g.OrbitPlane > n) g.OrbitPlane = 0;
+  if (o.DirectionalView != 0 && (g.OrientedBody < 0 || g.OrientedBody > n)) o.DirectionalView = 0;
 }
 
 }  // namespace
@@ -109,6 +207,8 @@ void GraphicPass(MainProgram& m) {
   BodyTable& b = m.Bodies;
   const int32_t n = m.LastBody;
   EnsureGraphicTables(m);
+  DropRemovedViewBodies(m);
+  run.TabStep = m.TabStep;
 
   // The clock of the status line, the zenith, the grid pole and the axis.
   std::string clock = run.DeltaTMode == 0 ? " TT" : " UT";
@@ -187,8 +287,14 @@ void GraphicPass(MainProgram& m) {
   a.referenceYear = m.RefYear;
   a.dateText = dateText;
   a.timeUnitLabels = {m.Constants.TimeUnitLabels.data(), m.Constants.TimeUnitLabels.size()};
-  a.centreName = b.BodyName[static_cast<size_t>(b.CentreBody)];
+  a.timeUnits = {m.Constants.TimeUnits.data(), m.Constants.TimeUnits.size()};
+  a.colorCube = {m.Constants.ColorCube.data(), m.Constants.ColorCube.size()};
   a.auInGm = static_cast<double>(m.Model.AuInGm);
+  a.obliquityCos = g.DisplayObliquityCos;
+  a.obliquitySin = g.DisplayObliquitySin;
+  a.equationOfEquinoxes = m.Frame.EquationOfEquinoxes;
+  a.imgFolder = m.Folders.ImgFolder;
+  a.aimPending = m.SkipGraphicOut;
 
   GraphicCoord(g, o, b, n);
   if (a.aimPending == 0)
@@ -222,7 +328,7 @@ void GraphicPass(MainProgram& m) {
     }
   }
 
-  GraphicToggles(c, g, o, run, m.Values.TextRows, a);
+  GraphicToggles(c, g, o, run, b, m.Site, m.Values.TextRows, a);
 
   // What the menu's answer asks of the run loop. The jump to a date it asks
   // for (jumpRequest) is the run loop's own jump: it runs when RunRestart is
@@ -232,5 +338,6 @@ void GraphicPass(MainProgram& m) {
   if (a.directionChanged != 0) m.ReverseRequest = -1;
   m.RunRestart = a.jumpRequest;
   m.RefYear = a.referenceYear;
+  m.SkipGraphicOut = a.aimPending;
   if (o.GraphicWindow == 0) RestoreTextConsole(m);
 }

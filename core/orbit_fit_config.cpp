@@ -9,16 +9,22 @@ void ResetOrbitFitParams(ModelTables& m) {
   m.NonGravAlpha = 0.111262;
 }
 
-namespace {
-// The leading number of a line; false when the line holds none there.
-bool LeadingNumber(const std::string& line, double& value) {
+bool LeadingNumberOfLine(const std::string& line, Ext& value) {
   const size_t b = line.find_first_not_of(" \t");
   if (b == std::string::npos) return false;
   const size_t e = line.find_first_of(" \t,", b);
   bool ok = false;
   const Ext v = NumberValue(line.substr(b, e == std::string::npos ? std::string::npos : e - b), &ok);
-  if (ok) value = static_cast<double>(v);
+  if (ok) value = v;
   return ok;
+}
+
+namespace {
+bool LeadingNumber(const std::string& line, double& value) {
+  Ext v = 0;
+  if (!LeadingNumberOfLine(line, v)) return false;
+  value = static_cast<double>(v);
+  return true;
 }
 }  // namespace
 

@@ -7,6 +7,10 @@
 
 #include "engine/suite_state.h"
 
+// The value at the head of a line of the file (blanks before it skipped, a
+// blank, tab or comma after it); false when the line starts with none.
+bool LeadingNumberOfLine(const std::string& line, Ext& value);
+
 // Defaults: r_o, m, b, n, k = 2.808, 2.15, 1, 5.093, 4.6142 (each the
 // single-precision value of that decimal) and A = 0.111262.
 void ResetOrbitFitParams(ModelTables& model);

@@ -45,9 +45,13 @@ void PrepareOutputFrame(MainProgram& m) {
   RunState& run = m.Run;
   const int32_t n = m.LastBody;
 
-  // The mean plane of the system as a reference plane: its orientation from
-  // the total angular momentum, in the ecliptic that the output will use.
-  if (o.MeanPlane != 0 || o.ElementPlane == 2) {
+  // The mean plane of the system, or a body's orbit plane in the graphic
+  // window, as a reference plane: its orientation from the total angular
+  // momentum (or the body's heliocentric state), in the ecliptic that the
+  // output will use.
+  const int32_t orbitPlane = o.GraphicWindow != 0 ? m.Graphic.OrbitPlane : 0;
+  const bool meanPlaneWanted = o.MeanPlane != 0 || o.ElementPlane == 2;
+  if (meanPlaneWanted || (orbitPlane > 0 && orbitPlane <= n)) {
     for (int32_t i = 0; i <= n; ++i) {
       b.OutPosX[i] = static_cast<double>(b.PosX[i]);
       b.OutPosY[i] = static_cast<double>(b.PosY[i]);
@@ -77,14 +81,25 @@ void PrepareOutputFrame(MainProgram& m) {
       c = static_cast<double>(m.Model.ObliquityCos);
     }
     double magnitude = 0, nx = 0, ny = 0, nz = 1;
-    MeanPlaneOrientation(m.Ctx, b.OutPosX.data(), b.OutPosY.data(), b.OutPosZ.data(),
-                         b.OutVelX.data(), b.OutVelY.data(), b.OutVelZ.data(), magnitude, nx, ny,
-                         nz, s, c);
+    if (meanPlaneWanted) {
+      MeanPlaneOrientation(m.Ctx, b.OutPosX.data(), b.OutPosY.data(), b.OutPosZ.data(),
+                           b.OutVelX.data(), b.OutVelY.data(), b.OutVelZ.data(), magnitude, nx,
+                           ny, nz, s, c);
+    } else {
+      const int32_t k = orbitPlane;
+      PlaneOrientation(m.Ctx, b.OutPosX[k] - b.OutPosX[0], b.OutPosY[k] - b.OutPosY[0],
+                       b.OutPosZ[k] - b.OutPosZ[0], b.OutVelX[k] - b.OutVelX[0],
+                       b.OutVelY[k] - b.OutVelY[0], b.OutVelZ[k] - b.OutVelZ[0], nx, ny, nz, s, c);
+    }
     // Kept as cos and sin of the node longitude and of the inclination.
     const double sinIncl = std::sqrt(nx * nx + ny * ny);
-    m.Frame.MeanPlaneOrientation = sinIncl > 0
-                                       ? std::array<double, 4>{-ny / sinIncl, nx / sinIncl, nz, sinIncl}
-                                       : std::array<double, 4>{1, 0, nz, 0};
+    const std::array<double, 4> orientation =
+        sinIncl > 0 ? std::array<double, 4>{-ny / sinIncl, nx / sinIncl, nz, sinIncl}
+                    : std::array<double, 4>{1, 0, nz, 0};
+    if (meanPlaneWanted)
+      m.Frame.MeanPlaneOrientation = orientation;
+    else
+      m.Frame.PlaneOrientation = orientation;
   }
 
   int32_t c = o.Geocentric != 0 ? b.EarthIndex : 0;
@@ -206,6 +221,8 @@ void PrepareOutputFrame(MainProgram& m) {
     double equinox = m.RefYear == 0 ? static_cast<double>(m.T) : m.RefEquinoxJD;
     if (o.Precession == 0) equinox = 0;
     EarthOrientation(o, m.Frame, m.Model, b, equinox, 0, o.Nutation, m.PlanetaryModel, n, -1);
+    m.Graphic.DisplayObliquityCos = static_cast<double>(m.Frame.CosObliq);
+    m.Graphic.DisplayObliquitySin = static_cast<double>(m.Frame.SinObliq);
     const int32_t ecliptic = meanPlane ? -1 : o.Ecliptic;
     RotateRangeForward(m.Frame, 0, n + 2, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ), ecliptic);
     RotateRangeForward(m.Frame, 0, n + 2, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ), ecliptic);
@@ -213,8 +230,18 @@ void PrepareOutputFrame(MainProgram& m) {
     if (starsRefreshed) RotateOutputStars(m);
     // The integration frame's rotation of FrameEpoch is restored.
     EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
-  } else if (meanPlane) {
-    intoMeanPlane();
-    EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+  } else {
+    if (meanPlane) {
+      intoMeanPlane();
+      EarthOrientation(o, m.Frame, m.Model, b, run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
+    }
+    if (o.GraphicWindow != 0) {
+      // The J2000 equator is shown; the graphic menu's ecliptic key turns the
+      // view by the obliquity the ecliptic of J2000 would be shown with.
+      FrameAngles j2000;
+      FrameAnglesOfDate(o, m.Model, 0, 0, o.Nutation, -1, j2000);
+      m.Graphic.DisplayObliquityCos = static_cast<double>(j2000.CosObliq);
+      m.Graphic.DisplayObliquitySin = static_cast<double>(j2000.SinObliq);
+    }
   }
 }

@@ -86,6 +86,7 @@ struct MainProgram {
 
   // Run loop.
   int32_t AdvanceEpoch = -1, ReverseRequest = 0, RunRestart = 0;
+  int32_t SkipGraphicOut = 0;  // -1: the graphic menu re-aims the view before the next drawing
   double JumpTarget = 0, ReturnEpoch = 0, LastAdvanceClock = 0, ShownSpan = 0;
   double OutputOrigin = 0;
   int32_t ProgressBar = 0, ProgressPercent = -10;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/graphic_stars.h"
 #include "core/program_road.h"
 #include "core/star_index.h"
 #include "core/star_library.h"
 #include "core/star_records.h"
 #include "engine/rotations.h"
 #include "engine/star_positions.h"
+#include "output/star_brightness.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ void ShareStarTables(MainProgram& m) {
   r.Codes.RateZ = View(s.StarRateZ);
   r.Codes.DistCode = View(s.StarDistCode);
   r.Codes.Order = View(s.StarOrder);
-  r.Codes.FirstStar = s.FirstStar;
+  r.Codes.FirstStar = 1;  // the searches bring every star to date, drawn or not
   r.StarCount = s.StarCount;
   r.DirX = &s.StarDirX;
   r.DirY = &s.StarDirY;
@@ -84,17 +86,32 @@ void PrepareStarSearch(MainProgram& m) {
     s.StarDirZ[0] = p[2];
   }
   s.StarSortRank.assign(static_cast<size_t>(s.StarCount) + 2, 0);
-  m.SearchStars.Codes.FirstStar = s.FirstStar;
+  m.SearchStars.Codes.FirstStar = 1;
   m.SearchStars.Codes.Order = View(s.StarOrder);
 }
 
 bool RefreshOutputStars(MainProgram& m) {
   const OptionFlags& o = m.Options;
   StarCatalog& s = m.Stars;
-  if (o.StarsShown == 0 || (o.ContinuousMotion != 0 && o.StarsRefresh == 0)) return false;
-  m.SearchStars.Codes.FirstStar = s.FirstStar;
-  UpdateStarPositions(o, m.SearchStars.Codes, s.StarCount, m.T, 0, Span(s.StarDirX),
-                      Span(s.StarDirY), Span(s.StarDirZ));
+  if (o.StarsShown == 0) return false;
+  // With the graphic window on, the stars of its brightness level are those
+  // drawn. Stars that the window has just begun to draw (a zoom, a brighter
+  // setting) or boundaries just switched on are brought to date even when
+  // continuous motion would skip this pass: they have no direction yet.
+  const bool boundaries = m.Graphic.ConstellationBoundaries != 0;
+  bool behind = false;
+  if (o.GraphicWindow != 0) {
+    ConnectSkyObjects(m);
+    const int32_t first = FirstDrawnStar(m.Graphic);
+    behind = first < s.FirstStar || (boundaries && !s.BoundaryDirsMade);
+  }
+  if (o.ContinuousMotion != 0 && o.StarsRefresh == 0 && !behind) return false;
+  if (o.GraphicWindow != 0) s.FirstStar = FirstDrawnStar(m.Graphic);
+  // The stars drawn; the searches keep their own first star (every star).
+  StarCodes codes = m.SearchStars.Codes;
+  codes.FirstStar = s.FirstStar;
+  UpdateStarPositions(o, codes, s.StarCount, m.T, 0, Span(s.StarDirX), Span(s.StarDirY),
+                      Span(s.StarDirZ));
   if (o.Aberration != 0) {
     const double c = static_cast<double>(m.Model.LightSpeed);
     const double ax = m.ObserverMotionX[0] / c, ay = m.ObserverMotionY[0] / c,
@@ -109,12 +126,13 @@ bool RefreshOutputStars(MainProgram& m) {
       s.StarDirZ[k] = z / r;
     }
   }
-  if (o.ConstBound != 0) {
+  if (boundaries) {
     for (int32_t p = 1; p <= s.BoundaryPointCount; ++p) {
       s.BoundaryDirX[p] = s.BoundaryCodeX[p] * 5e-10;
       s.BoundaryDirY[p] = s.BoundaryCodeY[p] * 5e-10;
       s.BoundaryDirZ[p] = s.BoundaryCodeZ[p] * 5e-10;
     }
+    s.BoundaryDirsMade = true;
   }
   return true;
 }
@@ -125,7 +143,7 @@ void RotateOutputStars(MainProgram& m) {
   RotateStarListForward(m.Frame, View(s.StarOrder), s.FirstStar, s.StarCount, Span(s.StarDirX),
                         Span(s.StarDirY), Span(s.StarDirZ), o.Ecliptic);
   o.StarsRefresh = 0;
-  if (o.ConstBound != 0)
+  if (m.Graphic.ConstellationBoundaries != 0)
     RotateBoundaryForward(m.Frame, s.BoundaryPointCount, Span(s.BoundaryDirX),
                           Span(s.BoundaryDirY), Span(s.BoundaryDirZ), o.Ecliptic);
 }

@@ -284,6 +284,7 @@ void ReadConstellations(const std::string& labelsPath, const std::string& bounda
   Fresh(cat.BoundaryDirX, bound);
   Fresh(cat.BoundaryDirY, bound);
   Fresh(cat.BoundaryDirZ, bound);
+  cat.BoundaryDirsMade = false;  // catalogue directions until a pass turns them
   const auto* bytes = reinterpret_cast<const unsigned char*>(points.data());
   for (int32_t p = 1; p <= count; ++p) {
     const BoundaryRecord r = DecodeBoundaryRecord(bytes + static_cast<size_t>(p - 1) * kBoundaryRecordBytes);

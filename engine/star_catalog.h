@@ -40,6 +40,7 @@ struct StarCatalog {
   std::vector<int32_t> BoundaryCodeX, BoundaryCodeY, BoundaryCodeZ, BoundaryConstellation;
   std::vector<double> BoundaryDirX, BoundaryDirY, BoundaryDirZ;
   std::vector<int32_t> BoundaryViewA, BoundaryViewB;
+  bool BoundaryDirsMade = false;  // the directions were made since the load
 
   // Brightness index (rebuilt for every run): stars sorted by descending
   // quarter-magnitude key, and for each key k >= 0 the first sorted

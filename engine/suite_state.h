@@ -126,7 +126,6 @@ struct OptionFlags {
           SearchSecondBody = 0;
   int32_t SearchChosen = 0;  // -1: a search type was chosen; the next jump runs whole steps
   int32_t StarsShown = 0, ContinuousMotion = 0;
-  int32_t ConstBound = 0;  // -1: the constellation boundaries are shown
 
   // Text option menu: the reference plane and the display switches it sets
   // or clears for the listings and the graphic window.

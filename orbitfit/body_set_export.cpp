@@ -25,6 +25,13 @@ std::string Name9(std::string s) {
 bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const Ext* Y,
                    const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ,
                    int32_t velocityDivisorFlag, const std::string& setName) {
+  return ExportBodySet(s, FittedBodyLine{s.FittedBodyMass, s.FittedBodyRadius, s.FittedBodyMagnitude},
+                       n, epoch, X, Y, Z, VX, VY, VZ, velocityDivisorFlag, setName);
+}
+
+bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n, Ext epoch,
+                   const Ext* X, const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
+                   const Ext* VZ, int32_t velocityDivisorFlag, const std::string& setName) {
   Ext D, J0;
   if (velocityDivisorFlag != 0) {
     D = s.KmsToGmPerDay * s.StepDirection * s.Step;
@@ -72,7 +79,7 @@ bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const 
 
   if (s.EarthSatellite != 0) J0 += 90000000;
   std::string qvx = Num(J0 + epoch) + "\n";
-  qvx += Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " + Num(s.FittedBodyMagnitude) +
+  qvx += Num(fitted.Mass) + " " + Num(fitted.Radius) + " " + Num(fitted.Magnitude) +
          " " + FormatUsing(kFittedConstantMask, s.SolarAttractionCorrection[n]) + Name9(s.BodyName[n]) +
          "\n";
   qvx += FormatUsing(kStateMask, hx[n], hy[n], hz[n]) + "\n";

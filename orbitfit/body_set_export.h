@@ -21,7 +21,15 @@
 //     J2000.0 minus 0.5;
 //   - in JumpMode: velocities as they are, the epoch days from J2000.0;
 //   - "LIB0": velocities as they are (the loaded state, in km/s).
-// False when a file cannot be written.
+// The fitted body's line takes its mass, radius and magnitude from
+// `fitted`. False when a file cannot be written.
+struct FittedBodyLine {
+  Ext Mass = 0, Radius = 0, Magnitude = 0;
+};
+bool ExportBodySet(const FitDynamics& d, const FittedBodyLine& fitted, int32_t n, Ext epoch,
+                   const Ext* X, const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
+                   const Ext* VZ, int32_t velocityDivisorFlag, const std::string& setName);
+// The same with the fitted body's line from the program's state.
 bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const Ext* Y,
                    const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ,
                    int32_t velocityDivisorFlag, const std::string& setName);

@@ -4,20 +4,93 @@
 #include <cmath>
 
 #include "orbitfit/fit_force_model.h"
+#include "orbitfit/planet_tape.h"
 
-void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
-                       Ext* VZ, Ext& error, Ext* AX, Ext* AY, Ext* AZ) {
+namespace {
+
+// Appends bodies 0..n-1's positions and the Sun's velocity of one force
+// evaluation to the tape.
+void RecordForce(PlanetTape& t, int32_t n, const Ext* X, const Ext* Y, const Ext* Z,
+                 const Ext* VX, const Ext* VY, const Ext* VZ) {
+  for (int32_t i = 0; i < n; ++i) {
+    t.Forces.push_back(X[i]);
+    t.Forces.push_back(Y[i]);
+    t.Forces.push_back(Z[i]);
+  }
+  t.Forces.push_back(VX[0]);
+  t.Forces.push_back(VY[0]);
+  t.Forces.push_back(VZ[0]);
+}
+
+// Puts the next recorded force evaluation into the arrays.
+void LoadForce(const PlanetTape& t, size_t& cursor, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX,
+               Ext* VY, Ext* VZ) {
+  const Ext* r = t.Forces.data() + cursor;
+  for (int32_t i = 0; i < n; ++i) {
+    X[i] = *r++;
+    Y[i] = *r++;
+    Z[i] = *r++;
+  }
+  VX[0] = *r++;
+  VY[0] = *r++;
+  VZ[0] = *r++;
+  cursor += t.ForceSize();
+}
+
+// Force evaluations of the whole system (recorded on the tape when one is
+// given), or of the fitted body n alone with the other bodies read from it.
+template <bool kPlayback>
+struct StepForces {
+  FitDynamics& d;
+  int32_t n;
+  PlanetTape* tape;
+  void operator()(Ext h2, Ext h, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ, const Ext* gf,
+                  Ext* VX, Ext* VY, Ext* VZ, int32_t stageFlag, int32_t m, int32_t count) {
+    if constexpr (kPlayback) {
+      LoadForce(*tape, d.TapeForce, n, X, Y, Z, VX, VY, VZ);
+      ComputeForceOnFitted(d, n, h2, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, stageFlag, m, count);
+    } else {
+      if (tape != nullptr) RecordForce(*tape, n, X, Y, Z, VX, VY, VZ);
+      ComputeForces(d, n, h2, h, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, stageFlag, m, count);
+    }
+  }
+};
+
+// Force evaluations of one step: the start, then the substeps of every stage.
+size_t ForceCallsPerStep(const FitDynamics& d, int32_t k) {
+  size_t calls = 1;
+  for (int32_t j = 0; j <= k; ++j)
+    calls += static_cast<size_t>(std::max(1, static_cast<int32_t>(d.SubstepSequence[j] / std::max(1, d.FirstSubstepCount))));
+  return calls;
+}
+
+// The step of bodies first..n (first 0: the whole system; first n: the
+// fitted body alone, the others played back).
+template <bool kPlayback>
+void Step(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY, Ext* VZ, Ext& error,
+          Ext* AX, Ext* AY, Ext* AZ) {
   FitStepWork& w = d.Work;
   const size_t rowSize = static_cast<size_t>(d.BodyBound) + 1;
   const int32_t k = std::clamp(d.ExtrapolationOrder, 0, kFitStages - 1);
   const Ext step = d.Step;
+  PlanetTape* tape = kPlayback || d.TapeMode == 1 ? d.Tape : nullptr;
+  if constexpr (kPlayback) {
+    if (tape->Bodies != n || d.TapeStep >= tape->Steps.size() || tape->Steps[d.TapeStep] != step ||
+        d.TapeForce + ForceCallsPerStep(d, k) * tape->ForceSize() > tape->Forces.size()) {
+      d.StepFailed = -1;
+      d.StepMessage = "Integration stopped: the recorded planets do not follow this set's steps";
+      return;
+    }
+  }
+  const int32_t first = kPlayback ? n : 0;
+  StepForces<kPlayback> forces{d, n, tape};
   const Ext savedScale = d.GravityScale;
   Ext* gf = d.GravityFactor.data();
 
   Ext* a0x = w.StartAccX.data();
   Ext* a0y = w.StartAccY.data();
   Ext* a0z = w.StartAccZ.data();
-  ComputeForces(d, n, step * step, step, X, Y, Z, a0x, a0y, a0z, gf, VX, VY, VZ, 1, 0, 1);
+  forces(step * step, step, X, Y, Z, a0x, a0y, a0z, gf, VX, VY, VZ, 1, 0, 1);
 
   Ext* px = w.ChainX.data();
   Ext* py = w.ChainY.data();
@@ -36,8 +109,8 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
     d.GravityScale = savedScale / (nn * nn);
     const Ext h2 = step * step / (nn * nn);
     const Ext h = step / nn;
-    for (int32_t i = 0; i <= n; ++i) {
-      gf[i] = d.GravityScale * d.BodyMass[i];
+    for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
+    for (int32_t i = first; i <= n; ++i) {
       ix[i] = (a0x[i] / (2 * nn) + VX[i]) / nn;
       iy[i] = (a0y[i] / (2 * nn) + VY[i]) / nn;
       iz[i] = (a0z[i] / (2 * nn) + VZ[i]) / nn;
@@ -46,8 +119,8 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
       pz[i] = Z[i] + iz[i];
     }
     for (int32_t m = 1; m < count; ++m) {
-      ComputeForces(d, n, h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, 0, m, count);
-      for (int32_t i = 0; i <= n; ++i) {
+      forces(h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, 0, m, count);
+      for (int32_t i = first; i <= n; ++i) {
         ix[i] += ax[i];
         iy[i] += ay[i];
         iz[i] += az[i];
@@ -56,10 +129,9 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
         pz[i] += iz[i];
       }
     }
-    ComputeForces(d, n, h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, j == 0 ? 2 : 0, count,
-                  count);
+    forces(h2, h, px, py, pz, ax, ay, az, gf, ix, iy, iz, j == 0 ? 2 : 0, count, count);
     const size_t base = static_cast<size_t>(j) * rowSize;
-    for (int32_t i = 0; i <= n; ++i) {
+    for (int32_t i = first; i <= n; ++i) {
       w.StageX[base + i] = px[i];
       w.StageY[base + i] = py[i];
       w.StageZ[base + i] = pz[i];
@@ -77,7 +149,7 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
     for (int32_t j = k; j >= 0; --j) sum += table[static_cast<size_t>(j) * rowSize + i] * wt[j + 1];
     return sum / wt[0];
   };
-  for (int32_t i = 0; i <= n; ++i) {
+  for (int32_t i = first; i <= n; ++i) {
     const auto& wt = (moonWeights && i == d.MoonIndex) ? d.MoonWeights : d.ExtrapolationWeights;
     X[i] = combine(w.StageX, wt, i);
     Y[i] = combine(w.StageY, wt, i);
@@ -85,6 +157,26 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
     VX[i] = combine(w.StageVX, wt, i);
     VY[i] = combine(w.StageVY, wt, i);
     VZ[i] = combine(w.StageVZ, wt, i);
+  }
+
+  // The other bodies' ends of the step: recorded, or read back.
+  if (tape != nullptr) {
+    if constexpr (kPlayback) {
+      const Ext* e = tape->Ends.data() + d.TapeStep * tape->EndSize();
+      for (int32_t i = 0; i < n; ++i) {
+        X[i] = *e++;
+        Y[i] = *e++;
+        Z[i] = *e++;
+        VX[i] = *e++;
+        VY[i] = *e++;
+        VZ[i] = *e++;
+      }
+      ++d.TapeStep;
+    } else {
+      for (int32_t i = 0; i < n; ++i)
+        for (const Ext v : {X[i], Y[i], Z[i], VX[i], VY[i], VZ[i]}) tape->Ends.push_back(v);
+      tape->Steps.push_back(step);
+    }
   }
 
   if (d.AdaptiveStep != 0) {
@@ -98,6 +190,16 @@ void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* V
   d.GravityScale = savedScale;
   for (int32_t i = 0; i <= n; ++i) gf[i] = d.GravityScale * d.BodyMass[i];
 
-  if (d.RadarPresent != 0)
+  if (!kPlayback && d.RadarPresent != 0)
     ComputeForces(d, n, step * step, step, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, 1, 0, lastCount);
+}
+
+}  // namespace
+
+void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
+                       Ext* VZ, Ext& error, Ext* AX, Ext* AY, Ext* AZ) {
+  if (d.TapeMode == 2 && d.Tape != nullptr)
+    Step<true>(d, n, X, Y, Z, VX, VY, VZ, error, AX, AY, AZ);
+  else
+    Step<false>(d, n, X, Y, Z, VX, VY, VZ, error, AX, AY, AZ);
 }

@@ -96,6 +96,113 @@ void AddNonGravitational(FitDynamics& d, int32_t i, Ext dx, Ext dy, Ext dz, Ext 
   az += g * (d.NonGravA1 * dz / r + sd * (kt * tz + kn * nz));
 }
 
+// Body b, held relative to the Earth (body e), made absolute for the force
+// loops; its relative position kept in x, y, z.
+inline void MakeAbsolute(int32_t b, int32_t e, Ext* X, Ext* Y, Ext* Z, Ext& x, Ext& y, Ext& z) {
+  x = X[b];
+  y = Y[b];
+  z = Z[b];
+  X[b] += X[e];
+  Y[b] += Y[e];
+  Z[b] += Z[e];
+}
+
+// The Sun's attraction on body i and its reaction on the Sun, with the
+// body's correction, relativity, the Sun's oblateness, the Earth's in the
+// Sun-Earth pair and, for the fitted body, the non-gravitational force.
+template <bool kReaction>
+inline void SunTerm(FitDynamics& d, int32_t i, int32_t fitted, const Ext* X, const Ext* Y,
+                    const Ext* Z, Ext* AX, Ext* AY, Ext* AZ, const Ext* gf, const Ext* VX,
+                    const Ext* VY, const Ext* VZ, Ext h2, int32_t stageFlag, int32_t m,
+                    int32_t count) {
+  const auto& mc = d.ModelConstants;
+  const Ext mu0 = gf[0];
+  const Ext* pole = d.SunPole.data();
+  const Ext dx = X[i] - X[0], dy = Y[i] - Y[0], dz = Z[i] - Z[0];
+  const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
+  const Ext r = 1 / std::sqrt(rho);
+  const Ext rho3 = rho * std::sqrt(rho);
+  const Ext u = dx * pole[0] + dy * pole[1] + dz * pole[2];
+  const Ext w = u * u * rho;
+  if (i == d.MoonIndex) d.MoonSunRho = rho;
+  const Ext oblate = (1 - 5 * w) * d.SolarJ2Term * rho;
+  Ext F;
+  if (i == fitted && d.RelativisticPerturb == 0)
+    F = rho3 * (1 + oblate);
+  else
+    F = rho3 * (1 + d.SolarAttractionCorrection[i] + d.RelativityFactor[i] / r + oblate);
+  const Ext pf = u * d.SolarJ2Term2 * rho * rho3;
+  const Ext px = pole[0] * pf, py = pole[1] * pf, pz = pole[2] * pf;
+  Ext Fz = F;
+  if (i == d.EarthIndex) {  // the Earth's oblateness in the Sun-Earth pair
+    const Ext s = dz * dz * rho;
+    Fz = F + (s - 0.6L) * mc[3] * rho3 * rho;
+    F = F + (s - 0.2L) * mc[3] * rho3 * rho;
+  }
+  const Ext bx = F * dx + px, by = F * dy + py, bz = Fz * dz + pz;
+  AX[i] += -mu0 * bx;
+  AY[i] += -mu0 * by;
+  AZ[i] += -mu0 * bz;
+  if (kReaction) {
+    AX[0] += gf[i] * bx;
+    AY[0] += gf[i] * by;
+    AZ[0] += gf[i] * bz;
+  }
+  // Without non-gravitational constants the law adds nothing: its powers
+  // are not worked out.
+  if (i == fitted && d.EarthSatellite == 0 &&
+      (d.NonGravA1 != 0 || d.NonGravA2 != 0 || d.NonGravA3 != 0))
+    AddNonGravitational(d, i, dx, dy, dz, r, rho, h2, VX, VY, VZ, gf, stageFlag, m, count, AX[i],
+                        AY[i], AZ[i]);
+}
+
+// The plain attraction between bodies j and i (i after j), both ways or on
+// i alone.
+template <bool kReaction>
+inline void PairTerm(int32_t j, int32_t i, const Ext* X, const Ext* Y, const Ext* Z, Ext* AX,
+                     Ext* AY, Ext* AZ, const Ext* gf) {
+  const Ext dx = X[i] - X[j], dy = Y[i] - Y[j], dz = Z[i] - Z[j];
+  const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
+  const Ext rho3 = rho * std::sqrt(rho);
+  const Ext ki = gf[j] * rho3, kj = gf[i] * rho3;
+  AX[i] += -ki * dx;
+  AY[i] += -ki * dy;
+  AZ[i] += -ki * dz;
+  if (kReaction) {
+    AX[j] += kj * dx;
+    AY[j] += kj * dy;
+    AZ[j] += kj * dz;
+  }
+}
+
+// The Earth's oblateness on the fitted body i near the Earth j.
+inline void EarthFigureOnFitted(const FitDynamics& d, int32_t j, int32_t i, const Ext* X,
+                                const Ext* Y, const Ext* Z, Ext* AX, Ext* AY, Ext* AZ,
+                                const Ext* gf) {
+  const Ext dx = X[i] - X[j], dy = Y[i] - Y[j], dz = Z[i] - Z[j];
+  const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
+  const Ext rho3 = rho * std::sqrt(rho);
+  const Ext J2c = d.SatParamDefaults[1];
+  const Ext s = dz * dz * rho;
+  const Ext F = 1 + (s - 0.2L) * J2c * rho;
+  const Ext Fz = F - 0.4L * J2c * rho;
+  const Ext k = -gf[j] * rho3;
+  AX[i] += k * F * dx;
+  AY[i] += k * F * dy;
+  AZ[i] += k * Fz * dz;
+}
+
+// One-way attraction of body j on body i.
+inline void OneWayTerm(int32_t j, int32_t i, const Ext* X, const Ext* Y, const Ext* Z, Ext* AX,
+                       Ext* AY, Ext* AZ, const Ext* gf) {
+  const Ext dx = X[i] - X[j], dy = Y[i] - Y[j], dz = Z[i] - Z[j];
+  const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
+  const Ext k = -gf[j] * rho * std::sqrt(rho);
+  AX[i] += k * dx;
+  AY[i] += k * dy;
+  AZ[i] += k * dz;
+}
+
 }  // namespace
 
 void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext* Z, Ext* AX,
@@ -110,22 +217,8 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
   const bool moon = moonIdx > 0 && moonIdx <= n && earth > 0 && earth <= n && earth != moonIdx;
   const bool satellite = d.EarthSatellite != 0 && earth > 0 && earth <= n && moonIdx < n;
   Ext mx = 0, my = 0, mz = 0, sx = 0, sy = 0, sz = 0;
-  if (moon) {
-    mx = X[moonIdx];
-    my = Y[moonIdx];
-    mz = Z[moonIdx];
-    X[moonIdx] += X[earth];
-    Y[moonIdx] += Y[earth];
-    Z[moonIdx] += Z[earth];
-  }
-  if (satellite) {
-    sx = X[n];
-    sy = Y[n];
-    sz = Z[n];
-    X[n] += X[earth];
-    Y[n] += Y[earth];
-    Z[n] += Z[earth];
-  }
+  if (moon) MakeAbsolute(moonIdx, earth, X, Y, Z, mx, my, mz);
+  if (satellite) MakeAbsolute(n, earth, X, Y, Z, sx, sy, sz);
 
   // The fitted body, once its starting state is in place, is the last body;
   // the bodies before it that only attract it end at lastPerturber.
@@ -133,41 +226,8 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
   const int32_t lastPerturber = fitted >= 0 ? n - 1 : n;
 
   // The Sun and every body.
-  const Ext mu0 = gf[0];
-  const Ext* pole = d.SunPole.data();
-  for (int32_t i = 1; i <= n; ++i) {
-    const Ext dx = X[i] - X[0], dy = Y[i] - Y[0], dz = Z[i] - Z[0];
-    const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
-    const Ext r = 1 / std::sqrt(rho);
-    const Ext rho3 = rho * std::sqrt(rho);
-    const Ext u = dx * pole[0] + dy * pole[1] + dz * pole[2];
-    const Ext w = u * u * rho;
-    if (i == moonIdx) d.MoonSunRho = rho;
-    const Ext oblate = (1 - 5 * w) * d.SolarJ2Term * rho;
-    Ext F;
-    if (i == fitted && d.RelativisticPerturb == 0)
-      F = rho3 * (1 + oblate);
-    else
-      F = rho3 * (1 + d.SolarAttractionCorrection[i] + d.RelativityFactor[i] / r + oblate);
-    const Ext pf = u * d.SolarJ2Term2 * rho * rho3;
-    const Ext px = pole[0] * pf, py = pole[1] * pf, pz = pole[2] * pf;
-    Ext Fz = F;
-    if (i == earth) {  // the Earth's oblateness in the Sun-Earth pair
-      const Ext s = dz * dz * rho;
-      Fz = F + (s - 0.6L) * mc[3] * rho3 * rho;
-      F = F + (s - 0.2L) * mc[3] * rho3 * rho;
-    }
-    const Ext bx = F * dx + px, by = F * dy + py, bz = Fz * dz + pz;
-    AX[i] += -mu0 * bx;
-    AY[i] += -mu0 * by;
-    AZ[i] += -mu0 * bz;
-    AX[0] += gf[i] * bx;
-    AY[0] += gf[i] * by;
-    AZ[0] += gf[i] * bz;
-    if (i == fitted && d.EarthSatellite == 0)
-      AddNonGravitational(d, i, dx, dy, dz, r, rho, h2, VX, VY, VZ, gf, stageFlag, m, count, AX[i],
-                          AY[i], AZ[i]);
-  }
+  for (int32_t i = 1; i <= n; ++i)
+    SunTerm<true>(d, i, fitted, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count);
 
   // Mutual attraction. In the sets with many minor planets only the bodies up
   // to the Moon attract everything; the others attract the fitted body alone.
@@ -229,41 +289,17 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
         AZ[i] += k * (sz * Fz + Tz) + dragZ;
         continue;
       }
-      const Ext dx = X[i] - X[j], dy = Y[i] - Y[j], dz = Z[i] - Z[j];
-      const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
-      const Ext rho3 = rho * std::sqrt(rho);
-      if (j == earth && i == fitted && d.EarthJ2Active != 0) {
-        // The Earth's oblateness on the fitted body near the Earth.
-        const Ext s = dz * dz * rho;
-        const Ext F = 1 + (s - 0.2L) * J2c * rho;
-        const Ext Fz = F - 0.4L * J2c * rho;
-        const Ext k = -gf[j] * rho3;
-        AX[i] += k * F * dx;
-        AY[i] += k * F * dy;
-        AZ[i] += k * Fz * dz;
-        continue;
-      }
-      const Ext ki = gf[j] * rho3, kj = gf[i] * rho3;
-      AX[i] += -ki * dx;
-      AY[i] += -ki * dy;
-      AZ[i] += -ki * dz;
-      AX[j] += kj * dx;
-      AY[j] += kj * dy;
-      AZ[j] += kj * dz;
+      if (j == earth && i == fitted && d.EarthJ2Active != 0)
+        EarthFigureOnFitted(d, j, i, X, Y, Z, AX, AY, AZ, gf);
+      else
+        PairTerm<true>(j, i, X, Y, Z, AX, AY, AZ, gf);
     }
   }
 
   // Minor planets and added bodies that only attract the fitted body.
   if (d.MinorPlanetSet >= 1 && lastPerturber < n) {
     for (int32_t j = moonIdx + 1; j <= lastPerturber; ++j) {
-      for (int32_t i = lastPerturber + 1; i <= n; ++i) {
-        const Ext dx = X[i] - X[j], dy = Y[i] - Y[j], dz = Z[i] - Z[j];
-        const Ext rho = 1 / (dx * dx + dy * dy + dz * dz);
-        const Ext k = -gf[j] * rho * std::sqrt(rho);
-        AX[i] += k * dx;
-        AY[i] += k * dy;
-        AZ[i] += k * dz;
-      }
+      for (int32_t i = lastPerturber + 1; i <= n; ++i) OneWayTerm(j, i, X, Y, Z, AX, AY, AZ, gf);
     }
   }
 
@@ -283,5 +319,31 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
     AX[n] -= AX[earth];
     AY[n] -= AY[earth];
     AZ[n] -= AZ[earth];
+  }
+}
+
+void ComputeForceOnFitted(FitDynamics& d, int32_t n, Ext h2, Ext* X, Ext* Y, Ext* Z, Ext* AX,
+                          Ext* AY, Ext* AZ, const Ext* gf, const Ext* VX, const Ext* VY,
+                          const Ext* VZ, int32_t stageFlag, int32_t m, int32_t count) {
+  const int32_t earth = d.EarthIndex, moonIdx = d.MoonIndex;
+  AX[n] = AY[n] = AZ[n] = 0;
+  // The same terms in the same order as the whole model gives body n.
+  const bool moon = moonIdx > 0 && moonIdx < n && earth > 0 && earth < n && earth != moonIdx;
+  Ext mx = 0, my = 0, mz = 0;
+  if (moon) MakeAbsolute(moonIdx, earth, X, Y, Z, mx, my, mz);
+  SunTerm<false>(d, n, n, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count);
+  const int32_t lastMutual = d.MinorPlanetSet < 1 ? n - 1 : std::min(moonIdx, n - 1);
+  for (int32_t j = 1; j <= lastMutual; ++j) {
+    if (j == earth && d.EarthJ2Active != 0)
+      EarthFigureOnFitted(d, j, n, X, Y, Z, AX, AY, AZ, gf);
+    else
+      PairTerm<false>(j, n, X, Y, Z, AX, AY, AZ, gf);
+  }
+  if (d.MinorPlanetSet >= 1)
+    for (int32_t j = moonIdx + 1; j <= n - 1; ++j) OneWayTerm(j, n, X, Y, Z, AX, AY, AZ, gf);
+  if (moon) {
+    X[moonIdx] = mx;
+    Y[moonIdx] = my;
+    Z[moonIdx] = mz;
   }
 }

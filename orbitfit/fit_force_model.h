@@ -26,3 +26,11 @@
 void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext* Z, Ext* AX,
                    Ext* AY, Ext* AZ, const Ext* gf, const Ext* VX, const Ext* VY, const Ext* VZ,
                    int32_t stageFlag, int32_t m, int32_t count);
+
+// The acceleration of the fitted body n alone (AX(n), AY(n), AZ(n)), bit for
+// bit what ComputeForces gives it, for a fitted body that attracts nothing
+// (no mass) and is not an Earth satellite. The other entries of AX, AY, AZ
+// are left alone.
+void ComputeForceOnFitted(FitDynamics& d, int32_t n, Ext h2, Ext* X, Ext* Y, Ext* Z, Ext* AX,
+                          Ext* AY, Ext* AZ, const Ext* gf, const Ext* VX, const Ext* VY,
+                          const Ext* VZ, int32_t stageFlag, int32_t m, int32_t count);

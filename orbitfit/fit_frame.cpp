@@ -11,20 +11,21 @@ namespace {
 
 // The frame in the form the suite's rotation routines take: the same five
 // plane rotations for both programs.
-FrameAngles Angles(const FitDynamics& d) {
+FrameAngles Angles(const FitConstants& c, const FitFrame& f) {
   FrameAngles fa;
-  fa.SinObliqJ2000 = d.SinObliquity;
-  fa.CosObliqJ2000 = d.CosObliquity;
-  fa.SinEclNode = d.SinBigPiA;
-  fa.CosEclNode = d.CosBigPiA;
-  fa.SinEclIncl = d.SinPiA;
-  fa.CosEclIncl = d.CosPiA;
-  fa.SinEquinoxLon = d.SinPrecLongitude;
-  fa.CosEquinoxLon = d.CosPrecLongitude;
-  fa.SinObliq = d.SinTrueObliquity;
-  fa.CosObliq = d.CosTrueObliquity;
+  fa.SinObliqJ2000 = c.SinObliquity;
+  fa.CosObliqJ2000 = c.CosObliquity;
+  fa.SinEclNode = f.SinBigPiA;
+  fa.CosEclNode = f.CosBigPiA;
+  fa.SinEclIncl = f.SinPiA;
+  fa.CosEclIncl = f.CosPiA;
+  fa.SinEquinoxLon = f.SinPrecLongitude;
+  fa.CosEquinoxLon = f.CosPrecLongitude;
+  fa.SinObliq = f.SinTrueObliquity;
+  fa.CosObliq = f.CosTrueObliquity;
   return fa;
 }
+FrameAngles Angles(const FitDynamics& d) { return Angles(d, d); }
 
 // The equator flag of the fit program to the ecliptic flag of the rotations.
 int32_t EclipticFlag(int32_t equatorFlag) { return equatorFlag != 0 ? 0 : 1; }
@@ -68,27 +69,11 @@ void PrecessionAnglesOfDate(Ext Tm, Ext& pA, Ext& piA, Ext& PiA, Ext& epsA) {
   epsA = 84381.406L + T * (-46.836769L + T * (-0.0001831L + T * (0.0020034L + T * (-0.000000576L + T * -0.0000000434L))));
 }
 
-void SetupFrameForEpoch(FitDynamics& d, Ext epoch, int32_t principal, int32_t series) {
-  const Ext arcsec = d.Pi / 648000;
+void FrameOfEpoch(const FitConstants& c, Ext epoch, int32_t principal, int32_t series,
+                  FitFrame& f) {
+  const Ext arcsec = c.Pi / 648000;
   const Ext Tm = epoch / 365250, Tc = 10 * Tm;
-  const Ext Td = std::clamp(Tm, -3.5L, 2.5L);
-  const Ext Tlo = Tm < -3.5L ? std::max(Tm + 3.5L, -11.5L) : 0;
-  const Ext Thi = Tm > 2.5L ? std::min(Tm - 2.5L, 10.5L) : 0;
-
   const Ext omega = (450160.398036L + Tc * (-6962890.5431L + Tc * (7.4722L + Tc * (0.007702L + Tc * -0.00005939L)))) * arcsec;
-
-  // Correction of the Sun's attraction per body.
-  const int32_t last = std::min<int32_t>(d.BodyBound, static_cast<int32_t>(d.SolarAttractionCorrection.size()) - 1);
-  for (int32_t i = 0; i <= last; ++i) d.SolarAttractionCorrection[i] = d.SolarAttractionCorrectionStart[i];
-  const int32_t lastPoly = std::min<int32_t>({13, last, static_cast<int32_t>(d.ModelPolynomials.size()) - 1});
-  for (int32_t i = 1; i <= lastPoly; ++i)
-    d.SolarAttractionCorrection[i] += AttractionTimeTerm(d.ModelPolynomials[i], Tm);
-  auto copyEarth = [&](int32_t i) {
-    if (i >= 0 && i <= last && d.EarthIndex >= 0 && d.EarthIndex <= last)
-      d.SolarAttractionCorrection[i] = d.SolarAttractionCorrection[d.EarthIndex];
-  };
-  copyEarth(d.MoonIndex);
-  if (d.EarthSatellite != 0) copyEarth(d.MoonIndex + 1);
 
   // Nutation.
   const Ext dpsi0 = -17.2064L * std::sin(omega) * arcsec;
@@ -114,20 +99,42 @@ void SetupFrameForEpoch(FitDynamics& d, Ext epoch, int32_t principal, int32_t se
 
   const Ext eps = epsA + deps;
   const Ext lambda = PiA + pA + dpsi;
-  d.SinTrueObliquity = std::sin(eps);
-  d.CosTrueObliquity = std::cos(eps);
-  d.SinPiA = std::sin(piA);
-  d.CosPiA = std::cos(piA);
-  d.SinPrecLongitude = std::sin(lambda);
-  d.CosPrecLongitude = std::cos(lambda);
-  d.SinBigPiA = std::sin(PiA);
-  d.CosBigPiA = std::cos(PiA);
-  d.EquationOfEquinoxes = std::cos(eps) * dpsi0;
+  f.SinTrueObliquity = std::sin(eps);
+  f.CosTrueObliquity = std::cos(eps);
+  f.SinPiA = std::sin(piA);
+  f.CosPiA = std::cos(piA);
+  f.SinPrecLongitude = std::sin(lambda);
+  f.CosPrecLongitude = std::cos(lambda);
+  f.SinBigPiA = std::sin(PiA);
+  f.CosBigPiA = std::cos(PiA);
+  f.EquationOfEquinoxes = std::cos(eps) * dpsi0;
 
   // The Sun's rotation axis (J2000 equatorial unit vector) in the frame.
   Ext sx = 0.12232L, sy = -0.42317L, sz = 0.89775L;
-  RotateVectorIntoFrame(d, sx, sy, sz, -1);
-  d.SunPole = {sx, sy, sz};
+  RotateVectorForward(Angles(c, f), sx, sy, sz, EclipticFlag(-1));
+  f.SunPole = {sx, sy, sz};
+}
+
+void SetupFrameForEpoch(FitDynamics& d, Ext epoch, int32_t principal, int32_t series) {
+  const Ext Tm = epoch / 365250;
+  const Ext Td = std::clamp(Tm, -3.5L, 2.5L);
+  const Ext Tlo = Tm < -3.5L ? std::max(Tm + 3.5L, -11.5L) : 0;
+  const Ext Thi = Tm > 2.5L ? std::min(Tm - 2.5L, 10.5L) : 0;
+
+  // Correction of the Sun's attraction per body.
+  const int32_t last = std::min<int32_t>(d.BodyBound, static_cast<int32_t>(d.SolarAttractionCorrection.size()) - 1);
+  for (int32_t i = 0; i <= last; ++i) d.SolarAttractionCorrection[i] = d.SolarAttractionCorrectionStart[i];
+  const int32_t lastPoly = std::min<int32_t>({13, last, static_cast<int32_t>(d.ModelPolynomials.size()) - 1});
+  for (int32_t i = 1; i <= lastPoly; ++i)
+    d.SolarAttractionCorrection[i] += AttractionTimeTerm(d.ModelPolynomials[i], Tm);
+  auto copyEarth = [&](int32_t i) {
+    if (i >= 0 && i <= last && d.EarthIndex >= 0 && d.EarthIndex <= last)
+      d.SolarAttractionCorrection[i] = d.SolarAttractionCorrection[d.EarthIndex];
+  };
+  copyEarth(d.MoonIndex);
+  if (d.EarthSatellite != 0) copyEarth(d.MoonIndex + 1);
+
+  FrameOfEpoch(d, epoch, principal, series, d);
 
   // Time-dependent model coefficients and the Moon's tidal term, tapered to
   // nothing between 13 and 14 millennia ahead and 14 and 15 back.
@@ -164,4 +171,13 @@ void RotateVectorIntoFrame(const FitDynamics& d, Ext& x, Ext& y, Ext& z, int32_t
 
 void RotateVectorOutOfFrame(const FitDynamics& d, Ext& x, Ext& y, Ext& z) {
   RotateVectorBack(Angles(d), x, y, z);
+}
+
+void RotateVectorIntoFrame(const FitConstants& c, const FitFrame& f, Ext& x, Ext& y, Ext& z,
+                           int32_t equatorFlag) {
+  RotateVectorForward(Angles(c, f), x, y, z, EclipticFlag(equatorFlag));
+}
+
+void RotateVectorOutOfFrame(const FitConstants& c, const FitFrame& f, Ext& x, Ext& y, Ext& z) {
+  RotateVectorBack(Angles(c, f), x, y, z);
 }

@@ -26,6 +26,12 @@ void PrecessionAnglesOfDate(Ext Tm, Ext& pA, Ext& piA, Ext& PiA, Ext& epsA);
 // and MoonTidalTerm for the epoch.
 void SetupFrameForEpoch(FitDynamics& d, Ext epoch, int32_t principal, int32_t series);
 
+// The frame part of SetupFrameForEpoch alone: given the constants, the epoch
+// and the two flags, fills f (obliquity, precession, nutation, equation of
+// the equinoxes, the Sun's pole) and touches nothing else.
+void FrameOfEpoch(const FitConstants& c, Ext epoch, int32_t principal, int32_t series,
+                  FitFrame& f);
+
 // Rotates bodies 0..n from the J2000 equator into the frame (ecliptic and
 // equinox of date when equatorFlag is 0).
 void RotateBodiesForward(const FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z,
@@ -36,3 +42,7 @@ void RotateBodiesBack(const FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z);
 // The same on one vector.
 void RotateVectorIntoFrame(const FitDynamics& d, Ext& x, Ext& y, Ext& z, int32_t equatorFlag);
 void RotateVectorOutOfFrame(const FitDynamics& d, Ext& x, Ext& y, Ext& z);
+// The same with a frame given apart from the state (FrameOfEpoch).
+void RotateVectorIntoFrame(const FitConstants& c, const FitFrame& f, Ext& x, Ext& y, Ext& z,
+                           int32_t equatorFlag);
+void RotateVectorOutOfFrame(const FitConstants& c, const FitFrame& f, Ext& x, Ext& y, Ext& z);

@@ -1,13 +1,24 @@
 #include "orbitfit/fit_main.h"
 
+#include <array>
+#include <cctype>
 #include <memory>
 #include <string>
 
-#include "orbitfit/fit_console_frame.h"
+#include "engine/random_numbers.h"
+#include "orbitfit/fit_cycle.h"
+#include "orbitfit/fit_config.h"
 #include "orbitfit/fit_kepler.h"
+#include "orbitfit/fit_observation_frame.h"
+#include "orbitfit/fit_parameters.h"
+#include "orbitfit/fit_set_pool.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
-#include "engine/random_numbers.h"
+#include "orbitfit/observation_loader.h"
+#include "orbitfit/options_menu.h"
+#include "orbitfit/run_preparation.h"
+#include "orbitfit/starting_conditions.h"
+#include "orbitfit/title_screen.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
 
@@ -19,57 +30,34 @@ void Beep() {
   if (platform::Console* c = platform::CurrentConsole()) c->Beep();
 }
 
-// The options screen as far as it is built: the frame, the program's title,
-// the planetary set in use and the keys that work. Enter accepts, Esc ends
-// the program.
-void OptionsScreen(FitState& s, platform::Console& c) {
-  DrawFitConsoleFrame(c, 14, 1, s.ConsoleRows);
-  c.Color(11, 1);
-  c.PrintAt(3, 22, "TULIK  -  Orbit Determination of a Minor Body");
-  c.Color(15, 1);
-  c.PrintAt(5, 12, "Least-squares fit of an orbit to its observations over a full");
-  c.PrintAt(6, 12, "numerical integration of the N-body system.");
-  c.Color(14, 1);
-  c.PrintAt(9, 12, "Planetary set:  " + std::to_string(s.MinorPlanetSet) +
-                       (s.EarthSatellite != 0 ? "  (Earth satellite)" : ""));
-  c.PrintAt(10, 12, "Positions file: " + s.PositionsFileName);
-  c.Color(10, 1);
-  c.PrintAt(s.ConsoleRows - 4, 12, "Enter  Accept the options");
-  c.PrintAt(s.ConsoleRows - 3, 12, "Esc    End of program");
-  c.Color(14, 1);
-  for (;;) {
-    const std::string k = c.WaitKey();
-    if (k == "\x1b") {
-      s.QuitRequested = -1;
-      return;
-    }
-    if (k == "\r") return;
-  }
-}
-
-// A message on the options frame, answered by any key.
-void ShowMessage(platform::Console& c, int32_t row, int32_t colour, const std::string& text) {
+// A message on the frame's lower rows, answered by any key.
+void ShowMessage(FitState& s, platform::Console& c, int32_t colour, const std::string& text) {
+  c.Beep();
   c.Color(colour, 1);
-  c.PrintAt(row, 4, text.substr(0, 77));
-  c.Color(14, 1);
-}
-
-// The summary of an options pass while the fit itself is not there yet.
-void PassSummary(FitState& s, platform::Console& c, const std::string& note) {
-  DrawFitConsoleFrame(c, 14, 1, s.ConsoleRows);
-  c.Color(11, 1);
-  c.PrintAt(3, 22, "TULIK  -  Orbit Determination of a Minor Body");
-  c.Color(15, 1);
-  c.PrintAt(6, 6, "Planetary file " + s.EphemerisFileName + ": " + std::to_string(s.EphemerisCount) +
-                      " records, years " + std::to_string(static_cast<long>(s.EphemerisFirstYear)) +
-                      " to " + std::to_string(static_cast<long>(s.EphemerisLastYear)));
-  c.PrintAt(7, 6, "Positions file " + s.PositionsFileName + ": " + std::to_string(s.NObsLines) + " lines");
-  if (!note.empty()) ShowMessage(c, 9, 12, note);
-  ShowMessage(c, 12, 14, "The fit run is not available in this version.");
+  c.PrintAt(s.ConsoleRows - 6, 4, std::string(78, ' '));
+  c.PrintAt(s.ConsoleRows - 6, 4, text.substr(0, 77));
   c.Color(12, 0);
   c.PrintAt(s.ConsoleRows - 1, 26, " Press any key to continue ... ");
   c.Color(14, 1);
   c.WaitKey();
+}
+
+// The observation load of an options pass; false when none could be used.
+bool LoadPass(FitState& s, platform::Console& c) {
+  const std::string message =
+      LoadObservations(s.PositionsFileName, ObservationOptionsOf(s), s, [] {
+        int32_t flag = 0;
+        return UniformRandomExt(flag);
+      });
+  s.FitIntegrationState::RadarPresent = s.ObservationTable::RadarPresent;
+  if (s.LastObs < 0) {
+    ShowMessage(s, c, 12, message.empty() ? "No observations in " + s.PositionsFileName : message);
+    return false;
+  }
+  if (!message.empty()) ShowMessage(s, c, 14, message);
+  s.SizeRunArrays(s.LastObs);
+  s.ResidualShowCount = 18;
+  return true;
 }
 
 }  // namespace
@@ -79,6 +67,7 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
   auto state = std::make_unique<FitState>();
   FitState& s = *state;
   s.ObsCodeColumnsX = obsCodeColumnsX;
+  FitSetPool pool;
 
   // Start-up, once.
   int status = 0;
@@ -93,36 +82,59 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
   SetFitBeepHandler(Beep);
   c.Color(14, 1);
   c.Cls();
+  ShowTitle(s, c);
   int32_t seed = -1;
   UniformRandomExt(seed);
   c.ShowCursor(false);
+  OptionsMenuServices services;
+  services.EditStartingValue = [](FitState& st, platform::Console& con, int32_t row) {
+    EditStartingValue(st, con, row);
+  };
 
   // The options loop.
   for (;;) {
     c.Cls();
+    s.FullReport = 0;
     s.JumpMode = 0;
     s.MenuRequest = 0;
     s.BaseStep = 3;
+    ReadFitConfig(s);
     if (s.NonGravAlpha == 0) s.NonGravAlpha = 0.111262L;
     if (s.ResetAutoStart != 0) {
       s.ResetAutoStart = 0;
       s.AutoStartingCond = 0;
     }
-    OptionsScreen(s, c);
+    ToggleOptions(s, c, services);
     if (s.WeightedFitting == 0) s.WeightFactor = 1;
+    WriteFitConfig(s);
     if (s.QuitRequested != 0) break;
 
+    SetParameterLabels(s);
     std::string note;
     const std::string error = PrepareOptionsPass(s, note);
     if (!error.empty()) {
-      c.Beep();
-      ShowMessage(c, s.ConsoleRows - 6, 12, error);
-      c.WaitKey();
+      ShowMessage(s, c, 12, error);
       continue;
     }
-    s.SizeRunArrays(s.LastObs);
-    s.ResidualShowCount = 18;
-    PassSummary(s, c, note);
+    if (!note.empty() && s.NObsLines != 0) ShowMessage(s, c, 14, note);
+    bool quit = false;
+    for (bool load = true; load;) {
+      load = false;
+      if (!LoadPass(s, c)) break;
+      s.FailureMessage.clear();
+      std::string failure = PrepareRunBodies(s, &c);
+      if (failure.empty()) failure = PrepareRunStart(s, &c);
+      if (!failure.empty()) {
+        ShowMessage(s, c, 12, failure);
+        break;
+      }
+      switch (RunFit(s, c, pool)) {
+        case RunOutcome::kQuit: quit = true; break;
+        case RunOutcome::kReloadObservations: load = true; break;
+        case RunOutcome::kOptions: break;
+      }
+    }
+    if (quit) break;
   }
   c.ShowCursor(true);
   c.Color(7, 0);

@@ -46,28 +46,18 @@ FitState::FitState() {
   const int32_t p = ParamBound;
   FitParamFlags.assign(static_cast<size_t>(p) + 1, 0);
   ParamLabels.assign(static_cast<size_t>(p) + 1, std::string(3, ' '));
-  for (auto* v : {&ParamValue, &ParamIncrement, &ParamSolution, &ParamCorrection, &ParamError,
-                  &ElementError, &NominalParams})
-    Size(*v, p);
-  for (auto* m : {&Covariance, &SavedNormalMatrix, &NominalNormalMatrix})
-    m->assign(static_cast<size_t>(p) + 1, std::vector<Ext>(static_cast<size_t>(p) + 1, 0.0L));
 }
 
 void FitState::SizeLoadArrays(int32_t nObsLines) {
   NObsLines = nObsLines < 0 ? 0 : nObsLines;
-  const int32_t b = NObsLines;
-  for (auto* v : {&ObsTime, &ObsA, &ObsB, &ObsC, &StationA, &StationB, &StationC, &SecondStationA,
-                  &SecondStationB, &SecondStationC, &ObsWeight, &ObsWeight2, &Mag, &AbsMagEstimate})
-    Size(*v, b);
-  for (auto* v : {&ObsLineNo, &RadarType, &ExcludedFlag, &MagFlag})
-    v->assign(static_cast<size_t>(b) + 1, 0);
+  Resize(0);
+  Resize(static_cast<size_t>(NObsLines) + 1);
 }
 
 void FitState::SizeRunArrays(int32_t lastObs) {
   const int32_t b = lastObs < 0 ? 0 : lastObs;
   for (auto* v : {&WorkObsA, &WorkObsB, &WorkObsC, &ObsVecA, &ObsVecB, &ObsVecC}) Size(*v, b);
-  for (auto* v : {&CalcA, &CalcB, &CalcC})
-    v->assign(static_cast<size_t>(b) + 1, std::array<Ext, kFitCalcColumns>{});
+  Calc.Resize(b);
   Size(WeightedObs, 3 * b + 3);
   ObsStatus.assign(static_cast<size_t>(b) + 3, 0);
 }

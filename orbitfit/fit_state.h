@@ -27,18 +27,23 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/extended.h"
+#include "orbitfit/computed_table.h"
+#include "orbitfit/observation_table.h"
 
 class JumpProgress;
+struct PlanetTape;
 
 // Dimensions.
 inline constexpr int32_t kFitBodyBound = 100;  // upper bound of every per-body array
 inline constexpr int32_t kFitParamBound = 20;  // upper bound of parameter vectors and matrices
 inline constexpr int32_t kFitCalcColumns = 14;  // computed-observation columns 0..13
 inline constexpr int32_t kFitStages = 8;        // extrapolation stages 0..7
+static_assert(kFitParamBound == kParamBound, "parameter vectors share one bound");
 
 // The options of a fit (kept in the configuration file, switched by the
 // options menu). Defaults are those of a first start.
@@ -185,6 +190,12 @@ struct FitIntegrationState {
   // JumpMode is on; an integration set on another thread leaves it null).
   JumpProgress* Progress = nullptr;
   int32_t RadarPresent = 0;   // range or Doppler observations: end-of-step accelerations wanted
+  // The record of the other bodies' motion shared by the sets of a run
+  // (planet_tape.h): TapeMode 1 records it, 2 plays it back (then only the
+  // fitted body is integrated), 0 ignores it. The cursors are this set's.
+  PlanetTape* Tape = nullptr;
+  int32_t TapeMode = 0;
+  size_t TapeForce = 0, TapeStep = 0;
 };
 
 // The working frame of an epoch (true equator and equinox of date) and the
@@ -243,60 +254,46 @@ struct FitDynamics : FitOptions,
   FitDynamics();
 };
 
-// Observation table as loaded from a positions file, 0..NObsLines.
-struct FitObservationTable {
-  int32_t NObsLines = 0;
-  int32_t LastObs = 0;
-  std::vector<Ext> ObsTime;
-  std::vector<Ext> ObsA, ObsB, ObsC;
-  std::vector<int32_t> ObsLineNo;
-  std::vector<int32_t> RadarType;       // 0 optical, -1 range, +1 Doppler
-  std::vector<int32_t> ExcludedFlag;
-  std::vector<Ext> StationA, StationB, StationC;
-  std::vector<Ext> SecondStationA, SecondStationB, SecondStationC;
-  std::vector<Ext> ObsWeight, ObsWeight2;
-  std::vector<int32_t> MagFlag;
-  std::vector<Ext> Mag;
-  std::vector<Ext> AbsMagEstimate;
-  std::string ObservedBodyName;
-  int32_t MagnitudesLoaded = 0;
+// Observation table as loaded from a positions file, 0..NObsLines (the
+// loader's table), with the span of the loaded observations and the file's
+// name. Its RadarPresent is the loader's; the integration reads its own copy
+// (FitIntegrationState::RadarPresent), which the program sets after a load.
+struct FitObservationTable : ObservationTable {
   Ext ObsSpan = 0;
   std::string PositionsFileName = "DEMO.POS";
-  // Header values of the positions file.
-  int32_t CalendarDates = 0, StationMode = 0, ParallaxStations = 0;
 };
 
 // Observations of the current run, 0..LastObs.
 struct FitRunObservations {
   std::vector<Ext> WorkObsA, WorkObsB, WorkObsC;
   std::vector<Ext> ObsVecA, ObsVecB, ObsVecC;
-  // Computed observations [observation][column 0..13]: column 0 the nominal
-  // integration, one column per free parameter.
-  std::vector<std::array<Ext, kFitCalcColumns>> CalcA, CalcB, CalcC;
+  // Computed observations of every integration set: column 0 the nominal
+  // integration, one column per free parameter (CalcA..CalcC as Calc.A..C).
+  ComputedTable Calc;
   std::vector<Ext> WeightedObs;   // 0..3 LastObs + 3
   std::vector<int32_t> ObsStatus; // 0..LastObs + 2
 };
 
-// Fitted parameters and the solution.
+// Fitted parameters and the solution (vectors and matrices 0..ParamBound).
 struct FitSolution {
   int32_t NParams = 13;
   int32_t NFree = 0;
   std::vector<int32_t> FitParamFlags;     // -1: parameter fitted
   std::vector<std::string> ParamLabels;   // 3 characters
-  std::vector<Ext> ParamValue, ParamIncrement;
+  ParamVector ParamValue{}, ParamIncrement{};
   std::array<Ext, 7> CompanionElements{}; // 1..6: a+, e+, i+, w+, Nd+, M0+
   int32_t ParabolicElements = 0;
   Ext StartHelioDistance = 0, FixedSpeed = 0;
-  std::vector<std::vector<Ext>> Covariance, SavedNormalMatrix;  // 0..ParamBound squared
-  std::vector<Ext> ParamSolution, ParamCorrection, ParamError, ElementError;
+  ParamMatrix Covariance{}, SavedNormalMatrix{};
+  ParamVector ParamSolution{}, ParamCorrection{}, ParamError{}, ElementError{};
   // Residual statistics and report values.
   Ext FitRms = 0, AngularRms = 0, ChiSquare = 0, MonteCarloSigma = 0, MonteCarloChiSquare = 0;
   int32_t NObsUsed = 0;
   Ext CovarianceScale = 0;
   int32_t BestCycle = 0;
   Ext FittedBodyMass = 0, FittedBodyRadius = 0, FittedBodyMagnitude = 0;
-  std::vector<Ext> NominalParams;
-  std::vector<std::vector<Ext>> NominalNormalMatrix;
+  ParamVector NominalParams{};
+  ParamMatrix NominalNormalMatrix{};
   Ext NominalChiSquare = 0, NominalSigma = 0, NominalAngularRms = 0, DChi2Sum = 0;
   int32_t CloneColorIndex = 0;
 };
@@ -346,13 +343,42 @@ struct FitStartupValues {
   std::vector<int32_t> EphemerisIndex;
 };
 
+// Values the main procedure keeps from one stage of a run to the next: the
+// run's start and frame epochs, what the jumps saved, the flags of the cycle
+// that the report and the status screen read.
+struct FitRunLocals {
+  Ext StartEpoch = 0;          // days from J2000.0 minus 0.5
+  int32_t BackwardObs = 0;     // -1 when the last observation is earlier than the first
+  Ext FrameTarget = 0;         // epoch the working frame was last set up for
+  Ext RunStartEpoch = 0, RunTargetEpoch = 0;  // saved at run start: every set starts there
+  Ext SavedVelocityUnit = 0, SavedCurrentEpoch = 0;  // at the end of the last jump
+  Ext RelativityCoefficient = 0;  // 6 GMSun / c^2
+  Ext StartPerihelionTime = 0;    // days, relative to the start epoch (element fit)
+  Ext KeptNonGravA4 = 0;          // NonGravA4 at the start of the cycle
+  std::string QvxFirstBodyText;   // what follows the first mass of "STARTING.QVX"
+  Ext CompanionMass = 0;          // the last added body kept for the random runs
+  std::array<Ext, 6> CompanionHelio{};  // its heliocentric x, y, z (Gm), vx, vy, vz (Gm/day)
+  int32_t FullReport = 0, Converged = 0;
+  int32_t PauseFlag = 0, IgnorePause = 0;
+  Ext SigmaBeforePrevious = 360;
+  Ext MeanAbsMagnitude = 0;
+  int32_t BarRow = 11;
+  // A failed integration or solution: the reason, shown before the run
+  // goes back to the options.
+  std::string FailureMessage;
+  // The other bodies' motion over the run's observations, recorded by the
+  // first nominal set and read back by the later sets.
+  std::shared_ptr<PlanetTape> RunTape;
+};
+
 struct FitState : FitDynamics,
                   FitObservationTable,
                   FitRunObservations,
                   FitSolution,
                   FitRunControl,
                   FitFolders,
-                  FitStartupValues {
+                  FitStartupValues,
+                  FitRunLocals {
   // Sizes the per-body and parameter arrays; the observation arrays stay
   // empty until a positions file is read.
   FitState();

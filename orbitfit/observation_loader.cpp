@@ -148,7 +148,9 @@ std::string LoadObservations(const std::string& PositionsFileName,
     }
     obs.ObsLineNo[i] = in.lastLine;
     if (haveMags && t != 0) {
-      if (t == pendingTime) {
+      // An excluded observation keeps its magnitude: its time is negated in
+      // the positions file only.
+      if (std::fabs(t) == pendingTime) {
         obs.Mag[i] = pendingMag;
         obs.MagFlag[i] = -1;
         if (!magFile.AtEnd()) {

@@ -6,6 +6,7 @@
 #include "common/rounding.h"
 #include "engine/elementary.h"
 #include "engine/rotations.h"
+#include "output/star_brightness.h"
 #include "platform/graphics_kit.h"
 
 namespace {
@@ -166,11 +167,7 @@ void GraphicCoord(GraphicState& g, const OptionFlags& opt, const BodyTable& bodi
   // Stars down to the brightness level, and the constellation boundaries.
   const SkyObjects& so = g.Sky;
   if (sky && opt.StarsShown != 0) {
-    int32_t level = 12 - g.BrightnessOffset - (g.BWMap != 0 ? 4 : 0);
-    level = std::max(level, 0);
-    g.FirstStarIndex = static_cast<size_t>(level) < so.MagnitudeStartIndex.size()
-                           ? so.MagnitudeStartIndex[static_cast<size_t>(level)]
-                           : 1;
+    g.FirstStarIndex = FirstDrawnStar(g);
     g.ShownStarCount = so.StarCount - g.FirstStarIndex + 1;
     for (int32_t k = std::max(g.FirstStarIndex, 1); k <= so.StarCount; ++k) {
       if (static_cast<size_t>(k) >= so.StarOrder.size()) break;
@@ -385,6 +382,11 @@ void SkyToPixel(GraphicState& g, const OptionFlags& opt, int32_t& width, int32_t
     x = -theta * Y / r;
     y = -theta * X / r;
   }
+  // South up turns the picture about its centre, as the drawing does.
+  if (g.SouthUp != 0 && opt.Horizon == 0 && x != kPixelMarker) {
+    x = -x;
+    y = -y;
+  }
   column = PixelCoordinate(width / 2.0 * (1 + x / g.FieldHalfWidth));
   row = PixelCoordinate(height / 2.0 * (1 - y / g.FieldHalfHeight));
 }
@@ -392,8 +394,9 @@ void SkyToPixel(GraphicState& g, const OptionFlags& opt, int32_t& width, int32_t
 void PixelToSky(const GraphicState& g, const OptionFlags& opt, int32_t column, int32_t row,
                 const Vec3& axis, double& x, double& y, double& z, double& angularDistance) {
   const double W = platform::GfxMetrics(2), H = platform::GfxMetrics(7);
-  const double px = (2.0 * column / W - 1) * g.FieldHalfWidth;
-  const double py = (1 - 2.0 * row / H) * g.FieldHalfHeight;
+  const double flip = g.SouthUp != 0 && opt.Horizon == 0 ? -1 : 1;  // south up
+  const double px = flip * (2.0 * column / W - 1) * g.FieldHalfWidth;
+  const double py = flip * (1 - 2.0 * row / H) * g.FieldHalfHeight;
   if (opt.Orthogonal != 0) {
     x = axis[0] + px;
     y = axis[1] + py;

@@ -9,6 +9,7 @@
 #include "output/draw_context.h"
 #include "output/draw_primitives.h"
 #include "output/sky_background.h"
+#include "output/star_drawing.h"
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
 
@@ -121,8 +122,10 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
     else
       DrawScaleGrid(d, g, opt, auInGm);
   }
-  // The constellation, nebula and star layers of the sky views come here
-  // once the star library is loaded.
+  if (sky) {
+    DrawConstellations(d, g, opt);
+    DrawStarsAndNebulae(d, g, opt);
+  }
 
   // Depth order: the farthest body first in the sky views (a distance that
   // is not a number counts as infinitely far), body number in orthogonal

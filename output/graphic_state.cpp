@@ -11,4 +11,6 @@ void GraphicState::Resize(int32_t capacity, int32_t starCapacity) {
   const size_t s = static_cast<size_t>(starCapacity < 0 ? 0 : starCapacity) + 2;
   StarViewX.assign(s, 0);
   StarViewY.assign(s, 0);
+  StarScreenX.assign(s, -16);
+  StarScreenY.assign(s, -16);
 }

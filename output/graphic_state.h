@@ -20,21 +20,52 @@
 #include <string>
 #include <vector>
 
+#include "output/graphic_menu_hooks.h"
 #include "output/sky_grid.h"
 
 // The catalogue objects of the sky views as the view coordinates read them:
 // star numbers in drawing order (positions 1..StarCount, faintest first) with
 // the first position of each brightness level, the stars' current unit
 // directions, and the constellation boundary points 1..BoundaryPointCount.
-// Empty spans and zero counts when no star library is loaded.
+// The catalogue's own fields for the drawing, the star panel and the
+// searches by name: kind (negative for a deep-sky object), label code (name
+// index x 2097152 + class code x 8192 + designation index), size, library
+// number, catalogue magnitude, coded direction and motion, the name and
+// designation texts with the constellation code of each designation, the
+// constellation of each boundary point with the abbreviations, and the
+// colour and spectral-type tables. Empty spans and zero counts when no star
+// library is loaded.
 struct SkyObjects {
   int32_t StarCount = 0;
   std::span<const int32_t> StarOrder;
   std::span<const int32_t> MagnitudeStartIndex;
-  std::span<const int16_t> StarMagCode;  // magnitude code per drawing position
+  std::span<const int16_t> StarMagCode;  // brightness key per drawing position
   std::span<const double> StarDirX, StarDirY, StarDirZ;
   int32_t BoundaryPointCount = 0;
   std::span<const double> BoundaryDirX, BoundaryDirY, BoundaryDirZ;
+
+  // Per catalogue entry (star number 1..StarCount).
+  std::span<const int32_t> StarKindValue;      // |value|: distance in 0.001 pc
+  std::span<const int32_t> StarLabelCode;
+  std::span<const uint8_t> StarSizeCode;       // deep-sky object: size in 10"
+  std::span<const int32_t> StarLibraryNumber;
+  std::span<const int16_t> StarCatalogMag;     // MOD 1024: 40 V + 31
+  std::span<const int32_t> StarCatalogDirX, StarCatalogDirY, StarCatalogDirZ;  // unit x 2e9
+  std::span<const int32_t> StarMotionX, StarMotionY, StarMotionZ;  // 2.5e-14 per day
+  // Names 1..StarNameCount and designations 1..StarDesigCount (16
+  // characters, entry 0 empty), the constellation code of each designation
+  // (its last three characters read as a little-endian number).
+  std::span<const std::string> StarNameText, StarDesignationText;
+  std::span<const int32_t> DesignationConstellation;
+  // Constellation number of each boundary point, abbreviations 1..88.
+  std::span<const int32_t> BoundaryConstellation;
+  std::span<const std::string> ConstellationAbbrev;
+  // Star colours by row 0..9 and level -128..127 (at level + 128), the
+  // deep-sky colours by level, the spectral types by class code 0..80.
+  const std::array<std::array<int32_t, 256>, 10>* StarClassColors = nullptr;
+  const std::array<int32_t, 256>* NebulaColors = nullptr;
+  std::span<const std::string> SpectralTypeText;
+  std::string ImgFolder;  // the deep-sky pictures "<name>.RLE"
 };
 
 using Vec3 = std::array<double, 3>;
@@ -63,6 +94,8 @@ struct GraphicState {
   int32_t SouthUp = 0, MarkBodies = 0, ConstellationBoundaries = 0;
   int32_t ViewPanned = 0;    // the view axis was moved by the user
   int32_t TrackedBody = 0;   // the body the view follows (PickedBodyView)
+  std::string TrackedName;   // its name and place when the view began to follow it
+  int32_t TrackedNameIndex = -1;
   int32_t OrbitPlane = 0;    // body whose orbit plane is the view plane, 0 none
   int32_t SwitchYZ = 0, OrientedBody = 0;
   int32_t BrightnessOffset = 0, BrightnessStep = 0;
@@ -80,7 +113,10 @@ struct GraphicState {
   Vec3 ZenithAxis{0, 0, 1}, GridPole{0, 0, 1}, HorizonAxis{0, 0, 1};
   double ZenithRotationCos = 1, ZenithRotationSin = 0;
 
-  // Values of the frame that the run loop copies in before GraphicCoord.
+  // Values of the frame that the run loop copies in before GraphicCoord,
+  // and the obliquity of the display frame's equinox (cosine, sine) that
+  // the output frame used or would use for the ecliptic.
+  double DisplayObliquityCos = 0.917482062069181825744, DisplayObliquitySin = 0.397777155931913701597;
   double LocalSiderealTime = 0;
   double ObliquitySin2006 = 0.397776969882123650989, ObliquityCos2006 = 0.917482142731615291396;
   std::array<double, 4> MeanPlaneRotation{1, 0, 1, 0}, OrbitPlaneRotation{1, 0, 1, 0};
@@ -102,8 +138,13 @@ struct GraphicState {
   std::vector<int32_t> ScreenX, ScreenY;
   // The three magnitude values per body for the graphic menu.
   std::vector<float> MagnitudeShown, AngleShownA, AngleShownB;
-  // Per star: view coordinates in units of 1/200000000 radian.
+  // Per star: view coordinates in units of 1/200000000 radian, and the
+  // pixel where the star was drawn (-16 when it lay off the window).
   std::vector<int32_t> StarViewX, StarViewY;
+  std::vector<int32_t> StarScreenX, StarScreenY;
+  // The constellation whose boundary is highlighted (1..88) and the
+  // constellation code whose stars are (as DesignationConstellation); 0 none.
+  int32_t HighlightConstellation = 0, HighlightStarConstellation = 0;
 
   // Kept by the drawing between frames.
   int32_t TraceStarted = 0, TraceFrameCount = 0, NameFrameCount = 0;
@@ -119,6 +160,20 @@ struct GraphicState {
   int32_t CleanStart = -1;  // the next call starts with a cleared window
   double LastRefresh = 0;   // seconds timer of the last window refresh
   int32_t NoDisplayNoted = 0;  // the user was told that no window can be shown
+  // Frame recording: on, frames wanted and recorded, steps between frames,
+  // the step counter, and the menu row of the AutoFrames line (where the
+  // number of each picture is shown).
+  int32_t Recording = 0, FramesWanted = 0, FramesRecorded = 0, FrameSeparation = 1;
+  int32_t FrameStepCounter = -1, AutoFramesRow = 0;
+  int32_t HelpRecord = 0;      // help page a right click on a menu line asked for
+  int32_t ColourKeyIndex = 1;  // next colour of the hidden colour key (1..25)
+  // The direction at the field centre kept across a change of frame, put
+  // back on the view axis at the next call (aimPending).
+  Vec3 StoredDirection{1, 0, 0};
+
+  // The main program's dialogs, help pages and site library, and the star
+  // picker and star search of the star layers.
+  GraphicMenuHooks Hooks;
 
   // The seconds timer (seconds since midnight); tests put a fixed clock here.
   std::function<double()> Timer;

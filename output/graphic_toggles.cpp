@@ -6,8 +6,13 @@
 
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "engine/time_scales.h"
+#include "output/graphic_keys.h"
+#include "output/graphic_menu_session.h"
+#include "output/view_navigation.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
 
@@ -78,28 +83,9 @@ std::string FieldText(const GraphicState& g, const OptionFlags& opt, double auIn
 
 // The zoom steps from the reference field, and the zoom-out count.
 void ZoomCounts(const GraphicState& g, int32_t& zoomIn, int32_t& zoomOut) {
-  const double z = RoundHalfEven(2 * std::log2(g.ReferenceField / g.FieldHalfHeight));
-  zoomIn = std::isfinite(z) ? ToInt32(z) : 0;
-  zoomOut = -zoomIn;
+  zoomIn = ZoomStepsOf(g);
+  zoomOut = std::max(-zoomIn, 0);
   zoomIn = std::max(zoomIn, 0);
-  zoomOut = std::max(zoomOut, 0);
-}
-
-// Menu keys this version acts on.
-bool KeyAvailable(const std::string& key) {
-  if (key.size() != 1) return false;
-  switch (key[0]) {
-    case ' ': case '\r': case 'W': case kEsc: case 'I': case 'K': return true;
-    default: return false;
-  }
-}
-
-// True for a key the menu lists (and the correction switches 1 to 4).
-bool MenuKey(const std::string& key) {
-  if (key.size() != 1) return platform::IsExtendedKey(key);
-  const char k = key[0];
-  return (k >= 1 && k <= 4) || kGraphicKeyList.find(k) != std::string::npos || k == '(' ||
-         k == ')' || k == ']' || k == '\'' || k == '_';
 }
 
 struct MenuGeometry {
@@ -108,7 +94,7 @@ struct MenuGeometry {
   int32_t counter = 1;       // last row used by the menu
 };
 
-void DrawMenu(platform::Console& c, const GraphicState& g, const OptionFlags& opt,
+void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
               const RunState& run, int32_t textRows, const GraphicMenuArgs& a, MenuGeometry& mg) {
   const int32_t col = mg.column;
   c.Color(15, 0);
@@ -119,6 +105,7 @@ void DrawMenu(platform::Console& c, const GraphicState& g, const OptionFlags& op
     ++mg.counter;
     if (static_cast<size_t>(mg.counter) < mg.rowKey.size())
       mg.rowKey[static_cast<size_t>(mg.counter)] = line.key;
+    if (line.key == 'A') g.AutoFramesRow = mg.counter;
     c.Color(line.colour, 0);
     c.PrintAt(mg.counter, col, line.text);
   }
@@ -148,7 +135,7 @@ void DrawMenu(platform::Console& c, const GraphicState& g, const OptionFlags& op
 }
 
 void DrawBottomLines(platform::Console& c, const GraphicState& g, const OptionFlags& opt,
-                     int32_t textRows, const GraphicMenuArgs& a) {
+                     int32_t textRows, const GraphicMenuArgs& a, const std::string& centreName) {
   const int32_t col = g.MenuColumn;
   c.Color(15, 4);
   c.PrintAt(textRows - 1, col - 1, " Prec. Nut. Aber. LTime ");
@@ -169,34 +156,11 @@ void DrawBottomLines(platform::Console& c, const GraphicState& g, const OptionFl
     c.Color(14, 1);
     std::string view(20, ' ');
     if (opt.Planetocentric != 0)
-      view = "  " + a.centreName.substr(0, 5) + "Centric View   ";
+      view = "  " + centreName.substr(0, 5) + "Centric View   ";
     else if (opt.Geocentric == 0)
       view = "  HelioCentric View   ";
     c.PrintAt(textRows - 2, col, view);
   }
-}
-
-// Back to the text output: the graphic window is closed and the graphic
-// menu's running modes are switched off; the caller sizes the console for
-// the text screen.
-void BackToTextOutput(platform::Console& c, GraphicState& g, OptionFlags& opt) {
-  opt.GraphicWindow = 0;
-  platform::GfxWindow(1);
-  g.Trace = 0;
-  g.TraceStarted = 0;
-  opt.ContinuousMotion = 0;
-  opt.MeanPlane = 0;
-  if (g.FullScreen != 0) {
-    g.FullScreen = 0;
-    platform::ConsoleTitle("ARVEN12.20");
-    if (g.ToolBarHidden != 0) {
-      g.ToolBarHidden = 0;
-      platform::ConsoleToolBar(-1, 5);
-    }
-    if (opt.Orthogonal == 0 && opt.PolarView == 0)
-      g.FieldHalfHeight = std::min(g.FieldHalfHeight / std::sqrt(2.0), 3.14159265358979323846 / 2);
-  }
-  g.CleanStart = -1;
 }
 
 }  // namespace
@@ -282,20 +246,30 @@ std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const Optio
   return l;
 }
 
+namespace {
+
+// The date written into a picture at (2, 10): the first in the font colour,
+// later ones in cyan over the previous date blacked out (the window is not
+// always cleared between recorded frames).
+void WriteDateIntoPicture(GraphicState& g, const std::string& dateText) {
+  platform::DrawFrom(2, 10);
+  if (g.PictureCount > 0 && !g.PictureDate.empty()) {
+    platform::GfxFontColor(0);
+    platform::DrawTextRow(g.PictureDate, 0);
+    platform::DrawFrom(2, 10);
+    platform::GfxFontColor(platform::MakeRgb(0, 255, 255));
+  } else {
+    platform::GfxFontColor(g.GraphicFontColor);
+  }
+  platform::DrawTextRow(dateText, 0);
+  g.PictureDate = dateText;
+}
+
+}  // namespace
+
 bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText) {
   if (g.PictureCount < 0 || g.PictureCount > 998) return true;
-  if (opt.DateInImages != 0) {
-    platform::DrawFrom(2, 10);
-    if (g.PictureCount > 0 && !g.PictureDate.empty()) {
-      platform::GfxFontColor(0);
-      platform::DrawTextRow(g.PictureDate, 0);
-      platform::GfxFontColor(platform::MakeRgb(0, 255, 255));
-    } else {
-      platform::GfxFontColor(g.GraphicFontColor);
-    }
-    platform::DrawTextRow(dateText, 0);
-    g.PictureDate = dateText;
-  }
+  if (opt.DateInImages != 0) WriteDateIntoPicture(g, dateText);
   platform::GfxWindow(0);
   const bool saved = platform::SaveGfxWindow(PictureName(g.PictureCount)) == 0;
   platform::GfxWindow(5);
@@ -303,96 +277,198 @@ bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::str
   return saved;
 }
 
+namespace {
+
+void BottomMessage(platform::Console& c, const GraphicState& g, int32_t textRows,
+                   const std::string& text) {
+  c.Color(12, 0);
+  const int32_t lead = std::max(0, ToInt32((g.GfxCols - 52) / 2.0));
+  c.PrintAt(textRows, 1, std::string(static_cast<size_t>(lead), ' ') + text);
+}
+
+// One pass of frame recording: every FrameSeparation-th step is saved as the
+// next numbered picture, until the frames wanted are recorded or the last
+// picture name is reached. True when the recording ended in this pass.
+bool RecordFrame(GraphicMenuSession& s) {
+  GraphicState& g = s.g;
+  s.run.RedrawOnly = -1;
+  if (g.PictureCount >= 0 && g.PictureCount <= 998 && g.FramesRecorded < g.FramesWanted) {
+    ++g.FrameStepCounter;
+    if (g.FrameStepCounter % std::max(g.FrameSeparation, 1) == 0) {
+      const std::string name = PictureName(g.PictureCount);
+      if (s.opt.DateInImages != 0) WriteDateIntoPicture(g, s.a.dateText);
+      if (platform::SaveGfxWindow(name) != 0) {
+        BottomMessage(s.con, g, s.textRows, " Picture not saved: " + name + " cannot be written ");
+        g.FramesWanted = g.FramesRecorded;  // nothing more can be recorded here
+      } else {
+        s.con.Idle(5);
+        s.con.Color(11, 0);
+        if (g.AutoFramesRow > 0) s.con.PrintAt(g.AutoFramesRow, s.column + 17, FormatPicture(g.PictureCount, "000"));
+        ++g.PictureCount;
+        ++g.FramesRecorded;
+        if (g.FrameSeparation > 10) platform::GfxCLS();
+      }
+    }
+  }
+  const bool lastName = g.PictureCount < 0 || g.PictureCount > 998;
+  if (lastName || g.FramesRecorded >= g.FramesWanted) {
+    s.opt.ContinuousMotion = 0;
+    s.run.RedrawOnly = 0;
+    g.Recording = 0;
+    if (lastName && g.FramesRecorded < g.FramesWanted)
+      BottomMessage(s.con, g, s.textRows, " Recording stopped: ARVEN998.BMP is the last picture name ");
+    return true;
+  }
+  return false;
+}
+
+// The clock lock: the next step is released when the computer's clock (the
+// seconds timer T) has reached the simulated local time of day L, except
+// while T lies in the last S seconds of the day and L in the first S (the
+// simulated day has already turned).
+bool ClockReleasesStep(const GraphicMenuSession& s, double T) {
+  const RunState& run = s.run;
+  const size_t u = static_cast<size_t>(std::max(s.opt.TimeUnit, 0));
+  const double perDay = u < s.a.timeUnits.size() && s.a.timeUnits[u] != 0 ? s.a.timeUnits[u] : 1;
+  const double S = 86400 * run.StepScaling * run.TabStep / perDay + 2;
+  const double dT = run.DeltaTMode != 0 ? DeltaT(run, s.a.time) : 0;
+  const double day = static_cast<double>(s.a.time) - dT + 0.5 + run.TimeZone / 24;
+  const double L = 86400 * (day - std::trunc(day));
+  return T > L && !(T > 86400 - S && S > L);
+}
+
+}  // namespace
+
 void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, RunState& run,
-                    int32_t textRows, GraphicMenuArgs& a) {
+                    BodyTable& bodies, ObserverSite& site, int32_t& textRows, GraphicMenuArgs& a) {
   auto now = [&] { return g.Timer ? g.Timer() : platform::SecondsTimer(); };
+  GraphicMenuSession s{c, g, opt, run, bodies, site, a, textRows, g.MenuColumn, {}, false};
+  // A change of frame left a direction to keep at the field centre.
+  if (a.aimPending != 0) {
+    ReAimAtStored(s);
+    return;
+  }
   run.RestartFlag = 0;
   a.directionChanged = 0;
   g.MarkBodies = 0;
   MenuGeometry mg;
   mg.column = g.MenuColumn;
   mg.rowKey.assign(static_cast<size_t>(std::max(textRows, 0)) + 2, '\xFF');
-  int32_t zoomOut = 0;
-  ZoomCounts(g, g.ZoomSteps, zoomOut);
+  g.ZoomSteps = ZoomStepsOf(g);
 
   c.SelectBuffers(1, 1);
+  const std::string& centreName =
+      bodies.BodyName.empty() ? std::string() : bodies.BodyName[static_cast<size_t>(bodies.CentreBody)];
   if (g.FullScreen == 0 && g.MenuIdle == 0) DrawMenu(c, g, opt, run, textRows, a, mg);
-  DrawBottomLines(c, g, opt, textRows, a);
+  DrawBottomLines(c, g, opt, textRows, a, centreName);
   c.ShowCursor(false);
   c.EnableMouse(platform::mouse::kPress);
   g.LastRefresh = now();
 
-  std::string key;
-  if (g.CleanStart != 0) {
-    g.CleanStart = 0;
-    key = "K";
-  }
-  bool mouseEvent = false;
+  bool cleanStart = g.CleanStart != 0;
+  g.CleanStart = 0;
+  bool releasedByClock = false, recordingEnded = false;
   for (;;) {
-    if (key.empty()) {
+    std::string key;
+    bool mouseEvent = false;
+    if (cleanStart) {
+      key = "K";
+      cleanStart = false;
+    } else {
       key = c.InKey();
       if (key == "?") key.clear();
       if (key.empty() && opt.ContinuousMotion == 0) c.Idle(10);
-      if (std::fabs(now() - g.LastRefresh) > 1) {
-        platform::GfxRefresh(1);
-        g.LastRefresh = now();
-      }
-      mouseEvent = platform::IsMouseKey(key);
-      if (mouseEvent) {
-        const int button = static_cast<unsigned char>(key[3]);
-        const int mx = c.MouseColumn(), my = c.MouseRow();
-        key.clear();
-        const int col = mg.column;
-        if (mx >= col && mx <= col + 23 && my >= 1 && static_cast<size_t>(my) < mg.rowKey.size() &&
-            mg.rowKey[static_cast<size_t>(my)] != '\xFF') {
-          // A left press picks the line; a right press asks for its help page.
-          if (button == platform::mouse::kLeft) key.assign(1, mg.rowKey[static_cast<size_t>(my)]);
-        } else if (my == textRows && mx >= 33 && mx <= col - 4) {
-          key = " ";
-        } else if ((my == textRows - 1 || my == textRows) && mx >= col) {
-          if (mx <= col + 3) key = "\x01";
-          else if (mx >= col + 6 && mx <= col + 9) key = "\x02";
-          else if (mx >= col + 11 && mx <= col + 14) key = "\x03";
-          else if (mx >= col + 17 && mx <= col + 21) key = "\x04";
+    }
+    if (std::fabs(now() - g.LastRefresh) > 1) {
+      platform::GfxRefresh(1);
+      g.LastRefresh = now();
+    }
+    s.key.clear();
+    if (platform::IsMouseKey(key)) {
+      mouseEvent = true;
+      const int event = static_cast<unsigned char>(key[2]);
+      const int button = static_cast<unsigned char>(key[3]);
+      const int mx = c.MouseColumn(), my = c.MouseRow();
+      key.clear();
+      const int col = mg.column;
+      const bool onLine = mx >= col && mx <= col + 23 && my >= 1 &&
+                          static_cast<size_t>(my) < mg.rowKey.size() &&
+                          mg.rowKey[static_cast<size_t>(my)] != '\xFF';
+      if (event != platform::mouse::kPress) {
+        mouseEvent = false;
+      } else if (onLine) {
+        const char lineKey = mg.rowKey[static_cast<size_t>(my)];
+        if (button == platform::mouse::kLeft) {
+          key.assign(1, lineKey);
+        } else if (button == platform::mouse::kRight) {
+          // A right click asks for the line's help page.
+          key = "?";
+          const size_t p = kGraphicKeyList.find(lineKey);
+          g.HelpRecord = p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
+        }
+      } else if (my == textRows && mx >= 33 && mx <= col - 4) {
+        key = " ";
+      } else if ((my == textRows - 1 || my == textRows) && mx >= col) {
+        char k = 0;
+        if (mx <= col + 3) k = 1;
+        else if (mx >= col + 6 && mx <= col + 9) k = 2;
+        else if (mx >= col + 11 && mx <= col + 14) k = 3;
+        else if (mx >= col + 17 && mx <= col + 21) k = 4;
+        if (k != 0) {
+          platform::GfxCLS();
+          g.TraceStarted = 0;
+          opt.StarsRefresh = -1;
+          key.assign(1, k);
+        }
+      } else {
+        const int px = platform::MouseOverX(), py = platform::MouseOverY();
+        if (px > 0 && py > 0 && px != platform::kPointerOutside && py != platform::kPointerOutside) {
+          s.key.clear();
+          s.returnNow = false;
+          MousePressInWindow(s, button, px, py);
+          key = s.key;
+          if (s.returnNow) {
+            run.RedrawOnly = opt.ContinuousMotion != 0 ? -1 : 0;
+            g.MenuIdle = 0;
+            break;
+          }
         }
       }
     }
-    if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    if (!key.empty() && MenuKey(key) && !KeyAvailable(key)) {
-      c.Color(12, 0);
-      c.PrintAt(textRows, 1, std::string(static_cast<size_t>(std::max(0, ToInt32((g.GfxCols - 52) / 2.0))), ' ') +
-                                 "This option is not available in this version        ");
-      key.clear();
-      continue;
-    }
-    if (opt.ContinuousMotion == 0)
+    s.key = key;
+    if (platform::IsExtendedKey(s.key)) CursorKey(s, static_cast<unsigned char>(s.key[1]));
+    if (s.key.size() == 1)
+      s.key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s.key[0])));
+    if (opt.ContinuousMotion == 0) {
       run.RedrawOnly = 0;
-    else
+      g.Recording = 0;
+    } else if (g.Recording != 0) {
+      recordingEnded = RecordFrame(s);
+    } else {
       run.RedrawOnly = -1;
-
-    if (key == " " || key == "\r") {
-      run.RedrawOnly = -1;
-    } else if (key == "W" || key == std::string(1, kEsc)) {
-      BackToTextOutput(c, g, opt);
-    } else if (key == "I") {
-      if (!SaveNumberedPicture(g, opt, a.dateText)) {
-        c.Color(12, 0);
-        c.PrintAt(textRows, 1, " Picture not saved: " + PictureName(g.PictureCount) +
-                                   " cannot be written in this folder ");
-        key.clear();
-        continue;
-      }
-    } else if (key == "K") {
-      platform::GfxCLS();
     }
+    ApplyGraphicKey(s);
+    if (opt.GraphicWindow == 0) break;
 
-    g.MenuIdle = key.empty() ? -1 : 0;
-    if (mouseEvent) {
+    g.MenuIdle = s.key.empty() ? -1 : 0;
+    // The frame and the menu are drawn once more after a recording, so that
+    // the menu shows the run waiting again.
+    if (mouseEvent || recordingEnded) {
       g.MenuIdle = 0;
       break;
     }
-    if (!key.empty()) break;
-    if (opt.ContinuousMotion != 0) break;
+    if (g.ClockLock != 0) {
+      if (ClockReleasesStep(s, now())) {
+        run.RedrawOnly = -1;
+        g.HighlightConstellation = g.HighlightStarConstellation = 0;
+        releasedByClock = true;
+        break;
+      }
+      if (s.key.empty() && opt.ContinuousMotion != 0) c.Idle(10);  // waiting for the clock
+    } else if (opt.ContinuousMotion != 0) {
+      break;
+    }
+    if (!s.key.empty()) break;
   }
-  c.DisableMouse();
+  if (opt.ContinuousMotion == 0 && !releasedByClock) c.DisableMouse();
 }

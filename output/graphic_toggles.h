@@ -1,11 +1,13 @@
 // The graphic menu: the column of graphic options beside the graphic
 // window, with their states, the correction switches under it, and the loop
-// that polls the keyboard and the mouse until a key asks the run loop to
-// act: draw the frame again, integrate the next step, or go back to the
-// text output. This version acts on Spacebar and Enter (next step), W and
-// Esc (back to the text output), K (clear the window) and I (save the
-// picture as "ARVEN###.BMP" in the working folder); the other keys of the
-// menu say that they are not available in this version.
+// that polls the keyboard and the mouse until a key or a click asks the run
+// loop to act: draw the frame again, integrate the next step, jump to a
+// date, or go back to the text output. Clicks on a menu line act as its key
+// (a right click shows its help page); clicks in the graphic area pick,
+// read out and centre (view_navigation.h); the keys' actions are in
+// graphic_keys.h. The loop also paces continuous motion, the clock lock
+// (one step when the computer's clock reaches the simulated time of day)
+// and the recording of numbered pictures.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +37,13 @@ struct GraphicMenuArgs {
   double referenceYear = 0;     // reference year of precession, 0 for the date
   std::string dateText;         // date text of the frame
   std::span<const std::string> timeUnitLabels;
-  std::string centreName;       // name of the centre body
+  std::span<const double> timeUnits;   // the time units per day, indexed like the labels
+  std::span<const int32_t> colorCube;  // the colours of the hidden colour key (1..27)
   double auInGm = 149.5978707;  // the AU of the planetary model, Gm
+  // The obliquity of the display frame's equinox (cosine, sine), and the
+  // nutation in right ascension of the date (radians).
+  double obliquityCos = 1, obliquitySin = 0, equationOfEquinoxes = 0;
+  std::string imgFolder;  // folder of the world maps
 };
 
 // One line of the menu: its key, text (label and status) and colour.
@@ -70,11 +77,12 @@ std::string PictureName(int32_t k);
 // written (PictureCount is then kept).
 bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText);
 
-// Given the console's text rows; draws the menu (unless the previous call
-// ended idle or the view is full screen), then polls keys and clicks until
-// one asks the run loop to act. On return run.RedrawOnly is 0 (draw the
-// frame again) or -1 (integrate the next step first), run.RestartFlag 0,
-// opt.GraphicWindow 0 when the user went back to the text output, and the
-// arguments hold what the keys changed.
+// Given the console's text rows (changed when a view key sets the window up
+// again); draws the menu (unless the previous call ended idle or the view
+// is full screen), then polls keys and clicks until one asks the run loop
+// to act. On return run.RedrawOnly is 0 (draw the frame again) or -1
+// (integrate the next step first), run.RestartFlag 0, opt.GraphicWindow 0
+// when the user went back to the text output, and the arguments hold what
+// the keys changed.
 void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, RunState& run,
-                    int32_t textRows, GraphicMenuArgs& a);
+                    BodyTable& bodies, ObserverSite& site, int32_t& textRows, GraphicMenuArgs& a);

@@ -3,7 +3,9 @@
 // frame), the same frame with the status line and a pass of the graphic menu
 // as continuous motion runs it, and the whole run-loop pass of continuous
 // motion in a model-3 run (advance one day, output frame, view coordinates,
-// drawing, status line, menu) in frames per second.
+// drawing, status line, menu) in frames per second; and a sky frame of the
+// same run with every star of the library to magnitude 9, the constellation
+// boundaries and labels, star names and the grid.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,10 +15,13 @@
 
 #include "core/graphic_frame.h"
 #include "core/program_road.h"
+#include "core/star_handover.h"
+#include "core/star_library.h"
 #include "output/graphic_coord.h"
 #include "output/graphic_out.h"
 #include "output/graphic_status_line.h"
 #include "output/graphic_toggles.h"
+#include "output/star_brightness.h"
 #include "platform/console_kit.h"
 #include "platform/graphics_kit.h"
 #include "platform/graphic_window.h"
@@ -120,6 +125,7 @@ void ContinuousMotionFrame(benchmark::State& state) {
   f.opt.ContinuousMotion = -1;
   f.opt.GraphicWindow = -1;
   f.g.CleanStart = 0;
+  int32_t rows = 64;
   for (auto _ : state) {
     f.Move(1);
     GraphicCoord(f.g, f.opt, f.bodies, f.n);
@@ -127,7 +133,7 @@ void ContinuousMotionFrame(benchmark::State& state) {
     TextScreen screen(226, 64);
     GraphicStatusLine(screen, f.g, f.opt, run, site, 0, " TT", "   2021/02/12", "00:00:00", 0,
                       labels, 64, kAu);
-    GraphicToggles(*console, f.g, f.opt, run, 64, a);
+    GraphicToggles(*console, f.g, f.opt, run, f.bodies, site, rows, a);
   }
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -135,59 +141,133 @@ void ContinuousMotionFrame(benchmark::State& state) {
 }
 BENCHMARK(ContinuousMotionFrame)->Arg(1000)->ArgName("asteroids")->Unit(benchmark::kMillisecond);
 
-// The run loop's whole pass of continuous motion in a model-3 run with a
-// one-day step, the graphic area 1600 pixels wide.
-void ContinuousMotionRun(benchmark::State& state) {
-  const auto here = std::filesystem::current_path();
-  const auto folder = std::filesystem::temp_directory_path() / "graphic_bench_run";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
-  setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+// A model-3 run from 2021 February 12 with a one-day step on a headless
+// console in a scratch folder; ready is false (with the reason) when it
+// could not start.
+struct BenchRun {
+  std::filesystem::path here = std::filesystem::current_path(), folder;
   platform::HeadlessBackend* input = nullptr;
-  auto console = platform::MakeHeadlessConsole(input, 81, 27);
-  input->SetTerminalSize(300, 80);
-  platform::SetCurrentConsole(console.get());
-  platform::Graphics().Reset();
-  {
-    auto m = std::make_unique<MainProgram>(*console);
-    std::string message;
-    if (!StartProgram(*m, "100", message)) {
-      state.SkipWithError(message.c_str());
-      return;
-    }
+  std::unique_ptr<platform::Console> console;
+  std::unique_ptr<MainProgram> m;
+  std::string message;
+  bool ready = false;
+
+  // loadStars runs before the start menu (the star library of the run).
+  template <class LoadStars>
+  BenchRun(const char* name, LoadStars loadStars) {
+    folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+    console = platform::MakeHeadlessConsole(input, 81, 27);
+    input->SetTerminalSize(300, 80);
+    platform::SetCurrentConsole(console.get());
+    platform::Graphics().Reset();
+    m = std::make_unique<MainProgram>(*console);
+    if (!StartProgram(*m, "100", message)) return;
+    loadStars(*m);
     input->Type("3");
     input->Type("2021.0212/L\r");
     input->Type("1\r");
     if (StartMenuPass(*m) != StartMenuOutcome::kRun) {
-      state.SkipWithError("the run did not start");
+      message = "the run did not start";
       return;
     }
     RunSetup(*m);
-    m->Options.Orthogonal = -1;
-    m->Constants.ViewSpanX = m->Constants.ViewSpanY = 800;
-    OpenGraphicWindow(*m);
-    // The area of a large screen: 1600 x 992 pixels.
+    ready = true;
+  }
+  ~BenchRun() {
+    m.reset();
+    platform::SetCurrentConsole(nullptr);
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
+  }
+  // The graphic area of a large screen: 1600 x 992 pixels.
+  void LargeArea() {
     platform::ConsoleGfx(1, 1, 200, 62);
     m->Graphic.AreaWidth = platform::GfxMetrics(2);
     m->Graphic.AreaHeight = platform::GfxMetrics(7);
-    m->Graphic.FieldHalfWidth = m->Graphic.FieldHalfHeight * m->Graphic.AreaWidth / m->Graphic.AreaHeight;
-    m->Options.GraphicWindow = -1;
-    m->Options.ContinuousMotion = -1;
-    m->Graphic.CleanStart = 0;
-    for (auto _ : state) {
-      AdvanceOneEpoch(*m);
-      PrepareOutputFrame(*m);
-      GraphicPass(*m);
-    }
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["area_width"] = m->Graphic.AreaWidth;
-    state.counters["area_height"] = m->Graphic.AreaHeight;
   }
-  platform::SetCurrentConsole(nullptr);
-  std::filesystem::current_path(here);
-  std::filesystem::remove_all(folder);
+};
+
+// The run loop's whole pass of continuous motion in a model-3 run with a
+// one-day step, the graphic area 1600 pixels wide.
+void ContinuousMotionRun(benchmark::State& state) {
+  BenchRun r("graphic_bench_run", [](MainProgram&) {});
+  if (!r.ready) {
+    state.SkipWithError(r.message.c_str());
+    return;
+  }
+  MainProgram& m = *r.m;
+  m.Options.Orthogonal = -1;
+  m.Constants.ViewSpanX = m.Constants.ViewSpanY = 800;
+  OpenGraphicWindow(m);
+  r.LargeArea();
+  m.Graphic.FieldHalfWidth = m.Graphic.FieldHalfHeight * m.Graphic.AreaWidth / m.Graphic.AreaHeight;
+  m.Options.GraphicWindow = -1;
+  m.Options.ContinuousMotion = -1;
+  m.Graphic.CleanStart = 0;
+  for (auto _ : state) {
+    AdvanceOneEpoch(m);
+    PrepareOutputFrame(m);
+    GraphicPass(m);
+  }
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["area_width"] = m.Graphic.AreaWidth;
+  state.counters["area_height"] = m.Graphic.AreaHeight;
 }
 BENCHMARK(ContinuousMotionRun)->Unit(benchmark::kMillisecond);
+
+// A sky frame of a model-3 run at 1600 x 992 pixels with the whole library
+// loaded to magnitude 9 and every star of it drawn (the brightest step), the
+// constellation boundaries and labels, star names and the labelled
+// equatorial grid: the stars brought to date (proper motion, aberration,
+// the frame of date), the view coordinates and the drawing.
+void SkyFrameWithEveryStar(benchmark::State& state) {
+  // The whole library, as the answer "9" at the star prompt loads it.
+  BenchRun r("graphic_bench_stars", [](MainProgram& m) {
+    StarLibraryFiles files;
+    files.Library = m.Folders.BinFolder + "STARS3D.BIN";
+    files.Names = m.Folders.BinFolder + "STNAMS3D.BIN";
+    files.Designations = m.Folders.BinFolder + "STDES3D.BIN";
+    StarSelection sel;
+    sel.High = 360;
+    ClampStarLimits(sel, LibraryMaximum(files.Library));
+    ReadStarLibrary(files, sel, SkyWindow{}, {}, m.Stars);
+    ReadConstellations(m.Folders.AscFolder + "COSTLAB.DAT", m.Folders.BinFolder + "COSTBND.BIN",
+                       m.Stars);
+    ShareStarTables(m);
+  });
+  if (!r.ready) {
+    state.SkipWithError(r.message.c_str());
+    return;
+  }
+  MainProgram& m = *r.m;
+  OpenGraphicWindow(m);
+  r.LargeArea();
+  GraphicState& g = m.Graphic;
+  g.FieldHalfHeight = kPi / 2;
+  g.FieldHalfWidth = kPi;
+  g.ReferenceField = kPi / 2;
+  g.BrightnessStep = 16;
+  RecomputeStarBrightness(g);
+  g.ConstellationBoundaries = g.ConstellationLabels = g.StarNames = g.StarColors = -1;
+  OptionFlags& o = m.Options;
+  o.GraphicWindow = o.StarsShown = o.ContinuousMotion = -1;
+  o.GridMode = 1;
+  o.GridLabels = -1;
+  g.CleanStart = 0;
+  for (auto _ : state) {
+    o.StarsRefresh = -1;  // the stars brought to date in every frame
+    PrepareOutputFrame(m);
+    GraphicPass(m);
+  }
+  state.counters["stars"] = g.ShownStarCount;
+  state.counters["library"] = m.Stars.StarCount;
+  state.counters["area_width"] = g.AreaWidth;
+  state.counters["area_height"] = g.AreaHeight;
+}
+BENCHMARK(SkyFrameWithEveryStar)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "core/integration_options.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
+#include "orbitfit/fit_help_keys.h"
+#include "output/graphic_toggles.h"
 
 const std::vector<HelpMenu>& HelpMenus() {
   // The key strings are the menus' own, so that a menu whose keys change
@@ -12,9 +14,12 @@ const std::vector<HelpMenu>& HelpMenus() {
   static const std::vector<HelpMenu> menus = {
       {"HELP", 1, kOptionHelpKeys},
       {"HELP", 2, kStartMenuHelpKeys},
+      {"HELP", 3, kGraphicKeyList},
       {"HELP", kElementHelpMenu, kElementKeys},
       {"HELP", kIntegrationHelpMenu, kIntegrationHelpKeys},
       {"HELP", kSearchHelpMenu, kSearchHelpKeys},
+      {kFitHelpStem, kOptionsHelpMenu, kOptionsHelpKeys},
+      {kFitHelpStem, kRunMenuHelpMenu, kRunMenuHelpKeys},
   };
   return menus;
 }

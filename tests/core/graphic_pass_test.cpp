@@ -25,6 +25,23 @@ struct GraphicRoad : ProgramOnHome {
   }
   ~GraphicRoad() { platform::Graphics().Reset(); }
   void StartModel3() { StartOnRecord(3, "2021.0212"); }
+  // The graphic window opened from the text menu, and one pass of the run
+  // loop's graphic branch with the keys typed (the epoch stays).
+  void OpenWindow() {
+    OpenGraphicWindow(*m);
+    m->Options.GraphicWindow = -1;
+  }
+  void Pass(const std::string& keys) {
+    be->Type(keys);
+    PrepareOutputFrame(*m);
+    GraphicPass(*m);
+  }
+  // The pixel of body i in the last frame, from the centre of the area.
+  std::pair<int32_t, int32_t> OffCentre(int32_t i) const {
+    const GraphicState& g = m->Graphic;
+    return {g.ScreenX[static_cast<size_t>(i)] - g.AreaWidth / 2,
+            g.ScreenY[static_cast<size_t>(i)] - g.AreaHeight / 2};
+  }
 };
 
 TEST(GraphicPass, WindowFromTheTextMenuAdvancesSavesAndGoesBack) {
@@ -88,6 +105,117 @@ TEST(GraphicPass, TextRunStartsWithAFreshGridSwitchedOff) {
   EXPECT_EQ(r.c->Columns(), columns);
   EXPECT_EQ(r.c->Rows(), rows);
   EXPECT_EQ(r.m->Options.GridMode, 1);
+}
+
+TEST(GraphicPass, AChangeOfFrameKeepsTheBodyAtTheCentreWithinAPixel) {
+  // Mars at the centre of a view panned onto it and zoomed to 0.2 degrees
+  // (a pixel is about two seconds of arc); then the ecliptic on and off,
+  // with and without precession, and the horizontal view on and off (which
+  // keeps precession on: it would switch it on).
+  for (int32_t precession : {0, -1}) {
+    GraphicRoad r;
+    r.StartModel3();
+    GraphicState& g = r.m->Graphic;
+    r.m->Options.Precession = precession;
+    r.m->Options.Nutation = precession;
+    r.m->Options.Topocentric = r.m->Options.Geocentric = -1;
+    r.OpenWindow();
+    r.Pass("");  // the window's first frame starts on a cleared window by itself
+    const int32_t mars = 4;
+    ASSERT_EQ(r.m->Bodies.BodyName[mars].substr(0, 4), "MARS");
+    g.ViewAxis = {g.ViewX[mars], g.ViewY[mars], g.ViewZ[mars]};
+    g.ViewPanned = -1;
+    g.FieldHalfHeight = 0.1 * 3.14159265358979 / 180;
+    g.FieldHalfWidth = 2 * g.FieldHalfHeight;
+    r.Pass("K");
+    auto [x0, y0] = r.OffCentre(mars);
+    ASSERT_LE(std::abs(x0), 1);
+    ASSERT_LE(std::abs(y0), 1);
+    const std::vector<std::string> keys =
+        precession != 0 ? std::vector<std::string>{"E", "E", "Z", "Z"} : std::vector<std::string>{"E", "E"};
+    for (const std::string& key : keys) {
+      r.Pass(key);  // the key, then the re-aim where the frame needs one
+      if (r.m->SkipGraphicOut != 0) r.Pass("");
+      r.Pass("K");
+      auto [x, y] = r.OffCentre(mars);
+      EXPECT_LE(std::abs(x), 1) << key << " precession " << precession;
+      EXPECT_LE(std::abs(y), 1) << key << " precession " << precession;
+    }
+    EXPECT_EQ(r.m->Options.Horizon, 0);
+    EXPECT_EQ(r.m->Options.Ecliptic, 0);
+  }
+}
+
+TEST(GraphicPass, AViewBodyThatLeftTheRunGivesTheDefaultView) {
+  // The followed body (Mars) removed from the run: its place taken by the
+  // last body, as a removal leaves the tables, or gone beyond the last body.
+  // A body that was only moved to another place is followed there.
+  enum Case { kTakenByTheLast, kBeyondTheLast, kMovedElsewhere };
+  for (Case c : {kTakenByTheLast, kBeyondTheLast, kMovedElsewhere}) {
+    GraphicRoad r;
+    r.StartModel3();
+    r.OpenWindow();
+    GraphicState& g = r.m->Graphic;
+    BodyTable& b = r.m->Bodies;
+    const size_t last = static_cast<size_t>(r.m->LastBody);
+    r.Pass("");
+    r.m->Options.PickedBodyView = -1;
+    g.TrackedBody = 4;
+    r.Pass("K");
+    ASSERT_EQ(r.m->Options.PickedBodyView, -1) << "Mars is followed";
+    EXPECT_NEAR(g.ViewAxis[0], g.ViewX[4], 1e-12);
+    if (c == kTakenByTheLast) b.BodyName[4] = b.BodyName[last];
+    if (c == kBeyondTheLast) {
+      g.TrackedBody = r.m->LastBody + 1;
+      b.BodyName[4] = "VESTA";
+    }
+    if (c == kMovedElsewhere) std::swap(b.BodyName[4], b.BodyName[5]);
+    g.OrbitPlane = r.m->LastBody + 1;
+    r.Pass("K");
+    EXPECT_EQ(g.OrbitPlane, 0) << c;
+    if (c == kMovedElsewhere) {
+      EXPECT_EQ(r.m->Options.PickedBodyView, -1);
+      EXPECT_EQ(g.TrackedBody, 5);
+      EXPECT_NEAR(g.ViewAxis[0], g.ViewX[5], 1e-12);
+    } else {
+      EXPECT_EQ(r.m->Options.PickedBodyView, 0) << c;
+      EXPECT_EQ(g.ViewAxis, (Vec3{1, 0, 0})) << c;
+    }
+  }
+}
+
+TEST(GraphicPass, TheOrbitPlaneKeyShowsTheOrbitEdgeOn) {
+  // The Earth's orbit plane as the view plane, seen edge-on (Y and Z
+  // switched): the Earth lies on the plane, Mars off it by its latitude.
+  GraphicRoad r;
+  r.StartModel3();
+  r.m->Options.Orthogonal = -1;
+  r.m->Options.Precession = r.m->Options.Nutation = 0;
+  r.m->Options.Aberration = r.m->Options.LightTime = 0;
+  r.m->Options.Geocentric = 0;
+  r.m->Options.Planetocentric = 0;
+  r.m->Bodies.CentreBody = 0;
+  r.OpenWindow();
+  const int32_t earth = r.m->Bodies.EarthIndex;
+  r.Pass("");
+  r.Pass("\\" + std::to_string(earth) + "\r");
+  ASSERT_EQ(r.m->Graphic.OrbitPlane, earth);
+  r.Pass("K");
+  const GraphicState& g = r.m->Graphic;
+  const auto& b = r.m->Bodies;
+  const double au = static_cast<double>(r.m->Model.AuInGm);
+  const size_t e = static_cast<size_t>(earth);
+  // Face-on: no foreshortening of the Earth's distance from the Sun.
+  const double dx = b.OutPosX[e] - b.OutPosX[0], dy = b.OutPosY[e] - b.OutPosY[0],
+               dz = b.OutPosZ[e] - b.OutPosZ[0];
+  EXPECT_NEAR(std::hypot(g.ViewPosX[e], g.ViewPosY[e]), std::sqrt(dx * dx + dy * dy + dz * dz),
+              1e-6 * au);
+  // Edge-on: the Earth on the line of the plane, Mars off it.
+  r.Pass("Y");
+  ASSERT_EQ(g.SwitchYZ, -1);
+  r.Pass("K");
+  EXPECT_LT(std::fabs(g.ViewPosY[e]), 1e-6 * au);
+  EXPECT_GT(std::fabs(g.ViewPosY[4]), 1e-3 * au) << "Mars is 1.85 degrees off the ecliptic's plane";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(OutputStars, DirectionsOfDateWithAberrationAgreeWithErfa) {
   m.Options.StarsShown = -1;
   m.Options.Aberration = -1;
   m.Options.Precession = -1;
-  m.Options.ConstBound = -1;
+  m.Graphic.ConstellationBoundaries = -1;
   m.Options.Nutation = m.Options.Topocentric = m.Options.Ecliptic = 0;
   m.RefYear = 0;
   PrepareOutputFrame(m);

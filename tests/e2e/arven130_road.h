@@ -1,13 +1,16 @@
 // The road every end-to-end run of the main program starts on: the program in
 // its home folder without a graphic window, the title screen, the star
 // magnitude prompt, the start menu, then model 3 from a record date with a
-// one-day tabulation step.
+// one-day tabulation step; a search of the run screen typed up to its final
+// date, and the path map it offers.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/terminal_session.h"
 
@@ -26,12 +29,22 @@ inline SessionOptions Arven130Options() {
   return o;
 }
 
-// From the title screen to the start menu.
-inline ::testing::AssertionResult ReachStartMenu(TerminalSession& s) {
+// From the title screen to the start menu, with the answer to the star
+// library's magnitude prompt (Enter alone: the default limit).
+inline ::testing::AssertionResult ReachStartMenu(TerminalSession& s,
+                                                 const std::string& starAnswer = "") {
   if (!s.WaitFor("Press a key to continue ... ")) return ::testing::AssertionFailure() << "no title";
   s.Type("x");
   if (!s.WaitFor("Enter Max Magnitude of Stars ("))
     return ::testing::AssertionFailure() << "no star prompt";
+  if (!starAnswer.empty()) {
+    // Keys that arrive while the prompt is being shown are taken as typed
+    // ahead (the defaults): the answer comes once it is up, as a user's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    s.Type(starAnswer);
+    if (!s.WaitFor("[default = 7.0] " + starAnswer))
+      return ::testing::AssertionFailure() << "the answer was not taken";
+  }
   s.Press("Enter");
   if (!s.WaitFor("Esc.   Quit")) return ::testing::AssertionFailure() << "no start menu";
   return ::testing::AssertionSuccess();
@@ -59,6 +72,58 @@ inline ::testing::AssertionResult StartModelRun(TerminalSession& s, const std::s
 // a one-day step, until the run screen shows runScreenText.
 inline ::testing::AssertionResult StartModel3Run(TerminalSession& s, const std::string& runScreenText) {
   return StartModelRun(s, "3", "2021.0212/L", runScreenText);
+}
+
+// Key Y of the run screen: the search type, the bodies (none for the Moon
+// searches), the limit, no earlier results to warn of, and the final date;
+// true once the events are listed.
+inline ::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::string& type,
+                                             const std::string& bodies, const std::string& limit,
+                                             const std::string& finalDate) {
+  s.Type("Y");
+  if (!s.WaitFor(" C = Custom Coord.")) return ::testing::AssertionFailure() << "no search menu";
+  s.Type(type);
+  if (!bodies.empty()) {
+    if (!s.WaitFor("-1=All,#-#=Range")) return ::testing::AssertionFailure() << "no body question";
+    s.Type(bodies);
+    s.Press("Enter");
+  }
+  if (!s.WaitFor("(0=Cancel)")) return ::testing::AssertionFailure() << "no limit question";
+  s.Type(limit);
+  s.Press("Enter");
+  if (!s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"))
+    return ::testing::AssertionFailure() << "no final date";
+  s.Type(finalDate);
+  s.Press("Enter");
+  if (!s.WaitFor("Press a key to continue, Esc to terminate output", 300))
+    return ::testing::AssertionFailure() << "no events listed\n" << s.Screen();
+  return ::testing::AssertionSuccess();
+}
+
+// Waits until the program's working folder holds the file.
+inline bool WaitForFile(const TerminalSession& s, const std::string& name, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (!s.FileExists(name) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return s.FileExists(name);
+}
+
+// In the path-map program that the run started, at its list of path files:
+// the file `downs` lines below the first is drawn and saved as PATHMAP.BMP,
+// then the list is left and the run screen comes back.
+inline ::testing::AssertionResult DrawPathMapFromTheList(TerminalSession& s, int downs) {
+  for (int k = 0; k < downs; ++k) s.Press("Down");
+  if (downs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  s.Press("Enter");
+  if (!WaitForFile(s, "PATHMAP.BMP", 30)) return ::testing::AssertionFailure() << "no PATHMAP.BMP";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  s.Press("Space");
+  if (!s.WaitFor(" Data File Name ? ")) return ::testing::AssertionFailure() << "no list again";
+  s.Press("Escape");
+  if (!s.WaitFor("Spacebar for Next Step", 30))
+    return ::testing::AssertionFailure() << "no run screen\n" << s.Screen();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace e2e

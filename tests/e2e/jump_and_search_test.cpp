@@ -60,39 +60,7 @@ std::vector<std::string> Fields(const std::string& line) {
   return f;
 }
 
-bool WaitForFile(const TerminalSession& s, const std::string& name, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-  while (!s.FileExists(name) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return s.FileExists(name);
-}
-
-// Key Y of the run screen: the search type, the bodies (none for the Moon
-// searches), the limit, no earlier results to warn of, and the final date;
-// true once the events are listed.
-::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::string& type,
-                                      const std::string& bodies, const std::string& limit,
-                                      const std::string& finalDate) {
-  s.Type("Y");
-  if (!s.WaitFor(" C = Custom Coord.")) return ::testing::AssertionFailure() << "no search menu";
-  s.Type(type);
-  if (!bodies.empty()) {
-    if (!s.WaitFor("-1=All,#-#=Range")) return ::testing::AssertionFailure() << "no body question";
-    s.Type(bodies);
-    s.Press("Enter");
-  }
-  if (!s.WaitFor("(0=Cancel)")) return ::testing::AssertionFailure() << "no limit question";
-  s.Type(limit);
-  s.Press("Enter");
-  if (!s.WaitFor("Input Final Date (YYYY,MM,DD or YYYY.MMDD)"))
-    return ::testing::AssertionFailure() << "no final date";
-  s.Type(finalDate);
-  s.Press("Enter");
-  if (!s.WaitFor("Press a key to continue, Esc to terminate output", 300))
-    return ::testing::AssertionFailure() << "no events listed\n" << s.Screen();
-  return ::testing::AssertionSuccess();
-}
+using e2e::SearchUpTo;
 
 void Quit(TerminalSession& s) {
   s.Press("Escape");
@@ -185,14 +153,8 @@ TEST(SearchRun, SolarEclipseOf2024FromTheDe405SetAndItsPathMap) {
   s.Type("y");
   ASSERT_TRUE(s.WaitFor(" Data File Name ? ", 20)) << s.Screen();
   EXPECT_NE(s.Screen().find("SUMO00091.OCC"), std::string::npos);
-  s.Press("Enter");
-  ASSERT_TRUE(WaitForFile(s, "PATHMAP.BMP", 30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  s.Press("Space");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Press("Escape");
+  ASSERT_TRUE(e2e::DrawPathMapFromTheList(s, 0));
   // The run screen is back, at the final date widened to whole steps.
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
   EXPECT_TRUE(s.WaitFor("2024/04/16"));
 
   // The central line against the published point of greatest eclipse: the

@@ -69,6 +69,25 @@ TEST(LoadObservations, HeadingTimesSitesAndMagnitudes) {
   EXPECT_EQ(obs.RadarPresent, 0);
 }
 
+// Cutting bad data marks an observation with "-" in the positions file
+// only: its magnitude still pairs with it, and the later ones with theirs.
+TEST(LoadObservations, AnExcludedObservationKeepsItsMagnitude) {
+  TempFolder dir;
+  ObservationTable obs;
+  const std::string text = std::string(kHead) +
+                           "20050301.2500000  1.0203450 +1.0203400  1.00  0.5 0.8 204.5\n"
+                           "-20050302.2500000 2.0000000 -0.1230000  2.00  0.5 0.8 10.0\n"
+                           "20050303.2500000  3.0000000 +0.0000000  1.00  0.5 0.8 10.0\n0\n";
+  const std::string mag = "20050301.2500000 17.5\n20050302.2500000 18.0\n20050303.2500000 18.5\n";
+  EXPECT_EQ(Load(dir, text, obs, {}, mag), "");
+  ASSERT_EQ(obs.LastObs, 2);
+  EXPECT_EQ(obs.ExcludedFlag[1], -1);
+  EXPECT_EQ(obs.MagFlag[1], -1);
+  EXPECT_EQ(obs.Mag[1], 18.0L);
+  EXPECT_EQ(obs.MagFlag[2], -1);
+  EXPECT_EQ(obs.Mag[2], 18.5L);
+}
+
 TEST(LoadObservations, FreeFormatLinesAndErrors) {
   TempFolder dir;
   ObservationTable obs;

@@ -11,6 +11,7 @@
 #include "platform/graphics_kit.h"
 #include "platform/headless_console.h"
 #include "platform/picture_files.h"
+#include "tests/output/menu_fixture.h"
 
 namespace {
 
@@ -19,46 +20,6 @@ std::string Keys(const std::vector<GraphicMenuLine>& lines) {
   for (const auto& l : lines) k += l.key == '\x1B' ? '~' : l.key;
   return k;
 }
-
-struct MenuFixture {
-  platform::HeadlessBackend* input = nullptr;
-  std::unique_ptr<platform::Console> console;
-  GraphicState g;
-  OptionFlags opt;
-  RunState run;
-  GraphicMenuArgs a;
-  std::vector<std::string> labels{"day ", "hr  ", "min ", "sec ", "yrJ "};
-  int32_t textRows = 44;
-  std::filesystem::path saved, folder;
-
-  MenuFixture() {
-    console = platform::MakeHeadlessConsole(input, 114, 44);
-    platform::SetCurrentConsole(console.get());
-    platform::Graphics().Reset();
-    platform::Graphics().SetArea(1, 1, 90, 27);
-    g.GfxCols = 90;
-    g.GfxRows = 27;
-    g.MenuColumn = 92;
-    g.CleanStart = 0;
-    g.Timer = [] { return 1000.0; };
-    opt.GraphicWindow = -1;
-    a.timeUnitLabels = labels;
-    a.dateText = "   2021/02/12";
-    char pattern[] = "/tmp/graphicmenuXXXXXX";
-    folder = mkdtemp(pattern);
-    saved = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-  }
-  ~MenuFixture() {
-    std::filesystem::current_path(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    platform::Graphics().Reset();
-    platform::SetCurrentConsole(nullptr);
-  }
-  void Run() { GraphicToggles(*console, g, opt, run, textRows, a); }
-  std::string Row(int r) { return console->RowText(r); }
-};
 
 TEST(GraphicMenu, LinesFollowTheViewKind) {
   GraphicState g;
@@ -199,12 +160,13 @@ TEST(GraphicMenu, KeyIAndAClickOnItsLineSaveNumberedPictures) {
   f.Run();
   EXPECT_TRUE(std::filesystem::exists("ARVEN001.BMP"));
   EXPECT_EQ(f.g.PictureCount, 2);
-  // At 999 pictures the key saves nothing more.
+  // At 999 pictures the key saves nothing more, and says so.
   f.g.PictureCount = 999;
-  f.input->Type("i");
+  f.input->Type("i ");
   f.Run();
   EXPECT_EQ(f.g.PictureCount, 999);
   EXPECT_FALSE(std::filesystem::exists("ARVEN999.BMP"));
+  EXPECT_NE(f.Row(44).find("ARVEN998.BMP is the last picture name"), std::string::npos);
 }
 
 TEST(GraphicMenu, PictureThatCannotBeWrittenIsReportedAndKeepsItsNumber) {
@@ -219,15 +181,170 @@ TEST(GraphicMenu, PictureThatCannotBeWrittenIsReportedAndKeepsItsNumber) {
   EXPECT_EQ(f.run.RedrawOnly, -1) << "the menu went on to the Spacebar";
 }
 
-TEST(GraphicMenu, KeysOfLaterVersionsSaySoAndTheMenuGoesOn) {
+TEST(GraphicMenu, ARightClickOnAMenuLineShowsItsHelpPage) {
   MenuFixture f;
-  f.input->Type("p");
-  f.input->ExtendedKey(platform::key::kUp);
-  f.input->Click(40, 44);  // the prompt row: the next step
+  std::vector<int32_t> pages;
+  f.g.Hooks.ShowHelp = [&](int32_t record) { pages.push_back(record); };
+  f.input->Type(" ");
+  f.Run();  // draws the menu
+  std::vector<int32_t> want;
+  for (int r = 2; r <= 41; ++r) {
+    const std::string line = f.Row(r).substr(91, 5);
+    if (line.size() < 2 || line[1] == ' ') continue;
+    const char key = line[1];
+    if (line.substr(0, 3) == "Esc") continue;  // Esc has no page
+    f.input->Click(93, r, platform::mouse::kRight);
+    f.Run();
+    want.push_back(static_cast<int32_t>(kGraphicKeyList.find(key)) + 1);
+    EXPECT_EQ(f.run.RedrawOnly, 0) << "the option itself is left as it was";
+  }
+  EXPECT_EQ(pages, want);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), 45) << "the Help line's page is the last";
+  // A typed "?" is no key.
+  f.input->Type("? ");
   f.Run();
-  EXPECT_NE(f.Row(44).find("This option is not available in this version"), std::string::npos);
-  EXPECT_EQ(f.opt.PolarView, 0);
-  EXPECT_EQ(f.run.RedrawOnly, -1);
+  EXPECT_EQ(pages.size(), want.size());
+}
+
+TEST(GraphicMenu, ContinuousMotionReturnsAtOnceForTheNextStep) {
+  MenuFixture f;
+  f.opt.ContinuousMotion = -1;
+  for (int k = 0; k < 3; ++k) {
+    f.run.RedrawOnly = 0;
+    f.Run();  // no key: not one wait
+    EXPECT_EQ(f.run.RedrawOnly, -1);
+  }
+}
+
+TEST(GraphicMenu, RecordingWritesTheWantedFramesInOrderThenStops) {
+  MenuFixture f;
+  platform::Canvas& canvas = platform::Graphics().canvas();
+  f.input->Type("A3\r1\r");
+  f.Run();
+  ASSERT_EQ(f.g.Recording, -1);
+  // One pass per step: the run loop draws the next epoch in between.
+  for (int step = 0; step < 5 && f.opt.ContinuousMotion != 0; ++step) {
+    canvas.Clear(platform::MakeRgb(10 * step + 10, 0, 0));
+    EXPECT_TRUE(f.RunOrWait()) << "the frame and the menu are drawn again when the recording ends";
+  }
+  EXPECT_EQ(f.opt.ContinuousMotion, 0);
+  EXPECT_EQ(f.g.Recording, 0);
+  EXPECT_EQ(f.run.RedrawOnly, 0);
+  EXPECT_FALSE(std::filesystem::exists("ARVEN003.BMP"));
+  for (int k = 0; k < 3; ++k) {
+    int w = 0, h = 0;
+    std::vector<platform::Rgb> px;
+    ASSERT_TRUE(platform::ReadPicture(PictureName(k), w, h, px)) << k;
+    EXPECT_EQ(px[0], platform::MakeRgb(10 * k + 10, 0, 0)) << "frame " << k << " is step " << k;
+  }
+  EXPECT_NE(f.Screen().find(" A   AutoFrames  002"), std::string::npos) << f.Screen();
+
+  // Every second step, two frames: steps 0 and 2.
+  MenuFixture g;
+  g.input->Type("A2\r2\r");
+  g.Run();
+  std::vector<int> saved;
+  for (int step = 0; step < 6 && g.opt.ContinuousMotion != 0; ++step) {
+    platform::Graphics().canvas().Clear(platform::MakeRgb(step + 1, 0, 0));
+    g.RunOrWait();
+    saved.push_back(g.g.PictureCount);
+  }
+  EXPECT_EQ(saved, (std::vector<int>{1, 1, 2}));
+  // No frames asked: nothing is recorded.
+  MenuFixture z;
+  z.input->Type("A0\r");
+  z.Run();
+  EXPECT_EQ(z.g.Recording, 0);
+  EXPECT_EQ(z.opt.ContinuousMotion, 0);
+}
+
+TEST(GraphicMenu, RecordingNeverOverwritesEarlierPicturesUnasked) {
+  struct Row {
+    std::string answer;
+    std::vector<std::string> kept;  // pictures that must keep their old content
+    int32_t first;                  // number of the recording's first picture
+  };
+  const Row rows[] = {{"N", {"ARVEN000.BMP", "ARVEN001.BMP"}, 2}, {"Y", {}, 0}};
+  for (const Row& r : rows) {
+    MenuFixture f;
+    for (const char* name : {"ARVEN000.BMP", "ARVEN001.BMP"}) {
+      platform::WriteBmp(name, 2, 2, std::vector<platform::Rgb>(4, platform::MakeRgb(1, 2, 3)));
+    }
+    f.input->Type("A2\r" + r.answer + "1\r");
+    f.Run();
+    EXPECT_EQ(f.g.PictureCount, r.first) << r.answer;
+    while (f.opt.ContinuousMotion != 0) f.RunOrWait();
+    for (const std::string& name : r.kept) {
+      int w = 0, h = 0;
+      std::vector<platform::Rgb> px;
+      ASSERT_TRUE(platform::ReadPicture(name, w, h, px));
+      EXPECT_EQ(w, 2) << name << " was overwritten";
+    }
+    EXPECT_TRUE(std::filesystem::exists(PictureName(r.first + 1))) << r.answer;
+  }
+  // The key I takes the next free name.
+  MenuFixture f;
+  platform::WriteBmp("ARVEN000.BMP", 2, 2, std::vector<platform::Rgb>(4, 0));
+  f.input->Type("I");
+  f.Run();
+  EXPECT_TRUE(std::filesystem::exists("ARVEN001.BMP"));
+  EXPECT_EQ(f.g.PictureCount, 2);
+  int w = 0, h = 0;
+  std::vector<platform::Rgb> px;
+  ASSERT_TRUE(platform::ReadPicture("ARVEN000.BMP", w, h, px));
+  EXPECT_EQ(w, 2);
+}
+
+TEST(GraphicMenu, RecordingStopsAtTheLastPictureNameWithAMessage) {
+  MenuFixture f;
+  f.input->Type("A5\r1\r");
+  f.Run();
+  f.g.PictureCount = 997;
+  while (f.opt.ContinuousMotion != 0) f.RunOrWait();
+  EXPECT_TRUE(std::filesystem::exists("ARVEN998.BMP"));
+  EXPECT_FALSE(std::filesystem::exists("ARVEN999.BMP"));
+  EXPECT_EQ(f.g.FramesRecorded, 2);
+  EXPECT_NE(f.Row(44).find("ARVEN998.BMP is the last picture name"), std::string::npos) << f.Row(44);
+}
+
+TEST(GraphicMenu, TheClockLockReleasesTheStepWhenTheClockReachesTheSimulatedTime) {
+  struct Row {
+    double time;   // days from J2000.0 (UT = TT here)
+    double clock;  // seconds since midnight
+    int32_t released;
+  };
+  // Simulated noon against the clock; just after midnight of the next day
+  // while the clock is still in the last seconds of the day (a step of 5 s
+  // in seconds: S = 7 s) is not released.
+  const Row rows[] = {{0, 50000, -1}, {0, 40000, 0}, {-0.5 + 5.0 / 86400, 86399, 0},
+                      {-0.5 + 5.0 / 86400, 30, -1}};
+  for (const Row& r : rows) {
+    MenuFixture f;
+    f.run.DeltaTMode = 0;
+    f.run.TimeZone = 0;
+    f.run.TabStep = 1;
+    f.run.StepScaling = 5;
+    f.opt.TimeUnit = 3;
+    f.g.ClockLock = -1;
+    f.a.time = r.time;
+    const double clock = r.clock;
+    f.g.Timer = [clock] { return clock; };
+    f.input->Type("K");
+    f.Run();
+    EXPECT_EQ(f.run.RedrawOnly, r.released) << r.time << " " << r.clock;
+  }
+}
+
+TEST(GraphicMenu, AFrameChangeIsFollowedByTheReAimAlone) {
+  MenuFixture f;
+  f.a.aimPending = -1;
+  f.g.StoredDirection = {0, 0.6, 0.8};
+  f.run.RedrawOnly = 0;
+  f.Run();  // no key read, no menu
+  EXPECT_EQ(f.a.aimPending, 0);
+  EXPECT_EQ(f.g.ViewAxis, (Vec3{0, 0.6, 0.8}));
+  EXPECT_EQ(f.Row(1).find("Key    Action"), std::string::npos);
 }
 
 }  // namespace

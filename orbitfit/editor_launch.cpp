@@ -1,0 +1,34 @@
+#include "orbitfit/editor_launch.h"
+
+#include "platform/console.h"
+#include "platform/system_services.h"
+
+namespace {
+
+void BlankNotice(platform::Console& con) {
+  for (int32_t row = 25; row <= 28; ++row) con.PrintAt(row, 68, std::string(12, ' '));
+}
+
+}  // namespace
+
+bool EditWithNotepad(platform::Console& con, const std::string& fileName) {
+  con.Color(14, 0);
+  BlankNotice(con);
+  con.PrintAt(25, 68, "MESSAGE BOX ");
+  con.PrintAt(27, 68, "Exit Notepad");
+  con.PrintAt(28, 68, "to continue!");
+  con.Refresh();
+  const int status = platform::EditFile(fileName);  // gives the terminal to the editor meanwhile
+  con.Color(14, 1);
+  BlankNotice(con);
+  if (status >= 0) return true;
+  con.Color(12, 1);
+  con.PrintAt(25, 68, "The editor ");
+  con.PrintAt(26, 68, "cannot be   ");
+  con.PrintAt(27, 68, "started:    ");
+  con.PrintAt(28, 68, platform::EditorCommand().substr(0, 12));
+  con.WaitKey();
+  con.Color(14, 1);
+  BlankNotice(con);
+  return false;
+}

@@ -1,0 +1,141 @@
+#include "orbitfit/fit_config.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/number_text.h"
+#include "core/file_text.h"
+#include "core/orbit_fit_config.h"
+#include "core/path_lookup.h"
+#include "core/safe_write.h"
+#include "core/start_up.h"
+#include "orbitfit/fit_state.h"
+
+namespace {
+
+// One line of the file after the header: a 32-bit option, an 80-bit value
+// (the weight factor with its own mask) or a comment.
+struct ConfigLine {
+  enum Kind { kInt, kExt, kWeight, kComment } kind;
+  int32_t FitOptions::*whole = nullptr;
+  Ext FitOptions::*real = nullptr;
+  const char* text;  // the label, or the comment after its apostrophe
+};
+
+constexpr ConfigLine Int(int32_t FitOptions::*m, const char* label) {
+  return {ConfigLine::kInt, m, nullptr, label};
+}
+constexpr ConfigLine Real(Ext FitOptions::*m, const char* label) {
+  return {ConfigLine::kExt, nullptr, m, label};
+}
+constexpr ConfigLine Comment(const char* text) { return {ConfigLine::kComment, nullptr, nullptr, text}; }
+
+// Lines 2 to 38 in file order.
+const ConfigLine kLines[] = {
+    Int(&FitOptions::OrthogonalCoords, "Orthogonal"),
+    Int(&FitOptions::GeocentricCoords, "Geocentric"),
+    Int(&FitOptions::EquatorialCoords, "Equatorial"),
+    Int(&FitOptions::RefEquinox, "Ref. Equinox"),
+    Int(&FitOptions::AstrometricCoords, "Astrometric"),
+    Int(&FitOptions::ApparentCoords, "Apparent"),
+    Int(&FitOptions::TopocentricCoords, "Topocentric"),
+    Int(&FitOptions::AngularOnly, "Angular"),
+    Int(&FitOptions::RelativisticPerturb, "Relat. Perturb."),
+    Int(&FitOptions::AdaptiveStep, "Adaptive Stepsize"),
+    Int(&FitOptions::AutoStartingCond, "Auto Starting"),
+    Int(&FitOptions::UniversalTime, "Universal Time"),
+    Int(&FitOptions::WeightedFitting, "Weighted Fitting"),
+    {ConfigLine::kWeight, nullptr, &FitOptions::WeightFactor, "Weight Factor"},
+    Real(&FitOptions::StartingDistance, "Start. Dist."),
+    Int(&FitOptions::EarthSatellite, "Satellite"),
+    Int(&FitOptions::CustomFile, "Custom File"),
+    Int(&FitOptions::AddBody, "Add Body"),
+    Int(&FitOptions::FitKeplerElements, "Fit Kepl. Elem."),
+    Int(&FitOptions::MinorPlanetSet, "  Minor Pl."),
+    Int(&FitOptions::EarthJ2Perturbation, "Earth J2 Pert."),
+    Int(&FitOptions::CustomColor, "Custom Color (0=Default)"),
+    Int(&FitOptions::ScaleParamIncrement, "Scale Parameter Increment"),
+    Comment(" ... Non Gravitational Constants follow"),
+    Comment(" ... for the generalized law "),
+    Comment(" ... A*(r/r_o)^{-m} [1 + b (r/r_o)^n]^{-k}"),
+    Real(&FitOptions::NonGravLawR0, "r_o (default is 2.808)"),
+    Real(&FitOptions::NonGravLawM, "m (default is 2.15)"),
+    Real(&FitOptions::NonGravLawB, "b (default is 1)"),
+    Real(&FitOptions::NonGravLawN, "n (default is 5.093)"),
+    Real(&FitOptions::NonGravLawK, "k (default is 4.6142)"),
+    Comment("... New parameters in Tulik80 follow"),
+    Int(&FitOptions::CatalogBiasCorrection, "Catalog Bias correction   (AstDys files)"),
+    Int(&FitOptions::DiscardPoorObs, "Discard poor observations (Astdys files)"),
+    Real(&FitOptions::NonGravAlpha, "A in non-g law above (default is 0.111262)"),
+    Int(&FitOptions::HelpLanguage, "Help_Language"),
+    Int(&FitOptions::DataRemovalThreshold, "Data removal threshold relative to sigmas"),
+};
+
+// A value text followed by blanks to the next 14-column boundary, then the
+// label: the label starts in column 15 after a text of up to 14 characters,
+// in column 29 after one of up to 28.
+std::string ValueLine(const std::string& value, const char* label) {
+  std::string line = value;
+  if (line.size() % 14 != 0) line.append(14 - line.size() % 14, ' ');
+  return line + label + "\n";
+}
+
+// Limits the increment exponent to -3..3 (keeping its sign) and sets the
+// scale of the finite-difference increments from it.
+void SetIncrementScale(FitOptions& o) {
+  if (o.ScaleParamIncrement > 3) o.ScaleParamIncrement = 3;
+  if (o.ScaleParamIncrement < -3) o.ScaleParamIncrement = -3;
+  o.ParamIncrementScale = std::ldexp(1.0, o.ScaleParamIncrement);
+}
+
+}  // namespace
+
+std::string FitConfigText(const FitOptions& o) {
+  std::string text = "Value        Toggle\n";
+  for (const ConfigLine& l : kLines) {
+    switch (l.kind) {
+      case ConfigLine::kInt: text += ValueLine(GeneralNumberPrinted(o.*l.whole), l.text); break;
+      case ConfigLine::kExt: text += ValueLine(GeneralNumberPrinted(o.*l.real), l.text); break;
+      case ConfigLine::kWeight: text += ValueLine(FormatUsing("##.##", o.*l.real), l.text); break;
+      case ConfigLine::kComment: text += std::string("'") + l.text + "\n"; break;
+    }
+  }
+  return text;
+}
+
+bool WriteFitConfig(const FitState& s) {
+  return WriteFileSafely(ResolvePath(s.CfgFolder + kFitConfigName), FitConfigText(s));
+}
+
+void ReadFitConfig(FitState& s) {
+  const std::string path = s.CfgFolder + kFitConfigName;
+  if (!FileExists(path)) return;
+  FileTextReader in;
+  if (in.Open(ResolvePath(path))) {
+    in.ReadLine();  // header
+    for (const ConfigLine& l : kLines) {
+      const std::string line = in.ReadLine();
+      if (in.PastEnd()) break;
+      if (l.kind != ConfigLine::kComment) {
+        Ext v = 0;
+        if (!LeadingNumberOfLine(line, v)) break;  // a line that holds no value ends the reading
+        if (l.kind == ConfigLine::kInt) s.*l.whole = RoundToInt32(v);
+        else s.*l.real = v;
+      }
+      if (l.whole == &FitOptions::ScaleParamIncrement) SetIncrementScale(s);
+    }
+  }
+  ApplyFitConfigDependencies(s);
+}
+
+void ApplyFitConfigDependencies(FitOptions& o) {
+  if (o.OrthogonalCoords != 0) o.AngularOnly = 0;
+  if (o.GeocentricCoords == 0) o.AstrometricCoords = o.ApparentCoords = o.TopocentricCoords = 0;
+  if (o.RefEquinox == 1) o.RefEquinox = -1;
+  if (o.AstrometricCoords != 0) o.ApparentCoords = 0;
+  if (o.EarthSatellite != 0) {
+    o.FixSemiMajorAxis = 0;
+    o.GeocentricCoords = -1;
+    o.StartingDistance = 5e-05L;  // AU
+  }
+}

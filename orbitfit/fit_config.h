@@ -1,0 +1,45 @@
+// The fit program's configuration file "TULIK.CFG" in the configuration
+// folder: the fit options kept from one run of the program to the next, 38
+// lines of a value and a label, with comment lines (starting with an
+// apostrophe) between the groups. The main program reads the constants of
+// the non-gravitational law from lines 28 to 32 and 36 of the same file, so
+// the lines keep their places.
+#pragma once
+
+#include <string>
+
+struct FitState;
+struct FitOptions;
+
+// Name of the file in the configuration folder.
+inline constexpr const char* kFitConfigName = "TULIK.CFG";
+
+// The file's text for the given options: the header line, then lines 2 to
+// 38 in their order. A value is written in the general number format with
+// its trailing blank and padded with blanks to the next 14-column boundary
+// (no padding when it ends on one), the label follows; the weight factor
+// (line 15) takes the mask "##.##" instead.
+std::string FitConfigText(const FitOptions& o);
+
+// Writes CfgFolder + "TULIK.CFG" from the options of s (an old file is
+// replaced through a temporary file, so a failed write leaves it whole).
+// False when the file cannot be written.
+bool WriteFitConfig(const FitState& s);
+
+// Reads CfgFolder + "TULIK.CFG" into the options of s. A missing file
+// changes nothing (and applies no dependency). Otherwise lines 2 to 24, 28
+// to 32 and 34 to 38 are read by position (a value, the label discarded;
+// whole numbers go to the 32-bit options rounded halves to even); the
+// increment exponent of line 24 is limited to -3..3 and sets
+// ParamIncrementScale; reading stops at a line that is missing, keeping what
+// was read before it; then the dependencies are applied
+// (ApplyFitConfigDependencies). Values outside an option's range are kept as
+// they are: the options menu shows them without indexing its tables.
+void ReadFitConfig(FitState& s);
+
+// The rules between options after a read: Orthogonal clears Angular;
+// heliocentric clears Astrometric, Apparent and Topocentric; a custom
+// equinox (which the file does not hold) becomes the equinox of date;
+// Astrometric clears Apparent; Satellite clears the fixed semi-major axis,
+// sets Geocentric and a starting distance of 5e-05 AU.
+void ApplyFitConfigDependencies(FitOptions& o);

@@ -1,0 +1,50 @@
+#include "orbitfit/monte_carlo_logs.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/number_text.h"
+#include "common/replace_file.h"
+#include "core/file_text.h"
+#include "orbitfit/fit_state.h"
+
+namespace {
+
+// The first number of a file, 0 when it is missing or holds none.
+Ext FirstNumber(const std::string& name) {
+  FileTextReader in;
+  if (!in.Open(name)) return 0;
+  return in.ReadNumber();
+}
+
+}  // namespace
+
+bool CreateMonteCarloLogs(const FitState& s) {
+  const std::vector<std::pair<const char*, std::string>> always = {
+      {"POSVEL.LOG",
+       "  #          X0             Y0             Z0             Vx0            Vy0            Vz0\n"},
+      {"CLASSEL.LOG",
+       "  #       aper        Node          i          M0           e           a            q     "
+       "       T0           Tp            Sigma0    DChi2\n"},
+      {"MASS.LOG", ""},
+      {"DChi2R.LOG", "Clone   DChi2   ChiMed   Sigma0    ColCode\n"},
+      {"RANDOM.QVX", GeneralNumberPrinted(std::fabs(FirstNumber("STARTING.DAT"))) + "\n"},
+  };
+  bool ok = true;
+  for (const auto& [name, text] : always) ok = ReplaceFileAtomically(name, text) && ok;
+  if (s.ImpulseMode == -1)
+    ok = ReplaceFileAtomically("IMPULSE.LOG", "     Timp         P1          P2          P3\n") && ok;
+  if (s.AsymmetricNonGrav == -1)
+    ok = ReplaceFileAtomically("NONGRAV.LOG", "     A1          A2         A3         Tau\n") && ok;
+  if (s.FitExtended != 0) {
+    ok = ReplaceFileAtomically("CLASSELX.LOG",
+                               "  #           a             e             i              w      "
+                               "       Node             M0          Mass\n") &&
+         ok;
+    ok = ReplaceFileAtomically(
+             "RANDOMX.QVX", GeneralNumberPrinted(-std::fabs(FirstNumber("STARTING.QVX"))) + "\n") &&
+         ok;
+  }
+  return ok;
+}

@@ -1,0 +1,215 @@
+#include "orbitfit/run_menu.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "common/file_names.h"
+#include "common/free_format.h"
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "core/help_pages.h"
+#include "core/message_box.h"
+#include "orbitfit/cut_bad_data.h"
+#include "orbitfit/fit_help_keys.h"
+#include "orbitfit/monte_carlo_clones.h"
+#include "orbitfit/residuals.h"
+#include "orbitfit/run_files.h"
+#include "platform/console.h"
+#include "platform/console_input.h"
+
+namespace {
+
+struct MenuLine {
+  int row;
+  char key;
+  const char* text;
+};
+
+bool MonteCarlo(const FitState& s) { return s.MonteCarloRuns != 0 || s.MonteCarloExclude != 0; }
+
+void Blank(FitState& s, platform::Console& con) {
+  for (int r = 4; r <= s.ConsoleRows - 1; ++r) con.PrintAt(r, 1, std::string(80, ' '));
+}
+
+void SetAsStart(FitState& s, platform::Console& con) {
+  Blank(s, con);
+  const bool jump = s.JumpMode != 0;
+  const std::string source = s.FitKeplerElements != 0 ? (jump ? "STARTEL1.DAT" : "STARTEL0.DAT")
+                                                      : (jump ? "START1.DAT" : "START0.DAT");
+  s.JumpMode = 0;
+  s.MenuRequest = -1;
+  CopyFirstLines(source, "STARTING.DAT", 5);
+  s.AutoStartingCond = 0;
+  s.ResetAutoStart = -1;
+  if (s.FitExtended != 0) CopyFirstLines("START0X.QVX", "STARTING.QVX", 5);
+}
+
+void Export(FitState& s, platform::Console& con) {
+  const std::string name = ExportName(s.PositionsFileName);
+  Blank(s, con);
+  const std::string source = s.JumpMode != 0 ? "START1.DAT" : "START0.DAT";
+  s.JumpMode = 0;
+  s.MenuRequest = -1;
+  CopyFirstLines(source, name, 5);
+}
+
+// The page of a line's key in the help file of the language in use.
+void HelpPage(const FitState& s, char key) {
+  ShowHelpPage(s.HlpFolder, s.HelpLanguage, kRunMenuHelpMenu, kRunMenuHelpKeys, std::string(1, key),
+               kFitHelpStem);
+}
+
+void MakeClonesCommand(FitState& s, platform::Console& con) {
+  con.Color(14);
+  con.PrintAt(23, 44, "No of Samples ? ");
+  const Ext n = NumericValue(con.LineInput(8));
+  if (!(n >= 0.5L) || !std::isfinite(n)) return;
+  con.PrintAt(24, 44, "Clone color ? (0 for default) ");
+  s.CustomColor = ToInt32(NumericValue(con.LineInput(8)));
+  MakeClones(s, con, ToInt32(n), 0);
+}
+
+}  // namespace
+
+std::string ExportName(const std::string& positionsFile) {
+  return positionsFile.substr(0, positionsFile.find('.')) + "X.QVX";
+}
+
+bool RunMenuTakesKey(int32_t jumpMode, char key) {
+  if (jumpMode != 0) return std::string("MIGSX").find(key) != std::string::npos;
+  return true;
+}
+
+bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& quit) {
+  std::array<char, 34> rowKey;
+  rowKey.fill(' ');
+  const bool jump = s.JumpMode != 0;
+  const bool mc = MonteCarlo(s);
+  if (!jump) {
+    const MenuLine lines[] = {
+        {18, 'M', " M    Main Menu    "}, {19, 'G', " G    GoTo Epoch   "},
+        {20, 'R', " R    Residuals    "}, {21, 'I', " I    Iterate      "},
+        {22, mc ? 'C' : 'S', mc ? " C    Contin. Runs " : " S    Set as Start "},
+        {23, 'B', " B    Cut Bad Data "}, {24, 'D', " D    Restore Data "},
+        {25, mc ? ' ' : 'K', mc ? "                   " : " K    Make Clones  "},
+        {26, 'X', " X    Export QVX   "}, {27, 'Q', " Q    Quit         "}};
+    con.Color(10);
+    for (const MenuLine& l : lines) {
+      con.PrintAt(l.row, 44, l.text);
+      rowKey[static_cast<size_t>(l.row)] = l.key;
+    }
+    con.Color(7, 1);
+  } else {
+    con.Color(12, 1);
+    for (int r = 23; r <= 25; ++r) con.PrintAt(r, 1, std::string(21, ' '));
+    con.Color(12, 0);
+    const MenuLine lines[] = {{24, 'M', " M    Main Menu    "}, {25, 'I', " I    Iterate      "},
+                              {26, 'G', " G    Repeat GoTo  "}, {27, 'S', " S    Set as Start "},
+                              {28, 'X', " X    Export to QVX"}};
+    for (const MenuLine& l : lines) {
+      con.PrintAt(l.row, 1, l.text);
+      rowKey[static_cast<size_t>(l.row)] = l.key;
+    }
+    con.Color(14, 1);
+  }
+  const int left = jump ? 0 : 44, right = jump ? 18 : 62;
+
+  for (int i = 0; i < 16; ++i) con.InKey();
+  quit = 0;
+  con.EnableMouse(platform::mouse::kPress);
+  con.Color(14, 1);
+  con.PrintAt(s.ConsoleRows, 1, "Best Cycle: " + FormatUsing("####  ", s.BestCycle) + "Sigma: " +
+                                    FormatUsing("##.####^^^^", s.BestSigma));
+  std::string k;
+  char help = ' ';
+  for (;;) {
+    k = con.InKey();
+    if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    if (k.empty()) con.Idle(10);
+    if (k == "\\") k.clear();
+    if (mc && s.ContinuousRuns != 0) {
+      if (s.MonteCarloRunCount < 100001) {
+        k = "I";
+      } else {
+        k = "M";
+        s.MonteCarloRuns = 0;
+        s.MonteCarloRunCount = 0;
+      }
+    }
+    if (k.empty()) continue;
+    if (platform::IsMouseKey(k)) {
+      const int c = con.MouseColumn(), r = con.MouseRow();
+      const int button = static_cast<unsigned char>(k[3]);
+      const bool inside = c > left && c < right && r >= 0 && r < static_cast<int>(rowKey.size());
+      if (button == platform::mouse::kLeft && inside) {
+        k = std::string(1, rowKey[static_cast<size_t>(r)]);
+      } else if (button == platform::mouse::kRight && inside && r >= 18 && r <= 26) {
+        help = rowKey[static_cast<size_t>(r)];
+        if (help == 'S' && mc) help = 'C';
+        k = "\\";
+      } else {
+        k = "//";
+      }
+    }
+    if (jump && (k.size() != 1 || !RunMenuTakesKey(-1, k[0]))) continue;
+    break;
+  }
+
+  const char c = k.size() == 1 ? k[0] : '\0';
+  switch (c) {
+    case 'I':
+      fullReport = 0;
+      s.JumpMode = 0;
+      con.Cls();
+      if (s.MonteCarloRuns != 0) s.RestartRequest = -1;
+      return true;
+    case 'G':
+      s.JumpMode = -1;
+      return false;
+    case 'Q':
+      quit = -1;
+      return false;
+    case 'R':
+      s.JumpMode = 0;
+      ShowResidualFiles(con, s.FixSemiMajorAxis, s.ResidualShowCount, s.LastObs, s.ObsStatus,
+                        s.ConsoleRows);
+      return true;
+    case 'C':
+      s.ContinuousRuns = mc ? -1 : 0;
+      if (s.ContinuousRuns != 0) {
+        fullReport = 0;
+        s.JumpMode = 0;
+        con.Cls();
+        if (s.MonteCarloRuns != 0) s.RestartRequest = -1;
+      }
+      return true;
+    case 'M':
+      s.MenuRequest = -1;
+      s.JumpMode = 0;
+      return false;
+    case 'S':
+      if (s.MonteCarloRuns == 0) SetAsStart(s, con);
+      return true;
+    case 'B':
+    case 'D':
+      if (c == 'B') CutBadData(s, con);
+      else CutBadDataMarked(s, con);
+      s.MenuRequest = -1;
+      s.JumpMode = 0;
+      return false;
+    case 'K':
+      MakeClonesCommand(s, con);
+      return true;
+    case '\\':
+      HelpPage(s, help);
+      s.JumpMode = 0;
+      return true;
+    case 'X':
+      Export(s, con);
+      return true;
+    default:
+      return true;
+  }
+}

@@ -1,0 +1,382 @@
+// The graphic menu of arven130 in a real terminal beside its window on an X
+// server of the test's own, used as a user would: a click on a planet in
+// the window opens its panel with the values of the text listing, and a
+// right click makes the view follow it; the orthogonal view saved as a
+// picture; three frames recorded in order; the observer's site set with a
+// right click on the world map and used by the next topocentric listing;
+// and the help page of every menu line on a right click.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+#include "output/graphic_coord.h"
+#include "platform/graphic_window.h"
+#include "tests/e2e/arven130_road.h"
+#include "tests/e2e/graphic_e2e.h"
+#include "tests/e2e/terminal_session.h"
+
+namespace {
+
+using e2e::kPi;
+using e2e::Picture;
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+using e2e::VirtualDisplay;
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+SessionOptions WindowOptions(const VirtualDisplay& display) {
+  SessionOptions o = e2e::Arven130Options();
+  o.columns = 120;
+  o.rows = 50;
+  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"DISPLAY", display.Name()},
+           {"SUITE_NO_WINDOW", "0"}};
+  return o;
+}
+
+// A model-3 run of 2021 February 12 on its geocentric text screen.
+::testing::AssertionResult StartRun(TerminalSession& s) {
+  if (!e2e::ReachStartMenu(s)) return ::testing::AssertionFailure() << "no start menu";
+  if (!e2e::StartModel3Run(s, "Press a Key to select Option"))
+    return ::testing::AssertionFailure() << "no run";
+  if (!s.WaitFor("Geocentric")) return ::testing::AssertionFailure() << "not geocentric";
+  return ::testing::AssertionSuccess();
+}
+
+// The same run with the graphic window open.
+::testing::AssertionResult OpenWindow(TerminalSession& s) {
+  if (auto started = StartRun(s); !started) return started;
+  s.Type("W");
+  if (!s.WaitFor(" Esc  Text Output")) return ::testing::AssertionFailure() << "no graphic menu";
+  return ::testing::AssertionSuccess();
+}
+
+// From the text screen's option column to the end of the program.
+void QuitFromText(TerminalSession& s) {
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Press("Escape");
+  EXPECT_TRUE(s.WaitForExit(20));
+}
+
+// From the graphic menu to the end of the program.
+void Quit(TerminalSession& s) {
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Press("Escape");
+  EXPECT_TRUE(s.WaitForExit(20));
+}
+
+// The listing's row of a body: right ascension (h, m, s), declination (sign,
+// d, m, s) and the true distance in AU, as printed.
+struct ListedPlace {
+  std::string ra[3], sign, dec[3];
+  double distance = 0;
+};
+
+ListedPlace Listed(const std::string& screen, const std::string& body) {
+  ListedPlace p;
+  const std::regex row("(^|\\n)" + body +
+                       R"( +(\d+) +(\d+) +([\d.]+) +([+-]) *(\d+) +(\d+) +([\d.]+) +([\d.]+))");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(screen, m, row)) << body << "\n" << screen;
+  if (m.empty()) return p;
+  for (int k = 0; k < 3; ++k) {
+    p.ra[k] = m[2 + k];
+    p.dec[k] = m[6 + k];
+  }
+  p.sign = m[5];
+  p.distance = std::stod(m[9]);
+  return p;
+}
+
+// The pixel of a listed place in the whole-sky map about right ascension 0.
+std::pair<int32_t, int32_t> SkyPixel(const Vec3& d, int w, int h) {
+  platform::Graphics().canvas().Resize(w, h, 0);
+  GraphicState g;
+  g.FieldHalfHeight = kPi / 2;
+  g.FieldHalfWidth = kPi;
+  OptionFlags opt;
+  int32_t W, H, col, row;
+  SkyToPixel(g, opt, W, H, col, row, {1, 0, 0}, d);
+  return {col, row};
+}
+
+// Saves the next picture with I and returns it with its place on the screen.
+Picture SaveAndFind(TerminalSession& s, const VirtualDisplay& display, const std::string& name,
+                    int& left, int& top) {
+  s.Type("I");
+  EXPECT_TRUE(e2e::WaitForFile(s, name)) << name;
+  const Picture p = e2e::ReadSaved(s, name);
+  EXPECT_TRUE(e2e::PictureOnScreen(display, p, s.Folder() + "/screen.bmp", &left, &top)) << name;
+  return p;
+}
+
+class GraphicMenuRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(e2e::Arven130Built());
+  }
+};
+
+TEST_F(GraphicMenuRun, AClickOnAPlanetShowsItsListedValuesAndARightClickFollowsIt) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(StartRun(s));
+  const std::string listing = s.Screen();
+  const ListedPlace mars = Listed(listing, "MARS");
+  const Vec3 marsDir = e2e::SkyDirections(listing).at("MARS");
+  s.Type("W");
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  int left = 0, top = 0;
+  const Picture map = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  const auto [x, y] = SkyPixel(marsDir, map.w, map.h);
+
+  // A left click on Mars: its panel beside the window.
+  ASSERT_TRUE(display.Click(left + x, top + y, 1));
+  ASSERT_TRUE(s.WaitFor("Obj: MARS")) << s.Screen();
+  const std::string panel = s.Screen();
+  // Right ascension and declination as the listing gives them, to the
+  // panel's places (0.01 s and 0.1").
+  const double raSeconds = std::stod(mars.ra[2]), decSeconds = std::stod(mars.dec[2]);
+  char ra[64], dec[64];
+  std::snprintf(ra, sizeof ra, "RA (hms)= %2d %2d %5.2f", std::stoi(mars.ra[0]), std::stoi(mars.ra[1]), raSeconds);
+  std::snprintf(dec, sizeof dec, "Dec(\u00B0'\")=%s%2d %2d %4.1f", mars.sign.c_str(), std::stoi(mars.dec[0]),
+                std::stoi(mars.dec[1]), decSeconds);
+  EXPECT_NE(panel.find(ra), std::string::npos) << ra << "\n" << panel;
+  EXPECT_NE(panel.find(dec), std::string::npos) << dec << "\n" << panel;
+  // The distance of the light that is seen, within its light-time change of
+  // the listing's true distance (Mars recedes at 17 km/s; its light takes
+  // 650 s: 11000 km, 7e-5 AU).
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(panel, m, std::regex(R"(Rho \(AU\)= +([\d.]+))"))) << panel;
+  EXPECT_NEAR(std::stod(m[1]), mars.distance, 1e-4) << panel;
+  EXPECT_NE(panel.find("Phase   ="), std::string::npos);
+  s.Press("Space");  // closes the panel
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+
+  // A right click on Mars: the view follows it, Mars at the centre.
+  ASSERT_TRUE(display.Click(left + x, top + y, 3));
+  ASSERT_TRUE(s.WaitFor("Obj: MARS"));
+  s.Press("Space");
+  ASSERT_TRUE(s.WaitFor(" R   Rot. Frame   On"));
+  const Picture followed = SaveAndFind(s, display, "ARVEN001.BMP", left, top);
+  EXPECT_TRUE(e2e::Cross(followed, followed.w / 2, followed.h / 2)) << "Mars at the centre";
+  // R puts the view back.
+  s.Type("R");
+  ASSERT_TRUE(s.WaitFor(" R   Rot. Frame   Off"));
+  Quit(s);
+}
+
+TEST_F(GraphicMenuRun, OrthogonalViewSavedThenTheTextScreenKeepsIt) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(OpenWindow(s));
+  s.Type("O");
+  ASSERT_TRUE(s.WaitFor(" Q   SpaceOvrlap"));
+  ASSERT_TRUE(s.WaitFor(" O   Orthog.View  On"));
+  int left = 0, top = 0;
+  const Picture p = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  // The Earth, the centre of a geocentric view, at the centre.
+  EXPECT_GT(p.At(p.w / 2, p.h / 2), 0);
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
+  ASSERT_TRUE(s.WaitFor("X (AU)"));
+  const std::string text = s.Screen();
+  EXPECT_NE(text.find("O   Orthogonal     On"), std::string::npos) << text;
+  EXPECT_NE(text.find("W   Graph.Window   Off"), std::string::npos) << text;
+  EXPECT_TRUE(s.FileExists("ARVEN000.BMP"));
+  EXPECT_FALSE(s.FileExists("ARVEN001.BMP"));
+  QuitFromText(s);
+}
+
+TEST_F(GraphicMenuRun, ThreeRecordedFramesAreThreeStepsInOrder) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(StartRun(s));
+  const Vec3 moon = e2e::SkyDirections(s.Screen()).at("MOON");
+  s.Type("W");
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  s.Type("A");
+  ASSERT_TRUE(s.WaitFor("to record (0-999)"));
+  s.Type("3");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("as # of steps"));
+  s.Type("1");
+  s.Press("Enter");
+  ASSERT_TRUE(e2e::WaitForFile(s, "ARVEN002.BMP"));
+  // The recording stops by itself at the third frame, on its epoch.
+  ASSERT_TRUE(s.WaitFor("TT:   2021/02/14-00:00:00.00"));
+  ASSERT_TRUE(s.WaitFor(" C   Cont.Motion  Off"));
+  EXPECT_FALSE(s.FileExists("ARVEN003.BMP"));
+  // The Moon moves east, to the left of the map, about 13 degrees a day: the
+  // first frame has it at its listed place, each later one 20 to 40 pixels
+  // further left on its row.
+  std::vector<Picture> frames;
+  for (const char* name : {"ARVEN000.BMP", "ARVEN001.BMP", "ARVEN002.BMP"}) frames.push_back(e2e::ReadSaved(s, name));
+  auto [x, y] = SkyPixel(moon, frames[0].w, frames[0].h);
+  ASSERT_TRUE(e2e::Cross(frames[0], x, y)) << x << "," << y;
+  const platform::Rgb colour = frames[0].At(x, y);
+  for (size_t k = 1; k < frames.size(); ++k) {
+    int found = -1, foundY = 0;
+    for (int dy = -15; dy <= 15 && found < 0; ++dy)
+      for (int nx = x - 20; nx >= x - 40 && found < 0; --nx)
+        if (frames[k].At(nx, y + dy) == colour && e2e::Cross(frames[k], nx, y + dy)) {
+          found = nx;
+          foundY = y + dy;
+        }
+    ASSERT_GE(found, 0) << "the Moon in frame " << k;
+    x = found;
+    y = foundY;
+  }
+  Quit(s);
+}
+
+TEST_F(GraphicMenuRun, ARightClickOnTheWorldMapSetsTheSiteOfTheNextTopocentricListing) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(OpenWindow(s));
+  s.Type("G");
+  ASSERT_TRUE(s.WaitFor("Right-Click: Set Location"));
+  // The map fills the window at the screen's top right.
+  Picture screen;
+  int right = -1, bottom = -1, left = kScreenW, top = kScreenH;
+  for (int attempt = 0; attempt < 50 && right < 0; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(display.Screenshot(s.Folder() + "/screen.bmp"));
+    ASSERT_TRUE(platform::ReadPicture(s.Folder() + "/screen.bmp", screen.w, screen.h, screen.px));
+    for (int yy = 0; yy < screen.h; ++yy)
+      for (int xx = 0; xx < screen.w; ++xx)
+        if (screen.At(xx, yy) != 0) {
+          left = std::min(left, xx);
+          right = std::max(right, xx);
+          top = std::min(top, yy);
+          bottom = std::max(bottom, yy);
+        }
+  }
+  ASSERT_GT(right, left);
+  std::error_code ec;  // a copy to look at
+  std::filesystem::copy_file(s.Folder() + "/screen.bmp",
+                             std::filesystem::path(SUITE_HOME).parent_path() / "e2e_world_map.bmp",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  const int w = right - left + 1, h = bottom - top + 1;
+  // Rome, 41.867 N 12.617 E.
+  const double lat = 41.867, lon = 12.617;
+  const int px = static_cast<int>(std::lround((lon + 180) / 360 * w));
+  const int py = static_cast<int>(std::lround((90 - lat) / 180 * h));
+  ASSERT_TRUE(display.Click(left + px, top + py, 3));
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output")) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
+  s.Type("T");
+  ASSERT_TRUE(s.WaitFor("T   Topocentric    On"));
+  ASSERT_TRUE(s.WaitFor("Lat ="));
+  const std::string text = s.Screen();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(Lat = +([\d.]+)\S* ([NS]) +Lon = +([\d.]+)\S* ([EW]))")))
+      << text;
+  EXPECT_EQ(m[2], "N");
+  EXPECT_EQ(m[4], "E");
+  // Within the map's pixel size of the clicked place.
+  EXPECT_NEAR(std::stod(m[1]), lat, 180.0 / h) << text;
+  EXPECT_NEAR(std::stod(m[3]), lon, 360.0 / w) << text;
+  QuitFromText(s);
+}
+
+TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(OpenWindow(s));
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor(" *   Stars m 7.0  On"));
+  ASSERT_TRUE(s.WaitFor(" ]   Const.Bound. Off"));
+  // Found by name, then D: the view on the star; a field 20 degrees high.
+  s.Type("=");
+  ASSERT_TRUE(s.WaitFor("or X for position"));
+  s.Type("betelgeuse");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Press D to redirect"));
+  s.Type("D");
+  ASSERT_TRUE(s.WaitFor(" R   Rot. Frame   On"));
+  s.Type("V");
+  ASSERT_TRUE(s.WaitFor("Enter Field"));
+  s.Type("20");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor(" V   VisField    1.8x"));
+  for (const char* key : {"&", "]", "'", "$"}) s.Type(key);
+  ASSERT_TRUE(s.WaitFor(" $   Star Names   On"));
+  ASSERT_TRUE(s.WaitFor(" '   Const.Label  On"));
+  int left = 0, top = 0;
+  const Picture p = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  // Betelgeuse at the centre, drawn with its rings; stars all over the field.
+  EXPECT_TRUE(e2e::Cross(p, p.w / 2, p.h / 2) || p.At(p.w / 2, p.h / 2) > 0);
+  int lit = 0;
+  for (platform::Rgb c : p.px) lit += c != 0;
+  EXPECT_GT(lit, 2000) << "stars, boundaries and labels";
+  // A left click on the star shows its panel.
+  ASSERT_TRUE(display.Click(left + p.w / 2, top + p.h / 2, 1));
+  ASSERT_TRUE(s.WaitFor("Betelgeuse")) << s.Screen();
+  s.Press("Space");
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  Quit(s);
+}
+
+// The first line of each page of the English help file's source.
+std::map<char, std::string> FirstLinesOfTheHelpPages() {
+  std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/data/help/HELP3.txt");
+  std::map<char, std::string> first;
+  char key = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("@@ ", 0) == 0) {
+      key = line[3];
+    } else if (key != 0) {
+      first[key] = line;
+      key = 0;
+    }
+  }
+  return first;
+}
+
+TEST_F(GraphicMenuRun, ARightClickOnEachMenuLineShowsItsHelpPage) {
+  const std::map<char, std::string> pages = FirstLinesOfTheHelpPages();
+  ASSERT_EQ(pages.size(), 45u);
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  ASSERT_TRUE(OpenWindow(s));
+  int shown = 0;
+  for (int row = 2; row <= 45; ++row) {
+    // The terminal shows the menu from the column before its lines.
+    const std::string line = s.Row(row);
+    if (line.size() < 7 || line.substr(0, 2) != "  " || line[2] == ' ' || line.substr(3, 3) != "   ")
+      continue;
+    const char key = line[2];
+    ASSERT_TRUE(pages.count(key)) << line;
+    s.Click(4, row, 2);
+    ASSERT_TRUE(s.WaitFor("Help message")) << line;
+    ASSERT_TRUE(s.WaitFor(pages.at(key))) << line;
+    s.Press("Enter");
+    for (int k = 0; k < 50 && s.Screen().find("Help message") != std::string::npos; ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(s.Screen().find("Help message"), std::string::npos);
+    ++shown;
+  }
+  EXPECT_GE(shown, 30);
+  // Nothing changed by the clicks: still the first frame's options.
+  EXPECT_NE(s.Screen().find(" O   Orthog.View  Off"), std::string::npos);
+  Quit(s);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The fit program's configuration file: the exact text of a default file
+// (and the shipped one), a round trip, short and edited files, the rules
+// applied after a read, and the main program reading the law constants from
+// the same file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "../core/temp_folder.h"
+#include "core/orbit_fit_config.h"
+#include "orbitfit/fit_config.h"
+#include "orbitfit/fit_startup.h"
+#include "orbitfit/fit_state.h"
+
+namespace {
+
+// The file a first start writes, line for line.
+const char* const kDefaultFile =
+    "Value        Toggle\n"
+    " 0            Orthogonal\n"
+    "-1            Geocentric\n"
+    "-1            Equatorial\n"
+    " 0            Ref. Equinox\n"
+    " 0            Astrometric\n"
+    " 0            Apparent\n"
+    " 0            Topocentric\n"
+    "-1            Angular\n"
+    "-1            Relat. Perturb.\n"
+    " 0            Adaptive Stepsize\n"
+    "-1            Auto Starting\n"
+    " 0            Universal Time\n"
+    " 0            Weighted Fitting\n"
+    " 1.00         Weight Factor\n"
+    " 1            Start. Dist.\n"
+    " 0            Satellite\n"
+    " 0            Custom File\n"
+    " 0            Add Body\n"
+    " 0            Fit Kepl. Elem.\n"
+    " 0              Minor Pl.\n"
+    " 0            Earth J2 Pert.\n"
+    " 0            Custom Color (0=Default)\n"
+    " 0            Scale Parameter Increment\n"
+    "' ... Non Gravitational Constants follow\n"
+    "' ... for the generalized law \n"
+    "' ... A*(r/r_o)^{-m} [1 + b (r/r_o)^n]^{-k}\n"
+    " 2.808        r_o (default is 2.808)\n"
+    " 2.15         m (default is 2.15)\n"
+    " 1            b (default is 1)\n"
+    " 5.093        n (default is 5.093)\n"
+    " 4.6142       k (default is 4.6142)\n"
+    "'... New parameters in Tulik80 follow\n"
+    " 0            Catalog Bias correction   (AstDys files)\n"
+    " 0            Discard poor observations (Astdys files)\n"
+    " .111262      A in non-g law above (default is 0.111262)\n"
+    " 0            Help_Language\n"
+    " 0            Data removal threshold relative to sigmas\n";
+
+struct ConfigFixture {
+  TempFolder dir;
+  std::unique_ptr<FitState> s = std::make_unique<FitState>();
+  ConfigFixture() {
+    SetStartupDefaults(*s);
+    s->CfgFolder = dir.Path() + "/";
+  }
+  // The default file with lines (1-based) replaced.
+  void WriteDefaultWith(std::initializer_list<std::pair<int, std::string>> lines) {
+    std::string text = kDefaultFile, out;
+    int k = 1;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      const size_t e = text.find('\n', pos);
+      std::string line = text.substr(pos, e - pos);
+      for (const auto& [n, replacement] : lines)
+        if (n == k) line = replacement;
+      out += line + "\n";
+      pos = e + 1;
+      ++k;
+    }
+    dir.Write("TULIK.CFG", out);
+  }
+};
+
+std::string FirstLines(const std::string& text, int n) {
+  size_t pos = 0;
+  for (int i = 0; i < n; ++i) pos = text.find('\n', pos) + 1;
+  return text.substr(0, pos);
+}
+
+}  // namespace
+
+TEST(FitConfig, DefaultFileIsExactAndShipped) {
+  ConfigFixture f;
+  EXPECT_EQ(FitConfigText(*f.s), kDefaultFile);
+  ASSERT_TRUE(WriteFitConfig(*f.s));
+  EXPECT_EQ(f.dir.Read("TULIK.CFG"), kDefaultFile);
+  const std::string shipped = std::string(SUITE_SOURCE_DIR) + "/data/home/CFG/";
+  std::ifstream in(shipped + "TULIK.CFG", std::ios::binary);
+  ASSERT_TRUE(in) << "the suite ships a default TULIK.CFG";
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kDefaultFile);
+}
+
+TEST(FitConfig, RoundTripKeepsEveryValue) {
+  ConfigFixture f;
+  FitState& s = *f.s;
+  // Values on every line, none of them a default, none touched by the rules.
+  s.OrthogonalCoords = 0, s.GeocentricCoords = -1, s.EquatorialCoords = 0, s.RefEquinox = -1;
+  s.AstrometricCoords = -1, s.ApparentCoords = 0, s.TopocentricCoords = -1, s.AngularOnly = 0;
+  s.RelativisticPerturb = 0, s.AdaptiveStep = -1, s.AutoStartingCond = 0, s.UniversalTime = -1;
+  s.WeightedFitting = -1, s.WeightFactor = 1.2345L, s.StartingDistance = 2.75L;
+  s.CustomFile = -1, s.AddBody = -1, s.FitKeplerElements = -1, s.MinorPlanetSet = 2;
+  s.EarthJ2Perturbation = -1, s.CustomColor = 990000, s.ScaleParamIncrement = -2;
+  s.NonGravLawR0 = 3.5L, s.NonGravLawM = -2.25L, s.NonGravLawB = 0.5L, s.NonGravLawN = 6.25L,
+  s.NonGravLawK = 1.0e-20L;
+  s.CatalogBiasCorrection = -1, s.DiscardPoorObs = -1, s.NonGravAlpha = 0.123456789012345L;
+  s.HelpLanguage = 2, s.DataRemovalThreshold = 4;
+  ASSERT_TRUE(WriteFitConfig(s));
+
+  ConfigFixture g;
+  g.s->CfgFolder = f.s->CfgFolder;
+  ReadFitConfig(*g.s);
+  const FitState& r = *g.s;
+  for (auto m : {&FitOptions::OrthogonalCoords, &FitOptions::GeocentricCoords,
+                 &FitOptions::EquatorialCoords, &FitOptions::RefEquinox,
+                 &FitOptions::AstrometricCoords, &FitOptions::ApparentCoords,
+                 &FitOptions::TopocentricCoords, &FitOptions::AngularOnly,
+                 &FitOptions::RelativisticPerturb, &FitOptions::AdaptiveStep,
+                 &FitOptions::AutoStartingCond, &FitOptions::UniversalTime,
+                 &FitOptions::WeightedFitting, &FitOptions::EarthSatellite, &FitOptions::CustomFile,
+                 &FitOptions::AddBody, &FitOptions::FitKeplerElements, &FitOptions::MinorPlanetSet,
+                 &FitOptions::EarthJ2Perturbation, &FitOptions::CustomColor,
+                 &FitOptions::ScaleParamIncrement, &FitOptions::CatalogBiasCorrection,
+                 &FitOptions::DiscardPoorObs, &FitOptions::HelpLanguage,
+                 &FitOptions::DataRemovalThreshold})
+    EXPECT_EQ(r.*m, s.*m);
+  EXPECT_EQ(r.WeightFactor, 1.23L);  // two decimals
+  EXPECT_EQ(r.ParamIncrementScale, 0.25);
+  for (auto m : {&FitOptions::StartingDistance, &FitOptions::NonGravLawR0, &FitOptions::NonGravLawM,
+                 &FitOptions::NonGravLawB, &FitOptions::NonGravLawN, &FitOptions::NonGravLawK,
+                 &FitOptions::NonGravAlpha})
+    EXPECT_EQ(r.*m, s.*m);
+  // The file read back writes the same text.
+  EXPECT_EQ(FitConfigText(r), f.dir.Read("TULIK.CFG"));
+}
+
+TEST(FitConfig, RulesAfterARead) {
+  struct Case {
+    int line;
+    const char* text;
+    void (*check)(const FitState&);
+  };
+  const Case cases[] = {
+      // A custom equinox is not in the file: the equinox of date.
+      {5, " 1            Ref. Equinox", [](const FitState& s) { EXPECT_EQ(s.RefEquinox, -1); }},
+      // Orthogonal coordinates are not angles.
+      {2, "-1            Orthogonal",
+       [](const FitState& s) {
+         EXPECT_EQ(s.OrthogonalCoords, -1);
+         EXPECT_EQ(s.AngularOnly, 0);
+       }},
+      // Heliocentric observations are not astrometric, apparent or topocentric.
+      {3, " 0            Geocentric",
+       [](const FitState& s) {
+         EXPECT_EQ(s.AstrometricCoords, 0);
+         EXPECT_EQ(s.ApparentCoords, 0);
+         EXPECT_EQ(s.TopocentricCoords, 0);
+       }},
+      // A satellite is geocentric and starts at 5e-05 AU, whatever line 16 says.
+      {17, "-1            Satellite",
+       [](const FitState& s) {
+         EXPECT_EQ(s.GeocentricCoords, -1);
+         EXPECT_EQ(s.StartingDistance, 5e-05L);
+         EXPECT_EQ(s.FixSemiMajorAxis, 0);
+       }},
+      // The increment exponent keeps its sign within -3..3.
+      {24, "-5            Scale Parameter Increment",
+       [](const FitState& s) {
+         EXPECT_EQ(s.ScaleParamIncrement, -3);
+         EXPECT_EQ(s.ParamIncrementScale, 0.125);
+       }},
+      {24, " 2            Scale Parameter Increment",
+       [](const FitState& s) { EXPECT_EQ(s.ParamIncrementScale, 4.0); }},
+      // Whole numbers are rounded halves to even; values off an option's
+      // range are kept for the menu to show.
+      {21, " 6.5            Minor Pl.", [](const FitState& s) { EXPECT_EQ(s.MinorPlanetSet, 6); }},
+      {37, " 7            Help_Language", [](const FitState& s) { EXPECT_EQ(s.HelpLanguage, 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConfigFixture f;
+    f.s->FixSemiMajorAxis = -1;
+    f.s->AstrometricCoords = f.s->ApparentCoords = f.s->TopocentricCoords = -1;
+    f.s->StartingDistance = 3;
+    f.WriteDefaultWith({{c.line, c.text}, {16, " 3            Start. Dist."}});
+    ReadFitConfig(*f.s);
+    c.check(*f.s);
+  }
+  // Astrometric positions are not apparent.
+  ConfigFixture g;
+  g.WriteDefaultWith({{6, "-1            Astrometric"}, {7, "-1            Apparent"}});
+  ReadFitConfig(*g.s);
+  EXPECT_EQ(g.s->AstrometricCoords, -1);
+  EXPECT_EQ(g.s->ApparentCoords, 0);
+}
+
+TEST(FitConfig, ShortMissingAndBrokenFiles) {
+  // A file of 24 lines keeps the law constants and lines 34 to 38 as they
+  // were; the rules still apply.
+  ConfigFixture f;
+  FitState& s = *f.s;
+  s.NonGravLawR0 = 9, s.NonGravAlpha = 0.5L, s.HelpLanguage = 1, s.DataRemovalThreshold = 3;
+  std::string text = FirstLines(kDefaultFile, 24);
+  text.replace(text.find(" 0            Ref. Equinox"), 2, " 1");
+  text.replace(text.find(" 0            Custom Color"), 13, " 123456      ");
+  f.dir.Write("TULIK.CFG", text);
+  ReadFitConfig(s);
+  EXPECT_EQ(s.CustomColor, 123456);
+  EXPECT_EQ(s.RefEquinox, -1);
+  EXPECT_EQ(s.NonGravLawR0, 9);
+  EXPECT_EQ(s.NonGravAlpha, 0.5L);
+  EXPECT_EQ(s.HelpLanguage, 1);
+  EXPECT_EQ(s.DataRemovalThreshold, 3);
+
+  // A line without a value ends the reading there.
+  ConfigFixture b;
+  b.s->UniversalTime = -1;
+  b.WriteDefaultWith({{12, "Auto Starting"}});
+  b.s->AutoStartingCond = 0;
+  ReadFitConfig(*b.s);
+  EXPECT_EQ(b.s->AutoStartingCond, 0);
+  EXPECT_EQ(b.s->UniversalTime, -1);
+  EXPECT_EQ(b.s->AngularOnly, -1);  // line 9, read before
+
+  // A missing file changes nothing, not even by the rules.
+  ConfigFixture m;
+  m.s->OrthogonalCoords = m.s->AngularOnly = -1;
+  m.s->RefEquinox = 1;
+  ReadFitConfig(*m.s);
+  EXPECT_EQ(m.s->AngularOnly, -1);
+  EXPECT_EQ(m.s->RefEquinox, 1);
+}
+
+TEST(FitConfig, MainProgramReadsTheLawConstantsOfTheFitFile) {
+  // The shipped file: every value of lines 28 to 32 and 36 read.
+  ModelTables shipped;
+  shipped.NonGravAlpha = 0;
+  EXPECT_TRUE(ReadOrbitFitConfig(shipped, std::string(SUITE_SOURCE_DIR) + "/data/home/CFG/"));
+  EXPECT_EQ(shipped.OrbitFitParams[0], 2.808);
+  EXPECT_EQ(shipped.OrbitFitParams[4], 4.6142);
+  EXPECT_EQ(shipped.NonGravAlpha, 0.111262);
+
+  // A file the fit program writes with other constants.
+  ConfigFixture f;
+  f.s->NonGravLawR0 = 3.25L, f.s->NonGravLawM = 2, f.s->NonGravLawB = 0.75L;
+  f.s->NonGravLawN = 4.5L, f.s->NonGravLawK = 1.5L, f.s->NonGravAlpha = 0.0625L;
+  f.s->CustomColor = 123456789;  // a wide value earlier in the file moves nothing
+  ASSERT_TRUE(WriteFitConfig(*f.s));
+  ModelTables m;
+  EXPECT_TRUE(ReadOrbitFitConfig(m, f.s->CfgFolder));
+  EXPECT_EQ(m.OrbitFitParams[0], 3.25);
+  EXPECT_EQ(m.OrbitFitParams[1], 2.0);
+  EXPECT_EQ(m.OrbitFitParams[2], 0.75);
+  EXPECT_EQ(m.OrbitFitParams[3], 4.5);
+  EXPECT_EQ(m.OrbitFitParams[4], 1.5);
+  EXPECT_EQ(m.NonGravAlpha, 0.0625);
+}

@@ -1,0 +1,86 @@
+// The jumps of the fit: a date typed as a Julian Day or as year.MMDD (a
+// year before 0 keeps its sign on the year alone), differences of angles
+// the short way round, and the jump of the run's preparation carrying the
+// loaded planets there and back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "orbitfit/fit_jump.h"
+#include "orbitfit/fit_startup.h"
+#include "orbitfit/planetary_start.h"
+
+namespace {
+
+TEST(JumpDate, JulianDaysAndCalendarDates) {
+  struct Case {
+    const char* text;
+    bool ok;
+    Ext jd;
+  } cases[] = {
+      {"J2462502.5", true, 2462502.5L},
+      {" j2451545", true, 2451545},
+      {"2030.0101", true, 2462502.5L},      // 0h of the day
+      {"2030.01015", true, 2462503.0L},     // and its fraction
+      {"1582.1015", true, 2299160.5L},      // the first Gregorian day
+      {"1582.1004", true, 2299159.5L},      // the last Julian one
+      {"-500.0301", true, 1538492.5L},      // 501 BC March 1 (Julian), not year -501 month 96
+      {"0", false, 0},
+      {"J", false, 0},
+      {"today", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ext jd = -1;
+    EXPECT_EQ(ParseJumpDate(c.text, jd), c.ok);
+    if (c.ok) EXPECT_NEAR(static_cast<double>(jd), static_cast<double>(c.jd), 1e-6);
+  }
+}
+
+TEST(JumpDate, AngleDifferencesTakeTheShortWay) {
+  EXPECT_NEAR(static_cast<double>(AngleDifference(359.9L, 0.1L)), -0.2, 1e-12);
+  EXPECT_NEAR(static_cast<double>(AngleDifference(0.1L, 359.9L)), 0.2, 1e-12);
+  EXPECT_EQ(std::fabs(AngleDifference(190, 10)), 180);
+  EXPECT_EQ(AngleDifference(42, 42), 0);
+  EXPECT_NEAR(static_cast<double>(AngleDifference(720.5L, 0.25L)), 0.25, 1e-12);
+}
+
+// The preparation's jump carries the planets of a record 500 days back and
+// forward again: they come back where they were, and the slot of the
+// fitted body is added.
+TEST(JumpToTargetEpoch, ThereAndBackAgain) {
+  const std::string home = SUITE_HOME;
+  if (!std::filesystem::exists(home + "/BIN/PL431SN.BIN")) GTEST_SKIP() << "no shipped planetary files in " << home;
+  auto s = std::make_unique<FitState>();
+  SetStartupDefaults(*s);
+  FitPlanetaryFiles files;
+  ASSERT_TRUE(ChoosePlanetaryFiles(0, 0, files));
+  s->MoonIndex = files.MoonIndex;
+  s->EarthIndex = files.EarthIndex;
+  ASSERT_EQ(CheckEphemerisFiles(home + "/BIN/", files.StateFile, s->EphemerisCount, s->EphemerisFirstYear,
+                                s->EphemerisLastYear, s->EphemerisIndex), "");
+  Ext epoch = 0, span = 0;
+  int16_t n = 0;
+  ASSERT_EQ(GetStart(*s, files, home + "/BIN/", home + "/ASC/", epoch, span, n, s->EphemerisCount,
+                     s->EphemerisIndex), "");
+  s->NBodies = n;
+  s->CurrentEpoch = epoch + 0.5L;
+  const Ext earthX = s->PosX[3] - s->PosX[0], earthVy = s->VelY[3] - s->VelY[0];
+  s->JumpSpan = -500;
+  ASSERT_EQ(JumpToTargetEpoch(*s, nullptr, -1), "");
+  EXPECT_EQ(s->NBodies, n + 1);
+  EXPECT_EQ(s->StepDirection, 1);
+  EXPECT_NEAR(static_cast<double>(s->CurrentEpoch), static_cast<double>(epoch + 0.5L - 500), 1e-9);
+  EXPECT_NE(s->PosX[3] - s->PosX[0], earthX);
+  // Forward again, from the velocities the jump left (stored, not km/s).
+  s->NBodies = n;
+  s->PreviousStep = s->Step;
+  s->JumpSpan = 500;
+  ASSERT_EQ(JumpToTargetEpoch(*s, nullptr, 0), "");
+  EXPECT_NEAR(static_cast<double>(s->CurrentEpoch), static_cast<double>(epoch + 0.5L), 1e-9);
+  EXPECT_NEAR(static_cast<double>((s->PosX[3] - s->PosX[0]) * 1e6L), static_cast<double>(earthX * 1e6L), 1e-3);
+  EXPECT_NEAR(static_cast<double>((s->VelY[3] - s->VelY[0]) / s->VelocityUnit), static_cast<double>(earthVy), 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The fit report's numbers: the covariance files (covariances on and above
+// the diagonal, correlations below it), the next cycle's increments and
+// their limits, the element errors carried over from the state's (a
+// parameter that is not fitted adds nothing, an error of 0 gives no
+// division by zero, angles and perihelion times differ the short way), and
+// where a cycle's band goes on the screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "common/free_format.h"
+#include "orbitfit/element_errors.h"
+#include "orbitfit/fit_report.h"
+#include "orbitfit/fit_startup.h"
+#include "orbitfit/orbit_elements.h"
+#include "platform/headless_console.h"
+#include "tests/core/temp_folder.h"
+
+namespace {
+
+std::unique_ptr<FitState> Fitted(std::initializer_list<int32_t> free) {
+  auto s = std::make_unique<FitState>();
+  SetStartupDefaults(*s);
+  for (int32_t k = 0; k <= 13; ++k) s->FitParamFlags[k] = 0;
+  for (int32_t k : free) s->FitParamFlags[k] = -1;
+  for (int32_t k = 1; k <= 13; ++k) s->ParamLabels[k] = " P" + std::to_string(k % 10);
+  return s;
+}
+
+TEST(FitReport, CovarianceFilesOfTwoParameters) {
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  auto s = Fitted({2, 5});
+  s->Cycle = 3;
+  s->CovarianceScale = 2;
+  s->Covariance[2][2] = 4e-6L, s->Covariance[5][5] = 9e-8L;
+  s->Covariance[2][5] = s->Covariance[5][2] = 3e-7L;
+  WriteCovarianceFiles(*s);
+  std::istringstream ext(tmp.Read("CovarExt.dat"));
+  std::string l1, l2, l3;
+  std::getline(ext, l1);
+  std::getline(ext, l2);
+  EXPECT_FALSE(std::getline(ext, l3));
+  FreeFormatReader r1 = FreeFormatReader::FromText(l1), r2 = FreeFormatReader::FromText(l2);
+  EXPECT_NEAR(static_cast<double>(r1.ReadNumber()), 4 * 4e-6, 1e-20);   // scale^2 Cov(2,2)
+  EXPECT_NEAR(static_cast<double>(r1.ReadNumber()), 4 * 3e-7, 1e-21);
+  EXPECT_NEAR(static_cast<double>(r2.ReadNumber()), 3e-7 / std::sqrt(4e-6 * 9e-8), 1e-12);  // 0.5
+  EXPECT_NEAR(static_cast<double>(r2.ReadNumber()), 4 * 9e-8, 1e-22);
+  EXPECT_EQ(l1.size(), l2.size());
+  EXPECT_NEAR(static_cast<double>(s->ParamError[2]), 2 * 2e-3, 1e-15);
+  EXPECT_NEAR(static_cast<double>(s->ParamError[5]), 2 * 3e-4, 1e-15);
+  const std::string mat = tmp.Read("CovMat.DAT");
+  EXPECT_NE(mat.find("Covariances and Correlation Coefficients"), std::string::npos);
+  EXPECT_NE(mat.find(" 0.500"), std::string::npos) << mat;
+
+  // Cycle 0 and the report of a date write nothing and keep the errors.
+  for (int variant = 0; variant < 2; ++variant) {
+    std::remove("CovarExt.dat");
+    s->Cycle = variant == 0 ? 0 : 4;
+    s->JumpMode = variant == 0 ? 0 : -1;
+    s->ParamError[2] = 7;
+    WriteCovarianceFiles(*s);
+    EXPECT_EQ(tmp.Read("CovarExt.dat"), "");
+    EXPECT_EQ(s->ParamError[2], 7);
+  }
+}
+
+TEST(FitReport, NextIncrementsAndTheirLimits) {
+  auto s = Fitted({1, 2, 3, 10});
+  s->ImpulseMode = -1;
+  s->ParamIncrementScale = 1;
+  for (int32_t k : {1, 2, 3, 10}) s->Covariance[k][k] = 1;
+  s->ParamCorrection[1] = 0.01L;  // sqrt(0.01 * 1) = 0.1: 0.025
+  s->ParamCorrection[2] = 100;    // 2.5, cut to 0.25
+  s->ParamCorrection[3] = 0;      // nothing to go by: 1e-9 (single precision)
+  s->ParamCorrection[10] = 4e4L;  // the impulse time: 50, cut to 9
+  SetNextIncrements(*s, 1);
+  EXPECT_NEAR(static_cast<double>(s->ParamIncrement[1]), 0.025, 1e-9);
+  EXPECT_EQ(s->ParamIncrement[2], static_cast<Ext>(0.25f));
+  EXPECT_EQ(s->ParamIncrement[3], static_cast<Ext>(0.25f) * static_cast<Ext>(1e-9f));
+  EXPECT_EQ(s->ParamIncrement[10], 9);
+}
+
+// A state of a 2.5 AU orbit whose perihelion lies on its node (w near 0)
+// at a mean anomaly near 180 degrees.
+ReportValues StateOnTheNode(FitState& s) {
+  Ext e = 0.1L, i = 5, w = 1e-7L, node = 40, a = 2.5L, M = 179.9999L, q = 0;
+  Ext x, y, z, vx, vy, vz;
+  ElementsToStateVector(s, 0, 0, e, i, w, node, a, M, q, 0, x, y, z, vx, vy, vz);
+  s.NBodies = 1;
+  s.BodyMass[0] = 1989095.3240106L;
+  s.BodyMass[1] = 0;
+  ReportStates st{};
+  Ext X[2] = {0, x}, Y[2] = {0, y}, Z[2] = {0, z}, VX[2] = {0, vx}, VY[2] = {0, vy}, VZ[2] = {0, vz};
+  st = {X, Y, Z, VX, VY, VZ};
+  return ComputeReportValues(s, st);
+}
+
+TEST(ElementErrors, ShortWayRoundAndNothingFromWhatIsNotFitted) {
+  auto s = Fitted({1, 2, 3, 4, 5, 6});
+  const ReportValues v = StateOnTheNode(*s);
+  ASSERT_LT(v.E[3], 1e-3L);
+  s->CovarianceScale = 1;
+  for (int32_t k = 1; k <= 6; ++k) {
+    s->ParamError[k] = k <= 3 ? 1e-3L : 1e-6L;
+    s->Covariance[k][k] = s->ParamError[k] * s->ParamError[k];
+  }
+  PropagateElementErrors(*s, v);
+  const auto all = s->ElementError;
+  for (int32_t m = 1; m <= 10; ++m) EXPECT_TRUE(std::isfinite(all[m])) << m;
+  // Taken the long way round, these would be hundreds of degrees (days).
+  EXPECT_LT(all[3], 0.1L);   // w, across 0/360
+  EXPECT_LT(all[6], 0.1L);   // M
+  EXPECT_LT(all[9], 0.1L);   // the perihelion longitude
+  EXPECT_LT(all[10], 1);     // the time to the nearest perihelion, across M = 180
+  EXPECT_GT(all[5], 0);
+
+  // Only parameter 1 fitted: the errors that came from the others are gone.
+  auto t = Fitted({1});
+  t->CovarianceScale = 1;
+  const ReportValues u = StateOnTheNode(*t);
+  t->ParamError = s->ParamError;
+  t->Covariance = s->Covariance;
+  PropagateElementErrors(*t, u);
+  EXPECT_LT(t->ElementError[5], all[5]);
+  EXPECT_GT(t->ElementError[5], 0);
+  // An error of exactly 0 adds nothing and divides by nothing.
+  t->ParamError[1] = 0;
+  PropagateElementErrors(*t, u);
+  for (int32_t m = 1; m <= 10; ++m) EXPECT_EQ(t->ElementError[m], 0) << m;
+}
+
+TEST(FitReport, TheBandOfCycleFourIsDrawnAtRowEleven) {
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  auto s = Fitted({1, 2, 3, 4, 5, 6});
+  s->SizeLoadArrays(3);
+  s->SizeRunArrays(2);
+  StateOnTheNode(*s);
+  s->StartPosX[1] = 300, s->StartVelY[1] = 18, s->StartPosZ[1] = 10;
+  s->Cycle = 4;
+  s->Sigma = 1.25e-4L;
+  s->FitRms = 1;
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  int32_t full = 0;
+  PrintOut(*s, *con, full, 0, CycleStartStates(*s), 0, 0);
+  EXPECT_EQ(con->RowText(11).substr(0, 8), "Itr:  4 ");
+  EXPECT_EQ(con->CellAt(11, 1).fg, 15);
+  EXPECT_EQ(con->CellAt(11, 1).bg, 4);
+  EXPECT_NE(con->RowText(11).find("1.2500E-04"), std::string::npos) << con->RowText(11);
+  EXPECT_EQ(con->CellAt(12, 7).fg, 10);  // a value of that band
+  EXPECT_NE(tmp.Read("ORBIT.LOG").find("Iteration n.  4 ;  Sigma = 1.25000E-04 deg"), std::string::npos);
+  EXPECT_NE(tmp.Read("BESTPOS.QVX"), "");
+  EXPECT_EQ(s->BestCycle, 4);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "orbitfit/fit_gravity_factors.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/integration_span.h"
+#include "platform/worker_pool.h"
 
 namespace {
 
@@ -123,9 +124,11 @@ struct FitSet {
 };
 
 void MainProgramDecade(benchmark::State& state) {
+  platform::WorkerPool oneCore(1);  // the fit program's integration runs on one thread
   for (auto _ : state) {
     state.PauseTiming();
     MainSet set;
+    set.work.Pool = &oneCore;
     state.ResumeTiming();
     const int steps = static_cast<int>(kDecade / 3);
     for (int s = 0; s < steps; ++s) set.Step(set.n, set.level);

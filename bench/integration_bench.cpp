@@ -1,14 +1,19 @@
-// Speed of the integrator: simulated years per second of one core for the
-// Sun, the nine planets and the Moon at the default step (3 days) and order
-// (14), alone and with 1000 massless minor bodies.
+// Speed of the integrator: simulated years per second for the Sun, the nine
+// planets and the Moon at the default step (3 days) and order (14), alone and
+// with 1000 massless minor bodies, each on one thread and on every thread of
+// the machine, side by side. The span is 100 years (10 with the minor
+// bodies); SUITE_BENCH_YEARS sets another (for profiling runs).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "data/ephemeris/de405_table.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
+#include "platform/worker_pool.h"
 
 namespace {
 
@@ -85,22 +90,54 @@ struct BenchSet : IntegratorSetup {
   void Step() { IntegratorSetup::Step(n, level); }
 };
 
-// 100 years per iteration; the counter gives simulated years per second.
-void RunCentury(benchmark::State& state) {
+double SpanYears(int32_t minor) {
+  if (const char* y = std::getenv("SUITE_BENCH_YEARS")) {
+    const double v = std::atof(y);
+    if (v > 0) return v;
+  }
+  return minor > 0 ? 10 : 100;
+}
+
+// The machine's load (runnable threads, one-minute average), so that a
+// figure can be read against what else ran.
+double MachineLoad() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
+// One run over the span per iteration; the counter gives simulated years per
+// second. Arguments: minor bodies, threads (0: every thread of the machine).
+void RunSpan(benchmark::State& state) {
   const int32_t minor = static_cast<int32_t>(state.range(0));
+  const int32_t threads = state.range(1) > 0 ? static_cast<int32_t>(state.range(1))
+                                             : platform::MachineThreadCount();
+  const double years = SpanYears(minor);
+  platform::WorkerPool pool(threads);
   for (auto _ : state) {
     state.PauseTiming();
     BenchSet set(minor);
+    set.work.Pool = &pool;
     state.ResumeTiming();
-    const int steps = static_cast<int>(36525 / 3);
+    const int steps = static_cast<int>(std::lround(years * 365.25 / 3));
     for (int s = 0; s < steps; ++s) set.Step();
     benchmark::DoNotOptimize(set.bodies.PosX[1]);
   }
+  state.counters["threads"] = threads;
+  state.counters["load"] = MachineLoad();
   state.counters["sim_years_per_s"] =
-      benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate);
+      benchmark::Counter(years * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(RunCentury)->Arg(0)->Arg(1000)->ArgName("minor_bodies")->Iterations(1)
-    ->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RunSpan)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->ArgNames({"minor_bodies", "threads"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

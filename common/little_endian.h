@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 inline uint16_t LoadUint16(const unsigned char* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -52,4 +53,16 @@ inline void StoreDouble(unsigned char* p, double d) {
   uint64_t u;
   std::memcpy(&u, &d, sizeof u);
   StoreUint64(p, u);
+}
+
+// Appends the 2 or 4 bytes of a number to a byte string.
+inline void AppendUint16(std::string& s, uint16_t v) {
+  unsigned char b[2];
+  StoreUint16(b, v);
+  s.append(reinterpret_cast<const char*>(b), 2);
+}
+inline void AppendUint32(std::string& s, uint32_t v) {
+  unsigned char b[4];
+  StoreUint32(b, v);
+  s.append(reinterpret_cast<const char*>(b), 4);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/asteroid_filter.h"
 #include "core/file_text.h"
@@ -23,17 +24,6 @@ constexpr int32_t kListB[] = {3, 7, 10, 15, 16, 31, 48, 52, 65, 88, 451, 511, 70
 
 constexpr int32_t kPluto = 134340;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 std::string Padded(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
@@ -50,7 +40,7 @@ int32_t IntegerValue(const std::string& text) {
 
 // The number after an option such as "/C" in u, or def when none follows.
 int32_t OptionNumber(const std::string& u, size_t at, int32_t def) {
-  const std::string rest = Trim(u.substr(at + 2));
+  const std::string rest = TrimBlanks(u.substr(at + 2));
   if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest[0])) || rest[0] == '-' ||
                         rest[0] == '+' || rest[0] == '.'))
     return def;
@@ -139,7 +129,7 @@ bool TakeAsteroid(Session& s, int32_t n, const AsteroidEntry& entry) {
     switch (s.choice) {
       case kTwinLibrary:
         f = c == 1 ? -1 : 1;
-        outName = Trim(name).substr(0, kAsteroidNameLength - 1) + (c == 1 ? "B" : "M");
+        outName = TrimBlanks(name).substr(0, kAsteroidNameLength - 1) + (c == 1 ? "B" : "M");
         break;
       case kAstorbLibrary: f = -1; break;
       case kAstDysLibrary: f = 1; break;
@@ -238,10 +228,10 @@ void StartAsteroidList(AsteroidList& list, bool keep, int32_t choice, int32_t mo
 
 AsteroidEntry ParseAsteroidEntry(const std::string& text, int32_t recordCount, int32_t choice) {
   AsteroidEntry e;
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = TrimBlanks(text);
   if (trimmed.empty() || trimmed == "0") return e;
   int32_t n = IntegerValue(trimmed);
-  std::string u = Upper(trimmed);
+  std::string u = UpperCase(trimmed);
   // Options: clones (/C n, or /K n keeping the names) and the colour (/L n).
   const size_t cAt = u.find("/C"), kAt = u.find("/K"), lAt = u.find("/L");
   if (kAt != std::string::npos) {
@@ -255,13 +245,13 @@ AsteroidEntry ParseAsteroidEntry(const std::string& text, int32_t recordCount, i
     if (e.ColorCode <= 0) e.ColorCode = 808080;
   }
   const size_t cut = std::min({cAt, kAt, lAt});
-  if (cut != std::string::npos) u = Trim(u.substr(0, cut));
+  if (cut != std::string::npos) u = TrimBlanks(u.substr(0, cut));
   if (choice == kTwinLibrary || n > recordCount) e.Clones = 0;
   if (e.Clones == 0) e.KeepNames = false;
 
   if (u.find(".LST") != std::string::npos) {
     e.Kind = AsteroidEntry::kListFile;
-    e.Key = Trim(trimmed.substr(0, cut == std::string::npos ? trimmed.size() : cut));
+    e.Key = TrimBlanks(trimmed.substr(0, cut == std::string::npos ? trimmed.size() : cut));
     return e;
   }
   const size_t dash = u.find('-');
@@ -281,7 +271,7 @@ AsteroidEntry ParseAsteroidEntry(const std::string& text, int32_t recordCount, i
 }
 
 std::string AsteroidNameKey(const std::string& text) {
-  return WithoutBlanks(Upper(Trim(text)).substr(0, kAsteroidNameLength));
+  return WithoutBlanks(UpperCase(TrimBlanks(text)).substr(0, kAsteroidNameLength));
 }
 
 int32_t FindAsteroidByName(const AsteroidLibraryFile& library, const std::string& key) {
@@ -290,7 +280,7 @@ int32_t FindAsteroidByName(const AsteroidLibraryFile& library, const std::string
     for (int32_t n = 1; n <= library.Count(); ++n) {
       const std::string name = library.Name(n);
       if (name.empty()) continue;
-      const std::string k = WithoutBlanks(Upper(name));
+      const std::string k = WithoutBlanks(UpperCase(name));
       if (pass == 1 ? k == key : k.find(key) != std::string::npos) return n;
     }
   }
@@ -298,9 +288,9 @@ int32_t FindAsteroidByName(const AsteroidLibraryFile& library, const std::string
 }
 
 std::string CloneName(const std::string& name, int32_t c, bool keepNames) {
-  const std::string t = Trim(name);
-  const std::string head = Trim(t.substr(0, 3));
-  const std::string tail = t.size() > 3 ? Trim(t.substr(3, 3)) : "";
+  const std::string t = TrimBlanks(name);
+  const std::string head = TrimBlanks(t.substr(0, 3));
+  const std::string tail = t.size() > 3 ? TrimBlanks(t.substr(3, 3)) : "";
   return head + (keepNames ? "" : std::to_string(c)) + tail;
 }
 
@@ -331,7 +321,7 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   s.clonedev << "     e           i           w          Nod          a           M           A2\n";
   s.plutoRefused = b.FullNBody == 0;
   for (int32_t i = 1; i <= b.LastMajorBody && i < static_cast<int32_t>(b.BodyName.size()); ++i)
-    if (Upper(Trim(b.BodyName[static_cast<size_t>(i)])) == "PLUTO") s.plutoRefused = true;
+    if (UpperCase(TrimBlanks(b.BodyName[static_cast<size_t>(i)])) == "PLUTO") s.plutoRefused = true;
   StartAsteroidList(ctx.List, ctx.Options.KeepAsteroidList != 0, choice, model);
 
   const std::string libraryName = choice == kNeoDysLibrary ? "NEODYS.BIN" : "ASTEREL2.BIN";
@@ -410,9 +400,9 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
           break;
         }
         while (!list.AtEnd() && ctx.List.Count() < s.room && s.message.empty()) {
-          std::string line = Upper(Trim(list.ReadLine()));
+          std::string line = UpperCase(TrimBlanks(list.ReadLine()));
           const int32_t n = IntegerValue(line);
-          if (line.rfind("0 ", 0) == 0) line = Trim(line.substr(2));
+          if (line.rfind("0 ", 0) == 0) line = TrimBlanks(line.substr(2));
           if (line.empty() || n > count) continue;
           lastFound = SearchAndTake(s, n > 0 ? n : 0, AsteroidNameKey(line), entry);
           if (!lastFound) lastEntry = line;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/blank_text.h"
+#include "common/little_endian.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/file_text.h"
@@ -38,27 +40,20 @@ std::string ColorCodeText(int32_t rgb) {
 }
 
 int32_t NameKeyOf(const std::string& name) {
-  uint32_t key = 0;
-  for (size_t k = 0; k < 4 && k < name.size(); ++k)
-    key |= static_cast<uint32_t>(static_cast<unsigned char>(name[k])) << (8 * k);
-  return static_cast<int32_t>(key);
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  for (size_t k = 0; k < 4 && k < name.size(); ++k) bytes[k] = static_cast<unsigned char>(name[k]);
+  return LoadInt32(bytes);
 }
 
 int ParseNumberList(std::string text, std::array<double, 9>& list) {
-  auto trim = [](std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    s = b == std::string::npos ? std::string() : s.substr(b);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-  };
-  trim(text);
+  text = TrimBlanks(text);
   list[1] = list[2] = list[3] = 0;
   for (size_t j = 0;; ++j) {
     if (j >= list.size()) return -1;
     list[j] = static_cast<double>(NumberValue(text.substr(0, text.find(' '))));
     const size_t blank = text.find(' ');
     if (blank == std::string::npos) return static_cast<int>(j + 1);
-    text = text.substr(blank);
-    trim(text);
+    text = TrimBlanks(text.substr(blank));
   }
 }
 

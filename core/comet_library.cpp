@@ -4,24 +4,13 @@
 #include <cctype>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/little_endian.h"
 #include "common/number_text.h"
 #include "core/file_text.h"
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 std::string Padded(std::string s, size_t n) {
   s.resize(n, ' ');
@@ -66,7 +55,7 @@ CometRecord DecodeCometRecord(const unsigned char* in) {
 }
 
 std::string PackCometDesignation(const std::string& designation) {
-  std::string s = Trimmed(designation);
+  std::string s = TrimBlanks(designation);
   if (s.size() <= kCometDesignationLength) return s;
   // The blank between the year and the rest.
   if (const size_t blank = s.find(' '); blank != std::string::npos) s.erase(blank, 1);
@@ -101,14 +90,14 @@ std::string CometFileText(const CometRecord& r) {
 }
 
 int32_t FindComet(const std::vector<CometRecord>& records, const std::string& entry) {
-  const std::string u = Upper(Trimmed(entry));
+  const std::string u = UpperCase(TrimBlanks(entry));
   if (u.empty()) return -1;
   const long double n = NumberValue(u);
   const long double v = u.size() > 2 ? NumberValue(u.substr(2)) : 0;
   const int32_t count = static_cast<int32_t>(records.size());
   if (n > 0) {
     for (int32_t k = 0; k < count; ++k) {
-      const std::string d = Upper(Trimmed(records[static_cast<size_t>(k)].Designation));
+      const std::string d = UpperCase(TrimBlanks(records[static_cast<size_t>(k)].Designation));
       if (NumberValue(d) == n && d == u) return k;
     }
   }
@@ -117,7 +106,7 @@ int32_t FindComet(const std::vector<CometRecord>& records, const std::string& en
   for (int pass = 1; pass <= 2; ++pass) {
     for (int32_t k = 0; k < count; ++k) {
       const CometRecord& r = records[static_cast<size_t>(k)];
-      const std::string field = Upper(Trimmed(v != 0 ? r.Designation : r.Name));
+      const std::string field = UpperCase(TrimBlanks(v != 0 ? r.Designation : r.Name));
       if (pass == 1 ? field == key : field.find(key) != std::string::npos) return k;
     }
   }

@@ -1,5 +1,7 @@
 #include "core/config_file.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "common/number_text.h"
@@ -85,13 +87,16 @@ void ReadConfig(OptionFlags& options, const std::string& cfg_folder) {
         (options.HelpLanguage < 0 || options.HelpLanguage > 5))
       options.HelpLanguage = 0;
   }
+  // A factor that no 64-bit real can hold (1e999) keeps the default: it
+  // would be written back as a text that reads as 0.
   const Ext factor = in.ReadNumber();
-  if (!in.PastEnd()) options.GraphicRadiusFactor = static_cast<double>(factor);
+  if (!in.PastEnd() && std::fabs(factor) <= std::numeric_limits<double>::max())
+    options.GraphicRadiusFactor = static_cast<double>(factor);
 }
 
-bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder) {
+bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder, std::string* why) {
   std::string text = "Value     Toggle\n";
   for (const ConfigRow& row : kRows) text += ValueLine(GeneralNumber(options.*row.member), row.key);
   text += ValueLine(GeneralNumber(options.GraphicRadiusFactor), "Graphic radius factor");
-  return WriteFileSafely(ResolvePath(cfg_folder + "ARVEN.CFG"), text);
+  return WriteFileSafely(ResolvePath(cfg_folder + "ARVEN.CFG"), text, why);
 }

@@ -19,5 +19,7 @@ void ReadConfig(OptionFlags& options, const std::string& cfg_folder);
 // Writes "ARVEN.CFG" in cfg_folder from the current values: the header and
 // the 19 value lines, each key starting at the next 14-column boundary after
 // the value. The file is written under a temporary name and renamed over the
-// old one, so a failed write leaves the old file intact. False on failure.
-bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder);
+// old one, so a failed write leaves the old file intact. False on failure,
+// with the cause in *why when given.
+bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder,
+                 std::string* why = nullptr);

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/element_conversion.h"
 #include "core/file_text.h"
@@ -8,14 +9,6 @@
 #include "core/safe_write.h"
 
 namespace {
-
-std::string UpperTrim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  std::string t = s.substr(b, s.find_last_not_of(" \t") - b + 1);
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // A number as a printed item: its general form and the blank after it.
 std::string Item(Ext x) { return GeneralNumber(x) + " "; }
@@ -60,24 +53,39 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     in.ReadNumber();
     in.ReadNumber();
     const std::string sun_name = in.ReadText();
+    if (in.PastEnd()) return fail(0, "the file ends inside the Sun's line");
     out += GeneralNumber(epoch) + "\n";
     out += Item(-step) + Item(sun_mass) + Item(radius) + Item(0.0f) + Item(0.0f) + " " + sun_name +
            "\n";
     set_mass(0, sun_mass);
-    out += in.ReadLine() + "\n";
-    out += in.ReadLine() + "\n";
+    // The Sun's position and velocity lines are copied as they stand; each
+    // must hold its three numbers.
+    for (int k = 0; k < 2; ++k) {
+      const int32_t line = in.Line();
+      const std::string state = in.ReadLine();
+      FileTextReader numbers(state);
+      for (int c = 0; c < 3; ++c) numbers.ReadNumber();
+      if (in.PastEnd() || numbers.PastEnd() || numbers.Malformed())
+        return fail(line, "the Sun's state is not complete");
+      out += state + "\n";
+    }
   }
   if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");
 
   for (int32_t j = 1; !in.AtEnd(); ++j) {
     const int32_t line = in.Line();
+    const std::string cut = "the file ends inside the line of body " + std::to_string(j);
     Ext m = in.ReadNumber();
     if (in.AtEnd()) {
-      if (!in.PastEnd()) out += GeneralNumber(m) + "\n";  // the end mark
+      if (in.PastEnd()) break;  // blank lines after the last body
+      if (m >= 0) return fail(line, cut);
+      out += GeneralNumber(m) + "\n";  // the end mark
       break;
     }
     const Ext r = in.ReadNumber();
     if (in.AtEnd()) {
+      // A negative number as the last or last but one number is the end mark.
+      if (m >= 0) return fail(line, cut);
       out += GeneralNumber(m) + "\n";
       break;
     }
@@ -87,15 +95,18 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
       s.FrameEpochGiven = -1;
     }
     const Ext c3 = in.ReadNumber();
-    if (in.AtEnd()) break;
+    if (in.AtEnd()) return fail(line, cut);
     const Ext c4 = in.ReadNumber();
-    if (in.AtEnd()) break;
+    if (in.AtEnd()) return fail(line, cut);
     if (s.FrameEpochGiven) s.FrameEpoch = static_cast<double>(in.ReadNumber());
-    set_mass(j, m);
+    // A comet-type body (negative radius) has its photometric value in the
+    // mass field and no mass of its own.
+    const Ext mass = r < 0 ? 0 : m;
+    set_mass(j, mass);
     const std::string name = in.ReadText();
-    const std::string n = UpperTrim(name);
+    const std::string n = UpperCase(TrimBlanks(name));
     if (n == "EARTH" || n == "TERRA") {
-      earth_mass = m;
+      earth_mass = mass;
       earth_seen = true;
       b.EarthIndex = j;
     }
@@ -110,11 +121,11 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     } else if (n == "MOON" || n == "LUNA") {
       if (!earth_seen || earth_mass <= 0)
         return fail(line, "the Moon is listed before the Earth (its elements need the Earth's mass)");
-      ratio = m / earth_mass;
+      ratio = mass / earth_mass;
       s.Options.MinorBodiesGeocentric = -1;
       b.MoonIndex = j;
     } else {
-      ratio = sun_mass > 0 ? m / sun_mass : 0;
+      ratio = sun_mass > 0 ? mass / sun_mass : 0;
       s.Options.MinorBodiesGeocentric = 0;
     }
     if (in.Malformed()) return fail(in.MalformedLine(), "a number cannot be read");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "core/console_frame.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
@@ -17,22 +18,6 @@
 #include "platform/console_input.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return TrimRight(s.substr(a));
-}
 
 std::string Blanks(int32_t k) { return std::string(static_cast<size_t>(std::max(k, 0)), ' '); }
 
@@ -60,7 +45,7 @@ std::string HideShowKey(int32_t j) {
 
 int32_t HideShowBodyOfKey(const std::string& key, int32_t n) {
   if (key.size() != 1) return -1;
-  const std::string k = n < 42 ? Upper(key) : key;
+  const std::string k = n < 42 ? UpperCase(key) : key;
   for (int32_t j = 0; j <= n; ++j)
     if (HideShowKey(j) == k) return j;
   return -1;
@@ -149,7 +134,7 @@ std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
     if (!e.is_regular_file(ec)) continue;
-    const std::string name = Upper(e.path().filename().string());
+    const std::string name = UpperCase(e.path().filename().string());
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.substr(dot) != ext) continue;
     const std::string stem = name.substr(0, dot);
@@ -161,7 +146,7 @@ std::vector<std::string> ListDataFiles(const std::string& folder, bool fullNBody
 }
 
 std::string CompleteTypedName(const std::string& typed, bool fullNBody) {
-  std::string name = Trim(typed);
+  std::string name = TrimBlanks(typed);
   if (name.empty()) return "";
   if (name.find('.') == std::string::npos) name += fullNBody ? ".QVF" : ".QVX";
   if (name.size() > 12 || name.size() < 6) return "";
@@ -245,7 +230,7 @@ ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std
   con.PrintAt(r, c, prompt);
   con.EnableMouse(platform::mouse::kPress | platform::mouse::kDoubleClick);
   for (;;) {
-    const std::string key = Upper(con.WaitKey());
+    const std::string key = UpperCase(con.WaitKey());
     if (platform::IsMouseKey(key)) {
       // A press on the list selects the entry under it (beyond the window
       // the window moves by a page); a double click chooses it.
@@ -324,7 +309,7 @@ std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const s
     con.PrintAt(r, c, Blanks(31 + 18));
     if (name.empty() && answer.selected >= 0 && answer.selected <= last)
       name = list[static_cast<size_t>(answer.selected)];
-    name = TrimRight(Upper(name));
+    name = TrimTrailingBlanks(UpperCase(name));
     BlankChooserList(con, at);
     con.Color(15, 1);
     con.PrintAt(r, c, Padded(" Data File:     " + name, 31));
@@ -363,9 +348,9 @@ std::string SelectComet(platform::Console& con, int32_t r, int32_t c,
   }
   // A typed entry is kept whole (a designation may be longer than the
   // field); a chosen entry gives its designation.
-  std::string name = TrimRight(Upper(Trim(answer.typed)));
+  std::string name = TrimTrailingBlanks(UpperCase(TrimBlanks(answer.typed)));
   if (name.empty() && answer.selected >= 0 && answer.selected <= last)
-    name = TrimRight(records[static_cast<size_t>(answer.selected)].Designation);
+    name = TrimTrailingBlanks(records[static_cast<size_t>(answer.selected)].Designation);
   con.Color(15, 1);
   con.PrintAt(r, c, Blanks(31));
   con.PrintAt(r + 2, c, Blanks(static_cast<int32_t>(note.size())));
@@ -379,7 +364,7 @@ std::string SelectComet(platform::Console& con, int32_t r, int32_t c,
 // --- File-output set-up ---------------------------------------------------------
 
 void ApplyFileOutputAnswer(const std::string& key, FileOutputChoice& f) {
-  const std::string k = Upper(key);
+  const std::string k = UpperCase(key);
   if (k == "Y") {
     f.FileOutputStart = -1;
     f.FileBodySelect = 0;
@@ -393,7 +378,7 @@ void ApplyFileOutputAnswer(const std::string& key, FileOutputChoice& f) {
 }
 
 int32_t FileRecordsOfAnswer(const std::string& answer) {
-  const double v = std::strtod(Trim(answer).c_str(), nullptr);
+  const double v = std::strtod(TrimBlanks(answer).c_str(), nullptr);
   if (!std::isfinite(v) || v > 2.0e9) return v > 2.0e9 ? 2000000000 : 100;
   const double r = std::round(v);
   return r < 1 ? 100 : static_cast<int32_t>(r);
@@ -401,7 +386,7 @@ int32_t FileRecordsOfAnswer(const std::string& answer) {
 
 int32_t TimeFormatOfKey(const std::string& key) {
   static const std::string kFormats = "DJYCM";
-  const std::string k = Upper(key);
+  const std::string k = UpperCase(key);
   if (k.size() != 1) return -1;
   const size_t i = kFormats.find(k[0]);
   return i == std::string::npos ? -1 : static_cast<int32_t>(i);

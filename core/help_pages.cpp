@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "core/message_box.h"
 #include "core/path_lookup.h"
 
@@ -30,11 +31,7 @@ bool ReadHelpPage(const std::string& path, int32_t page, std::string& text) {
   const std::streamsize got = in.gcount();
   if (got <= 0) return false;
   record.resize(static_cast<size_t>(got));  // a short last record: what is there
-  const char* blanks = " \t\r\n";
-  const size_t first = record.find_first_not_of(blanks);
-  if (first == std::string::npos) return true;
-  const size_t last = record.find_last_not_of(blanks);
-  text = record.substr(first, last - first + 1);
+  text = TrimBlanks(record);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/blank_text.h"
+#include "common/rounding.h"
 #include "core/file_text.h"
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
@@ -12,66 +14,35 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
 double Num(const std::string& s) { return static_cast<double>(NumberValue(s)); }
+
+// True when day (with its fraction) lies in the month of the year: the
+// calendar's own rule (Julian before 1582 October 15, Gregorian after) read
+// back from the day's Julian Date.
+bool IsCalendarDate(int32_t year, int32_t month, double day) {
+  if (month < 1 || month > 12 || !(day >= 1 && day < 32)) return false;
+  double y = year, m = month, whole = std::floor(day);
+  const double jd = JulianDay(y, m, whole) + 2451545.0;
+  int32_t back_year = 0, back_month = 0;
+  double back_day = 0;
+  JulianToDate(jd, back_year, back_month, back_day);
+  return back_year == year && back_month == month;
+}
 
 double Round(double x, int decimals) {
   const double f = std::pow(10.0, decimals);
   return std::nearbyint(x * f) / f;
 }
 
-// Reads a typed answer at the cursor, echoed in the current colours:
-// Backspace deletes, Esc clears, Enter ends. A mouse press waiting before the
-// prompt (or arriving before anything is typed) takes the default: the answer
-// is empty and *clicked is set.
-std::string ReadAnswer(platform::Console& c, size_t maxLength, bool* clicked) {
-  const int row = c.CursorRow(), column = c.CursorColumn();
-  std::string text;
-  for (;;) {
-    const std::string k = c.InKey();
-    if (k.empty()) {
-      c.Idle(10);
-      continue;
-    }
-    if (platform::IsMouseKey(k)) {
-      if (text.empty() && clicked != nullptr) {
-        *clicked = true;
-        return "";
-      }
-      continue;
-    }
-    if (k.size() != 1) continue;
-    const char ch = k[0];
-    if (ch == '\r' || ch == '\n') break;
-    if (ch == '\b' || ch == 127) {
-      if (!text.empty()) text.pop_back();
-    } else if (ch == 27) {
-      text.clear();
-    } else if (static_cast<unsigned char>(ch) >= 32 && text.size() < maxLength) {
-      text += ch;
-    }
-    c.PrintAt(row, column, text + " ");
-    c.Locate(row, column + static_cast<int>(text.size()));
-  }
-  c.Locate(row + 1, 1);
-  return text;
-}
-
 }  // namespace
 
 DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction) {
   DateAnswer d;
-  answer = Trim(answer);
+  answer = TrimBlanks(answer);
   if (answer.size() >= 2) {
     const std::string tail = answer.substr(answer.size() - 2);
     if (tail == "/L" || tail == "/l") {
-      answer = Trim(answer.substr(0, answer.size() - 2));
+      answer = TrimBlanks(answer.substr(0, answer.size() - 2));
       d.LibraryFlag = -1;
     }
   }
@@ -95,22 +66,23 @@ DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, dou
   }
   const size_t comma = answer.find(',');
   if (comma != std::string::npos) {
-    d.Year = static_cast<int32_t>(std::nearbyint(Num(answer.substr(0, comma))));
+    d.Year = ToInt32(Num(answer.substr(0, comma)));
     const std::string rest = answer.substr(comma + 1);
     const size_t comma2 = rest.find(',');
-    d.Month = static_cast<int32_t>(std::nearbyint(Num(rest.substr(0, comma2))));
+    d.Month = ToInt32(Num(rest.substr(0, comma2)));
     if (d.Month == 0) d.Month = 1;
     d.Day = comma2 == std::string::npos ? 1 : Num(rest.substr(comma2 + 1));
-    return d;
+  } else {
+    // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
+    double year = 0, month = 0, day = 0;
+    SplitSexagesimal(answer, year, month, day);
+    d.Year = ToInt32(std::trunc(year));
+    d.Month = ToInt32(std::trunc(std::fabs(month)));
+    d.Day = std::fabs(day) + f;
+    if (d.Month <= 0) d.Month = 1;
+    if (d.Day <= 0) d.Day = 1;
   }
-  // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
-  double year = 0, month = 0, day = 0;
-  SplitSexagesimal(answer, year, month, day);
-  d.Year = static_cast<int32_t>(year);
-  d.Month = static_cast<int32_t>(std::fabs(month));
-  d.Day = std::fabs(day) + f;
-  if (d.Month <= 0) d.Month = 1;
-  if (d.Day <= 0) d.Day = 1;
+  d.Valid = IsCalendarDate(d.Year, d.Month, d.Day);
   return d;
 }
 
@@ -143,7 +115,7 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
   c.Print(std::string(12, ' '));
   c.Locate(11, d + 41);
   bool clicked = false;  // a click takes the current date and time
-  const std::string answer = ReadAnswer(c, 40, &clicked);
+  const std::string answer = ReadTypedAnswer(c, 40, true, &clicked, AnswerStyle::kPrompt);
   c.DisableMouse();
   c.Color(14, 1);
   // The system date and the current UT for an empty answer.
@@ -167,8 +139,8 @@ double InputTabStep(platform::Console& c, int32_t width) {
   c.Print(std::string(7, ' '));
   c.Locate(14, m + 53);
   bool clicked = false;
-  const std::string answer = ReadAnswer(c, 20, &clicked);
-  const double step = clicked ? 1 : ParseTabStep(Trim(answer));
+  const std::string answer = ReadTypedAnswer(c, 20, true, &clicked, AnswerStyle::kPrompt);
+  const double step = clicked ? 1 : ParseTabStep(TrimBlanks(answer));
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));
   c.DisableMouse();
@@ -189,7 +161,7 @@ std::string AskStarMagnitude(platform::Console& c, double brightestLimit) {
     return "";
   }
   c.ShowCursor(true);
-  const std::string line = ReadAnswer(c, 20, nullptr);
+  const std::string line = ReadTypedAnswer(c, 20, false, nullptr, AnswerStyle::kPrompt);
   c.ShowCursor(false);
-  return Trim(line);
+  return TrimBlanks(line);
 }

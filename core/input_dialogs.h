@@ -18,13 +18,17 @@ struct DateAnswer {
   double JulianDate = 0;       // when FileTimeFormat is -1
   int32_t LibraryFlag = 0;     // -1: the answer ended with "/L"
   int32_t FileTimeFormat = 0;  // -1: a Julian date was typed
+  // false: a calendar date whose month is not 1 to 12 or whose day lies
+  // beyond its month (month 13, day 40, February 30)
+  bool Valid = true;
 };
 
 // Converts a typed date: "YYYY,MM,DD", "YYYY.MMDD" (day fraction after the
 // four digits), "J2451545.5", "D0" (days from J2000.0), "C1" (Julian
 // centuries), "M1" (millennia), each optionally followed by "/L". An empty
 // answer is the current date and UT (todayText "YYYY.MMDD", utFraction of a
-// day). Non-numeric text reads 0.
+// day). Non-numeric text reads 0; a year beyond the 32-bit range is held at
+// its end (and then lies outside every planetary file).
 DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction);
 
 // Converts a typed tabulation step dd.hhmmss into days; empty gives 0.

@@ -59,6 +59,12 @@ ModelParamFile ModelParamFileFor(int model) {
   }
 }
 
+double RelativeMoonTidal(int planetary_model, double moon_ndot) {
+  const bool jpl405 = planetary_model >= 7 && planetary_model <= 9;
+  const double nominal = jpl405 ? 25.83 : 25.82;
+  return moon_ndot != 0 ? (moon_ndot - nominal) / nominal : 0;
+}
+
 void SelectModelConstants(ModelTables& m, OptionFlags& o, int planetary_model, double moon_ndot,
                           const std::string& asc_folder) {
   const int column = ColumnFor(planetary_model);
@@ -83,11 +89,10 @@ void SelectModelConstants(ModelTables& m, OptionFlags& o, int planetary_model, d
   m.AuInGm = jpl405 ? 149.597870691L : 149.5978707L;
   m.SunOblateness = jpl405 ? 1.453e-07L : 1.5334e-07L;
   m.SunOblatenessTwice = 2 * m.SunOblateness;
-  const double nominal_tidal = jpl405 ? 25.83 : 25.82;
   m.ModelSlot4Copy = m.ModelConstants[4];
   m.ModelRatio = m.ModelConstants[4] / 0.040700012L;
   m.ModelFixedTerm = 0.001135751L;
-  o.MoonTidalAccel = moon_ndot != 0 ? (moon_ndot - nominal_tidal) / nominal_tidal : 0;
+  o.MoonTidalAccel = RelativeMoonTidal(planetary_model, moon_ndot);
 
   const Ext pi = 4 * std::atan(1.0L);
   m.ObliquityJ2000Arcsec = 84381.406173L;

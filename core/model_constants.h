@@ -18,6 +18,12 @@ struct ModelParamFile {
 };
 ModelParamFile ModelParamFileFor(int model);
 
+// The Moon tidal switch of a typed Moon tidal value n (arcseconds per
+// century squared; 0 for none): (n - nominal) / nominal with the nominal
+// value of the model's ephemeris (25.83 for DE406, 25.82 for DE431), 0 when
+// n is 0.
+double RelativeMoonTidal(int planetary_model, double moon_ndot);
+
 // Sets everything a model choice sets. moon_ndot is the Moon tidal value the
 // start menu returned (0 for none); asc_folder holds the table files. A
 // missing table file leaves the model's rows 0.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "core/file_text.h"
 #include "platform/console.h"
@@ -22,16 +23,6 @@ std::string Columns(const std::string& line, size_t first, size_t last) {
 
 double FieldValue(const std::string& line, size_t first, size_t last) {
   return static_cast<double>(NumberValue(Columns(line, first, last)));
-}
-
-std::string RightTrimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
 }
 
 // Splits a text into lines (LF or CRLF).
@@ -140,7 +131,7 @@ void ParseGeoSites(const std::string& fileText, GeoSiteTable& table, int32_t& Co
   table.Sites.assign(1, GeoSite{});
   for (const std::string& line : Lines(fileText)) {
     if (static_cast<int32_t>(table.Sites.size()) > GeoSiteCapacity) break;
-    if (RightTrimmed(line).empty()) continue;
+    if (TrimTrailingBlanks(line).empty()) continue;
     GeoSite s;
     s.Name = Columns(line, 1, 24);
     s.Name.resize(24, ' ');
@@ -167,7 +158,7 @@ void FindGeoSite(platform::Console& c, const GeoSiteTable& table, int32_t Row, i
                  int32_t& Found, int32_t& Index) {
   Found = 0;
   const int32_t n = table.GeoSiteCount;
-  auto key = [&](int32_t i) { return Upper(RightTrimmed(table.Sites[i].Name)); };
+  auto key = [&](int32_t i) { return UpperCase(TrimTrailingBlanks(table.Sites[i].Name)); };
   for (int32_t i = 1; i <= n; ++i) {
     if (key(i) != Name) continue;
     TakeSite(table.Sites[i], i, Latitude, Longitude, Height, Index);

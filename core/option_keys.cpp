@@ -486,7 +486,9 @@ ClickAction MapMenuClick(MenuState& s, const MenuGeometry& g, int32_t event, int
     return act;
   }
   if (press && my == 5 && 42 < mx && mx < 54) {
-    s.Args.ListingVariant = Not(s.Args.ListingVariant);
+    // The distance column's title: with decimal units every distance of the
+    // sky listing in Gm, or back to AU.
+    o.DistanceInGm = Not(o.DistanceInGm);
     return act;
   }
   if (press && my == 1 && 54 < mx && mx < 58 && o.Horizon != 0) {

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "common/file_names.h"
 #include "common/file_contents.h"
 #include "common/little_endian.h"
 #include "common/name_field.h"
+#include "common/rounding.h"
 #include "core/body_set_format.h"
+#include "core/constant_tables.h"
 #include "core/file_text.h"
 
 namespace {
@@ -39,9 +42,7 @@ bool ReadNumber(FileTextReader& in, Ext& value) {
 std::string ReadName(FileTextReader& in) {
   std::string name = in.ReadRestOfLine();
   name.resize(std::min(name.size(), name.find(',')));
-  const size_t first = name.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(" \t") + 1 - first);
+  return TrimBlanks(name);
 }
 
 struct BodyConstants {
@@ -139,7 +140,11 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   }
   std::vector<unsigned char> record(PlanetRecordSize(count));
   state.seekg(2 + (chosen - 1) * PlanetRecordSize(count));
-  if (chosen == 0 || !state.read(reinterpret_cast<char*>(record.data()), record.size()))
+  // A date so far from every record that none is nearer than the start
+  // value of the search (a Julian Day of millions of years).
+  if (chosen == 0)
+    return "The date lies outside the range of planetary file " + stateName;
+  if (!state.read(reinterpret_cast<char*>(record.data()), record.size()))
     return "Planetary file " + stateName + " is too short";
 
   // Constants: the Sun's line, then one line per file body.
@@ -193,9 +198,8 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     for (int32_t i = 0; i <= count && i < static_cast<int32_t>(bodies.BodyColor.size()); ++i) {
       Ext r, g, b;
       if (!(ReadNumber(colours, r) && ReadNumber(colours, g) && ReadNumber(colours, b))) break;
-      bodies.BodyColor[i] = static_cast<int32_t>(std::nearbyint(static_cast<double>(r))) +
-                            256 * static_cast<int32_t>(std::nearbyint(static_cast<double>(g))) +
-                            65536 * static_cast<int32_t>(std::nearbyint(static_cast<double>(b)));
+      // Components beyond 0..255 (a damaged file) are held at the range's ends.
+      bodies.BodyColor[i] = Rgb(ToInt32(r), ToInt32(g), ToInt32(b));
     }
   }
 

@@ -14,6 +14,7 @@
 #include "core/add_asteroids.h"
 #include "core/constant_tables.h"
 #include "core/elements_screen.h"
+#include "core/observatory_codes.h"
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
 #include "engine/event_searches.h"
@@ -45,6 +46,7 @@ struct MainProgram {
   ExtrapolationTables Weights;
   ConstantTables Constants;
   ObserverSite Site;
+  GeoSiteTable GeoSites;  // "GEOSITES.DAT", read once at start-up
   StartupValues Values;
   DataFolders Folders;
   IntegratorContext Ctx{Bodies, Options, Run, Frame, Model, Weights};
@@ -91,7 +93,6 @@ struct MainProgram {
   double OutputOrigin = 0;
   int32_t ProgressBar = 0, ProgressPercent = -10;
   double ProgressShown = 99999, ProgressClock = 0, ProgressFraction = 0;
-  int32_t ListingVariant = 0;
   ElementScreenState ElementScreen;  // the elements screen's switches and legend
 
   // The text output's state (header texts, files of a file-output run).
@@ -196,15 +197,24 @@ double TypedJumpTarget(const RunState& run, const DateAnswer& d);
 double WholeStepSpan(double span, double step);
 
 // Advances the run by one output epoch (TabInterval in the direction of
-// TabSign), as the run loop's advance does.
+// TabSign), as the run loop's advance does. A step whose count of nominal
+// steps does not fit the run's counter (or is not a number) is refused with
+// a message: the run stays at its epoch, TabInterval becomes 0 and a
+// file-output run ends there.
 void AdvanceOneEpoch(MainProgram& m);
+
+// True when a span of days (not negative) takes fewer nominal steps of base
+// days than one call of the run can count.
+bool StepCountFits(double span, double base);
 
 // Prepares the output tables OutPos/OutVel and ObserverDist for the current
 // T, centre, frame and corrections, leaving the integration state unchanged.
 void PrepareOutputFrame(MainProgram& m);
 
 // Writes the end-of-run files for the current state (heliocentric, J2000,
-// km/s) into the working folder. False with a message on failure.
+// km/s) into the working folder. A file that cannot be written keeps its old
+// content and the user is told in a message box ("Error is in WriteFile");
+// false with that message.
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message);
 
 // Integrates steps nominal steps of Step and then remainder days with the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
 #include "core/file_text.h"
@@ -13,17 +14,6 @@
 #include "engine/relativistic_term.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -90,7 +80,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   FileTextReader in;
   if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".
-  const bool pair = Upper(file_name) == "FINSTAT.QVF";
+  const bool pair = UpperCase(file_name) == "FINSTAT.QVF";
   std::ifstream bin;
   if (pair) {
     bin.open(ResolvePath("FINSTAT.BIN"), std::ios::binary);
@@ -123,7 +113,9 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   }
   if (b.BodiesAdded) i0 = start_index;
 
-  const int32_t array_bound = static_cast<int32_t>(b.PosX.size()) - 1;
+  // The run keeps the two slots after the last body (a fixed centre point
+  // and the observer entry): bodies end two slots before the tables do.
+  const int32_t array_bound = static_cast<int32_t>(b.PosX.size()) - 3;
   const int32_t display_bound = std::min(b.ArrayBoundCopy, array_bound);
   bool earth_found = false;
   int32_t k = 0;
@@ -139,14 +131,16 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     if (i < 0 || i > array_bound) {
       if (m < 0) break;  // the end mark needs no slot
       return fail(line, "more bodies than the body tables hold (up to body " +
-                            std::to_string(array_bound) + ")");
+                            std::to_string(array_bound) +
+                            "); a larger capacity on the command line makes room");
     }
     const size_t u = static_cast<size_t>(i);
     if (i <= display_bound) b.RadiusFlag[u] = 0;
     b.BodyMassRead[u] = static_cast<double>(m);
     if (m < 0) break;
     Ext radius = in.ReadNumber();
-    if (radius < 0) {
+    const bool comet = radius < 0;
+    if (comet) {
       radius = -radius;
       if (i <= display_bound) b.RadiusFlag[u] = -1;
     }
@@ -163,7 +157,10 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
       if (i <= display_bound) b.BodyColor[u] = ColorFromCode(name.ColorCode);
     }
     if (b.FullNBody) {
-      const std::string n = Upper(Trim(name.Name));
+      // A comet-type body of a full set carries its photometric value in the
+      // mass field: it has no mass.
+      if (comet) b.BodyMass[u] = 0;
+      const std::string n = UpperCase(TrimBlanks(name.Name));
       if (StartsWith(n, "EARTH") || StartsWith(n, "EMB")) {
         b.EarthIndex = i;
         earth_found = true;

@@ -1,8 +1,35 @@
 // The run loop's advance to the next output epoch.
 #include <cmath>
 
+#include <cstdio>
+
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "engine/time_scales.h"
+
+namespace {
+
+// One call of the run counts its nominal steps in 32 bits.
+constexpr double kMostSteps = 2147483647.0;
+
+// Tells the user that the tabulation step is longer than one advance can
+// take; the run stays at its epoch (a file-output run ends there).
+void RefuseLongStep(MainProgram& m, double base) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "A tabulation step of %.6g days is more than one advance of the run can take "
+                "(at most %.6g days). The run stays at this epoch: choose a shorter step.",
+                m.TabInterval, base * kMostSteps);
+  ShowMessageBox(text, 0, "Tabulation step");
+  m.TabInterval = 0;
+  if (m.FileOutput != 0) m.FileSpan = 0;
+}
+
+}  // namespace
+
+bool StepCountFits(double span, double base) {
+  return base > 0 && span >= 0 && span / base < kMostSteps;
+}
 
 void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
                     Ext& T) {
@@ -29,6 +56,10 @@ void AdvanceOneEpoch(MainProgram& m) {
     m.TabInterval = std::fabs(t - static_cast<double>(m.T));
   }
   const double base = static_cast<double>(run.BaseStep);
+  if (!StepCountFits(m.TabInterval, base)) {
+    RefuseLongStep(m, base);
+    return;
+  }
   int32_t steps = static_cast<int32_t>(std::floor(m.TabInterval / base));
   double remainder = m.TabInterval - base * steps;
   run.PreviousStep = run.Step;

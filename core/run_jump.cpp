@@ -36,21 +36,42 @@ void SetTargetDate(MainProgram& m) {
   m.TargetDay = day + hour / 24.0 + minute / 1440.0 + second / 86400.0;
 }
 
-// The typed target: the date prompt on a framed (or cleared) console.
+// The typed target: the date prompt on a framed (or cleared) console. A
+// date the calendar does not have, or one farther than a jump can go, is
+// asked again after a message.
 void AskJumpTarget(MainProgram& m) {
   platform::Console& c = m.Con;
-  c.Color(14, 1);
-  if (m.Values.TextRows < 50 && m.Options.GraphicWindow == 0)
-    DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.TextWidth);
-  else
+  for (;;) {
+    c.Color(14, 1);
+    if (m.Values.TextRows < 50 && m.Options.GraphicWindow == 0)
+      DrawConsoleFrame(c, 14, 1, m.Values.TextRows, m.Values.TextWidth);
+    else
+      c.Cls();
+    const DateAnswer d = InputDate(c, m.Values.TextWidth, m.Options.SearchChosen != 0,
+                                   m.Run.TimeZone);
+    const double target = d.Valid ? TypedJumpTarget(m.Run, d) : 0;
+    const char* refused =
+        !d.Valid ? "No such date: the month runs from 1 to 12, the day within its month"
+        : !StepCountFits(std::fabs(target - static_cast<double>(m.T)),
+                         static_cast<double>(m.Run.BaseStep))
+            ? "The date lies farther from the run's epoch than a jump can go"
+            : nullptr;
+    if (refused == nullptr) {
+      m.FileTimeFormat = d.FileTimeFormat;
+      m.TargetYear = d.Year;
+      m.TargetMonth = d.Month;
+      m.TargetDay = d.Day;
+      m.JumpTarget = target;
+      return;
+    }
+    c.Beep();
+    c.Color(14, 1);
     c.Cls();
-  const DateAnswer d = InputDate(c, m.Values.TextWidth, m.Options.SearchChosen != 0,
-                                 m.Run.TimeZone);
-  m.FileTimeFormat = d.FileTimeFormat;
-  m.TargetYear = d.Year;
-  m.TargetMonth = d.Month;
-  m.TargetDay = d.Day;
-  m.JumpTarget = TypedJumpTarget(m.Run, d);
+    c.PrintLine(std::string("  ") + refused);
+    c.PrintLine("  Press a key to continue  ");
+    c.FlushInput();
+    c.WaitKey();
+  }
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // end-of-run files of that date and the console of the run.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
+#include "core/failed_write.h"
 #include "core/graphic_frame.h"
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/read_file.h"
 #include "core/search_heading.h"
@@ -113,7 +114,9 @@ bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
   RotateAllBackExt(m.Options, held, n, S(X), S(Y), S(Z));
   RotateAllBackExt(m.Options, held, n, S(VX), S(VY), S(VZ));
   WriteFileState ws{b, m.Options, m.Run, m.Model, m.Frame};
-  return WriteFile(ws, n, m.T, X, Y, Z, VX, VY, VZ, message);
+  if (WriteFile(ws, n, m.T, X, Y, Z, VX, VY, VZ, message)) return true;
+  ShowMessageBox(message, 0, "End-of-run files");
+  return false;
 }
 
 void RunSetup(MainProgram& m) {
@@ -128,6 +131,8 @@ void RunSetup(MainProgram& m) {
   if (m.JumpSpan < 0) run.StepDirection = -1;
   m.JumpSpan = std::fabs(m.JumpSpan);
   const double base = static_cast<double>(run.BaseStep);
+  // A jump longer than the run can count (a damaged date) is not made.
+  if (!StepCountFits(m.JumpSpan, base)) m.JumpSpan = 0;
   m.JumpSteps = static_cast<int32_t>(std::floor(m.JumpSpan / base));
   m.JumpRemainder = m.JumpSpan - m.JumpSteps * base;
 
@@ -162,8 +167,8 @@ void RunSetup(MainProgram& m) {
     RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.PosX), S(b.PosY), S(b.PosZ), 0);
     RotateRangeForwardExt(m.Options, m.Frame, 0, n, S(b.VelX), S(b.VelY), S(b.VelZ), 0);
     HoldFrame(m.Integration.Held, m.Frame);
-    std::ofstream log("ENERMOM.LOG", std::ios::trunc);
-    log << kEnergyLogHeader << "\n";
+    std::string why;
+    if (!StartEnergyLog(why)) ReportFailedWrite("ENERMOM.LOG", why);
   }
   m.ReJump = 0;
   // An occultation search takes the star directions from here; the

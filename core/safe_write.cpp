@@ -2,6 +2,6 @@
 
 #include "common/replace_file.h"
 
-bool WriteFileSafely(const std::string& path, const std::string& content) {
-  return ReplaceFileAtomically(path, content);
+bool WriteFileSafely(const std::string& path, const std::string& content, std::string* why) {
+  return ReplaceFileAtomically(path, content, why);
 }

@@ -8,4 +8,5 @@
 // Writes content to path through "<path>.tmp" (ReplaceFileAtomically). False
 // when any step fails; the old file (if any) is then as it was and the
 // temporary file is removed.
-bool WriteFileSafely(const std::string& path, const std::string& content);
+bool WriteFileSafely(const std::string& path, const std::string& content,
+                     std::string* why = nullptr);

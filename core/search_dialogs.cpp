@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/console_frame.h"
@@ -24,17 +25,6 @@ namespace {
 
 constexpr int64_t kNoLimit = 999999999;
 
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 std::string Blanks(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
 
 int32_t WholeNumber(const std::string& text) {
@@ -47,7 +37,7 @@ int32_t WholeNumber(const std::string& text) {
 // A typed line at (row, column), trimmed.
 std::string AnswerAt(platform::Console& c, int row, int column, size_t width) {
   c.Locate(row, column);
-  return Trim(ReadTypedAnswer(c, width, false));
+  return TrimBlanks(ReadTypedAnswer(c, width, false));
 }
 
 // The key of a press on the menu lines: rows first..first+keys.size()-1,
@@ -93,16 +83,16 @@ double LeadingNumber(const std::string& text) {
 
 int32_t BodyByName(const std::vector<std::string>* names, int32_t n, const std::string& fragment) {
   if (names == nullptr || fragment.empty()) return 0;
-  const std::string f = Upper(fragment);
+  const std::string f = UpperCase(fragment);
   for (int32_t i = 1; i <= n && i < static_cast<int32_t>(names->size()); ++i)
-    if (Upper((*names)[static_cast<size_t>(i)]).find(f) != std::string::npos) return i;
+    if (UpperCase((*names)[static_cast<size_t>(i)]).find(f) != std::string::npos) return i;
   return 0;
 }
 
 void ApplyBodySelection(SearchSelection& s, const std::string& answer) {
   OptionFlags& o = s.Options;
   const int32_t n = s.BodyCount;
-  std::string t = Upper(Trim(answer));
+  std::string t = UpperCase(TrimBlanks(answer));
   o.SearchFirstBody = WholeNumber(t);
   o.SearchSecondBody = -1;
   o.SearchRangeFirst = 0;
@@ -136,7 +126,7 @@ void ApplyBodySelection(SearchSelection& s, const std::string& answer) {
         }
       }
     } else if (slash != std::string::npos) {
-      const std::string a = Trim(after);
+      const std::string a = TrimBlanks(after);
       const int32_t k = WholeNumber(a);
       if (a == "0")
         o.SearchSecondBody = 0;
@@ -191,7 +181,7 @@ void ApplyDistanceAnswer(OptionFlags& o, const std::string& answer, int64_t dmax
   // The switch is 32-bit: no limit is wider than the widest default.
   const int64_t cap = std::min<int64_t>(dmax, kNoLimit);
   o.SearchCloseApproach = static_cast<int32_t>(std::min<double>(std::nearbyint(v), static_cast<double>(cap)));
-  const std::string u = Upper(answer);
+  const std::string u = UpperCase(answer);
   if (u.find("/A") != std::string::npos && (o.SearchFirstBody > 0 || n < 64)) {
     o.SearchCloseApproach = static_cast<int32_t>(kNoLimit);
     o.FarthestDistance = -1;
@@ -227,7 +217,7 @@ double DefaultMaxAngle(int32_t n, int32_t firstBody, int32_t secondBody, bool si
 }
 
 void ApplyAngleAnswer(OptionFlags& o, const std::string& answer, double maxAngle, char key) {
-  const std::string u = Upper(Trim(answer));
+  const std::string u = UpperCase(TrimBlanks(answer));
   // Held to the default limit before it becomes an integer, so that no typed
   // number can overflow the switch.
   const double limit = std::nearbyint(maxAngle * 1000);
@@ -275,7 +265,7 @@ bool ResultFilesExist(const std::string& folder) {
   const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
   if (fs::exists(dir / "MINDIST.DAT", ec)) return true;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = Upper(it->path().filename().string());
+    const std::string name = UpperCase(it->path().filename().string());
     // As the wildcard "MAXMI???.DAT" does: up to three characters after MAXMI.
     if (name.size() >= 9 && name.size() <= 12 && name.compare(0, 5, "MAXMI") == 0 &&
         name.compare(name.size() - 4, 4, ".DAT") == 0 &&
@@ -478,7 +468,7 @@ void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
   c.PrintAt(22, 77, "of Selected body ");
   c.PrintAt(23, 77, "   -1=All  ");
   c.PrintAt(24, 77, Blanks(16));
-  const std::string answer = Upper(AnswerAt(c, 24, 77, 15));
+  const std::string answer = UpperCase(AnswerAt(c, 24, 77, 15));
   o.SearchFirstBody = WholeNumber(answer);
   if (o.SearchFirstBody > lastBody) o.SearchFirstBody = -1;
   o.SearchSecondBody = -1;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "common/little_endian.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 
@@ -15,11 +16,7 @@ int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
     unsigned char bytes[16];
     if (!in.read(reinterpret_cast<char*>(bytes), 16)) break;
     auto& row = model.PrecessionTable[static_cast<size_t>(k - kPrecessionFirst)];
-    for (size_t c = 0; c < 4; ++c) {
-      uint32_t v = 0;
-      for (int b = 3; b >= 0; --b) v = (v << 8) | bytes[4 * c + static_cast<size_t>(b)];
-      row[c] = static_cast<int32_t>(v);
-    }
+    for (size_t c = 0; c < 4; ++c) row[c] = LoadInt32(bytes + 4 * c);
     ++read;
   }
   return read;

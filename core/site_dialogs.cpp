@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <memory>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
+#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
@@ -20,18 +21,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 180 / kPi;
 constexpr char kDegreeSign = '\xF8';
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(" \t");
-  return s.substr(a, e - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
@@ -52,7 +41,7 @@ void CloseDialog(platform::Console& c) {
 // A typed line at (row, column), trimmed.
 std::string AnswerAt(platform::Console& c, int row, int column) {
   c.Locate(row, column);
-  return Trim(ReadTypedAnswer(c, 30, false));
+  return TrimBlanks(ReadTypedAnswer(c, 30, false));
 }
 
 // Waits (10 ms between polls) for one of keys in upper case, or a mouse
@@ -93,7 +82,7 @@ bool SiteFromCode(platform::Console& c, int w, const SiteDialogData& d, Observer
   for (;;) {
     BlankBox(c, w - 24, 24);
     c.PrintAt(19, w - 22, "Observatory Code ?");
-    const std::string code = Upper(AnswerAt(c, 21, w - 22));
+    const std::string code = UpperCase(AnswerAt(c, 21, w - 22));
     c.PrintAt(21, w - 22, code + " ");
     if (code.empty()) return false;
     if (code.size() != 3) continue;
@@ -123,7 +112,7 @@ bool SiteFromLibrary(platform::Console& c, int w, const SiteDialogData& d, Obser
   for (;;) {
     BlankBox(c, w - 24, 24);
     c.PrintAt(18, w - 22, "   Location Name ?");
-    const std::string name = Upper(AnswerAt(c, 20, w - 22));
+    const std::string name = UpperCase(AnswerAt(c, 20, w - 22));
     if (name.empty()) return false;
     double lat = 0, lon = 0, h = 0;
     int32_t found = 0, index = 0;
@@ -207,12 +196,15 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     }
   }
   CloseDialog(c);
-  WriteFileSafely(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
-                  GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
-                             site.SiteHeight * 1e9, site.SiteName));
+  std::string why;
+  if (!WriteFileSafely(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
+                       GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
+                                  site.SiteHeight * 1e9, site.SiteName),
+                       &why))
+    ReportFailedWrite("GEOLOC.CRD", why);
 }
 
-void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
+bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
   c.ShowCursor(true);
   c.EnableMouse();
   BlankBox(c, 78, 18);
@@ -258,24 +250,25 @@ void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
       const std::string answer = AnswerAt(c, 23, 80);
       if (!answer.empty()) k.value = NumericValueDouble(answer);
     }
-    WriteFileSafely(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB,
-                                                 run.DeltaTCoefC));
+    std::string why;
+    if (!WriteFileSafely(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB,
+                                                      run.DeltaTCoefC),
+                         &why))
+      ReportFailedWrite("DELTAT.COF", why);
   } else {
     run.DeltaTMode = 0;
   }
   CloseDialog(c);
+  return mode != '\x1B';
 }
 
 void AddSiteDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
-  auto sites = std::make_shared<GeoSiteTable>();
-  int32_t count = 0;
-  LoadGeoSites(ResolvePath(m.Folders.CfgFolder + "GEOSITES.DAT"), *sites, count);
-  dialogs.ObserverSite = [sites](MainProgram& p) {
-    InputObserverSite(p.Con, {p.Folders.CfgFolder, *sites, p.Model.EarthEccSq}, p.Site);
+  dialogs.ObserverSite = [](MainProgram& p) {
+    InputObserverSite(p.Con, {p.Folders.CfgFolder, p.GeoSites, p.Model.EarthEccSq}, p.Site);
     return DialogOutcome{true, false};
   };
   dialogs.DeltaTMode = [](MainProgram& p) {
-    InputDeltaTMode(p.Con, p.Folders.CfgFolder, p.Run);
-    return DialogOutcome{true, false};
+    // Esc chooses no mode: the automatic Delta T of the T key stays marked.
+    return DialogOutcome{InputDeltaTMode(p.Con, p.Folders.CfgFolder, p.Run), false};
   };
 }

@@ -48,8 +48,9 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
 // Asks for the Delta-T mode: A automatic (1), F fixed (2, the typed value in
 // seconds into DeltaTCoefA), C custom (3, the coefficients read from
 // DELTAT.COF in cfgFolder, shown, each kept by Enter or replaced, and
-// written back), Esc off (0). Sets run.DeltaTMode and the coefficients.
-void InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run);
+// written back), Esc off (0). Sets run.DeltaTMode and the coefficients;
+// returns true when a mode was chosen (false for Esc).
+bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run);
 
 // The two dialogs for the option menu's slots; the named sites are loaded
 // from GEOSITES.DAT once, here.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "engine/time_scales.h"
@@ -13,13 +14,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 180 / kPi;
 constexpr char kDegreeSign = '\xF8';
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(" \t");
-  return s.substr(a, e - a + 1);
-}
 
 double Number(const std::string& s) { return NumericValueDouble(s); }
 
@@ -39,13 +33,13 @@ void CloseDialog(platform::Console& c) {
 // A typed line at (row, column), a click taking the default.
 std::string AnswerAt(platform::Console& c, int row, int column, bool clickTakesDefault) {
   c.Locate(row, column);
-  return Trim(ReadTypedAnswer(c, 40, clickTakesDefault));
+  return TrimBlanks(ReadTypedAnswer(c, 40, clickTakesDefault));
 }
 
 }  // namespace
 
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked) {
+                            bool* clicked, AnswerStyle style) {
   if (clicked != nullptr) *clicked = false;
   const int row = c.CursorRow(), column = c.CursorColumn();
   std::string text;
@@ -57,7 +51,7 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
     }
     if (platform::IsMouseKey(k)) {
       if (clickTakesDefault && text.empty()) {
-        c.FlushInput();
+        if (style == AnswerStyle::kDialog) c.FlushInput();
         if (clicked != nullptr) *clicked = true;
         return "";
       }
@@ -76,15 +70,16 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
     c.PrintAt(row, column, text + " ");
     c.Locate(row, column + static_cast<int>(text.size()));
   }
+  if (style == AnswerStyle::kPrompt) c.Locate(row + 1, 1);
   return text;
 }
 
 void SplitSexagesimal(const std::string& raw, double& D, double& M, double& S) {
-  std::string t = Trim(raw);
+  std::string t = TrimBlanks(raw);
   double sign = 1;
   if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
     if (t[0] == '-') sign = -1;
-    t = Trim(t.substr(1));
+    t = TrimBlanks(t.substr(1));
   }
   const bool plain = !t.empty() && t.find_first_not_of("0123456789.") == std::string::npos &&
                      t.find('.') == t.rfind('.');
@@ -134,7 +129,7 @@ void InputCenterBody(platform::Console& c, BodyTable& b, OptionFlags& o, const M
     double xyz[3];
     for (int i = 0; i < 3; ++i) {
       c.PrintAt(22 + i, W - 19, prompts[i]);
-      xyz[i] = Number(Trim(ReadTypedAnswer(c, 30, false))) * static_cast<double>(model.AuInGm);
+      xyz[i] = Number(TrimBlanks(ReadTypedAnswer(c, 30, false))) * static_cast<double>(model.AuInGm);
     }
     double X = xyz[0], Y = xyz[1], Z = xyz[2];
     if (X == 0 && Y == 0 && Z == 0) {
@@ -265,10 +260,10 @@ void InputCustomCoordinates(platform::Console& c, const OptionFlags& o, int32_t 
   c.PrintAt(row, col,
             std::string("Enter ") + (o.Ecliptic != 0 ? "Long. " : " R.A. ") + " (deg.)");
   c.PrintAt(row + 1, col, "? ");
-  const double a = Number(Trim(ReadTypedAnswer(c, 30, false)));
+  const double a = Number(TrimBlanks(ReadTypedAnswer(c, 30, false)));
   c.PrintAt(row + 2, col, std::string("Enter ") + (o.Ecliptic != 0 ? "Lat. " : "Dec. ") + " (deg.)");
   c.PrintAt(row + 3, col, "? ");
-  const double bl = Number(Trim(ReadTypedAnswer(c, 30, false)));
+  const double bl = Number(TrimBlanks(ReadTypedAnswer(c, 30, false)));
   for (int r = row + 1; r <= row + 6; ++r) c.PrintAt(r, col, std::string(20, ' '));
   c.ShowCursor(false);
   const double A = a / kDegPerRad, B = (90 + bl) / kDegPerRad;

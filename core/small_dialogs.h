@@ -16,12 +16,25 @@ namespace platform {
 class Console;
 }
 
-// Reads one typed line at the cursor, echoed in the current colours
-// (Backspace deletes, Esc clears, Enter ends). With clickTakesDefault a
-// mouse press before the first character ends the answer as empty and sets
-// *clicked (when given); otherwise mouse events are ignored.
+// The two kinds of typed answers: what follows a click that takes the
+// default, and where the cursor is left.
+enum class AnswerStyle {
+  // A box of the option column: keys typed after the click are dropped; the
+  // cursor stays after the answer.
+  kDialog,
+  // A prompt of the start screens: keys typed after the click (or before
+  // the prompt was drawn) stay for the next prompt; Enter moves the cursor
+  // to the start of the next row.
+  kPrompt,
+};
+
+// Reads one typed line of at most maxLength characters at the cursor,
+// echoed in the current colours (Backspace deletes, Esc clears, Enter ends).
+// With clickTakesDefault a mouse press before the first character ends the
+// answer as empty and sets *clicked (when given); otherwise mouse events
+// are ignored.
 std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTakesDefault,
-                            bool* clicked = nullptr);
+                            bool* clicked = nullptr, AnswerStyle style = AnswerStyle::kDialog);
 
 // Splits the digits of a typed sexagesimal number "[-]D.MMSS..." into D, M
 // and S (S keeps the digits after its second place as a fraction), all

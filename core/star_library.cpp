@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/rounding.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr int64_t kFullCircle = 3141592654;  // 2 pi x 5e8
 constexpr int64_t kHalfCircle = 1570796327;  // pi x 5e8
 constexpr size_t kSelectedCapacity = 1001;   // list numbers before the closing 0
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
 
 // A whole number text: optional sign, digits with at most one point, at
 // least one digit. Its value in v.
@@ -74,12 +68,11 @@ void Fresh(std::vector<T>& v, size_t n) {
 }  // namespace
 
 bool ParseStarAnswer(const std::string& answer, StarSelection& sel) {
-  std::string t = Trim(answer);
-  for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  std::string t = UpperCase(TrimBlanks(answer));
   StarSelection s;
   const size_t slash = t.find('/');
   if (slash != std::string::npos) {
-    const std::string option = Trim(t.substr(slash));
+    const std::string option = TrimBlanks(t.substr(slash));
     if (option == "/F")
       s.Window = true;
     else if (option == "/N")
@@ -88,13 +81,13 @@ bool ParseStarAnswer(const std::string& answer, StarSelection& sel) {
       s.SelectedOnly = true;
     else
       return false;
-    t = Trim(t.substr(0, slash));
+    t = TrimBlanks(t.substr(0, slash));
   }
   if (!t.empty()) {
     const size_t dash = t.find('-', 1);
     if (dash != std::string::npos) {
       double a = 0, b = 0;
-      if (!PlainNumber(Trim(t.substr(0, dash)), a) || !PlainNumber(Trim(t.substr(dash + 1)), b))
+      if (!PlainNumber(TrimBlanks(t.substr(0, dash)), a) || !PlainNumber(TrimBlanks(t.substr(dash + 1)), b))
         return false;
       s.Low = Code40(a);
       s.High = Code40(b);

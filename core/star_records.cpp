@@ -2,36 +2,22 @@
 
 #include <cstdlib>
 
+#include "common/little_endian.h"
+
 namespace {
 
-void PutU16(unsigned char* p, uint16_t v) {
-  p[0] = static_cast<unsigned char>(v & 0xff);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void PutI32(unsigned char* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xff);
-}
-
-uint16_t GetU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-int32_t GetI32(const unsigned char* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
+void PutI32(unsigned char* p, int32_t v) { StoreUint32(p, static_cast<uint32_t>(v)); }
 
 // A split field: low part (signed 16-bit) then high byte.
 void PutSplit(unsigned char* p, int32_t v) {
   const int32_t a = std::abs(v);
   const int32_t low = (v < 0 ? -1 : 1) * (a % 32768);
-  PutU16(p, static_cast<uint16_t>(static_cast<int16_t>(low)));
+  StoreUint16(p, static_cast<uint16_t>(static_cast<int16_t>(low)));
   p[2] = static_cast<unsigned char>(a / 32768);
 }
 
 int32_t GetSplit(const unsigned char* p) {
-  return DecodeSplitRate(static_cast<int16_t>(GetU16(p)), p[2]);
+  return DecodeSplitRate(static_cast<int16_t>(LoadUint16(p)), p[2]);
 }
 
 bool InSplitRange(int32_t v) { return v >= -kSplitFieldLimit && v <= kSplitFieldLimit; }
@@ -60,7 +46,7 @@ bool EncodeStarRecord(const StarRecordFields& f, unsigned char* out) {
   PutSplit(b + 11, f.RateX);
   PutSplit(b + 14, f.RateY);
   PutSplit(b + 17, f.RateZ);
-  PutU16(b + 20, f.ClassMagWord);
+  StoreUint16(b + 20, f.ClassMagWord);
   PutI32(b + 22, f.IndexWord);
   for (int i = 0; i < kStarRecordBytes; ++i) out[i] = b[i];
   return true;
@@ -68,14 +54,14 @@ bool EncodeStarRecord(const StarRecordFields& f, unsigned char* out) {
 
 StarRecordFields DecodeStarRecord(const unsigned char* in) {
   StarRecordFields f;
-  f.RaField = GetI32(in + 0);
-  f.DecField = GetI32(in + 4);
-  f.DistCode = static_cast<int32_t>(in[10]) * 32768 + static_cast<int16_t>(GetU16(in + 8));
+  f.RaField = LoadInt32(in + 0);
+  f.DecField = LoadInt32(in + 4);
+  f.DistCode = static_cast<int32_t>(in[10]) * 32768 + static_cast<int16_t>(LoadUint16(in + 8));
   f.RateX = GetSplit(in + 11);
   f.RateY = GetSplit(in + 14);
   f.RateZ = GetSplit(in + 17);
-  f.ClassMagWord = GetU16(in + 20);
-  f.IndexWord = GetI32(in + 22);
+  f.ClassMagWord = LoadUint16(in + 20);
+  f.IndexWord = LoadInt32(in + 22);
   return f;
 }
 
@@ -110,9 +96,9 @@ void EncodeBoundaryRecord(const BoundaryRecord& r, unsigned char* out) {
 
 BoundaryRecord DecodeBoundaryRecord(const unsigned char* in) {
   BoundaryRecord r;
-  r.X = GetI32(in + 0);
-  r.Y = GetI32(in + 4);
-  r.Z = GetI32(in + 8);
+  r.X = LoadInt32(in + 0);
+  r.Y = LoadInt32(in + 4);
+  r.Z = LoadInt32(in + 8);
   r.Code = in[12];
   return r;
 }

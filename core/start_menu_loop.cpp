@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/replace_file.h"
 #include "core/config_file.h"
 #include "core/console_frame.h"
 #include "core/element_conversion.h"
+#include "core/failed_write.h"
 #include "core/file_dialogs.h"
 #include "core/file_text.h"
 #include "core/input_dialogs.h"
@@ -103,7 +105,9 @@ bool ChooseBodySetFile(MainProgram& m, std::string& file) {
     double e = epoch;
     if (std::fabs(e) > 90000000) {
       e -= std::copysign(90000000.0, e);
+      // Satellites: listed in Gm and km/s like the Moon.
       m.Options.MinorBodiesGeocentric = -1;
+      m.Options.MinorUnitsGm = -1;
     }
     if (e < 0) {
       ConvertResult cr = ConvertBodyFile(conv, 0, file);
@@ -137,6 +141,10 @@ bool ChooseBodySetFile(MainProgram& m, std::string& file) {
 bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& message) {
   if (!StartUp(commandLine, std::time(nullptr), m.Values, m.Folders, m.Bodies, message))
     return false;
+  // A program stopped while it replaced a file leaves the new content under
+  // a temporary name; the file itself is whole, the temporary is dropped.
+  RemoveStaleTemporaries("");
+  RemoveStaleTemporaries(ResolvePath(m.Folders.CfgFolder));
   SetConstantTables(m.Constants);
   SetPhysicalConstants(m.Model);
   SetOptionDefaults(m.Options);
@@ -146,6 +154,8 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   SetViewSpans(m.Constants, m.Options, m.Values.GfxRows);
   m.Run.TimeZone = m.Values.TimeZone;
   m.Run.StepOption = m.Values.StepOption;
+  int32_t sites = 0;
+  LoadGeoSites(ResolvePath(m.Folders.CfgFolder + "GEOSITES.DAT"), m.GeoSites, sites);
   LoadPrecessionTable(m.Model, m.Folders.BinFolder);
   LoadBodyColors(m.Bodies, m.Folders.AscFolder);
   ReadTitleLines(m.Constants, m.Folders.AscFolder);
@@ -164,6 +174,9 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   // The event searches run inside the integration when their switches are on.
   m.Searches = std::make_shared<EventSearchState>();
   InstallEventSearches(m.Integration, m.Searches, [&m] { WarnTooManyBodies(m.Con); });
+  m.Integration.Checkpoint.WriteFailed = [](const std::string& file, const std::string& why) {
+    ReportFailedWrite(file, why, "Checkpoint not written");
+  };
   ShareStarTables(m);
   return true;
 }
@@ -252,13 +265,24 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   }
 
   // Settings common to every run.
-  m.Options.MoonTidalAccel = m.MoonNdot;
+  // The typed value relative to the model's nominal one (the model's
+  // constants are kept when the same model is chosen again).
+  m.Options.MoonTidalAccel = RelativeMoonTidal(m.PlanetaryModel, m.MoonNdot);
   ApplyModelIndices(m);
   m.NearSun1 = m.NearSun2 = 0;
   m.Options.Planetocentric = 0;
+  // Every run starts on the table of sky coordinates or positions, with the
+  // elements screen's first column set of J2000.
+  m.Options.OscElements = 0;
+  m.ElementScreen.Switches.ElementPairs = 0;
+  m.ElementScreen.Switches.EquinoxOfDate = 0;
   m.Options.ElementPlane = 0;
   m.Options.MinorBodiesGeocentric = 0;
+  m.Options.MinorUnitsGm = 0;
   m.Options.GraphicWindow = 0;
+  // The reference plane of the option column follows an ecliptic output
+  // chosen in "ARVEN.CFG".
+  if (m.Options.Ecliptic != 0) m.Options.RefPlaneMode = 1;
   if (m.Options.Geocentric != 0) m.Bodies.CentreBody = m.Bodies.EarthIndex;
 
   int32_t keepRecord = 0;
@@ -274,6 +298,13 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       if (d.FileTimeFormat != 0) {
         m.StartEpoch = d.JulianDate - 2451545.5;
         break;
+      }
+      if (!d.Valid) {
+        // Month 13 or day 40: no such date, asked again.
+        c.Beep();
+        ShowAndWait(m, "  No such date: the month runs from 1 to 12, the day within its month",
+                    "  Press a key to continue  ");
+        continue;
       }
       if (d.Year >= m.FirstYear && d.Year <= m.LastYear) {
         double y = d.Year, mo = d.Month, day = d.Day;
@@ -311,6 +342,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     } else if (!ChooseBodySetFile(m, file)) {
       return StartMenuOutcome::kBackToMenu;
     }
+    // The user's own file, when an element set was converted to the start file.
+    const std::string madeFrom =
+        library == 0 && file != m.BodyFileName ? " (made from " + m.BodyFileName + ")" : "";
     // Model check: satellites use model 10; a year outside the files, model 2.
     int32_t newModel = m.PlanetaryModel;
     if (m.Options.MinorBodiesGeocentric != 0) newModel = 10;
@@ -330,7 +364,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     int32_t count = 0;
     const ReadFileResult rr = ReadFile(rs, m.LastBody, m.PlanetaryModel, file, m.StartEpoch, count);
     if (!rr.Ok) {
-      ShowAndWait(m, "  " + rr.Message, "  Press a key to continue  ");
+      ShowAndWait(m, "  " + rr.Message + madeFrom, "  Press a key to continue  ");
       return StartMenuOutcome::kBackToMenu;
     }
     m.AddedCount = m.Bodies.FullNBody != 0 ? 0 : count;
@@ -416,6 +450,7 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   PrepareStarIndex(m);
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)
     b.ShownFlag[i] = -1;
+  m.Options.HidePlanets = 0;  // every body is shown again
   m.Options.TimeUnit = 0;
   m.Run.CheckpointTimer = b.FullNBody != 0 ? 999999 : platform::SecondsTimer();
   return "";

@@ -10,32 +10,21 @@
 #include <new>
 #include <system_error>
 
+#include "common/blank_text.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 
 namespace fs = std::filesystem;
 
-static std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-static std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 static bool EndsWithUserData(const std::string& s) {
-  const std::string u = Upper(s);
+  const std::string u = UpperCase(s);
   return u.size() >= 8 && u.compare(u.size() - 8, 8, "USERDATA") == 0;
 }
 
 CommandLine ParseCommandLine(const std::string& raw) {
   CommandLine out;
-  const std::string trimmed = Trim(raw);
-  const std::string c = Upper(trimmed);
+  const std::string trimmed = TrimBlanks(raw);
+  const std::string c = UpperCase(trimmed);
   // A folder: the drive form (characters 2 and 3 ":\") or an absolute path.
   // The folder keeps the spelling it was given, since names are case-sensitive.
   if ((c.size() >= 3 && c[1] == ':' && c[2] == '\\') || (!c.empty() && c[0] == '/'))
@@ -73,7 +62,7 @@ DataFolders ResolveDataFolders(const std::string& command_folder) {
   DataFolders f;
   std::error_code ec;
   const std::string cwd = fs::current_path(ec).string();
-  if (EndsWithUserData(Trim(command_folder)) || EndsWithUserData(cwd)) {
+  if (EndsWithUserData(TrimBlanks(command_folder)) || EndsWithUserData(cwd)) {
     f.DataPrefix = "../";
   } else {
     FindHomeFolder(f.DataPrefix);

@@ -7,6 +7,7 @@
 
 #include "common/number_text.h"
 #include "core/config_file.h"
+#include "core/failed_write.h"
 #include "core/help_pages.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
@@ -117,7 +118,6 @@ bool KeyUnavailable(const MenuState& s, const OptionMenuDialogs& d, const std::s
 ToggleArgs ArgsOf(const MainProgram& m) {
   ToggleArgs a;
   a.LastBody = m.LastBody;
-  a.ListingVariant = m.ListingVariant;
   a.FileOutput = m.FileOutput;
   a.FileOutputStart = m.FileOutputStart;
   a.BackStep = m.BackStep;
@@ -139,7 +139,6 @@ ToggleArgs ArgsOf(const MainProgram& m) {
 }
 
 void StoreArgs(MainProgram& m, const ToggleArgs& a) {
-  m.ListingVariant = a.ListingVariant;
   m.FileOutput = a.FileOutput;
   m.FileOutputStart = a.FileOutputStart;
   m.BackStep = a.BackStep;
@@ -271,7 +270,8 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
       case MenuDialog::kWriteConfig:
         c.Color(14, 1);
         c.Cls();
-        WriteConfig(o, m.Folders.CfgFolder);
+        if (std::string why; !WriteConfig(o, m.Folders.CfgFolder, &why))
+          ReportFailedWrite("ARVEN.CFG", why);
         break;
       case MenuDialog::kBarycentre: {
         double bx = 0, by = 0, bz = 0;

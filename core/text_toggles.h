@@ -26,7 +26,6 @@ struct MainProgram;
 // The run loop's values that the menu reads and writes.
 struct ToggleArgs {
   int32_t LastBody = 0;
-  int32_t ListingVariant = 0;   // alternate header of the sky listing
   int32_t FileOutput = 0, FileOutputStart = 0;
   int32_t BackStep = 0;         // tabulation runs backwards
   int32_t ReverseRequest = 0;   // -1: reverse the direction of the run

@@ -1,15 +1,23 @@
 #include "core/write_file.h"
 
+#include <cmath>
 #include <string>
 
+#include "common/blank_text.h"
 #include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/body_set_format.h"
+#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/safe_write.h"
 #include "engine/elements.h"
 
 namespace {
+
+// Bounds of a body's state in the files: about a hundred light years, and
+// the speed of light.
+constexpr Ext kFarthestGm = 1e15L;
+constexpr Ext kFastestKms = 299792.458L;
 
 std::string Plain(Ext x) { return GeneralNumber(x); }
 std::string Plain(double x) { return GeneralNumber(x); }
@@ -45,6 +53,20 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
               " lies beyond the tables";
     return false;
   }
+  // A state no body can have (not a number, beyond a hundred light years or
+  // faster than light) is a failed integration: the files stay as they were.
+  for (int32_t i = 0; i <= last_index; ++i) {
+    const size_t u = static_cast<size_t>(i);
+    const Ext state[6] = {X[u], Y[u], Z[u], VX[u], VY[u], VZ[u]};
+    for (int c = 0; c < 6; ++c) {
+      const Ext limit = c < 3 ? kFarthestGm : kFastestKms;
+      if (!(std::fabs(state[c]) <= limit)) {
+        message = "Error is in WriteFile: the state of " + TrimBlanks(b.BodyName[u]) +
+                  " is not a body's state; the files are kept as they were";
+        return false;
+      }
+    }
+  }
   // Elements always refer to the J2000 ecliptic, whatever the listings use.
   OptionFlags opt = s.Options;
   opt.ElementPlane = 0;
@@ -59,10 +81,13 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
   auto colour = [&](int32_t i) {
     return b.BodyColorGiven ? ColorCodeText(b.BodyColor[static_cast<size_t>(i)]) : std::string();
   };
+  // Every file is tried; a file that cannot be written keeps its old content.
+  std::string failed, failure;
   auto write = [&](const std::string& name, const std::string& text) {
-    if (WriteFileSafely(folder + name, text)) return true;
-    message = "Error is in WriteFile: " + name + " cannot be written";
-    return false;
+    std::string why;
+    if (WriteFileSafely(folder + name, text, &why)) return;
+    failed += (failed.empty() ? "" : ", ") + name;
+    if (failure.empty()) failure = why;
   };
 
   const Ext jd = T + 2451545;
@@ -125,8 +150,9 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
       qve += "\n" + param;
     }
     opt.ElementsAboutEarth = s.Options.ElementsAboutEarth;
-    if (!write("FINAL.QVX", qvx) || !write("FINAL.QVE", qve) || !write("FINEL.DAT", finel))
-      return false;
+    write("FINAL.QVX", qvx);
+    write("FINAL.QVE", qve);
+    write("FINEL.DAT", finel);
   }
 
   const std::string sun = Plain(b.BodyMass[0]) + " " + Plain(b.BodyRadius[0]) + " " +
@@ -138,12 +164,16 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     const size_t u = static_cast<size_t>(i);
     const bool minor = i > lmb;
     opt.ElementsAboutEarth = (i == b.MoonIndex || (geo && minor)) ? -1 : 0;
+    // A comet-type body keeps its mark, the negative radius, and its
+    // photometric value in the mass field, so that it reads back massless.
+    const bool comet = i <= b.ArrayBoundCopy && b.RadiusFlag[u];
     std::string mass;
     if (i <= b.ArrayBoundCopy)
-      mass = b.RadiusFlag[u] ? Plain(b.BodyMassRead[u]) : Plain(b.BodyMass[u]);
+      mass = comet ? Plain(b.BodyMassRead[u]) : Plain(b.BodyMass[u]);
     else
       mass = Marked(b.BodyMass[u]) + " ";
-    const std::string body = mass + " " + Plain(b.BodyRadius[u]) + " " + Plain(b.MagnitudeParam[u]) +
+    const std::string body = mass + " " + Plain(comet ? -b.BodyRadius[u] : b.BodyRadius[u]) +
+                             " " + Plain(b.MagnitudeParam[u]) +
                              " " + Marked(b.AttractionTermGiven[u]) + "  " + Name9(b.BodyName[u]) +
                              colour(i) + "\n";
     Ext d[6] = {0, 0, 0, 0, 0, 0};
@@ -170,7 +200,11 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     qvf += mark;
     ele += mark;
   }
-  return write("FINAL.QVF", qvf) && write("FINAL.ELE", ele);
+  write("FINAL.QVF", qvf);
+  write("FINAL.ELE", ele);
+  if (failed.empty()) return true;
+  message = "Error is in WriteFile: " + FailedWriteText(failed, failure);
+  return false;
 }
 
 bool WriteStateBinary(const std::string& path, int32_t last_index, std::span<const Ext> X,

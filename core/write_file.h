@@ -24,7 +24,9 @@ struct WriteFileState {
 // (Gm) and velocities (km/s) in the J2000 equator, the Moon relative to the
 // Earth and, in geocentric runs, the minor bodies relative to the Earth.
 // The three minor-body files are written only when there are minor bodies.
-// False with a message when a file cannot be written.
+// Every file is tried; false with a message naming those that cannot be
+// written (each of them keeps its old content). A state that is not a
+// number, or beyond 1e15 Gm or the speed of light, writes no file.
 bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<const Ext> X,
                std::span<const Ext> Y, std::span<const Ext> Z, std::span<const Ext> VX,
                std::span<const Ext> VY, std::span<const Ext> VZ, std::string& message,

@@ -46,9 +46,14 @@ void FileState(const IntegratorContext& ctx, int32_t i, const Ext* X, const Ext*
   v[5] = (o < 0 ? VZ[i] : VZ[i] - VZ[0]) / f;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  std::string content;
-  return ReadFileContents(from, content) && ReplaceFileAtomically(to, content);
+void Report(const CheckpointState& cp, const std::string& file, const std::string& why) {
+  if (cp.WriteFailed) cp.WriteFailed(file, why);
+}
+
+void CopyFile(const CheckpointState& cp, const std::string& from, const std::string& to) {
+  std::string content, why = "the checkpoint it copies cannot be read";
+  if (ReadFileContents(from, content) && ReplaceFileAtomically(to, content, &why)) return;
+  Report(cp, to, why);
 }
 
 }  // namespace
@@ -62,8 +67,13 @@ std::string CheckpointText(const IntegratorContext& ctx, int32_t n, Ext t, const
   std::string s = GeneralNumber(2451545 + t) + "\n" + GeneralNumber(ctx.Run.Step) + " ";
   for (int32_t i = 0; i <= n; ++i) {
     // Every field is set off by a blank, so that a negative magnitude can
-    // never run into the radius.
-    s += GeneralNumber(b.BodyMass[i]) + " " + GeneralNumber(b.BodyRadius[i]) + " " +
+    // never run into the radius. A comet-type body keeps its negative
+    // radius and its photometric value in the mass field (it reads back
+    // massless).
+    const bool comet = i <= b.ArrayBoundCopy && static_cast<size_t>(i) < b.RadiusFlag.size() &&
+                       b.RadiusFlag[i] != 0;
+    s += GeneralNumber(comet ? static_cast<Ext>(b.BodyMassRead[i]) : b.BodyMass[i]) + " " +
+         GeneralNumber(comet ? -b.BodyRadius[i] : b.BodyRadius[i]) + " " +
          GeneralNumber(b.MagnitudeParam[i]) + " " + GeneralNumber(b.AttractionTermGiven[i]) +
          " " + Name9(b.BodyName[i]) + " " +
          (b.BodyColorGiven != 0 ? ColourCode(b.BodyColor[i]) : std::string()) + "\n";
@@ -114,9 +124,8 @@ std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, cons
          FormatUsing(" ##.##############", uz);
 }
 
-void StartEnergyLog() {
-  std::ofstream out("ENERMOM.LOG", std::ios::trunc | std::ios::binary);
-  if (out) out << kEnergyLogHeader << '\n';
+bool StartEnergyLog(std::string& why) {
+  return ReplaceFileAtomically("ENERMOM.LOG", std::string(kEnergyLogHeader) + "\n", &why);
 }
 
 bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t, const Ext* X,
@@ -129,24 +138,33 @@ bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t
   run.CheckpointTimer = clock;
   run.CheckpointCount += 1;
 
-  // The binary file goes first: a checkpoint interrupted between the two
+  // The pair is replaced together: both files are written in full before
+  // either is renamed, so a full disk leaves the older pair as it was. The
+  // binary is renamed first: a checkpoint interrupted between the two
   // renames leaves a new binary beside the old text (never a text without a
   // binary), a pair that the body-set reader recognises and refuses.
-  ReplaceFileAtomically("FINSTAT.BIN", CheckpointBinary(ctx, n, X, Y, Z, VX, VY, VZ));
-  ReplaceFileAtomically("FINSTAT.QVF", CheckpointText(ctx, n, t, X, Y, Z, VX, VY, VZ));
+  std::string failed, why;
+  if (!ReplaceFilesTogether({{"FINSTAT.BIN", CheckpointBinary(ctx, n, X, Y, Z, VX, VY, VZ)},
+                             {"FINSTAT.QVF", CheckpointText(ctx, n, t, X, Y, Z, VX, VY, VZ)}},
+                            &failed, &why)) {
+    Report(cp, failed, why);
+    return true;
+  }
 
   if (o.SearchCloseApproach != 0) return true;
 
-  std::ofstream log("ENERMOM.LOG", std::ios::app | std::ios::binary);
-  if (log) log << EnergyLogRow(ctx, t, X, Y, Z, VX, VY, VZ) << '\n';
-  log.close();
+  {
+    std::ofstream log("ENERMOM.LOG", std::ios::app | std::ios::binary);
+    if (log) log << EnergyLogRow(ctx, t, X, Y, Z, VX, VY, VZ) << '\n' << std::flush;
+    if (!log) Report(cp, "ENERMOM.LOG", "a row cannot be added");
+  }
 
   if (run.CheckpointCount % 24 == 0 && run.CheckpointCount < 24000)
-    CopyFile("FINSTAT.QVF", "FINAL" + FormatPicture(run.CheckpointCount / 24, "000") + ".QVF");
+    CopyFile(cp, "FINSTAT.QVF", "FINAL" + FormatPicture(run.CheckpointCount / 24, "000") + ".QVF");
   if (run.EjectionPending != 0) {
     run.EjectionPending = 0;
     cp.EjectionCopies += 1;
-    CopyFile("FINSTAT.QVF", "EJEC" + FormatPicture(cp.EjectionCopies, "0000") + ".QVF");
+    CopyFile(cp, "FINSTAT.QVF", "EJEC" + FormatPicture(cp.EjectionCopies, "0000") + ".QVF");
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct CheckpointState {
   bool EjectionRefreshDone = false;
   // Seconds-of-day clock of the due test; tests put their own clock here.
   double (*Clock)() = nullptr;  // nullptr: the local seconds-of-day clock
+  // Told of every file of a checkpoint that could not be written (its name
+  // and the cause); the file keeps what it held. Empty: nobody is told.
+  std::function<void(const std::string& file, const std::string& why)> WriteFailed;
 };
 
 // The header line of "ENERMOM.LOG" (without the line end).
@@ -54,14 +58,16 @@ bool ReadCheckpointBinary(const std::string& path, std::vector<std::array<Ext, 6
 std::string EnergyLogRow(const IntegratorContext& ctx, Ext t, const Ext* X, const Ext* Y,
                          const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ);
 
-// Creates "ENERMOM.LOG" with its header line (done by the run set-up).
-void StartEnergyLog();
+// Creates "ENERMOM.LOG" with its header line (done by the run set-up). False
+// with the cause in why when it cannot be written; an older log then stays.
+bool StartEnergyLog(std::string& why);
 
 // The checkpoint step of the run, called by the frame-of-date refresh with
 // the state rotated back to the base frame: when due (more than 300 s since
 // CheckpointTimer, or EjectionPending) and no conjunction, sky-event or
-// extremum search runs, writes the state pair; then, unless the close-
-// approach search runs, the log row and the numbered copies. Returns true
-// when the state pair was written.
+// extremum search runs, writes the state pair (both files or neither);
+// then, unless the close-approach search runs, the log row and the numbered
+// copies. A file that cannot be written is reported to cp.WriteFailed.
+// Returns true when the state pair was due (written or not).
 bool RunCheckpoint(IntegratorContext& ctx, CheckpointState& cp, int32_t n, Ext t, const Ext* X,
                    const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ);

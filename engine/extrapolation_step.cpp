@@ -3,15 +3,191 @@
 #include <algorithm>
 #include <cmath>
 
-void StepWork::Resize(int32_t bound) {
+#include "platform/worker_pool.h"
+
+namespace {
+
+// Force calls of one step at level 8 besides the start and end ones: the
+// substeps of all nine stages (1 + 2 + 3 + 4 + 5 + 6 + 8 + 10 + 12).
+constexpr int32_t kStageCalls = 51;
+// Snapshot 0 is the start-of-step call, the last one the end-of-step call.
+constexpr int32_t kSnapshots = kStageCalls + 2;
+// Groups of passive bodies: about kGroupsPerThread per thread, of at least
+// kGroupBodies bodies, in whole multiples of 8 (so that groups that run on
+// different threads share few cache lines of the per-body arrays), at most
+// kMaxGroups.
+constexpr int32_t kMaxGroups = 1024;
+constexpr int32_t kGroupBodies = 32;
+constexpr int32_t kGroupsPerThread = 4;
+
+}  // namespace
+
+void StageWork::Resize(int32_t bound) {
+  const size_t n = static_cast<size_t>(bound) + 1;
+  for (auto* t : {&PX, &PY, &PZ, &DX, &DY, &DZ, &AX, &AY, &AZ, &GF}) t->assign(n, 0.0L);
+  Force.Resize(bound);
+}
+
+void StepWork::Resize(int32_t bound, int32_t stageCapacity) {
   const size_t n = static_cast<size_t>(bound) + 1;
   for (auto* t : {&PX, &PY, &PZ, &DX, &DY, &DZ, &AX, &AY, &AZ, &SX, &SY, &SZ, &UX, &UY, &UZ, &EX,
                   &EY, &EZ})
     t->assign(n, 0.0L);
   Force.Resize(bound);
+
+  StageCapacity = std::clamp(stageCapacity, 0, bound + 1);
+  const int32_t stageBound = StageCapacity - 1;
+  if (StageCapacity > 0) {
+    for (auto& s : Stages) s.Resize(stageBound);
+    StartForce.Resize(stageBound);
+    EndForce.Resize(stageBound);
+    EndGF.assign(static_cast<size_t>(StageCapacity), 0.0L);
+    Snapshots.resize(kSnapshots);
+    for (auto& s : Snapshots) s.Resize(stageBound);
+  }
+  GroupError.assign(kMaxGroups, 0.0);
+  GroupWorst.assign(kMaxGroups, 0);
+  if (!Pool) Pool = &platform::SharedWorkerPool();
 }
 
 namespace {
+
+// The substep arrays of one stage.
+struct Substeps {
+  Ext *PX, *PY, *PZ, *DX, *DY, *DZ, *AX, *AY, *AZ;
+};
+
+// The weighted sums of the stage results.
+struct StageSums {
+  Ext *SX, *SY, *SZ, *UX, *UY, *UZ, *EX, *EY, *EZ;
+};
+
+Substeps SubstepsOf(StepWork& w) {
+  return {w.PX.data(), w.PY.data(), w.PZ.data(), w.DX.data(), w.DY.data(),
+          w.DZ.data(), w.AX.data(), w.AY.data(), w.AZ.data()};
+}
+
+Substeps SubstepsOf(StageWork& w) {
+  return {w.PX.data(), w.PY.data(), w.PZ.data(), w.DX.data(), w.DY.data(),
+          w.DZ.data(), w.AX.data(), w.AY.data(), w.AZ.data()};
+}
+
+StageSums SumsOf(StepWork& w) {
+  return {w.SX.data(), w.SY.data(), w.SZ.data(), w.UX.data(), w.UY.data(),
+          w.UZ.data(), w.EX.data(), w.EY.data(), w.EZ.data()};
+}
+
+// The state the step starts from and ends in, and its accelerations.
+struct StepState {
+  Ext *X, *Y, *Z, *VX, *VY, *VZ;
+  Ext *A0X, *A0Y, *A0Z, *A1X, *A1Y, *A1Z;
+};
+
+void ClearSums(const StageSums& u, int32_t i0, int32_t i1, bool adaptive) {
+  for (int32_t i = i0; i <= i1; ++i) {
+    u.SX[i] = u.SY[i] = u.SZ[i] = 0;
+    u.UX[i] = u.UY[i] = u.UZ[i] = 0;
+  }
+  if (adaptive)
+    for (int32_t i = i0; i <= i1; ++i) u.EX[i] = u.EY[i] = u.EZ[i] = 0;
+}
+
+// First substep of a stage of `subs` substeps, from the start-of-step forces:
+// D = (V + A0 / (2 subs)) / subs, P = X + D.
+void FirstSubstep(const Substeps& s, const StepState& x, int32_t i0, int32_t i1, Ext subs) {
+  const Ext half = 2 * subs;
+  for (int32_t i = i0; i <= i1; ++i) {
+    s.DX[i] = (x.VX[i] + x.A0X[i] / half) / subs;
+    s.DY[i] = (x.VY[i] + x.A0Y[i] / half) / subs;
+    s.DZ[i] = (x.VZ[i] + x.A0Z[i] / half) / subs;
+    s.PX[i] = x.X[i] + s.DX[i];
+    s.PY[i] = x.Y[i] + s.DY[i];
+    s.PZ[i] = x.Z[i] + s.DZ[i];
+  }
+}
+
+// Stoermer's substep: D = D + A, P = P + D.
+void NextSubstep(const Substeps& s, int32_t i0, int32_t i1) {
+  for (int32_t i = i0; i <= i1; ++i) {
+    s.DX[i] += s.AX[i];
+    s.DY[i] += s.AY[i];
+    s.DZ[i] += s.AZ[i];
+    s.PX[i] += s.DX[i];
+    s.PY[i] += s.DY[i];
+    s.PZ[i] += s.DZ[i];
+  }
+}
+
+// Adds stage j's end positions and velocities to the weighted sums (the
+// Moon, index `moon`, with its own weights when moonCase).
+void AddStage(const ExtrapolationTables& tab, const Substeps& s, const StageSums& u, int32_t k,
+              int32_t j, int32_t i0, int32_t i1, bool moonCase, int32_t moon, bool adaptive) {
+  const int32_t sub = static_cast<int32_t>(tab.SubstepSequence[j]);
+  const Ext wt = tab.StageWeights[k][j + 1];
+  const Ext nw = static_cast<double>(sub) * tab.StageWeights[k][j + 1];
+  const Ext mw = tab.MoonWeights[k][j + 1];
+  const Ext mnw = static_cast<double>(sub) * tab.MoonWeights[k][j + 1];
+  for (int32_t i = i0; i <= i1; ++i) {
+    const bool own = moonCase && i == moon;
+    const Ext a = own ? mw : wt, b = own ? mnw : nw;
+    u.SX[i] += a * s.PX[i];
+    u.SY[i] += a * s.PY[i];
+    u.SZ[i] += a * s.PZ[i];
+    u.UX[i] += b * (s.DX[i] + s.AX[i] / 2);
+    u.UY[i] += b * (s.DY[i] + s.AY[i] / 2);
+    u.UZ[i] += b * (s.DZ[i] + s.AZ[i] / 2);
+  }
+  if (adaptive) {
+    const Ext ew = tab.ErrorWeights[k][j + 1];
+    for (int32_t i = i0; i <= i1; ++i) {
+      u.EX[i] += ew * s.PX[i];
+      u.EY[i] += ew * s.PY[i];
+      u.EZ[i] += ew * s.PZ[i];
+    }
+  }
+}
+
+// The extrapolated state: X = S / D, V = U / D (the Moon's own denominator
+// in the Moon case).
+void FinishState(const ExtrapolationTables& tab, const StageSums& u, const StepState& x, int32_t k,
+                 int32_t i0, int32_t i1, bool moonCase, int32_t moon) {
+  auto finish = [&](int32_t i, Ext den) {
+    x.X[i] = u.SX[i] / den;
+    x.Y[i] = u.SY[i] / den;
+    x.Z[i] = u.SZ[i] / den;
+    x.VX[i] = u.UX[i] / den;
+    x.VY[i] = u.UY[i] / den;
+    x.VZ[i] = u.UZ[i] / den;
+  };
+  const Ext den = tab.StageWeights[k][0];
+  for (int32_t i = i0; i <= i1; ++i) finish(i, den);
+  if (moonCase && moon >= i0 && moon <= i1) finish(moon, tab.MoonWeights[k][0]);
+}
+
+// The largest error estimate of bodies i0..i1 (not 0, not the Moon) relative
+// to their distance from the origin, when larger than `error`; ties keep the
+// lower index.
+void LargestError(const ExtrapolationTables& tab, const StageSums& u, const StepState& x, int32_t k,
+                  int32_t i0, int32_t i1, int32_t moon, double& error, int32_t& worst) {
+  const Ext eden = tab.ErrorWeights[k][0];
+  const Ext tiny = static_cast<double>(1e-9f);
+  for (int32_t i = std::max(i0, 1); i <= i1; ++i) {
+    if (i == moon) continue;
+    const double s = static_cast<double>(std::fabs(x.X[i]) + std::fabs(x.Y[i]) + std::fabs(x.Z[i]));
+    const double e = static_cast<double>((std::fabs(u.EX[i]) + std::fabs(u.EY[i]) + std::fabs(u.EZ[i])) /
+                                         (s * eden + tiny));
+    if (e > error) {
+      error = e;
+      worst = i;
+    }
+  }
+}
+
+bool EndForcesWanted(const OptionFlags& o) {
+  return o.SearchCloseApproach != 0 || o.SearchConjunction != 0 || o.SearchSkyEvents != 0 ||
+         o.SearchExtremum != 0 || o.Orthogonal != 0 || o.LightTime != 0 ||
+         o.AsymmetricNonGrav != 0;
+}
 
 // Sets GravityFactor(i) = StepSqG BodyMass(i) for the bodies whose attraction
 // the force model reads.
@@ -22,11 +198,9 @@ void ScaleGravityFactors(IntegratorContext& ctx, int32_t n, bool allBodies) {
   for (int32_t i = 0; i <= last; ++i) b.GravityFactor[i] = g * b.BodyMass[i];
 }
 
-}  // namespace
-
-void IntegrationStep(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, Ext* X, Ext* Y,
-                     Ext* Z, Ext* VX, Ext* VY, Ext* VZ, Ext* a0x, Ext* a0y, Ext* a0z, Ext* a1x,
-                     Ext* a1y, Ext* a1z, double& error, int32_t& worst) {
+// The stages one after the other, every force call over all bodies at once.
+void SequentialStep(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, const StepState& x,
+                    double& error, int32_t& worst) {
   const OptionFlags& o = ctx.Options;
   const ExtrapolationTables& tab = ctx.Weights;
   const Ext step = ctx.Run.Step;
@@ -34,24 +208,14 @@ void IntegrationStep(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, 
   const bool adaptive = o.AdaptiveStep != 0;
   const int32_t moon = ctx.Bodies.MoonIndex;
   const bool moonCase = moon <= n && step == 3.0L;
+  const Substeps s = SubstepsOf(w);
+  const StageSums u = SumsOf(w);
 
-  Ext* const px = w.PX.data(), *const py = w.PY.data(), *const pz = w.PZ.data();
-  Ext* const dx = w.DX.data(), *const dy = w.DY.data(), *const dz = w.DZ.data();
-  Ext* const ax = w.AX.data(), *const ay = w.AY.data(), *const az = w.AZ.data();
-  Ext* const sx = w.SX.data(), *const sy = w.SY.data(), *const sz = w.SZ.data();
-  Ext* const ux = w.UX.data(), *const uy = w.UY.data(), *const uz = w.UZ.data();
-  Ext* const ex = w.EX.data(), *const ey = w.EY.data(), *const ez = w.EZ.data();
-
-  for (int32_t i = 0; i <= n; ++i) {
-    sx[i] = sy[i] = sz[i] = 0;
-    ux[i] = uy[i] = uz[i] = 0;
-  }
-  if (adaptive)
-    for (int32_t i = 0; i <= n; ++i) ex[i] = ey[i] = ez[i] = 0;
+  ClearSums(u, 0, n, adaptive);
 
   // Start-of-step forces with the whole-step gravity factors.
-  ComputeAccelerations(ctx, w.Force, n, step * step, step, X, Y, Z, a0x, a0y, a0z, VX, VY, VZ, 1,
-                       0, 1);
+  ComputeAccelerations(ctx, w.Force, n, step * step, step, x.X, x.Y, x.Z, x.A0X, x.A0Y, x.A0Z,
+                       x.VX, x.VY, x.VZ, 1, 0, 1);
 
   for (int32_t j = 0; j <= k; ++j) {
     const int32_t sub = static_cast<int32_t>(tab.SubstepSequence[j]);
@@ -61,101 +225,225 @@ void IntegrationStep(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, 
     const Ext h = step / subs;
     const Ext h2 = h * h;
 
-    // First substep from the start-of-step forces.
-    const Ext half = 2 * subs;
-    for (int32_t i = 0; i <= n; ++i) {
-      dx[i] = (VX[i] + a0x[i] / half) / subs;
-      dy[i] = (VY[i] + a0y[i] / half) / subs;
-      dz[i] = (VZ[i] + a0z[i] / half) / subs;
-      px[i] = X[i] + dx[i];
-      py[i] = Y[i] + dy[i];
-      pz[i] = Z[i] + dz[i];
-    }
+    FirstSubstep(s, x, 0, n, subs);
     for (int32_t m = 1; m < sub; ++m) {
-      ComputeAccelerations(ctx, w.Force, n, h2, h, px, py, pz, ax, ay, az, dx, dy, dz, 0, m, sub);
-      for (int32_t i = 0; i <= n; ++i) {
-        dx[i] += ax[i];
-        dy[i] += ay[i];
-        dz[i] += az[i];
-        px[i] += dx[i];
-        py[i] += dy[i];
-        pz[i] += dz[i];
-      }
+      ComputeAccelerations(ctx, w.Force, n, h2, h, s.PX, s.PY, s.PZ, s.AX, s.AY, s.AZ, s.DX, s.DY,
+                           s.DZ, 0, m, sub);
+      NextSubstep(s, 0, n);
     }
-    ComputeAccelerations(ctx, w.Force, n, h2, h, px, py, pz, ax, ay, az, dx, dy, dz, 0, sub, sub);
-
-    // Weighted sums of the stage end positions and velocities; the Moon
-    // takes its own weights for a step of exactly 3 days.
-    const Ext wt = tab.StageWeights[k][j + 1];
-    const Ext nw = static_cast<double>(sub) * tab.StageWeights[k][j + 1];
-    const Ext mw = tab.MoonWeights[k][j + 1];
-    const Ext mnw = static_cast<double>(sub) * tab.MoonWeights[k][j + 1];
-    for (int32_t i = 0; i <= n; ++i) {
-      const bool own = moonCase && i == moon;
-      const Ext a = own ? mw : wt, b = own ? mnw : nw;
-      sx[i] += a * px[i];
-      sy[i] += a * py[i];
-      sz[i] += a * pz[i];
-      ux[i] += b * (dx[i] + ax[i] / 2);
-      uy[i] += b * (dy[i] + ay[i] / 2);
-      uz[i] += b * (dz[i] + az[i] / 2);
-    }
-    if (adaptive) {
-      const Ext ew = tab.ErrorWeights[k][j + 1];
-      for (int32_t i = 0; i <= n; ++i) {
-        ex[i] += ew * px[i];
-        ey[i] += ew * py[i];
-        ez[i] += ew * pz[i];
-      }
-    }
+    ComputeAccelerations(ctx, w.Force, n, h2, h, s.PX, s.PY, s.PZ, s.AX, s.AY, s.AZ, s.DX, s.DY,
+                         s.DZ, 0, sub, sub);
+    AddStage(tab, s, u, k, j, 0, n, moonCase, moon, adaptive);
   }
 
-  // The extrapolated state.
-  const Ext den = tab.StageWeights[k][0];
-  for (int32_t i = 0; i <= n; ++i) {
-    X[i] = sx[i] / den;
-    Y[i] = sy[i] / den;
-    Z[i] = sz[i] / den;
-    VX[i] = ux[i] / den;
-    VY[i] = uy[i] / den;
-    VZ[i] = uz[i] / den;
-  }
-  if (moonCase) {
-    const Ext mden = tab.MoonWeights[k][0];
-    X[moon] = sx[moon] / mden;
-    Y[moon] = sy[moon] / mden;
-    Z[moon] = sz[moon] / mden;
-    VX[moon] = ux[moon] / mden;
-    VY[moon] = uy[moon] / mden;
-    VZ[moon] = uz[moon] / mden;
-  }
-
-  // Error estimate relative to each body's distance from the origin.
+  FinishState(tab, u, x, k, 0, n, moonCase, moon);
   worst = 0;
   if (adaptive) {
     error = 1e-64;
-    const Ext eden = tab.ErrorWeights[k][0];
-    const Ext tiny = static_cast<double>(1e-9f);
-    for (int32_t i = 1; i <= n; ++i) {
-      if (i == moon) continue;
-      const double s = static_cast<double>(std::fabs(X[i]) + std::fabs(Y[i]) + std::fabs(Z[i]));
-      const double e = static_cast<double>((std::fabs(ex[i]) + std::fabs(ey[i]) + std::fabs(ez[i])) /
-                                           (s * eden + tiny));
-      if (e > error) {
-        error = e;
-        worst = i;
-      }
-    }
+    LargestError(tab, u, x, k, 1, n, moon, error, worst);
   }
 
   // Whole-step gravity factors for every body again.
   ctx.Run.StepSqG = step * step * g;
   ScaleGravityFactors(ctx, n, true);
 
-  const bool endForces = o.SearchCloseApproach != 0 || o.SearchConjunction != 0 ||
-                         o.SearchSkyEvents != 0 || o.SearchExtremum != 0 || o.Orthogonal != 0 ||
-                         o.LightTime != 0 || o.AsymmetricNonGrav != 0;
-  if (endForces)
-    ComputeAccelerations(ctx, w.Force, n, step * step, step, X, Y, Z, a1x, a1y, a1z, VX, VY, VZ, 2,
-                         0, static_cast<int32_t>(tab.SubstepSequence[k]));
+  if (EndForcesWanted(o))
+    ComputeAccelerations(ctx, w.Force, n, step * step, step, x.X, x.Y, x.Z, x.A1X, x.A1Y, x.A1Z,
+                         x.VX, x.VY, x.VZ, 2, 0, static_cast<int32_t>(tab.SubstepSequence[k]));
+}
+
+// One force call of the active bodies 0..last, kept in `keep` (when not
+// null) for the passive bodies.
+void ActiveCall(IntegratorContext& ctx, ForceModelWork& fw, const Ext* gf, int32_t n, int32_t last,
+                const ForceCallInfo& call, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ,
+                ActiveSnapshot* keep) {
+  ActiveBodyForces(ctx, fw, gf, n, last, call, X, Y, Z, AX, AY, AZ);
+  if (keep) {
+    keep->View = ViewOfActiveBodies(ctx, fw, n, gf, X, Y, Z, AX, AY, AZ, keep->Pulls);
+    keep->SunVX = call.SunVX;
+    keep->SunVY = call.SunVY;
+    keep->SunVZ = call.SunVZ;
+  }
+  RestoreActiveBodies(ctx, fw, n, last, X, Y, Z, AX, AY, AZ);
+}
+
+// Index of the snapshot of substep call m (1..n) of stage j.
+int32_t SnapshotIndex(const ExtrapolationTables& tab, int32_t j, int32_t m) {
+  int32_t before = 0;
+  for (int32_t t = 0; t < j; ++t) before += static_cast<int32_t>(tab.SubstepSequence[t]);
+  return 1 + before + m - 1;
+}
+
+// Stage j of the active bodies 0..last, in its own arrays.
+void ActiveStage(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t last, int32_t j,
+                 const StepState& x, bool keep) {
+  const BodyTable& b = ctx.Bodies;
+  const ExtrapolationTables& tab = ctx.Weights;
+  const Ext step = ctx.Run.Step;
+  StageWork& sw = w.Stages[j];
+  const Substeps s = SubstepsOf(sw);
+
+  // The gravity factors of the substep length; minor bodies that do not
+  // perturb keep their whole-step factor.
+  const int32_t sub = static_cast<int32_t>(tab.SubstepSequence[j]);
+  const Ext subs = sub;
+  const Ext stepSqG = step * step * ctx.Model.GravConstant / (subs * subs);
+  const int32_t scaled = ctx.Options.MinorBodyPerturb != 0 ? n : std::min(b.LastPerturber, n);
+  for (int32_t i = 0; i <= last; ++i)
+    sw.GF[i] = i <= scaled ? stepSqG * b.BodyMass[i] : b.GravityFactor[i];
+  const Ext h = step / subs;
+  const Ext h2 = h * h;
+
+  FirstSubstep(s, x, 0, last, subs);
+  for (int32_t m = 1; m <= sub; ++m) {
+    const ForceCallInfo call{h2,  h,   s.DX,      s.DY,    s.DZ,    0,
+                             m,   sub, sw.GF[0],  s.DX[0], s.DY[0], s.DZ[0]};
+    ActiveCall(ctx, sw.Force, sw.GF.data(), n, last, call, s.PX, s.PY, s.PZ, s.AX, s.AY, s.AZ,
+               keep ? &w.Snapshots[SnapshotIndex(tab, j, m)] : nullptr);
+    if (m < sub) NextSubstep(s, 0, last);
+  }
+}
+
+// The passive bodies j0..j1 through the whole step, from the snapshots of
+// the active bodies; returns their largest error estimate in error, worst.
+void PassiveGroup(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, int32_t j0,
+                  int32_t j1, const StepState& x, bool endForces, double& error, int32_t& worst) {
+  const ExtrapolationTables& tab = ctx.Weights;
+  const bool adaptive = ctx.Options.AdaptiveStep != 0;
+  const Ext step = ctx.Run.Step;
+  const Substeps s = SubstepsOf(w);
+  const StageSums u = SumsOf(w);
+  MinorForceWork& minor = w.Force.Minor;
+  auto callOf = [](const ActiveSnapshot& snap, Ext h2, Ext h, const Ext* vx, const Ext* vy,
+                   const Ext* vz, int32_t mode, int32_t m, int32_t count) {
+    return ForceCallInfo{h2, h,     vx,              vy,         vz,         mode,
+                         m,  count, snap.View.SunGF, snap.SunVX, snap.SunVY, snap.SunVZ};
+  };
+
+  ClearSums(u, j0, j1, adaptive);
+  const ActiveSnapshot& start = w.Snapshots.front();
+  PassiveBodyForces(ctx, minor, start.View, n,
+                    callOf(start, step * step, step, x.VX, x.VY, x.VZ, 1, 0, 1), j0, j1, x.X, x.Y,
+                    x.Z, x.A0X, x.A0Y, x.A0Z);
+
+  for (int32_t j = 0; j <= k; ++j) {
+    const int32_t sub = static_cast<int32_t>(tab.SubstepSequence[j]);
+    const Ext subs = sub;
+    const Ext h = step / subs;
+    const Ext h2 = h * h;
+    FirstSubstep(s, x, j0, j1, subs);
+    for (int32_t m = 1; m <= sub; ++m) {
+      const ActiveSnapshot& snap = w.Snapshots[SnapshotIndex(tab, j, m)];
+      PassiveBodyForces(ctx, minor, snap.View, n, callOf(snap, h2, h, s.DX, s.DY, s.DZ, 0, m, sub),
+                        j0, j1, s.PX, s.PY, s.PZ, s.AX, s.AY, s.AZ);
+      if (m < sub) NextSubstep(s, j0, j1);
+    }
+    AddStage(tab, s, u, k, j, j0, j1, false, -1, adaptive);
+  }
+
+  FinishState(tab, u, x, k, j0, j1, false, -1);
+  error = 1e-64;
+  worst = 0;
+  if (adaptive) LargestError(tab, u, x, k, j0, j1, -1, error, worst);
+
+  if (endForces) {
+    const ActiveSnapshot& end = w.Snapshots.back();
+    PassiveBodyForces(ctx, minor, end.View, n,
+                      callOf(end, step * step, step, x.VX, x.VY, x.VZ, 2, 0,
+                             static_cast<int32_t>(tab.SubstepSequence[k])),
+                      j0, j1, x.X, x.Y, x.Z, x.A1X, x.A1Y, x.A1Z);
+  }
+}
+
+// The stages side by side for the active bodies, then the passive bodies in
+// groups; see the header.
+void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& pool, int32_t n,
+                    int32_t k, int32_t last, const StepState& x, double& error, int32_t& worst) {
+  const OptionFlags& o = ctx.Options;
+  const ExtrapolationTables& tab = ctx.Weights;
+  BodyTable& b = ctx.Bodies;
+  const Ext step = ctx.Run.Step;
+  const bool adaptive = o.AdaptiveStep != 0;
+  const int32_t moon = b.MoonIndex;
+  const bool moonCase = moon <= n && step == 3.0L;
+  const bool endForces = EndForcesWanted(o);
+  const bool passive = last < n;
+  const StageSums u = SumsOf(w);
+
+  // Start-of-step forces of the active bodies with the caller's factors.
+  const Ext* gf = b.GravityFactor.data();
+  ClearSums(u, 0, last, adaptive);
+  const ForceCallInfo start{step * step, step,  x.VX,  x.VY,    x.VZ,    1,
+                            0,           1,     gf[0], x.VX[0], x.VY[0], x.VZ[0]};
+  ActiveCall(ctx, w.StartForce, gf, n, last, start, x.X, x.Y, x.Z, x.A0X, x.A0Y, x.A0Z,
+             passive ? &w.Snapshots.front() : nullptr);
+
+  // The stages side by side, the longest first; then their sums in order.
+  // Alone, they keep busy as many threads as the longest stage goes into
+  // all of them (4 for levels 6 and 7); with passive bodies every thread is
+  // needed next anyway.
+  int32_t substeps = 0;
+  for (int32_t j = 0; j <= k; ++j) substeps += static_cast<int32_t>(tab.SubstepSequence[j]);
+  const int32_t longest = static_cast<int32_t>(tab.SubstepSequence[k]);
+  pool.Run(k + 1, [&](int32_t t) { ActiveStage(ctx, w, n, last, k - t, x, passive); },
+           passive ? 0 : (substeps + longest - 1) / longest);
+  for (int32_t j = 0; j <= k; ++j)
+    AddStage(tab, SubstepsOf(w.Stages[j]), u, k, j, 0, last, moonCase, moon, adaptive);
+  FinishState(tab, u, x, k, 0, last, moonCase, moon);
+  worst = 0;
+  if (adaptive) {
+    error = 1e-64;
+    LargestError(tab, u, x, k, 1, last, moon, error, worst);
+  }
+
+  // End-of-step forces of the active bodies with the whole-step factors.
+  const Ext stepSqG = step * step * ctx.Model.GravConstant;
+  for (int32_t i = 0; i <= last; ++i) w.EndGF[i] = stepSqG * b.BodyMass[i];
+  if (endForces) {
+    const ForceCallInfo end{step * step, step, x.VX, x.VY, x.VZ, 2, 0,
+                            static_cast<int32_t>(tab.SubstepSequence[k]),
+                            w.EndGF[0], x.VX[0], x.VY[0], x.VZ[0]};
+    ActiveCall(ctx, w.EndForce, w.EndGF.data(), n, last, end, x.X, x.Y, x.Z, x.A1X, x.A1Y, x.A1Z,
+               passive ? &w.Snapshots.back() : nullptr);
+  }
+
+  // The passive bodies in groups, and their errors in group order.
+  if (passive) {
+    const int32_t count = n - last;
+    const int32_t wanted = pool.Threads() * kGroupsPerThread;
+    int32_t size = std::max(kGroupBodies, (count + wanted - 1) / wanted);
+    size = std::max((size + 7) / 8 * 8, (count + kMaxGroups - 1) / kMaxGroups);
+    const int32_t groups = (count + size - 1) / size;
+    pool.Run(groups, [&](int32_t c) {
+      const int32_t j0 = last + 1 + c * size;
+      PassiveGroup(ctx, w, n, k, j0, std::min(j0 + size - 1, n), x, endForces, w.GroupError[c],
+                   w.GroupWorst[c]);
+    });
+    if (adaptive)
+      for (int32_t c = 0; c < groups; ++c)
+        if (w.GroupWorst[c] != 0 && w.GroupError[c] > error) {
+          error = w.GroupError[c];
+          worst = w.GroupWorst[c];
+        }
+  }
+
+  // Whole-step gravity factors for every body again.
+  ctx.Run.StepSqG = stepSqG;
+  ScaleGravityFactors(ctx, n, true);
+  w.Force.CallCount += 1 + substeps + (endForces ? 1 : 0);
+}
+
+}  // namespace
+
+void IntegrationStep(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, Ext* X, Ext* Y,
+                     Ext* Z, Ext* VX, Ext* VY, Ext* VZ, Ext* a0x, Ext* a0y, Ext* a0z, Ext* a1x,
+                     Ext* a1y, Ext* a1z, double& error, int32_t& worst) {
+  const StepState x{X, Y, Z, VX, VY, VZ, a0x, a0y, a0z, a1x, a1y, a1z};
+  const int32_t last = LastActiveBody(ctx, n);
+  if (last < w.StageCapacity) {
+    platform::WorkerPool& pool = w.Pool ? *w.Pool : platform::SharedWorkerPool();
+    SideBySideStep(ctx, w, pool, n, k, last, x, error, worst);
+  } else {
+    SequentialStep(ctx, w, n, k, x, error, worst);
+  }
 }

@@ -1,5 +1,14 @@
 // The force model of the N-body integration: the h^2-scaled accelerations of
 // bodies 0..N at one substep.
+//
+// The bodies fall into two groups. The active bodies 0..LastActiveBody (the
+// Sun, the major bodies and the minor bodies whose attraction counts) pull
+// on one another; the passive bodies after them (minor bodies that attract
+// nothing) only feel the active ones. A passive body's acceleration depends
+// on its own state and on what the active bodies look like during the call,
+// so the passive bodies can be computed apart, in any grouping, with the same
+// arithmetic as in one call: ComputeAccelerations is ActiveBodyForces, then
+// PassiveBodyForces over the passive bodies, then RestoreActiveBodies.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +16,20 @@
 
 #include "engine/integrator_context.h"
 #include "engine/minor_body_forces.h"
+
+// The bodies that pull on every passive body, as one call sees them, in the
+// order in which their pulls are summed: the major bodies (except those whose
+// PerturberOff is set), then the perturbing asteroids of the models that
+// carry them. Positions are barycentric (the Moon's too); the 80-bit columns
+// serve ExtendedPrecision on, the 64-bit ones off.
+struct PullList {
+  std::vector<Ext> X, Y, Z, GF;
+  std::vector<double> X64, Y64, Z64, GF64;
+  int32_t Count = 0;
+  int32_t EarthSlot = -1;  // the Earth's entry, or -1
+
+  void Resize(int32_t bound);
+};
 
 // Working storage of the force model, sized once for the body capacity and
 // reused by every call.
@@ -19,12 +42,23 @@ struct ForceModelWork {
   std::vector<Ext> SumX, SumY, SumZ;
   // Geocentric positions of the minor bodies held relative to the Earth.
   std::vector<double> GeoX, GeoY, GeoZ;
+  // The Moon's geocentric position during a call.
+  Ext MoonX = 0, MoonY = 0, MoonZ = 0;
   MinorForceWork Minor;
+  PullList Pulls;
   // Number of calls since the work was sized.
   int64_t CallCount = 0;
 
   // Sizes every table for bodies 0..bound.
   void Resize(int32_t bound);
+};
+
+// What the passive bodies read of the active bodies during one call.
+struct ActiveBodiesView {
+  const PullList* Pulls = nullptr;
+  Ext SunX = 0, SunY = 0, SunZ = 0, SunGF = 0;          // the Sun's position and factor
+  Ext EarthX = 0, EarthY = 0, EarthZ = 0, EarthGF = 0;  // the Earth's
+  Ext EarthAX = 0, EarthAY = 0, EarthAZ = 0;            // the Earth's acceleration
 };
 
 // ComputeAccelerations(N, h^2, h, X, Y, Z, AX, AY, AZ, VX, VY, VZ, mode, m, n)
@@ -39,3 +73,35 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
                           Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ, const Ext* VX,
                           const Ext* VY, const Ext* VZ, int32_t mode, int32_t substep,
                           int32_t count);
+
+// The last active body for last body n: every body with MinorBodyPerturb
+// on; otherwise the major bodies (the Earth and the Moon always) and the
+// minor bodies up to LastPerturber.
+int32_t LastActiveBody(const IntegratorContext& ctx, int32_t n);
+
+// The accelerations of the active bodies 0..last (last = LastActiveBody),
+// for gravity factors gf of the call. Leaves the positions of bodies 0..last
+// in the call's barycentric form, for the passive bodies to read, until
+// RestoreActiveBodies.
+void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* gf, int32_t n,
+                      int32_t last, const ForceCallInfo& call, Ext* X, Ext* Y, Ext* Z, Ext* AX,
+                      Ext* AY, Ext* AZ);
+
+// The view of the active bodies that ActiveBodyForces left in X, Y, Z, work
+// and AX..AZ, with its pull list filled into `pulls`.
+ActiveBodiesView ViewOfActiveBodies(const IntegratorContext& ctx, const ForceModelWork& work,
+                                    int32_t n, const Ext* gf, const Ext* X, const Ext* Y,
+                                    const Ext* Z, const Ext* AX, const Ext* AY, const Ext* AZ,
+                                    PullList& pulls);
+
+// The accelerations of the passive bodies j0..j1 (all above LastActiveBody
+// of n), from the active bodies as `active` shows them. Reads and writes
+// only the passive bodies' entries of X..Z, AX..AZ and the minor-body state.
+void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor,
+                       const ActiveBodiesView& active, int32_t n, const ForceCallInfo& call,
+                       int32_t j0, int32_t j1, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ);
+
+// Puts the active bodies back into their stored frames (the Moon, and the
+// geocentric minor bodies, relative to the Earth again).
+void RestoreActiveBodies(IntegratorContext& ctx, ForceModelWork& work, int32_t n, int32_t last,
+                         Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
@@ -134,13 +135,6 @@ std::string SolarPathFileName(int32_t counter) {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 std::string Chars(const std::string& s, size_t first, size_t count) {
   std::string padded = s;
   padded.resize(9, ' ');
@@ -152,15 +146,15 @@ std::string Chars(const std::string& s, size_t first, size_t count) {
 std::string PathFileName(const BodyTable& b, int32_t A, int32_t B, bool star, int32_t starRecord) {
   const std::string nameA = b.BodyName[A];
   const std::string part1 =
-      Trim(NumericValue(nameA) == 0 ? Chars(nameA, 1, 7) : Chars(nameA, 5, 5));
+      TrimBlanks(NumericValue(nameA) == 0 ? Chars(nameA, 1, 7) : Chars(nameA, 5, 5));
   std::string part2;
   if (star) {
     std::string text = GeneralNumber(static_cast<double>(starRecord));
     if (text.size() > 7) text = text.substr(text.size() - 7);
-    part2 = Trim(text);
+    part2 = TrimBlanks(text);
   } else {
     const std::string nameB = b.BodyName[B];
-    part2 = Trim(NumericValue(nameB) == 0 ? Chars(nameB, 1, 4) : Chars(nameB, 5, 5));
+    part2 = TrimBlanks(NumericValue(nameB) == 0 ? Chars(nameB, 1, 4) : Chars(nameB, 5, 5));
   }
   // The names come from data: each part is made safe, so that the file is
   // always written in the working folder.

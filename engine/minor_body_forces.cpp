@@ -66,11 +66,13 @@ void NonGravAcceleration(IntegratorContext& ctx, MinorForceWork& work, const For
   if (model == 0 || !(static_cast<float>(b.NonGravA2[j]) < 0.1f)) return;
   // The inverse-square law divides by BodyNumber: without one there is no law.
   if (model == 1 && b.BodyNumber[j] == 0) return;
+  // A body without parameters gets nothing (the law would only scale zeros).
+  if (b.NonGravA1[j] == 0 && b.NonGravA2[j] == 0 && b.NonGravA3[j] == 0) return;
 
   const Ext dx = xj - xs, dy = yj - ys, dz = zj - zs;
   const Ext r = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const Ext wx = call.VX[j] - call.VX[0], wy = call.VY[j] - call.VY[0],
-            wz = call.VZ[j] - call.VZ[0];
+  const Ext wx = call.VX[j] - call.SunVX, wy = call.VY[j] - call.SunVY,
+            wz = call.VZ[j] - call.SunVZ;
   const Ext hx = dy * wz - dz * wy, hy = dz * wx - dx * wz, hz = dx * wy - dy * wx;
   const Ext tx = hy * dz - hz * dy, ty = hz * dx - hx * dz, tz = hx * dy - hy * dx;
   const Ext scale = ctx.Model.AuInGm * static_cast<Ext>(ctx.Model.OrbitFitParams[0]);
@@ -81,7 +83,7 @@ void NonGravAcceleration(IntegratorContext& ctx, MinorForceWork& work, const For
     if (ctx.Options.AsymmetricNonGrav != 0 && b.ListParam[j] != 0) {
       if (call.Mode == 1 || call.Mode == 2)
         PrepareDelayedDistance(ctx, work, call, j, dx, dy, dz, r, wx, wy, wz, hx, hy, hz,
-                               b.GravityFactor[0]);
+                               call.SunGF);
       if (work.SemiMajorAxis[j] > 0) {
         const double s = (call.Mode == 0) ? static_cast<double>(call.Substep) / call.Count : 0.0;
         const double rd = work.DelayC0[j] + s * (work.DelayC1[j] + s * work.DelayC2[j]);

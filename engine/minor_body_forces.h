@@ -29,6 +29,8 @@ struct ForceCallInfo {
   int32_t Mode;      // 1 start of step, 0 substep, 2 end of step
   int32_t Substep;   // m
   int32_t Count;     // n
+  Ext SunGF;         // GravityFactor(0) of the call
+  Ext SunVX, SunVY, SunVZ;  // the Sun's entry of the velocity arrays
 };
 
 // Non-gravitational acceleration of minor body j, added to (ax, ay, az).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "engine/math_constants.h"
 
@@ -11,12 +12,6 @@ namespace {
 const std::string kDeg = "\xC2\xB0";  // the degree sign in UTF-8
 
 std::string OnOff(int32_t flag) { return flag != 0 ? "ON" : "OFF"; }
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool PairSearch(const OptionFlags& o) {
   return o.SearchCloseApproach != 0 || o.SearchConjunction != 0 || o.SearchSkyEvents != 0;
@@ -74,7 +69,7 @@ std::string AngularTitle(const RunStartInputs& in) {
   const int32_t c = b.CentreBody;
   const std::string centre =
       c == b.EarthIndex ? "geo"
-                        : (static_cast<size_t>(c) < b.BodyName.size() ? Trim(b.BodyName[c]) : "") +
+                        : (static_cast<size_t>(c) < b.BodyName.size() ? TrimBlanks(b.BodyName[c]) : "") +
                               "-";
   const std::string lt =
       o.LightTime != 0 ? " (Corrected for Light-Time) " : " (Geometric) ";
@@ -185,8 +180,7 @@ void DeletePathFiles() {
   for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
     const std::string name = e.path().filename().string();
     if (name.size() < 4) continue;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ext = UpperCase(name.substr(name.size() - 4));
     if (ext == ".OCC" && e.is_regular_file(ec)) found.push_back(e.path());
   }
   for (const auto& p : found) std::filesystem::remove(p, ec);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
+#include <chrono>
 
 #include "engine/gravity_factors.h"
 
-double ProcessorMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double PassMilliseconds() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 int RejectionExponent(double error, double upper) {
   return static_cast<int>(std::floor(std::log2(error / upper) * 0.0625 + 1));
@@ -81,7 +84,7 @@ void StepDriverPass(IntegratorContext& ctx, StepWork& work, StepDriverState& d, 
     if (d.StepTimeMs == 0) d.StepTimeMs = 1;
     if (!adaptive) break;
 
-    // The smallest step allowed grows with the processor time of a pass.
+    // The smallest step allowed grows with the time a pass takes.
     const Ext smallest = run.BaseStep * static_cast<Ext>(d.StepTimeMs) *
                          static_cast<Ext>(static_cast<double>(1e-5f));
     if (!(d.LargestError > d.UpperTolerance && run.Step > smallest)) break;

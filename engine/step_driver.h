@@ -20,8 +20,10 @@ int GrowthExponent(double error, double upper);
 // becomes 2 days (3 days itself stays); otherwise the step as given.
 Ext AvoidMoonGap(const IntegratorContext& ctx, int32_t n, Ext step);
 
-// Processor time in milliseconds, the default clock of the step driver.
-double ProcessorMilliseconds();
+// Elapsed time in milliseconds, the default clock of the step driver: the
+// time a pass takes, however many threads share its arithmetic (the
+// processor time of all threads together would grow with their number).
+double PassMilliseconds();
 
 // What the run keeps for the step driver.
 struct StepDriverState {
@@ -38,12 +40,12 @@ struct StepDriverState {
   Ext NominalStep = 0;            // days
   Ext Remaining = 0;              // part of the nominal step still to go
   Ext StepTaken = 0;              // length of the step just accepted
-  double StepTimeMs = 0;          // processor time of the previous pass, ms
+  double StepTimeMs = 0;          // time of the previous pass, ms
   int32_t Rejected = 0;           // -1 after a rejection, 0 when a nominal step is complete
   int32_t Continue = 0;           // -1 while the nominal step is not complete
   int32_t WorstBody = 0;          // body of the largest error at the last rejection
   // Clock of the smallest-step rule; tests put a fixed clock here.
-  double (*PassClock)() = ProcessorMilliseconds;
+  double (*PassClock)() = PassMilliseconds;
 
   void Resize(int32_t bound);
 };

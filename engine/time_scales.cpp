@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/rounding.h"
 #include "engine/math_constants.h"
 
 namespace {
@@ -102,8 +103,9 @@ void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day) 
   const Ext D = std::floor(365.25L * C);
   const Ext E = std::floor((B - D) / static_cast<Ext>(30.6001));
   day = B - D + F - std::floor(static_cast<Ext>(30.6001) * E);
-  month = static_cast<int32_t>(E < 14 ? E - 1 : E - 13);
-  year = static_cast<int32_t>(month > 2 ? C - 4716 : C - 4715);
+  month = ToInt32(E < 14 ? E - 1 : E - 13);
+  // Beyond the 32-bit years (a damaged date) the year is held at the range's end.
+  year = ToInt32(month > 2 ? C - 4716 : C - 4715);
 }
 
 double DeltaT(const RunState& run, Ext T) {

@@ -214,7 +214,7 @@ void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
   DrawLegend(b, cfg.FontSize, width, height);
 }
 
-std::string DrawPathBlock(const PathBlock& b, const PathDrawContext& ctx) {
+std::string DrawPathBlock(const PathBlock& b, PathDrawContext& ctx) {
   const PathConfig& cfg = ctx.Config;
   platform::Console& con = *platform::CurrentConsole();
   const PathMapLayout m = LayOutPathMap(b.Points, cfg, ctx.BigMapPresent);
@@ -246,7 +246,13 @@ std::string DrawPathBlock(const PathBlock& b, const PathDrawContext& ctx) {
   DrawPathPicture(b, ctx, m, width, height);
 
   platform::GfxWindow(3);
-  platform::SaveGfxWindow(cfg.PictureName);
+  if (std::string why; platform::SaveGfxWindow(cfg.PictureName, &why) != 0) {
+    ++ctx.PicturesNotSaved;
+    con.Color(15, 4);
+    con.PrintAt(1, 1, " " + cfg.PictureName + " cannot be written (" + why +
+                          "); the picture saved before is kept. Press a key ");
+    con.Refresh();
+  }
   con.ShowCursor(false);
   std::string key;
   double last_refresh = platform::MonotonicSeconds();

@@ -20,6 +20,8 @@ struct PathDrawContext {
   std::vector<SiteMark> Sites;
   // Pause after each footprint, ms (the drawing is animated).
   int FootprintPauseMs = 10;
+  // Pictures that could not be saved (each told on the console).
+  int PicturesNotSaved = 0;
 };
 
 // Scales and window of one drawing.
@@ -42,7 +44,9 @@ void DrawLegend(const PathBlock& block, int32_t font_size, int32_t width, int32_
 
 // Draws a block on the window sized to the screen, saves the picture and
 // waits for a key; returns that key. A map that cannot be drawn is an error.
-std::string DrawPathBlock(const PathBlock& block, const PathDrawContext& context);
+// A picture that cannot be saved is told on the console (the old picture
+// file stays) and counted in context.PicturesNotSaved.
+std::string DrawPathBlock(const PathBlock& block, PathDrawContext& context);
 
 // The part of DrawPathBlock that draws on an open window of width x height
 // pixels (no saving, no waiting): map, sites, footprints, graticule, legend.

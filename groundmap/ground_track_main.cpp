@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "common/blank_text.h"
+#include "common/replace_file.h"
 #include "core/start_up.h"
 #include "groundmap/draw_path_block.h"
 #include "groundmap/occ_chooser.h"
@@ -21,8 +23,7 @@ GroundTrackFolders FindGroundTrackFolders() {
   f.Base = "./";
   std::string cwd = platform::CurrentFolder();
   while (cwd.size() > 1 && cwd.back() == '/') cwd.pop_back();
-  std::string tail = cwd.size() >= 8 ? cwd.substr(cwd.size() - 8) : cwd;
-  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string tail = UpperCase(cwd.size() >= 8 ? cwd.substr(cwd.size() - 8) : cwd);
   if (tail == "USERDATA") {
     f.Base = "../";
   } else {
@@ -41,6 +42,8 @@ int GroundTrackMain() {
     int32_t status = 0;
     platform::InitConsoleTools(0, 0, 0, 3, &status, 0);
     const GroundTrackFolders folders = FindGroundTrackFolders();
+    // A picture half saved when the program was stopped is dropped.
+    RemoveStaleTemporaries("");
     PathDrawContext ctx;
     ctx.ImgFolder = folders.ImgFolder;
     ctx.BigMapPresent = BigMapPresent(folders.ImgFolder + "WMAPBIG.RLE");
@@ -58,7 +61,7 @@ int GroundTrackMain() {
         platform::Pause(100);
         con.Cls();
         con.ShowCursor(true);
-        return 0;
+        return ctx.PicturesNotSaved > 0 ? 1 : 0;
       }
       const std::string cfg_path = folders.CfgFolder + "QUILMAR4.CFG";
       if (defaults == 0) platform::EditFile(platform::ResolveSuitePath(cfg_path));

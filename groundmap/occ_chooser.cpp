@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/blank_text.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
 #include "platform/graphic_window.h"
@@ -20,20 +21,10 @@ constexpr int kFirstListRow = 5;
 constexpr int kPageRows = 20;  // rows 5 to 24
 const std::string kAccepted = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string Fixed(const std::string& s, size_t width) {
   std::string out = s.substr(0, width);
   out.resize(width, ' ');
   return out;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 // Applies the wrap and page rules after a movement.
@@ -62,7 +53,7 @@ std::vector<std::string> ListPathFiles() {
   std::error_code ec;
   for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string n = it->path().filename().string();
-    const std::string u = Upper(n);
+    const std::string u = UpperCase(n);
     if (u.size() > 4 && u.compare(u.size() - 4, 4, ".OCC") == 0 && it->is_regular_file(ec)) names.push_back(u);
   }
   std::sort(names.begin(), names.end());
@@ -107,7 +98,7 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
       } else {
         con.FlushInput();
         k = con.WaitKey();
-        if (k.size() == 1) k = Upper(k);
+        if (k.size() == 1) k = UpperCase(k);
       }
       if (k == "\r" || (k.size() == 1 && kAccepted.find(k[0]) != std::string::npos)) {
         first = k == "\r" ? "" : k;
@@ -164,13 +155,13 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
       if (typed.size() > 12 || typed.size() < 6) typed.clear();
       con.Color(15, 1);
       con.PrintAt(row, column, std::string(31, ' '));
-      typed = Upper(typed);
+      typed = UpperCase(typed);
     }
     if (typed.empty()) typed = entry(st.Selection);
 
     con.Color(15, 1);
     for (int i = 0; i < kPageRows; ++i) con.PrintAt(kFirstListRow + i, kListColumn, std::string(kNameWidth, ' '));
-    typed = TrimRight(typed);
+    typed = TrimTrailingBlanks(typed);
     std::string shown = " Data File:     " + typed;
     if (static_cast<int>(shown.size()) < 31) shown.resize(31, ' ');
     con.PrintAt(row, column, shown);

@@ -1,9 +1,12 @@
 #include "groundmap/path_config.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "common/blank_text.h"
 #include "common/free_format.h"
+#include "groundmap/path_points.h"
 #include "platform/graphic_window.h"
 
 std::string ReadWholeFile(const std::string& path) {
@@ -15,13 +18,6 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -68,9 +64,10 @@ std::vector<SiteMark> ParseSiteList(const std::string& text) {
     SiteMark m;
     m.Colatitude = 90.0 - r.ReadDouble();
     m.Longitude = r.ReadDouble() + 180.0;
-    m.Radius = r.ReadInt32();
+    // The marker is a circle of at most kMaxSiteRadius pixels.
+    m.Radius = std::clamp(r.ReadInt32(), -kMaxSiteRadius, kMaxSiteRadius);
     m.Name = r.ReadText();
-    sites.push_back(std::move(m));
+    if (OnTheGlobe(m.Longitude, m.Colatitude)) sites.push_back(std::move(m));
   }
   return sites;
 }

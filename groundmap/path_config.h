@@ -45,9 +45,13 @@ PathConfig ParsePathConfig(const std::string& text);
 // The same from a file; a missing file is an error (kErrorFileNotFound).
 PathConfig ReadPathConfig(const std::string& path);
 
+// Largest marker radius of a site, pixels.
+constexpr int32_t kMaxSiteRadius = 1000;
+
 // Given the text of a site list (a header line, then per site latitude and
 // longitude in degrees, marker radius in pixels and a name); returns the
-// sites, at most kGroundTableCapacity of them.
+// sites on the globe, at most kGroundTableCapacity of them, each radius held
+// within -kMaxSiteRadius..kMaxSiteRadius.
 std::vector<SiteMark> ParseSiteList(const std::string& text);
 // The same from a file; a missing file is an error (kErrorFileNotFound).
 std::vector<SiteMark> ReadSiteList(const std::string& path);

@@ -11,6 +11,9 @@ namespace {
 
 int32_t Round(double x) { return ToInt32(x); }
 
+// x held within lo..hi (NaN gives lo).
+double Bound(double x, double lo, double hi) { return !(x >= lo) ? lo : (x > hi ? hi : x); }
+
 }  // namespace
 
 PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConfig& config,
@@ -23,10 +26,13 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
     colat_max = std::max(colat_max, p.Colatitude);
     colat_min = std::min(colat_min, p.Colatitude);
   }
-  lon_min -= config.LongitudeMargin;
-  lon_max += config.LongitudeMargin;
-  colat_min -= config.LatitudeMargin;
-  colat_max += config.LatitudeMargin;
+  // Huge margins of a damaged configuration: the box stays within one
+  // world's width around the map, so that the widening below ends and every
+  // pixel of the crop fits.
+  lon_min = Bound(lon_min - config.LongitudeMargin, -360, 720);
+  lon_max = Bound(lon_max + config.LongitudeMargin, -360, 720);
+  colat_min = Bound(colat_min - config.LatitudeMargin, -180, 360);
+  colat_max = Bound(colat_max + config.LatitudeMargin, -180, 360);
   // Widening keeps the centre in place.
   auto widen = [&](double limit, double dl, double dc) {
     while (lon_max - lon_min < limit) {
@@ -38,6 +44,10 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
   };
   widen(11, 1, 0.6);
   if (config.BigMapSwitch != 0) widen(120, 10, 6);
+  lon_min = Bound(lon_min, -360, 720);
+  lon_max = Bound(lon_max, lon_min, 720);
+  colat_min = Bound(colat_min, -180, 360);
+  colat_max = Bound(colat_max, colat_min, 360);
   const double dl = lon_max - lon_min, dc = colat_max - colat_min;
   const double centre_lon = (lon_max + lon_min) / 2, centre_colat = (colat_max + colat_min) / 2;
   m.LonMin = lon_min;
@@ -76,7 +86,10 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
 
 void PathMapPixel(const PathMapLayout& m, int32_t width, int32_t height, double longitude,
                   double colatitude, int32_t& x, int32_t& y) {
-  const int32_t mx = Round(m.Map.Width * longitude / 360), my = Round(m.Map.Height * colatitude / 180);
+  // In reals: a point far off the map gives the nearest 32-bit pixel, never
+  // an overflow.
+  const double mx = std::nearbyint(m.Map.Width * longitude / 360);
+  const double my = std::nearbyint(m.Map.Height * colatitude / 180);
   x = Round(static_cast<double>(width) * (mx - m.X0) / m.CropWidth);
   y = Round(static_cast<double>(height) * (my - m.Y0) / m.CropHeight);
 }

@@ -1,5 +1,7 @@
 #include "groundmap/path_points.h"
 
+#include <cmath>
+
 #include "common/free_format.h"
 
 namespace {
@@ -20,6 +22,10 @@ std::string Columns(const std::string& r, size_t first, size_t last) {
 double ValueOf(const std::string& s) { return NumericValueDouble(s); }
 
 }  // namespace
+
+bool OnTheGlobe(double longitude, double colatitude) {
+  return std::fabs(longitude - 180) <= 360 && colatitude >= 0 && colatitude <= 180;
+}
 
 PathPoint ParsePointLine(const std::string& line) {
   const std::string r = Record(line);
@@ -96,8 +102,11 @@ bool PathFileReader::Next(PathBlock& block) {
     if (keep_every > 0 && (records - 1) % keep_every != 0) continue;
     // The table holds kGroundTableCapacity points; later ones are dropped.
     if (static_cast<int>(block.Points.size()) >= kGroundTableCapacity) continue;
+    // A point off the globe (a damaged record) is not drawn.
+    const PathPoint p = ParsePointLine(rec);
+    if (!OnTheGlobe(p.Longitude, p.Colatitude)) continue;
     if (block.Points.empty()) block.DateText = rec.substr(0, 12);
-    block.Points.push_back(ParsePointLine(rec));
+    block.Points.push_back(p);
   }
   block.DeltaT = delta_t_;
   stopped_ = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/blank_text.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
 #include "core/start_up.h"
@@ -47,12 +48,6 @@ int32_t ModelSet(int32_t minorPlanetSet, int32_t earthSatellite) {
 // A small constant of the program, written with two or three digits and held
 // in single precision.
 Ext Single(float v) { return static_cast<Ext>(v); }
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") + 1 - b);
-}
 
 }  // namespace
 
@@ -129,7 +124,7 @@ void SetStartupDefaults(FitState& s) {
 }
 
 FitFolders FindFitFolders(const std::string& commandLine) {
-  const std::string line = Trim(commandLine);
+  const std::string line = TrimBlanks(commandLine);
   const CommandLine parsed = ParseCommandLine(line);
   if (!parsed.Folder.empty()) {
     std::string folder = parsed.Folder;

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/blank_text.h"
 #include "common/free_format.h"
 
 namespace {
 
 // The first nine characters of a name, trimmed and in upper case.
 std::string Key9(const std::string& name) {
-  std::string s = name.substr(0, std::min<size_t>(9, name.size()));
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  s = s.substr(b, s.find_last_not_of(" \t") + 1 - b);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return UpperCase(TrimBlanks(name.substr(0, std::min<size_t>(9, name.size()))));
 }
 
 // Characters 1-9 of a name, blank padded.

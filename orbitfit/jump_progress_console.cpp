@@ -4,14 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "common/blank_text.h"
 #include "platform/console.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 }  // namespace
 
@@ -22,11 +18,11 @@ void ConsoleJumpProgress::ShowBar(int32_t colour, int32_t length) {
 }
 
 bool ConsoleJumpProgress::StopConfirmed() {
-  const std::string k = Upper(console_.InKey());
+  const std::string k = UpperCase(console_.InKey());
   if (k != "\x1b" && k != "Q") return false;
   console_.Locate(23, 35);
   console_.Print("Really want to Stop ? ");
-  const std::string answer = Upper(console_.WaitKey());
+  const std::string answer = UpperCase(console_.WaitKey());
   console_.Locate(23, 35);
   console_.Print(std::string(25, ' '));
   return answer == "Y";

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "orbitfit/import_astdys.h"
@@ -15,24 +16,14 @@ namespace {
 constexpr int32_t kCapacity = 512;
 constexpr int kListRow = 7, kListColumn = 68, kListRows = 20;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Names of the working folder's files with the extension (any case), upper
 // case, at most kCapacity.
 std::vector<std::string> MatchingFiles(const std::string& extension) {
   std::vector<std::string> out;
   std::error_code ec;
-  const std::string ext = Upper(extension);
+  const std::string ext = UpperCase(extension);
   for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
-    const std::string name = Upper(e.path().filename().string());
+    const std::string name = UpperCase(e.path().filename().string());
     if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0 &&
         e.is_regular_file(ec))
       out.push_back(name);
@@ -51,7 +42,7 @@ std::string Cell(const std::string& name) {
 
 void SortNames(int32_t count, const std::string& current, std::vector<std::string>& list) {
   for (int32_t i = 1; i <= count; ++i)
-    if (TrimRight(list[i]) == current) {
+    if (TrimTrailingBlanks(list[i]) == current) {
       std::swap(list[i], list[0]);
       break;
     }
@@ -75,14 +66,14 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
                            ObservationOptions& opt, SelectionSettings& settings) {
   con.ShowCursor(true);
   cancel = 0;
-  const std::string extUpper = Upper(extension);
+  const std::string extUpper = UpperCase(extension);
   const int kind = extUpper == ".MPC" ? -1 : extUpper == ".RWO" ? 1 : 0;
   std::vector<std::string> list = MatchingFiles(extension);
   if (list.empty()) list.push_back("");
   const int32_t count = static_cast<int32_t>(list.size()) - 1;
   con.Color(15, 0);
   con.PrintAt(promptRow, promptColumn + 6, std::string(34, ' '));
-  SortNames(count, Upper(fileName), list);
+  SortNames(count, UpperCase(fileName), list);
   con.EnableMouse();
 
   int32_t top = 0, sel = 0;
@@ -105,7 +96,7 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
       k = "\r";
     } else {
       k = con.WaitKey();
-      if (k.size() == 1) k = Upper(k);
+      if (k.size() == 1) k = UpperCase(k);
     }
     doubleClick = false;
     if (k == "\x1b") {
@@ -120,16 +111,16 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
         con.Print(k);
         const std::string rest = con.LineInput(11);
         // One character alone gives an empty name: the list entry is taken.
-        name = rest.empty() ? std::string() : TrimRight(k + rest);
+        name = rest.empty() ? std::string() : TrimTrailingBlanks(k + rest);
       }
       if (!name.empty()) {
         if (name.find('.') == std::string::npos) name += extension;
         if (name.size() > 12 || name.size() < 6) name.clear();
         con.Color(14, 0);
         con.PrintAt(promptRow, promptColumn + 6, std::string(30, ' '));
-        name = Upper(name);
+        name = UpperCase(name);
       }
-      if (name.empty()) name = TrimRight(list[static_cast<size_t>(sel)]);
+      if (name.empty()) name = TrimTrailingBlanks(list[static_cast<size_t>(sel)]);
       const std::string path = FindFileNoCase("", name);
       if (!name.empty() && std::filesystem::is_regular_file(path)) {
         chosen = path;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/rounding.h"
@@ -87,12 +88,6 @@ size_t AfterLines(const std::string& text, int n, std::vector<std::string>& line
   return pos;
 }
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 std::string LoadObservations(const std::string& PositionsFileName,
@@ -118,13 +113,13 @@ std::string LoadObservations(const std::string& PositionsFileName,
   std::vector<std::string> head;
   const size_t start = AfterLines(text, 3, head);
   head.resize(3);
-  std::string name = Trim(head[0]);
+  std::string name = TrimBlanks(head[0]);
   for (size_t b = name.find(' '); b != std::string::npos; b = name.find(' ')) name.erase(0, b + 1);
   obs.ObservedBodyName = name.substr(0, 8);
   obs.CalendarDates = ToInt32(NumericValue(head[0]));
   obs.StationMode = ToInt32(NumericValue(head[1]));
   obs.ParallaxStations = obs.StationMode < 0 ? -1 : 0;
-  const std::string fmt = Trim(head[2]);
+  const std::string fmt = TrimBlanks(head[2]);
   const int32_t formatCode = fmt.empty() ? 0 : ToInt32(NumericValue(fmt.substr(0, 1)));
 
   obs.Resize(static_cast<size_t>(obs.NObsLines) + 1);

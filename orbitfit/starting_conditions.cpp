@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/blank_text.h"
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
@@ -27,12 +28,6 @@ Ext Uniform() {
 }
 
 std::string Num(Ext x) { return GeneralNumberPrinted(x); }
-
-std::string TrimBoth(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
 
 // The name field of a body line: the rest of the line, 9 characters kept.
 std::string NameField(const std::string& rest) {
@@ -167,7 +162,7 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber) {
     std::string name = "STARTING.DAT";
     const std::string path = FindFileNoCase("", name);
     std::string text;
-    if (!ReadFileContents(path, text) || TrimBoth(text).empty())
+    if (!ReadFileContents(path, text) || TrimBlanks(text).empty())
       return "STARTING.DAT is missing: switch the automatic starting conditions on, or write the file";
     FreeFormatReader probe = FreeFormatReader::FromText(text);
     if (probe.ReadNumber() < 0) RewriteNumbersFile(s, name);
@@ -271,7 +266,7 @@ void EditStartingValue(FitState& s, platform::Console& con, int32_t row) {
   con.PrintAt(row + 1, 2, label + "=?");
   con.Locate(row + 1, 8);
   con.ShowCursor(true);
-  const std::string answer = TrimBoth(con.LineInput(18));
+  const std::string answer = TrimBlanks(con.LineInput(18));
   con.ShowCursor(false);
   if (!answer.empty()) {
     v[k] = NumericValue(answer);
@@ -284,7 +279,7 @@ void EditStartingValue(FitState& s, platform::Console& con, int32_t row) {
       w[1] = e, w[2] = i, w[3] = ww, w[4] = node, w[5] = a, w[6] = M;
     }
     std::string out = Num(epoch) + "\n";
-    out += Num(body[0]) + Num(body[1]) + Num(body[2]) + Num(body[3]) + " " + TrimBoth(bodyName) + "\n";
+    out += Num(body[0]) + Num(body[1]) + Num(body[2]) + Num(body[3]) + " " + TrimBlanks(bodyName) + "\n";
     out += Num(w[1]) + Num(w[2]) + Num(w[3]) + "\n";
     out += Num(w[4]) + Num(w[5]) + Num(w[6]) + (epoch < 0 ? lineRest : std::string()) + "\n";
     out += fifthLine + "\n" + further;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "common/blank_text.h"
 #include "platform/graphics_kit.h"
 
 void PickBodyAtPoint(const PanelView& v, GraphicState& g, const BodyTable& bodies, double auInGm,
@@ -25,25 +26,12 @@ void PickBodyAtPoint(const PanelView& v, GraphicState& g, const BodyTable& bodie
   }
 }
 
-namespace {
-
-std::string TrimUpper(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  std::string r = s.substr(a, b - a);
-  for (char& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return r;
-}
-
-}  // namespace
-
 LocatedObject LocateByName(GraphicState& g, OptionFlags& opt, BodyTable& bodies, int32_t n,
                            std::string& text) {
   LocatedObject r;
   g.HighlightStarConstellation = 0;
   g.HighlightConstellation = 0;
-  text = TrimUpper(text);
+  text = UpperCase(TrimBlanks(text));
   int32_t tx = 0, ty = 0;
   if (!text.empty()) {
     for (int32_t i = 0; i <= n; ++i) {

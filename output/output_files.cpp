@@ -1,5 +1,6 @@
 #include "output/output_files.h"
 
+#include "common/blank_text.h"
 #include "common/file_names.h"
 
 #include <cctype>
@@ -25,12 +26,11 @@ bool Append(const std::string& path, const std::string& text) {
 }  // namespace
 
 std::string BodyFileStem(const std::string& name) {
-  std::string s = name.substr(0, 8);
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "_";
-  s = s.substr(b, s.find_last_not_of(' ') - b + 1);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c) < 128 ? c : '_'));
-  return SafeNamePart(s);
+  std::string s = TrimBlanks(name.substr(0, 8));
+  if (s.empty()) return "_";
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) >= 128) c = '_';
+  return SafeNamePart(UpperCase(s));
 }
 
 std::string OutputPath(const OutputFiles& files, const std::string& name) {

@@ -14,6 +14,11 @@ void PadTo(std::string& line, int c) {
   if (chars < c - 1) line.append(c - 1 - chars, ' ');
 }
 
+// The rate texts: Va with "####.##" and the blank that follows it, Vb with
+// "####.##".
+std::string RateAText(const SkyRow& r) { return FormatUsing("####.##", r.Va) + " "; }
+std::string RateBText(const SkyRow& r) { return FormatUsing("####.##", r.Vb); }
+
 }  // namespace
 
 void OutputBodyRange(const OptionFlags& opt, const BodyTable& bodies, int32_t n, int32_t& first,
@@ -65,8 +70,8 @@ void WriteSkyRecords(SkyFileContext& f, const SkyRow& r, const std::string& M, d
     }
     PadTo(line, 51);
     if (opt.Horizon == 0) {
-      line += FormatUsing(M, r.D) + "     " + FormatUsing("####.##", r.Va) + " " +
-              FormatUsing("####.##", r.Vb) + FormatUsing("  ###.#", r.PA);
+      line += FormatUsing(M, r.D) + "     " + RateAText(r) + " " + RateBText(r) +
+              FormatUsing("  ###.#", r.PA);
       if (r.gmRow) line += " (Gm)";
     } else {
       line += FormatUsing("##.##  ", r.phase) + FormatUsing("###.#  ", r.magnitude) +
@@ -99,9 +104,8 @@ void WriteSkyRecords(SkyFileContext& f, const SkyRow& r, const std::string& M, d
   else
     rec += FormatUsing(angleMask, A) + FormatUsing(angleMask, deg * r.b);
   if (opt.Horizon == 0) {
-    rec += "   " + FormatUsing(M, r.D) + "  " + FormatUsing("####.##", r.Va) + " " +
-           FormatUsing("####.##", r.Vb) + (r.degreeRates ? f.titles.degreeRate : "   ") +
-           FormatUsing("  ###.#", r.PA);
+    rec += "   " + FormatUsing(M, r.D) + "  " + RateAText(r) + " " + RateBText(r) +
+           (r.degreeRates ? f.titles.degreeRate : "   ") + FormatUsing("  ###.#", r.PA);
   } else {
     rec += FormatUsing("##.##  ", r.phase) + FormatUsing("###.#  ", r.magnitude) +
            FormatUsing("####.# ", r.elongation) + FormatUsing("####.#  ", r.lunarElongation) +

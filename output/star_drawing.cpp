@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/blank_text.h"
 #include "common/rounding.h"
 #include "engine/random_numbers.h"
 #include "output/draw_primitives.h"
@@ -26,12 +27,6 @@ T At(std::span<const T> t, int64_t i, T fallback = T{}) {
 const std::string& TextAt(std::span<const std::string> t, int64_t i) {
   static const std::string empty;
   return i >= 0 && static_cast<size_t>(i) < t.size() ? t[static_cast<size_t>(i)] : empty;
-}
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 void Text(int32_t x, int32_t y, const std::string& text, Rgb colour) {
@@ -242,8 +237,8 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
       }
 
       if (nebula) {
-        const std::string nameText = Trimmed(TextAt(sky.StarNameText, name));
-        const std::string tag = name != 0 ? nameText : Trimmed(TextAt(sky.StarDesignationText, desig));
+        const std::string nameText = TrimBlanks(TextAt(sky.StarNameText, name));
+        const std::string tag = name != 0 ? nameText : TrimBlanks(TextAt(sky.StarDesignationText, desig));
         double s = At(sky.StarSizeCode, e);
         if (nameText == "M31") s *= 3;
         if (bw) {

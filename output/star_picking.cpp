@@ -4,22 +4,12 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "common/blank_text.h"
 #include "common/free_format.h"
 #include "output/star_info.h"
 #include "platform/graphics_kit.h"
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 std::string LastThree(const std::string& s) { return s.size() >= 3 ? s.substr(s.size() - 3) : s; }
 
@@ -125,7 +115,7 @@ StarFound LocateStarByName(GraphicState& g, const std::string& text) {
   // designations spell it).
   for (size_t k = 1; k <= 88 && k < sky.ConstellationAbbrev.size(); ++k) {
     const std::string& abbrev = sky.ConstellationAbbrev[k];
-    if (Upper(Trimmed(abbrev)) != text || text.empty()) continue;
+    if (UpperCase(TrimBlanks(abbrev)) != text || text.empty()) continue;
     g.HighlightConstellation = static_cast<int32_t>(k);
     g.HighlightStarConstellation = ConstellationCode(abbrev);
     out.constellation = true;
@@ -147,7 +137,7 @@ StarFound LocateStarByName(GraphicState& g, const std::string& text) {
     star = FirstMatching(
         sky.StarNameText,
         [&](const std::string& n) {
-          const std::string u = Upper(Trimmed(n));
+          const std::string u = UpperCase(TrimBlanks(n));
           return !u.empty() && (pass == 0 ? u == text : u.find(text) != std::string::npos);
         },
         [&](int32_t j) { return ByName(g, j); });
@@ -155,28 +145,28 @@ StarFound LocateStarByName(GraphicState& g, const std::string& text) {
   // A deep-sky object by its catalogue designation.
   if (star == 0 && g.Nebulae != 0 && value == 0) {
     star = FirstMatching(
-        sky.StarDesignationText, [&](const std::string& d) { return Upper(Trimmed(d)) == text; },
+        sky.StarDesignationText, [&](const std::string& d) { return UpperCase(TrimBlanks(d)) == text; },
         [&](int32_t j) { return ByDesignation(g, j); });
   }
   // A designation: lettered (the letters before the constellation) or
   // numbered (its number), with the constellation's three letters last.
   if (star == 0 && text.size() >= 3) {
     const std::string con = LastThree(text);
-    const std::string letters = OneSpelling(Trimmed(text.substr(0, text.size() - 3)));
+    const std::string letters = OneSpelling(TrimBlanks(text.substr(0, text.size() - 3)));
     if (value == 0) {
       star = FirstMatching(
           sky.StarDesignationText,
           [&](const std::string& d) {
-            const std::string u = Upper(Trimmed(d));
+            const std::string u = UpperCase(TrimBlanks(d));
             if (u.size() < 3 || LastThree(u) != con) return false;
-            return OneSpelling(Trimmed(u.substr(0, u.size() - 3))).find(letters) != std::string::npos;
+            return OneSpelling(TrimBlanks(u.substr(0, u.size() - 3))).find(letters) != std::string::npos;
           },
           [&](int32_t j) { return ByDesignation(g, j); });
     } else {
       star = FirstMatching(
           sky.StarDesignationText,
           [&](const std::string& d) {
-            const std::string u = Upper(Trimmed(d));
+            const std::string u = UpperCase(TrimBlanks(d));
             return u.size() >= 3 && LastThree(u) == con && NumericValueDouble(u) == value;
           },
           [&](int32_t j) { return ByDesignation(g, j); });

@@ -304,8 +304,8 @@ bool Canvas::CropPicture(const std::string& path, int width, int height, int x0,
   return true;
 }
 
-bool Canvas::SaveBmp(const std::string& path) const {
-  return WriteBmp(path, width_, height_, pixels_);
+bool Canvas::SaveBmp(const std::string& path, std::string* why) const {
+  return WriteBmp(path, width_, height_, pixels_, why);
 }
 
 }  // namespace platform

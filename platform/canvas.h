@@ -86,7 +86,9 @@ class Canvas {
   bool CropPicture(const std::string& path, int width, int height, int x0, int y0, int x1, int y1);
   void SetBackground(Rgb colour) { background_ = colour; }
   Rgb Background() const { return background_; }
-  bool SaveBmp(const std::string& path) const;
+  // Saves the canvas as a 24-bit BMP (the old file is kept on failure; the
+  // cause in *why when given).
+  bool SaveBmp(const std::string& path, std::string* why = nullptr) const;
 
   // End point of a line of the given length at angle from (x, y).
   static void CalcPoint(int& x, int& y, double angle, int length);

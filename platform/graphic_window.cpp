@@ -230,10 +230,10 @@ int CropBitmap(const std::string& file, int width, int height, int x0, int y0, i
   return Graphics().canvas().CropPicture(ResolveSuitePath(file), width, height, x0, y0, x1, y1) ? 0 : -1;
 }
 
-int SaveGfxWindow(const std::string& file) {
+int SaveGfxWindow(const std::string& file, std::string* why) {
   std::string path = file;
   std::replace(path.begin(), path.end(), '\\', '/');
-  return Graphics().canvas().SaveBmp(path) ? 0 : -1;
+  return Graphics().canvas().SaveBmp(path, why) ? 0 : -1;
 }
 
 int GfxSyncCursor() {

@@ -53,7 +53,9 @@ int DrawFlood(int mode, Rgb border);
 int DrawTextRow(const std::string& text, int mode);
 int StretchBitmap(const std::string& file, int width, int height);
 int CropBitmap(const std::string& file, int width, int height, int x0, int y0, int x1, int y1);
-int SaveGfxWindow(const std::string& file);
+// Saves the area as a BMP picture; -1 (the cause in *why when given) when it
+// cannot be written, the old file then kept.
+int SaveGfxWindow(const std::string& file, std::string* why = nullptr);
 // The pointer to the current point.
 int GfxSyncCursor();
 // Pointer pixel in the area; 2147483392 outside.

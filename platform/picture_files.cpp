@@ -5,21 +5,16 @@
 #include <fstream>
 #include <map>
 
+#include "common/little_endian.h"
+#include "common/replace_file.h"
+
 namespace platform {
 namespace {
 
-uint32_t U32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Put16(std::string& s, uint32_t v) {
-  s += static_cast<char>(v & 255);
-  s += static_cast<char>((v >> 8) & 255);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+uint32_t U32(const unsigned char* p) { return LoadUint32(p); }
+uint16_t U16(const unsigned char* p) { return LoadUint16(p); }
+void Put16(std::string& s, uint32_t v) { AppendUint16(s, static_cast<uint16_t>(v)); }
+void Put32(std::string& s, uint32_t v) { AppendUint32(s, v); }
 
 constexpr int64_t kMaxPixels = int64_t{1} << 30;
 
@@ -124,6 +119,11 @@ class RleReader : public PictureReader {
       if (i > 0 && offsets_[i] < offsets_[i - 1]) return false;
     }
     data_at_ = 16 + pal.size() + idx.size();
+    // Every row must lie inside the file: a damaged row table must not make
+    // a row of gigabytes to be read.
+    file_.seekg(0, std::ios::end);
+    const std::streamoff length = file_.tellg();
+    if (length < 0 || static_cast<uint64_t>(length) < data_at_ + uint64_t{offsets_[ht]}) return false;
     return true;
   }
   int Width() const override { return width_; }
@@ -211,8 +211,12 @@ bool ReadPicture(const std::string& path, int& width, int& height, std::vector<R
   return true;
 }
 
-bool WriteBmp(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
-  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+bool WriteBmp(const std::string& path, int width, int height, const std::vector<Rgb>& pixels,
+              std::string* why) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+    if (why != nullptr) *why = "the picture has no pixels";
+    return false;
+  }
   const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint32_t image = stride * static_cast<uint32_t>(height);
   std::string s;
@@ -242,13 +246,15 @@ bool WriteBmp(const std::string& path, int width, int height, const std::vector<
     }
     s.append(stride - (s.size() - before), '\0');
   }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  return f && f.write(s.data(), static_cast<std::streamsize>(s.size())) && f.flush();
+  return ReplaceFileAtomically(path, s, why);
 }
 
 bool WriteRunLengthPicture(const std::string& path, int width, int height,
-                           const std::vector<Rgb>& pixels) {
-  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+                           const std::vector<Rgb>& pixels, std::string* why) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+    if (why != nullptr) *why = "the picture has no pixels";
+    return false;
+  }
   std::map<Rgb, int> index;
   for (Rgb c : pixels) {
     if (index.size() > 256) break;
@@ -299,8 +305,7 @@ bool WriteRunLengthPicture(const std::string& path, int width, int height,
   s += pal;
   for (uint32_t o : offsets) Put32(s, o);
   s += data;
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  return f && f.write(s.data(), static_cast<std::streamsize>(s.size())) && f.flush();
+  return ReplaceFileAtomically(path, s, why);
 }
 
 }  // namespace platform

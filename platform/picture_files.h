@@ -55,10 +55,13 @@ class PictureReader {
 // the file is missing or not a picture of either kind.
 std::unique_ptr<PictureReader> OpenPicture(const std::string& path);
 
-// Writes width x height pixels (row-major, top row first).
-bool WriteBmp(const std::string& path, int width, int height, const std::vector<Rgb>& pixels);
+// Writes width x height pixels (row-major, top row first). The picture is
+// written whole under a temporary name and renamed over the old file, so a
+// failed write (false, the cause in *why when given) keeps the old picture.
+bool WriteBmp(const std::string& path, int width, int height, const std::vector<Rgb>& pixels,
+              std::string* why = nullptr);
 bool WriteRunLengthPicture(const std::string& path, int width, int height,
-                           const std::vector<Rgb>& pixels);
+                           const std::vector<Rgb>& pixels, std::string* why = nullptr);
 
 // Reads a whole picture; false when it cannot be read.
 bool ReadPicture(const std::string& path, int& width, int& height, std::vector<Rgb>& pixels);

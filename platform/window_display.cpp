@@ -7,6 +7,18 @@
 
 #include "platform/code_page.h"
 
+// Leak checking of the sanitizer builds (see LeakCheckPause).
+#if defined(__SANITIZE_ADDRESS__)
+#define SUITE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUITE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SUITE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -29,6 +41,19 @@ int ExtendedOf(SDL_Keycode k) {
       return 0;
   }
 }
+
+// While an object lives, a sanitizer build does not count what is allocated
+// as leaks: the window library and the system libraries it loads (the
+// desktop bus) keep memory of their own until the process ends.
+struct LeakCheckPause {
+#ifdef SUITE_LEAK_CHECK
+  LeakCheckPause() { __lsan_disable(); }
+  ~LeakCheckPause() { __lsan_enable(); }
+#else
+  LeakCheckPause() {}
+  ~LeakCheckPause() {}
+#endif
+};
 
 int ButtonOf(Uint8 b) {
   return b == SDL_BUTTON_LEFT ? mouse::kLeft : b == SDL_BUTTON_RIGHT ? mouse::kRight
@@ -54,6 +79,7 @@ class SdlDisplay : public WindowDisplay {
       y = r.y;
     }
     if (!window_) {
+      const LeakCheckPause pause;
       window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
       if (!window_) return;
       SDL_StartTextInput();
@@ -80,6 +106,7 @@ class SdlDisplay : public WindowDisplay {
 
   void Paint(const Canvas& canvas) override {
     if (!Visible()) return;
+    const LeakCheckPause pause;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;
     SDL_LockSurface(s);
@@ -103,7 +130,10 @@ class SdlDisplay : public WindowDisplay {
   bool Pump(std::vector<InputEvent>& out) override {
     bool repaint = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while ([&] {
+      const LeakCheckPause pause;
+      return SDL_PollEvent(&e);
+    }()) {
       switch (e.type) {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) Hide();  // the run goes on
@@ -197,6 +227,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open() {
   if (!(x11 && *x11) && !(wl && *wl)) return nullptr;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  const LeakCheckPause pause;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<SdlDisplay>();
 }

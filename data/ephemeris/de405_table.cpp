@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "common/little_endian.h"
+
 namespace {
 
 struct De405Keyword {
@@ -22,14 +24,10 @@ constexpr size_t kFirstRowOffset = 28;
 constexpr size_t kRowHeader = 12;
 constexpr size_t kRowTrailer = 4;
 
-int32_t ReadInt32(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+int32_t ReadInt32(const unsigned char* p) { return LoadInt32(p); }
 
 double ReadDouble(const unsigned char* p) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  const uint64_t bits = LoadUint64(p);
   double v;
   std::memcpy(&v, &bits, sizeof v);
   return v;

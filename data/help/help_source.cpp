@@ -1,28 +1,22 @@
 #include "data/help/help_source.h"
 
+#include "common/blank_text.h"
 #include "core/help_pages.h"
 #include "platform/code_page.h"
 
 namespace {
 
 const char* const kPageMark = "@@ ";
-const char* const kBlanks = " \t\r";
-
-std::string TrimRight(const std::string& s) {
-  const size_t last = s.find_last_not_of(kBlanks);
-  return last == std::string::npos ? std::string() : s.substr(0, last + 1);
-}
-
 // The page's lines joined by line breaks, without empty lines at either end
 // and without trailing blanks on any line.
 std::string JoinPage(const std::vector<std::string>& lines) {
   size_t first = 0, last = lines.size();
-  while (first < last && TrimRight(lines[first]).empty()) ++first;
-  while (last > first && TrimRight(lines[last - 1]).empty()) --last;
+  while (first < last && TrimTrailingBlanks(lines[first]).empty()) ++first;
+  while (last > first && TrimTrailingBlanks(lines[last - 1]).empty()) --last;
   std::string text;
   for (size_t i = first; i < last; ++i) {
     if (i > first) text += '\n';
-    text += TrimRight(lines[i]);
+    text += TrimTrailingBlanks(lines[i]);
   }
   return text;
 }
@@ -60,7 +54,7 @@ bool ParseHelpSource(const std::string& source, std::vector<HelpSourcePage>& pag
     ++lineNumber;
     if (line.rfind(kPageMark, 0) == 0) {
       closePage();
-      std::string key = TrimRight(line.substr(3));
+      std::string key = TrimTrailingBlanks(line.substr(3));
       if (key == "Esc") key = "\x1B";
       if (key.empty()) {
         error = LineText(lineNumber) + "a page mark without its key";

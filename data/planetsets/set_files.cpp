@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/little_endian.h"
 #include "common/replace_file.h"
 #include "data/planetsets/fixed_point.h"
 
@@ -29,16 +30,15 @@ class AtomicFile {
 };
 
 void PutInt16(std::ostream& out, int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  const char b[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-  out.write(b, 2);
+  unsigned char b[2];
+  StoreUint16(b, static_cast<uint16_t>(v));
+  out.write(reinterpret_cast<const char*>(b), 2);
 }
 
 void PutInt32(std::ostream& out, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                     static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-  out.write(b, 4);
+  unsigned char b[4];
+  StoreUint32(b, static_cast<uint32_t>(v));
+  out.write(reinterpret_cast<const char*>(b), 4);
 }
 
 // Shortest text that reads back as the same double.

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/little_endian.h"
+
 using Real = long double;
 
 namespace {
@@ -195,10 +197,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& row : rows) {
     unsigned char bytes[16];
-    for (int c = 0; c < 4; ++c) {
-      const uint32_t v = static_cast<uint32_t>(row[static_cast<size_t>(c)]);
-      for (int b = 0; b < 4; ++b) bytes[4 * c + b] = static_cast<unsigned char>(v >> (8 * b));
-    }
+    for (int c = 0; c < 4; ++c) StoreUint32(bytes + 4 * c, static_cast<uint32_t>(row[static_cast<size_t>(c)]));
     if (std::fwrite(bytes, 1, 16, out) != 16) {
       std::perror(argv[1]);
       std::fclose(out);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/blank_text.h"
 #include "common/replace_file.h"
 #include "common/rounding.h"
 #include "core/star_records.h"
@@ -35,11 +36,6 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
   const double s = std::sin((dec2 - dec1) / 2), t = std::sin((ra2 - ra1) / 2);
   const double h = s * s + std::cos(dec1) * std::cos(dec2) * t * t;
   return 2 * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // A designation right-aligned in its record, so that its last three
@@ -260,7 +256,7 @@ bool BuildStarLibrary(const StarLibraryInputs& in, const std::string& binFolder,
       labelNumber[abbr] = static_cast<int32_t>(labelNumber.size()) + 1;
       labels += abbr;
     }
-    byName[Upper(constellations[k].Name)] = k;
+    byName[UpperCase(constellations[k].Name)] = k;
   }
   report.Labels = static_cast<int32_t>(labelNumber.size());
   if (report.Labels != 88) return Fail(report, "constellation labels: " + std::to_string(report.Labels) + ", not 88");
@@ -285,7 +281,7 @@ bool BuildStarLibrary(const StarLibraryInputs& in, const std::string& binFolder,
   const std::vector<SourceBoundary> outlines = ReadBoundaries(in.Boundaries);
   if (outlines.empty()) return Fail(report, "no boundaries read from " + in.Boundaries);
   for (const SourceBoundary& b : outlines) {
-    auto it = byName.find(Upper(b.Name));
+    auto it = byName.find(UpperCase(b.Name));
     if (it == byName.end()) return Fail(report, "boundary of an unknown constellation: " + b.Name);
     const SourceConstellation& c = constellations[it->second];
     std::string abbr = c.Abbreviation;

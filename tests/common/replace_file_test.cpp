@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/disk_full.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,6 +56,51 @@ TEST_F(ReplaceFile, AFailedReplacementKeepsTheOldFile) {
   EXPECT_FALSE(ReplaceFileAtomically((dir_ / "OLD").string(), "new"));
   EXPECT_EQ(Contents(dir_ / "OLD" / "KEEP"), "kept");
   EXPECT_FALSE(fs::exists(dir_ / "OLD.tmp"));
+}
+
+TEST_F(ReplaceFile, AFullDiskKeepsTheOldFileAndSaysWhy) {
+  const fs::path file = dir_ / "FINAL.QVF";
+  ASSERT_TRUE(ReplaceFileAtomically(file.string(), "old content\n"));
+  std::string why;
+  {
+    DiskFull full;
+    EXPECT_FALSE(ReplaceFileAtomically(file.string(), "new content\n", &why));
+  }
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(Contents(file), "old content\n");
+  EXPECT_FALSE(fs::exists(dir_ / "FINAL.QVF.tmp"));
+}
+
+// A pair of files is replaced only as a pair: when the second cannot be
+// written the first keeps its old content too.
+TEST_F(ReplaceFile, FilesReplacedTogetherOrNotAtAll) {
+  const std::string bin = (dir_ / "FINSTAT.BIN").string(), qvf = (dir_ / "FINSTAT.QVF").string();
+  ASSERT_TRUE(ReplaceFilesTogether({{bin, "old binary"}, {qvf, "old text"}}));
+  std::string failed, why;
+  {
+    DiskFull full(12);  // room for the binary, not for the text
+    EXPECT_FALSE(ReplaceFilesTogether({{bin, "new binary"}, {qvf, "new longer text"}}, &failed, &why));
+  }
+  EXPECT_EQ(failed, qvf);
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(Contents(bin), "old binary");
+  EXPECT_EQ(Contents(qvf), "old text");
+  EXPECT_FALSE(fs::exists(bin + ".tmp"));
+  EXPECT_FALSE(fs::exists(qvf + ".tmp"));
+  ASSERT_TRUE(ReplaceFilesTogether({{bin, "new binary"}, {qvf, "new text"}}));
+  EXPECT_EQ(Contents(bin), "new binary");
+  EXPECT_EQ(Contents(qvf), "new text");
+}
+
+// Only the temporaries of the suite's own upper-case names are removed.
+TEST_F(ReplaceFile, StaleTemporariesOfTheSuitesFilesAreRemoved) {
+  const std::pair<const char*, bool> cases[] = {
+      {"FINAL.QVF.tmp", true},  {"ARVEN.CFG.tmp", true}, {"FINAL001.QVF.tmp", true},
+      {"DAT.TMP", false},       {"FINAL.QVF", false},    {"notes.txt.tmp", false},
+      {"SCRATCH.tmp", false},   {"FINAL.QVF.TMP", false}};
+  for (const auto& [name, stale] : cases) std::ofstream(dir_ / name) << "x";
+  EXPECT_EQ(RemoveStaleTemporaries(dir_.string()), 3);
+  for (const auto& [name, stale] : cases) EXPECT_EQ(fs::exists(dir_ / name), !stale) << name;
 }
 
 }  // namespace

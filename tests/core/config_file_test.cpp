@@ -130,6 +130,28 @@ TEST(ConfigFileTest, LongRadiusFactorGetsAFullTabZone) {
             std::string::npos);
 }
 
+// A radius factor beyond every 64-bit real keeps the default, so that the
+// file written back reads as it was meant (never "Inf", read as 0).
+TEST(ConfigFileTest, RadiusFactorBeyondTheRealRangeKeepsTheDefault) {
+  for (const char* factor : {"1e999", "-1e999", "2.5"}) {
+    TempFolder dir;
+    OptionFlags o;
+    SetOptionDefaults(o);
+    std::string text = "Value     Toggle\n";
+    for (int k = 0; k < 18; ++k) text += " 0            X\n";
+    dir.Write("ARVEN.CFG", text + factor + "          Graphic radius factor\n");
+    ReadConfig(o, dir.Path() + "/");
+    const double want = std::string(factor) == "2.5" ? 2.5 : 1.0;
+    EXPECT_EQ(o.GraphicRadiusFactor, want) << factor;
+    ASSERT_TRUE(WriteConfig(o, dir.Path() + "/"));
+    OptionFlags back;
+    SetOptionDefaults(back);
+    back.GraphicRadiusFactor = -7;
+    ReadConfig(back, dir.Path() + "/");
+    EXPECT_EQ(back.GraphicRadiusFactor, want) << factor;
+  }
+}
+
 TEST(ConfigFileTest, FailedWriteLeavesOldFileIntact) {
   TempFolder dir;
   dir.Write("ARVEN.CFG", "old content\n");

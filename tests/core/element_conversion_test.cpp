@@ -260,6 +260,52 @@ TEST_F(ElementConversionTest, FullSetMoonNeedsTheEarthFirst) {
   EXPECT_FALSE(std::filesystem::exists(dir / "DAT.TMP"));
 }
 
+// A full element set cut anywhere: either every field of its last body is
+// there (the cut may shorten the last number, which no reader can tell) and
+// the start file holds exactly its bodies, or the conversion is refused with
+// a message that names the user's file, never the start file.
+TEST_F(ElementConversionTest, TruncatedFullSetIsRefusedNamingTheUsersFile) {
+  const std::string head = "2451545\n-0.25 1989100 .696 -26.7 1e-8 Sun\n0 0 0\n0 0 0\n";
+  const std::string earth = "5.97 .0064 -3.9 0 Earth\n0.0167 0 102.9 0 1.0000001 357.5\n";
+  const std::string mars = "0.642 .0034 -1.5 0 Mars\n0.0934 1.85 286.5 49.6 1.5237 19.4\n";
+  const std::string whole = head + earth + mars;
+  // Bodies (the Sun first) whose every field a cut of the file holds, and
+  // whether the cut ends within the last number of a body or after it.
+  const size_t ends[] = {head.size(), head.size() + earth.size(), whole.size()};
+  auto last_number = [&](size_t end) { return whole.rfind(' ', end - 2) + 1; };
+  auto complete = [&](size_t cut) {
+    int n = 0;
+    for (size_t end : ends) n += cut > last_number(end) ? 1 : 0;
+    return n;
+  };
+  auto between_bodies = [&](size_t cut) {
+    for (size_t end : ends)
+      if (cut > last_number(end) && cut <= end) return true;
+    return false;
+  };
+  for (size_t cut = 1; cut <= whole.size(); ++cut) {
+    const std::string text = whole.substr(0, cut);
+    dir.Write("CUT.QVF", text);
+    std::filesystem::remove(dir / "DAT.TMP");
+    ConversionState cs = Converter();
+    std::string name = "CUT.QVF";
+    const ConvertResult r = ConvertBodyFile(cs, -1, name);
+    const bool whole_bodies = between_bodies(cut);
+    if (!r.Ok) {
+      EXPECT_FALSE(whole_bodies) << "cut " << cut << ": " << r.Message;
+      EXPECT_NE(r.Message.find("CUT.QVF"), std::string::npos) << r.Message;
+      EXPECT_EQ(name, "CUT.QVF");
+      EXPECT_FALSE(std::filesystem::exists(dir / "DAT.TMP"));
+      continue;
+    }
+    ASSERT_TRUE(whole_bodies) << "cut " << cut << " converted:\n" << text;
+    bodies.FullNBody = -1;
+    const ReadFileResult rr = ReadFile(Reader(), 0, 2, "DAT.TMP", epoch, count);
+    ASSERT_TRUE(rr.Ok) << rr.Message;
+    EXPECT_EQ(count, complete(cut)) << "cut " << cut;
+  }
+}
+
 TEST_F(ElementConversionTest, BadElementFilesGiveMessagesNotCrashes) {
   const std::string good = "-2451545\n0 .0005 15.5 0 Near\n0.5 10 20\n30 0.4 10 0 0\n0 0 0 0\n";
   ConversionState cs = Converter();

@@ -242,6 +242,24 @@ TEST(MainRoad, EarthSatelliteSetRunsInModel10WithAStepFromItsOrbits) {
     EXPECT_EQ(r.m->Bodies.BodyName[r.m->LastBody].substr(0, 6), "GEOSAT");
     EXPECT_NEAR(static_cast<double>(r.m->Run.BaseStep), k.baseStep, 1e-15) << k.velocity;
     EXPECT_EQ(r.m->Run.FrameInterval, 0.5);
+    // Satellites are listed in Gm, like the Moon.
+    PrepareOutputFrame(*r.m);
+    const std::string screen = r.Table().back();
+    const size_t sat = screen.find("GEOSAT ");
+    ASSERT_NE(sat, std::string::npos) << screen;
+    EXPECT_NE(screen.substr(sat, 108).find(" 0.04216400Gm "), std::string::npos) << screen;
+
+    // The next body set, of the Sun's neighbourhood, is listed in AU again.
+    r.folder.Write("NEAR.QVX", "2451545.5\n 0  .000001  10  0  NEAR\n 150  0  0\n 0  30  0\n"
+                               " 0  0  0  0\n");
+    r.be->Type("MNEAR.QVX\r1\r");
+    ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+    RunSetup(*r.m);
+    PrepareOutputFrame(*r.m);
+    const std::string next = r.Table().back();
+    const size_t row = next.find("NEAR ");
+    ASSERT_NE(row, std::string::npos) << next;
+    EXPECT_EQ(next.substr(row, 108).find("Gm"), std::string::npos) << next.substr(row, 108);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "core/observatory_codes.h"
@@ -48,11 +49,14 @@ TEST(ObservatoryCodes, CodesWithoutAPlaceOnTheEarth) {
 // geodetic latitude and height agree with ERFA's exact conversion of the
 // geocentric point the parallax constants give.
 TEST(ObservatoryCodes, PublishedListConvertedAndLookedUpAgreesWithErfa) {
+  const std::string published = std::string(SUITE_SHARED_DATA) + "/ObsCodes.htm";
+  if (!std::filesystem::exists(published))
+    GTEST_SKIP() << "the published list of observatory codes is not at " << published
+                 << " (the project's test data beside the clone)";
   TempFolder dir;
   const std::string out = dir / "OBSCODES.TXT";
   const std::string cmd = std::string("/usr/bin/python3 ") + SUITE_SOURCE_DIR +
-                          "/data/sites/convert_obscodes.py " + SUITE_SHARED_DATA +
-                          "/ObsCodes.htm " + out;
+                          "/data/sites/convert_obscodes.py " + published + " " + out;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string text = Slurp(out);
   const struct {

@@ -427,9 +427,8 @@ TEST(OptionMenuColumn, ClicksOnTheListingToggleBodiesAndHeaders) {
   m.Click(kRight, 30, 5 + 13);
   EXPECT_EQ(m.b.ShownFlag[13], 0);
   EXPECT_EQ(m.o.HidePlanets, 0);
-  // Header of the table and the local-time label of the horizontal view.
-  m.Click(kLeft, 45, 5);
-  EXPECT_EQ(m.a.ListingVariant, -1);
+  // The local-time label of the horizontal view (the distance title of the
+  // table: RunStart.TheDistanceTitleSwitchesTheSkyListingToGm).
   m.Click(kLeft, 56, 1);
   EXPECT_EQ(m.o.MeanLocalTime, 0);
   m.o.Horizon = -1;

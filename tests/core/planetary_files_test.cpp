@@ -246,6 +246,18 @@ TEST_F(PlanetaryFiles, SetTwoLoadsItsThirteenBodiesIntoTheirSlots) {
   EXPECT_EQ(bodies_.BodyColor[2], 0);  // the triple cut by the end of the file
 }
 
+// A damaged colour file: components far outside 0..255 are held at the
+// range's ends, never cast out of range.
+TEST_F(PlanetaryFiles, ColourComponentsOutsideTheRangeAreHeldAtItsEnds) {
+  WriteStateFile("PL431SN.BIN", 2, {{0, {Plain(1), Plain(2)}}});
+  WriteText("PL431S.DAT", Constants(2));
+  WriteText("PLCOL.DAT", "1e30 -5 300\n-1e300 12.4 7\n");
+  double epoch = 0, jump;
+  ASSERT_EQ(Open(3, epoch, jump), "");
+  EXPECT_EQ(bodies_.BodyColor[0], 255 + 256 * 0 + 65536 * 255);
+  EXPECT_EQ(bodies_.BodyColor[1], 0 + 256 * 12 + 65536 * 7);
+}
+
 TEST_F(PlanetaryFiles, SetsWithTheMoonLastSetItsIndex) {
   WriteStateFile("PLXSH.BIN", 6, {{0, {Plain(1), Plain(2), Plain(3), Plain(4), Plain(5), Plain(6)}}});
   WriteText("PLXSHD.DAT", Constants(6));

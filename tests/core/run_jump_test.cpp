@@ -56,6 +56,20 @@ TEST(RunJump, KeyJLandsTheNextTableAtTheTypedInstant) {
   }
 }
 
+// A date the calendar does not have, or one farther than a jump can go, is
+// asked again after a message; the run then jumps to the next date typed.
+TEST(RunJump, DatesThatCannotBeJumpedToAreAskedAgain) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  r.be->Type("J");
+  r.be->Type("2020.1340\r ");        // month 13: the message, a key
+  r.be->Type("J1e13\r ");            // millions of years away: the message, a key
+  r.be->Type("2020.0301\r");
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(r.be->Beeps(), 2);
+  EXPECT_NEAR(static_cast<double>(r.m->T), Days(2020, 3, 1), 1e-9);
+}
+
 TEST(RunJump, JumpReachesTheStateOfAnAdvanceOverTheSameSpan) {
   Road jumped, advanced;
   jumped.StartModel3("2020.0101/L");

@@ -11,6 +11,7 @@
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
+#include "tests/core/private_home.h"
 #include "temp_folder.h"
 
 namespace {
@@ -167,20 +168,20 @@ struct DeltaT {
   platform::HeadlessBackend* be = nullptr;
   std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
   RunState run;
-  void Run() { InputDeltaTMode(*c, dir.Path() + "/", run); }
+  bool Run() { return InputDeltaTMode(*c, dir.Path() + "/", run); }
 };
 
 TEST(DeltaTDialog, Modes) {
   DeltaT d;
   d.be->Type("a");
-  d.Run();
+  EXPECT_TRUE(d.Run());
   EXPECT_EQ(d.run.DeltaTMode, 1);
   d.be->Type("F69.25\r");
-  d.Run();
+  EXPECT_TRUE(d.Run());
   EXPECT_EQ(d.run.DeltaTMode, 2);
   EXPECT_EQ(d.run.DeltaTCoefA, 69.25);
   d.be->Type("\x1B");
-  d.Run();
+  EXPECT_FALSE(d.Run());  // Esc chooses no mode
   EXPECT_EQ(d.run.DeltaTMode, 0);
   d.be->Click(85, 21);  // the line " F   Fixed    "
   d.be->Type("\r");
@@ -253,6 +254,19 @@ TEST(SiteMenuKeys, OpenTheDialogs) {
   EXPECT_EQ(m->Run.DeltaTMode, 2);
   EXPECT_EQ(m->Options.TimeScaleFlag, 2);
   EXPECT_EQ(m->Run.DeltaTCoefA, 40);
+}
+
+// The site library is read once, at start-up: a run finds its sites even
+// when the file changed afterwards, and no run reads it again.
+TEST(ObserverSiteDialog, TheSiteLibraryIsReadOnceAtStartUp) {
+  ProgramOnPrivateHome p;
+  p.home.Write("CFG/GEOSITES.DAT", "");
+  p.StartModel3("2000.0101");
+  OptionMenuDialogs dialogs;
+  AddSiteDialogs(*p.m, dialogs);
+  p.be->Type("GNLrome\r");
+  while (p.be->Pending() > 0) TextToggles(*p.m, dialogs);
+  EXPECT_EQ(p.m->Site.SiteName, "Loc: Rome              ");
 }
 
 }  // namespace

@@ -33,6 +33,28 @@ double ErfaJD(int y, int m, double d) {
   return djm0 + djm + (d - std::floor(d));
 }
 
+// The two reader styles: a click takes the default in both; a start-screen
+// prompt keeps the keys typed after it for the next prompt and moves the
+// cursor to the next row after Enter, a dialog box leaves it after the answer.
+TEST(TypedAnswer, PromptKeepsKeysAfterAClickAndMovesToTheNextRow) {
+  for (AnswerStyle style : {AnswerStyle::kDialog, AnswerStyle::kPrompt}) {
+    Screen s;
+    s.c->EnableMouse();
+    s.be->Click(10, 10);
+    s.Answer("12");
+    s.c->Locate(5, 20);
+    bool clicked = false;
+    EXPECT_EQ(ReadTypedAnswer(*s.c, 20, true, &clicked, style), "");
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ReadTypedAnswer(*s.c, 20, true, &clicked, style), "12");
+    EXPECT_FALSE(clicked);
+    const bool prompt = style == AnswerStyle::kPrompt;
+    EXPECT_EQ(s.c->CursorRow(), prompt ? 6 : 5);
+    EXPECT_EQ(s.c->CursorColumn(), prompt ? 1 : 22);
+    EXPECT_NE(s.c->RowText(5).find("12"), std::string::npos);
+  }
+}
+
 TEST(DateAnswer, CalendarFormsReadTheTypedDigits) {
   struct Case {
     const char* text;
@@ -82,6 +104,28 @@ TEST(DateAnswer, JulianFormsAgreeWithErfa) {
   const DateAnswer d = ParseDateAnswer("2024.1216", "", 0);
   double y = d.Year, m = d.Month, day = d.Day;
   EXPECT_NEAR(JulianDay(y, m, day) + 2451545, ErfaJD(2024, 12, 16), 1e-9);
+}
+
+// Dates that do not exist are marked, whatever the calendar of their year;
+// years beyond 32 bits are held at the range's end.
+TEST(DateAnswer, MonthsAndDaysOutsideTheCalendarAreNotValid) {
+  struct Case {
+    const char* text;
+    bool valid;
+    int32_t year;
+  } cases[] = {{"2024.1216", true, 2024},         {"2024.1340", false, 2024},
+               {"2024,13,1", false, 2024},        {"2024,2,30", false, 2024},
+               {"2024.0229", true, 2024},         {"2023.0229", false, 2023},
+               {"1500.0229", true, 1500},         {"1700.0229", false, 1700},
+               {"2024.0431", false, 2024},        {"2024.1231.75", true, 2024},
+               {"99999999999.0101", true, INT32_MAX}, {"-99999999999,1,1", true, INT32_MIN}};
+  for (const Case& c : cases) {
+    const DateAnswer d = ParseDateAnswer(c.text, "2000.0101", 0);
+    EXPECT_EQ(d.Year, c.year) << c.text;
+    if (d.Year != INT32_MAX && d.Year != INT32_MIN) {
+      EXPECT_EQ(d.Valid, c.valid) << c.text;
+    }
+  }
 }
 
 TEST(DateAnswer, TypedOnTheConsoleAndAClickTakesTheCurrentDate) {

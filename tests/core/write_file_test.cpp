@@ -151,6 +151,53 @@ TEST_F(WriteFileTest, FullStateSetAndCheckpointPairBitForBit) {
   }
 }
 
+// The comet of the set (photometric value 7.5 in its mass field, negative
+// radius) comes back from both full sets as the same massless comet.
+TEST_F(WriteFileTest, CometComesBackFromTheFullSetsAsTheSameMasslessComet) {
+  ASSERT_EQ(bodies.BodyMass[3], 0);
+  const BodyTable before = bodies;
+  ASSERT_TRUE(Write(3));  // without the parabola, which a full element set cannot hold
+  for (const char* file : {"FINAL.QVF", "FINAL.ELE"}) {
+    std::string name = file;
+    bodies.FullNBody = -1;
+    if (name == "FINAL.ELE") {
+      ConversionState cs = Converter();
+      const ConvertResult c = ConvertBodyFile(cs, -1, name);
+      ASSERT_TRUE(c.Ok) << c.Message;
+    }
+    bodies.BodyMass[3] = -1;
+    bodies.RadiusFlag[3] = 0;
+    ASSERT_TRUE(ReadFile(Reader(), 0, 3, name, epoch, count).Ok) << file;
+    EXPECT_EQ(bodies.BodyName[3], before.BodyName[3]) << file;
+    EXPECT_EQ(bodies.BodyMass[3], 0) << file;
+    EXPECT_EQ(bodies.RadiusFlag[3], -1) << file;
+    EXPECT_EQ(bodies.BodyRadius[3], .003) << file;
+    EXPECT_EQ(bodies.BodyMassRead[3], 7.5) << file;
+    EXPECT_EQ(bodies.MagnitudeParam[3], 6.2) << file;
+    EXPECT_LT(Rel(bodies.PosX[3], before.PosX[3]), 1e-14) << file;
+    // The asteroids around it keep their masses and their positive radii.
+    EXPECT_EQ(bodies.RadiusFlag[2], 0) << file;
+    EXPECT_EQ(bodies.BodyRadius[2], .00001) << file;
+  }
+}
+
+// A state that no body can have (a failed integration) writes no file: the
+// files of the run before stay.
+TEST_F(WriteFileTest, AStateThatIsNoBodysStateWritesNoFile) {
+  ASSERT_TRUE(Write(4));
+  const std::string qvf = dir.Read("FINAL.QVF"), qvx = dir.Read("FINAL.QVX");
+  for (const Ext bad : {static_cast<Ext>(NAN), 1e19L, -static_cast<Ext>(INFINITY)}) {
+    BodyTable damaged = bodies;
+    damaged.PosY[2] = bad;
+    std::string message;
+    EXPECT_FALSE(WriteFile(Writer(), 4, epoch + 0.5, damaged.PosX, damaged.PosY, damaged.PosZ,
+                           damaged.VelX, damaged.VelY, damaged.VelZ, message));
+    EXPECT_NE(message.find("Eros"), std::string::npos) << message;
+    EXPECT_EQ(dir.Read("FINAL.QVF"), qvf);
+    EXPECT_EQ(dir.Read("FINAL.QVX"), qvx);
+  }
+}
+
 TEST_F(WriteFileTest, FullElementSetConvertsBackToTheFullStateSet) {
   // A full run: elements about the Sun's own mass, Ceres and Eros only.
   bodies.FullNBody = -1;

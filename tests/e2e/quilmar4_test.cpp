@@ -88,4 +88,39 @@ TEST(Quilmar4, ChoosesDrawsAndSavesThePicture) {
   if (!HasFailure()) std::filesystem::remove_all(folder, ec);
 }
 
+// On a full disk the picture saved before stays as it was, the program says
+// that the new one could not be written and ends with a failure status.
+TEST(Quilmar4, AFullDiskKeepsTheOldPictureAndTells) {
+  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string program = std::string(SUITE_HOME) + "/QUILMAR4";
+  char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
+  const std::filesystem::path folder = mkdtemp(tmpl);
+  std::ofstream(folder / "Venice.occ") << PathFile();
+  const std::string old_picture = "the picture of the last run";
+  std::ofstream(folder / "PATHMAP.BMP") << old_picture;
+
+  SessionOptions o;
+  o.folder = folder.string();
+  o.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", SUITE_HOME}};
+  {
+    // No file may grow: the limit's signal ignored, every write fails.
+    TerminalSession s({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", program}, o);
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitFor("PATHMAP.BMP cannot be written", 20));
+    EXPECT_NE(s.Screen().find("the picture saved before is kept"), std::string::npos);
+    s.Press("Space");
+    ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.ExitStatus(), 1);
+  }
+  std::ifstream in(folder / "PATHMAP.BMP");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old_picture);
+  EXPECT_FALSE(std::filesystem::exists(folder / "PATHMAP.BMP.tmp"));
+  std::error_code ec;
+  if (!HasFailure()) std::filesystem::remove_all(folder, ec);
+}
+
 }  // namespace

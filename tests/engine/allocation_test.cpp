@@ -16,15 +16,23 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// The forms that do not throw too, so that every allocation of the test
+// program (std::stable_sort's buffer among them) goes to the same heap as its
+// release.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++gAllocations;
+  return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
 double NoClock() { return 0; }
 
 TEST(AllocationTest, StepsAndDriverPassesAllocateNothing) {
-  IntegratorFixture f;
+  IntegratorFixture f(60);
   BodyTable& b = f.bodies;
   b.LastMajorBody = b.LastPerturber = 3;
   b.MoonIndex = 3;
@@ -41,8 +49,14 @@ TEST(AllocationTest, StepsAndDriverPassesAllocateNothing) {
   f.SetBody(4, 0, 400, 30, 0, 0.1L, 0.6L, 0.01L);
   b.ListParam[4] = 20;
   b.NonGravA1[4] = 1e-9;
+  // Enough minor bodies for the worker pool to share them out.
+  const int32_t n = 44;
+  for (int32_t i = 5; i <= n; ++i) {
+    f.SetBody(i, 0, 300 + 7 * i, 20, 0, 0, 0.6L, 0.01L);
+    b.NonGravA2[i] = 1e-10;
+  }
   f.run.BaseStep = 1;
-  f.Prepare(4, 1);
+  f.Prepare(n, 1);
   StepDriverState d;
   d.Resize(f.bodies.Capacity + 2);
   d.PassClock = NoClock;
@@ -50,8 +64,8 @@ TEST(AllocationTest, StepsAndDriverPassesAllocateNothing) {
   int32_t counter = 0;
   const long before = gAllocations.load();
   for (int s = 0; s < 3; ++s) {
-    f.Step(4, 8);
-    StepDriverPass(f.ctx, f.work, d, 7, 4, b.PosX.data(), b.PosY.data(), b.PosZ.data(),
+    f.Step(n, 8);
+    StepDriverPass(f.ctx, f.work, d, 7, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(),
                    b.VelX.data(), b.VelY.data(), b.VelZ.data(), counter);
   }
   EXPECT_EQ(gAllocations.load() - before, 0);

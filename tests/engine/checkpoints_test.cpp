@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "engine/integrals.h"
 #include "run_fixture.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ TEST(CheckpointTextTest, LayoutOfTheStateFile) {
   b.BodyColorGiven = -1;
   b.BodyColor[3] = 255 + 65536 * 128;
   b.AttractionTermGiven[1] = 2.5e-9L;
+  // Body 4, a comet: photometric value 8.5 read in its mass field, no mass.
+  b.RadiusFlag[4] = -1;
+  b.BodyMassRead[4] = 8.5;
+  b.BodyMass[4] = 0;
+  b.BodyRadius[4] = 0.002;
   f.Start(0.5L);
   const std::string text =
       CheckpointText(f.ctx, f.n, 2.25L, b.PosX.data(), b.PosY.data(), b.PosZ.data(),
@@ -47,6 +53,7 @@ TEST(CheckpointTextTest, LayoutOfTheStateFile) {
   // Earth: radius and a negative magnitude stay apart.
   EXPECT_EQ(lines[7], " 5.97  .006 -1.5  0 EARTH     000000");
   EXPECT_EQ(lines[10].substr(lines[10].size() - 6), "500099");
+  EXPECT_EQ(lines[13].substr(0, 12), " 8.5 -.002  ") << lines[13];
   const auto body1 = Numbers(lines[4]);
   EXPECT_EQ(body1[3], 2.5e-9L);
   // The Sun's state is zero; the others are relative to it, velocities in km/s.
@@ -132,10 +139,52 @@ TEST(EnergyLogTest, RowColumns) {
   EXPECT_EQ(row[73], ' ');
 
   TempWorkingFolder folder;
-  StartEnergyLog();
+  std::string why;
+  EXPECT_TRUE(StartEnergyLog(why));
   EXPECT_EQ(ReadWholeFile("ENERMOM.LOG"),
             std::string("      T (Jy)     Barycenter        Tot.Energy           Tot.Ang.Mom.    "
                         "          Mx                My                Mz\n"));
+}
+
+// On a full disk a checkpoint keeps the older pair whole and says which file
+// failed; a new energy log does not truncate the older one to nothing.
+TEST(RunCheckpointTest, AFullDiskKeepsTheOlderPairAndTells) {
+  TempWorkingFolder folder;
+  RunFixture f;
+  f.Start(1);
+  CheckpointState cp;
+  cp.Clock = ClockLate;
+  std::vector<std::string> told;
+  cp.WriteFailed = [&](const std::string& file, const std::string& why) {
+    told.push_back(file + ": " + why);
+  };
+  const auto& b = f.bodies;
+  auto checkpoint = [&](Ext t) {
+    f.run.CheckpointTimer = 0;
+    return RunCheckpoint(f.ctx, cp, f.n, t, b.PosX.data(), b.PosY.data(), b.PosZ.data(),
+                         b.VelX.data(), b.VelY.data(), b.VelZ.data());
+  };
+  ASSERT_TRUE(checkpoint(10));
+  const std::string text = ReadWholeFile("FINSTAT.QVF"), binary = ReadWholeFile("FINSTAT.BIN");
+  const std::string log = ReadWholeFile("ENERMOM.LOG");
+  ASSERT_TRUE(told.empty());
+  {
+    // Room for the binary file, not for the text: neither is replaced.
+    DiskFull full(binary.size() + 10);
+    EXPECT_TRUE(checkpoint(20));
+  }
+  {
+    DiskFull full;
+    std::string why;
+    EXPECT_FALSE(StartEnergyLog(why));
+    EXPECT_FALSE(why.empty());
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("FINSTAT.QVF: ", 0), 0u) << told[0];
+  EXPECT_EQ(ReadWholeFile("FINSTAT.QVF"), text);
+  EXPECT_EQ(ReadWholeFile("FINSTAT.BIN"), binary);
+  EXPECT_EQ(ReadWholeFile("ENERMOM.LOG"), log);
+  EXPECT_FALSE(std::filesystem::exists("FINSTAT.BIN.tmp"));
 }
 
 struct CheckpointCase {

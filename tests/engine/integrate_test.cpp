@@ -182,7 +182,8 @@ TEST(IntegrateTest, RunResumedFromCheckpointMatchesUninterruptedRun) {
   RunFixture resumed(2);  // same tables; its states are replaced below
   whole.irun.Checkpoint.Clock = ClockLate;  // the first refresh (T = 30) takes a checkpoint
   whole.run.FrameEpoch = 0;
-  StartEnergyLog();
+  std::string why;
+  ASSERT_TRUE(StartEnergyLog(why)) << why;
   const Ext t = whole.Integrate(100, 0);
   ASSERT_EQ(t, 100);
   ASSERT_EQ(whole.run.CheckpointCount, 1);

@@ -35,7 +35,9 @@ void CometSet(IntegratorFixture& f, Ext step = 1, int32_t direction = 1) {
 void NonGrav(IntegratorFixture& f, int32_t mode, Ext out[3]) {
   const BodyTable& b = f.bodies;
   MinorForceWork& w = f.work.Force.Minor;
-  const ForceCallInfo call{1, 1, b.VelX.data(), b.VelY.data(), b.VelZ.data(), mode, 0, 1};
+  const ForceCallInfo call{1,          1,          b.VelX.data(), b.VelY.data(),
+                           b.VelZ.data(), mode,     0,             1,
+                           b.GravityFactor[0], b.VelX[0], b.VelY[0], b.VelZ[0]};
   out[0] = out[1] = out[2] = 0;
   NonGravAcceleration(f.ctx, w, call, 2, b.PosX[2], b.PosY[2], b.PosZ[2], b.PosX[0], b.PosY[0],
                       b.PosZ[0], out[0], out[1], out[2]);
@@ -195,7 +197,7 @@ TEST(EarthTermsTest, SatelliteAndNearEarthTerms) {
   f.bodies.VelX[5] = 0.5;
   const Ext v[8] = {};
   (void)v;
-  const ForceCallInfo call{1, 1, b.VelX.data(), b.VelY.data(), b.VelZ.data(), 1, 0, 1};
+  const ForceCallInfo call{1, 1, b.VelX.data(), b.VelY.data(), b.VelZ.data(), 1, 0, 1, 0, 0, 0, 0};
   Ext ax = 0, ay = 0, az = 0;
   const double x = 0.006, y = 0.0, z = 0.0;  // inside the Earth
   SatelliteTerms(f.ctx, call, 5, x, y, z, 1e-3, ax, ay, az);

@@ -130,7 +130,8 @@ TEST(RunStartFilesTest, HeaderLinesForSearchCombinations) {
     const Files got = EventFileHeaders(in);
     // Compare the files listed (the first cases list them all).
     for (const auto& [name, text] : c.expected) {
-      auto it = std::find_if(got.begin(), got.end(), [&](const auto& p) { return p.first == name; });
+      const std::string& file = name;  // a lambda may not capture a structured binding in clang
+      auto it = std::find_if(got.begin(), got.end(), [&](const auto& p) { return p.first == file; });
       ASSERT_NE(it, got.end()) << c.what << ": no " << name;
       EXPECT_EQ(it->second, text) << c.what << ": " << name;
     }

@@ -90,6 +90,20 @@ CalendarOut Calendar(Ext Tp, const OptionFlags& opt = {}, const ObserverSite& si
   return c;
 }
 
+// A date no calendar year of 32 bits can hold (a damaged record) gives the
+// end of the range, never a value cast out of range.
+TEST(CalendarTest, DatesBeyondThe32BitYearsHoldTheRangesEnd) {
+  const std::pair<double, int32_t> cases[] = {{1e12, INT32_MAX}, {-1e12, INT32_MIN}};
+  for (const auto& [jd, year] : cases) {
+    int32_t y = 0, m = 0;
+    double d = 0;
+    JulianToDate(jd, y, m, d);
+    EXPECT_EQ(y, year) << jd;
+    EXPECT_GE(m, 1);
+    EXPECT_LE(m, 12);
+  }
+}
+
 TEST(CalendarTest, CalendarTextsAndCarries) {
   CalendarOut c = Calendar(0.5L);
   EXPECT_EQ(c.date, "   2000/01/01");

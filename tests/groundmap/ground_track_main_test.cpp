@@ -52,6 +52,8 @@ class GroundTrackMainTest : public ::testing::Test {
 };
 
 TEST_F(GroundTrackMainTest, ChoosesDrawsSavesAndLeaves) {
+  // A picture half saved by a program stopped before is dropped.
+  std::ofstream("PICT.BMP.tmp") << "half a picture";
   auto& in = screen.input();
   in.Key("\r");    // the first (only) file
   in.Key(" ");     // after the drawing
@@ -65,6 +67,7 @@ TEST_F(GroundTrackMainTest, ChoosesDrawsSavesAndLeaves) {
   EXPECT_EQ(h, 288);
   EXPECT_GT(CountRed("PICT.BMP"), 100);
   EXPECT_EQ(screen.console().Columns(), 80);
+  EXPECT_FALSE(std::filesystem::exists("PICT.BMP.tmp"));
 }
 
 TEST_F(GroundTrackMainTest, ChangeDefaultsEditsTheSettingsFirst) {

@@ -87,6 +87,19 @@ TEST(SiteList, FieldsMaySpanLinesAndUseCommas) {
   EXPECT_EQ(sites[2].Name, "Null Island");
 }
 
+// Damaged sites: one off the globe is dropped, a huge marker is held at the
+// largest radius.
+TEST(SiteList, SitesOffTheGlobeAreDroppedAndHugeMarkersLimited) {
+  const auto sites = ParseSiteList(
+      "Lat Lon Radius Name\n"
+      "1e300 0 4 Nowhere\n"
+      "10 20 2000000000 Big\n"
+      "10 1e300 4 Far East\n");
+  ASSERT_EQ(sites.size(), 1u);
+  EXPECT_EQ(sites[0].Name, "Big");
+  EXPECT_EQ(sites[0].Radius, kMaxSiteRadius);
+}
+
 TEST(PathConfig, MissingFilesAreErrors) {
   groundtest::ScratchFolder dir;
   try {

@@ -81,6 +81,31 @@ TEST(PathMapLayout, SinglePointWidensAroundItsCentre) {
   EXPECT_EQ(y, 0);
 }
 
+// Margins of a damaged configuration: the crop stays within the maps'
+// reach and a point's pixel is a defined number.
+TEST(PathMapLayout, HugeMarginsKeepTheCropOnTheMap) {
+  // A negative margin as large once made the widening loop endless.
+  for (const double margin : {1e300, -1e300}) {
+    PathConfig cfg;
+    cfg.LongitudeMargin = margin;
+    cfg.LatitudeMargin = margin;
+    const PathMapLayout m = LayOutPathMap({At(10, 20)}, cfg, true);
+    EXPECT_EQ(m.X1 - m.X0, m.CropWidth) << margin;
+    EXPECT_GT(m.CropWidth, 0) << margin;
+    EXPECT_LE(std::abs(m.X0), 3 * m.Map.Width) << margin;
+    EXPECT_LE(std::abs(m.Y1), 3 * m.Map.Height) << margin;
+  }
+  PathConfig cfg;
+  cfg.LongitudeMargin = 1e300;
+  cfg.LatitudeMargin = 1e300;
+  const PathMapLayout m = LayOutPathMap({At(10, 20)}, cfg, true);
+  EXPECT_STREQ(m.Map.File, "WMAPSM.RLE");
+  int32_t x = 0, y = 0;
+  PathMapPixel(m, 800, 600, 1e300, -1e300, x, y);
+  EXPECT_EQ(x, INT32_MAX);
+  EXPECT_EQ(y, INT32_MIN);
+}
+
 TEST(PathMapLayout, BigMapPresentOnlyWithTheBigMapsSize) {
   groundtest::ScratchFolder dir;
   EXPECT_FALSE(BigMapPresent("IMG/WMAPBIG.RLE"));

@@ -51,6 +51,23 @@ std::vector<PathBlock> ReadAll(const std::string& text, const PathConfig& cfg, i
   return blocks;
 }
 
+// A damaged point line (a longitude or latitude no place has) is not drawn;
+// the points around it are.
+TEST(PathPoints, PointsOffTheGlobeAreSkipped) {
+  std::string t = HeaderLine(" Moon  occults Sun", 69.2) + "\n";
+  t += PointLine("  2024/04/08", "18:10:00", -100, 20, 45, 50, -190, 100, 100, 0) + "\n";
+  std::string far = PointLine("  2024/04/08", "18:11:00", -99, 21, 45, 50, -190, 100, 100, 0);
+  far.replace(22, 9, "  1.0E300");
+  t += far + "\n";
+  t += PointLine("  2024/04/08", "18:12:00", -98, 95, 45, 50, -190, 100, 100, 0) + "\n";
+  t += PointLine("  2024/04/08", "18:13:00", -97, 22, 45, 50, -190, 100, 100, 0) + "\n";
+  const auto blocks = ReadAll(t, PathConfig{});
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_EQ(blocks[0].Points.size(), 2u);
+  EXPECT_EQ(blocks[0].Points[0].TimeText, "18:10:00");
+  EXPECT_EQ(blocks[0].Points[1].TimeText, "18:13:00");
+}
+
 TEST(PathPoints, EachPathIsItsOwnDrawing) {
   PathConfig cfg;
   const auto blocks = ReadAll(TwoPaths(3, 2), cfg);

@@ -182,5 +182,25 @@ TEST_F(PictureFilesTest, DamagedFilesAreRefusedWithoutHarm) {
   }
 }
 
+// A run-length picture of one pixel whose row table says its row holds 4 GiB
+// (24 bytes in all): refused when opened, under any name, before a row is
+// read.
+TEST_F(PictureFilesTest, RowsThatDoNotFitTheFileAreRefused) {
+  std::string tiny("SRLE\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00", 16);
+  tiny += std::string("\x00\x00\x00\x00\xFF\xFF\xFF\xFF", 8);
+  ASSERT_EQ(tiny.size(), 24u);
+  for (const char* name : {"HUGE.RLE", "HUGE.BMP"}) {
+    std::ofstream(Path(name), std::ios::binary) << tiny;
+    EXPECT_EQ(OpenPicture(Path(name)), nullptr) << name;
+  }
+  // The same picture with its one row really there is read.
+  std::string whole = tiny.substr(0, 20) + std::string("\x04\x00\x00\x00\x01\x0A\x0B\x0C", 8);
+  std::ofstream(Path("ONE.RLE"), std::ios::binary) << whole;
+  int w = 0, h = 0;
+  std::vector<Rgb> px;
+  ASSERT_TRUE(ReadPicture(Path("ONE.RLE"), w, h, px));
+  EXPECT_EQ(px, std::vector<Rgb>{MakeRgb(10, 11, 12)});
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,83 @@
+// The start-up the program runs (StartProgram): the command line, the home
+// folder's configuration and shipped tables, the tables sized for the body
+// capacity, in a working folder of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/program_road.h"
+#include "core/shipped_tables.h"
+#include "platform/headless_console.h"
+#include "tests/core/temp_folder.h"
+
+namespace {
+
+// A program object on a headless console whose home folder is `home`.
+struct Started {
+  platform::HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
+  std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
+  std::string message;
+  bool ok = false;
+  Started(const std::string& home, const std::string& commandLine) {
+    setenv("ARVEN12DIR", home.c_str(), 1);
+    ok = StartProgram(*m, commandLine, message);
+  }
+};
+
+TEST(StartProgram, TheShippedHomeFolderGivesEveryTable) {
+  TempFolder work;
+  std::filesystem::current_path(work.Path());
+  Started s(SUITE_HOME, "100");
+  ASSERT_TRUE(s.ok) << s.message;
+  const MainProgram& m = *s.m;
+  EXPECT_FALSE(m.Constants.TitleLines[1].empty());
+  EXPECT_EQ(m.Options.Geocentric, -1);  // "ARVEN.CFG" as shipped
+  EXPECT_EQ(m.Options.Relativity, -1);
+  EXPECT_EQ(m.Model.PrecessionTable.size(), 20011u);
+  EXPECT_NE(PrecessionRow(m.Model, 500)[2], 0);
+  EXPECT_EQ(m.Bodies.BodyColor[0], 255 + 256 * 255);  // the Sun in yellow
+  EXPECT_EQ(m.Values.GfxRows, 26);
+  EXPECT_DOUBLE_EQ(m.Constants.FieldSpan, M_PI / 2);
+  EXPECT_EQ(m.Weights.SubstepSequence[8], 12);
+  // Tables for bodies 0 to capacity + 2.
+  EXPECT_EQ(m.Bodies.Capacity, 100);
+  EXPECT_EQ(m.Bodies.PosX.size(), 103u);
+  EXPECT_EQ(m.ObserverDist.size(), 103u);
+}
+
+// A home folder holding only its own "ARVEN.CFG": the options come from it,
+// every missing table keeps its defaults and the start-up still succeeds.
+TEST(StartProgram, AHomeWithOnlyAConfigurationStartsOnDefaults) {
+  TempFolder home, work;
+  home.Write("CFG/ARVEN.CFG",
+             "Value     Toggle\n 0 Geocentric\n-1 Precession\n-1 Ecliptic\n-1 Light-Time\n"
+             "-1 Aberration\n 0 Orthogonal\n 0 Decimal_Units\n-1 Refract_RiseSet\n"
+             "-1 Limb_RiseSet\n 0 Nutation\n 0 Horizon\n 0 Polar_View\n 0 Help_Language\n"
+             " 0 Adapt.Stepsize\n 0 Date in Images\n 0 Yarkovsky n.G.\n 0 Windows 10\n"
+             " 0 Topocentric\n 2.5 Graphic radius factor\n");
+  // What a program stopped while it replaced files left: dropped; a file of
+  // the user's own is kept.
+  home.Write("CFG/ARVEN.CFG.tmp", "half a configuration");
+  work.Write("FINSTAT.QVF.tmp", "half a checkpoint");
+  work.Write("notes.tmp", "the user's");
+  std::filesystem::current_path(work.Path());
+  Started s(home.Path(), "20");
+  EXPECT_FALSE(std::filesystem::exists(home / "CFG/ARVEN.CFG.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(work / "FINSTAT.QVF.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(work / "notes.tmp"));
+  ASSERT_TRUE(s.ok) << s.message;
+  const MainProgram& m = *s.m;
+  EXPECT_EQ(m.Options.Geocentric, 0);
+  EXPECT_EQ(m.Options.Ecliptic, -1);
+  EXPECT_EQ(m.Options.Nutation, 0);
+  EXPECT_EQ(m.Options.GraphicRadiusFactor, 2.5);
+  EXPECT_TRUE(m.Constants.TitleLines[1].empty());
+  EXPECT_EQ(PrecessionRow(m.Model, 500)[2], 0);
+  EXPECT_EQ(m.Bodies.BodyColor[0], 0);
+  EXPECT_EQ(m.Bodies.PosX.size(), 23u);
+}
+
+}  // namespace

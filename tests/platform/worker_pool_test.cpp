@@ -1,0 +1,149 @@
+// The worker pool: every task of a call runs exactly once, whatever the
+// number of threads, whether the workers were spinning or asleep, and when
+// a call comes from inside a task or from two threads at once.
+#include "platform/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::WorkerPool;
+
+// Runs `count` tasks and checks that each index was run exactly once.
+void ExpectEachTaskOnce(WorkerPool& pool, int32_t count) {
+  std::vector<std::atomic<int>> hits(static_cast<size_t>(count));
+  pool.Run(count, [&](int32_t i) { hits[static_cast<size_t>(i)].fetch_add(1); });
+  int32_t wrong = 0;
+  for (auto& h : hits) wrong += h.load() != 1;
+  EXPECT_EQ(wrong, 0) << count << " tasks on " << pool.Threads() << " threads";
+}
+
+TEST(WorkerPoolTest, EveryTaskRunsOnceOnAnyNumberOfThreads) {
+  const int32_t machine = platform::MachineThreadCount();
+  for (int32_t threads : {1, 2, 3, machine + 2}) {
+    WorkerPool pool(threads);
+    EXPECT_EQ(pool.Threads(), threads);
+    // Fewer tasks than threads, many, and more than one ticket's batch.
+    for (int32_t count : {0, 1, 2, 7, 1000, 70000}) ExpectEachTaskOnce(pool, count);
+    // Many calls in a row, as the steps of a run make them.
+    for (int k = 0; k < 2000; ++k) ExpectEachTaskOnce(pool, 9);
+  }
+  EXPECT_EQ(WorkerPool(0).Threads(), 1);
+}
+
+// A call limited to a number of threads runs on at most that many.
+TEST(WorkerPoolTest, CallsKeepToTheirThreadLimit) {
+  WorkerPool pool(6);
+  for (int32_t limit : {1, 2, 4}) {
+    for (int k = 0; k < 50; ++k) {
+      std::mutex m;
+      std::set<std::thread::id> ran;
+      std::vector<std::atomic<int>> hits(64);
+      pool.Run(64, [&](int32_t i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        hits[static_cast<size_t>(i)].fetch_add(1);
+        std::lock_guard<std::mutex> lock(m);
+        ran.insert(std::this_thread::get_id());
+      }, limit);
+      for (auto& h : hits) ASSERT_EQ(h.load(), 1);
+      ASSERT_LE(ran.size(), static_cast<size_t>(limit));
+    }
+  }
+}
+
+// Workers that went to sleep between calls are woken by the next one.
+TEST(WorkerPoolTest, SleepingWorkersWakeForTheNextCall) {
+  WorkerPool pool(4);
+  for (int k = 0; k < 5; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the spin
+    ExpectEachTaskOnce(pool, 64);
+  }
+  // Tasks that take a while leave the caller waiting asleep; the last task
+  // wakes it.
+  std::atomic<int> done{0};
+  pool.Run(4, [&](int32_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    done.fetch_add(1);
+  });
+  EXPECT_EQ(done.load(), 4);
+}
+
+// A call from inside a task runs inline instead of waiting for itself; a
+// call while another thread's call runs does the same.
+TEST(WorkerPoolTest, NestedAndConcurrentCallsComplete) {
+  WorkerPool pool(4);
+  std::atomic<int> inner{0};
+  pool.Run(8, [&](int32_t) { pool.Run(10, [&](int32_t) { inner.fetch_add(1); }); });
+  EXPECT_EQ(inner.load(), 80);
+
+  std::atomic<int> total{0};
+  auto caller = [&] {
+    for (int k = 0; k < 300; ++k) pool.Run(16, [&](int32_t) { total.fetch_add(1); });
+  };
+  std::thread other(caller);
+  caller();
+  other.join();
+  EXPECT_EQ(total.load(), 2 * 300 * 16);
+}
+
+// A call that waited for a worker longer than the caller worked, or longer
+// than the workers' tasks would have taken the caller (as for a worker the
+// system stopped running), leaves one worker out of the calls that follow;
+// short waits do not; after a run of calm calls a worker comes back, the run
+// doubling after every wait. Calls keep every task throughout.
+TEST(WorkerPoolTest, WaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
+  WorkerPool pool(4);
+  ASSERT_EQ(pool.Invited(), 3);
+  pool.JudgeCall(1e-3, 2e-3, 8, 32);  // waited 2 ms after 1 ms of own tasks
+  EXPECT_EQ(pool.Invited(), 2);
+  pool.JudgeCall(1e-3, 0.9e-3, 4, 16);  // the others' 12 tasks would have taken 3 ms
+  pool.JudgeCall(1e-6, 50e-6, 1, 4);    // tasks a little apart
+  EXPECT_EQ(pool.Invited(), 2);
+  pool.JudgeCall(3e-3, 0.5e-3, 31, 32);  // one task of 0.1 ms held up 0.5 ms
+  EXPECT_EQ(pool.Invited(), 1);
+  pool.JudgeCall(1e-5, 5e-3, 1, 2);
+  EXPECT_EQ(pool.Invited(), 0);
+  pool.JudgeCall(1e-5, 5e-3, 1, 2);  // nobody left to leave out
+  EXPECT_EQ(pool.Invited(), 0);
+  ExpectEachTaskOnce(pool, 100);  // on the caller alone, a calm call
+  // Calm calls bring the workers back: the first after 64 x 2^4 calls (four
+  // waits), the next after half as many, and so on.
+  int32_t calls = 1;
+  while (pool.Invited() < 3 && calls < 100000) {
+    pool.JudgeCall(1e-3, 0, 4, 8);
+    ++calls;
+  }
+  EXPECT_EQ(pool.Invited(), 3);
+  EXPECT_EQ(calls, 1024 + 512 + 256);
+  ExpectEachTaskOnce(pool, 1000);
+}
+
+TEST(WorkerPoolTest, ThreadCountSetting) {
+  const int32_t machine = platform::MachineThreadCount();
+  EXPECT_GE(machine, 1);
+  const char* saved = std::getenv("SUITE_THREADS");
+  const std::string keep = saved ? saved : "";
+  const struct {
+    const char* value;
+    int32_t expected;  // 0: the machine's count
+  } cases[] = {{"1", 1}, {"3", 3}, {"256", 256}, {"0", 0},   {"257", 0},
+               {"-2", 0}, {"4x", 0}, {"", 0},    {" 2", 0}, {"1000", 0}};
+  for (const auto& c : cases) {
+    setenv("SUITE_THREADS", c.value, 1);
+    EXPECT_EQ(platform::ConfiguredThreadCount(), c.expected ? c.expected : machine)
+        << '"' << c.value << '"';
+  }
+  unsetenv("SUITE_THREADS");
+  EXPECT_EQ(platform::ConfiguredThreadCount(), machine);
+  if (saved) setenv("SUITE_THREADS", keep.c_str(), 1);
+}
+
+}  // namespace

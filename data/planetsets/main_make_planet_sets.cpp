@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const De405States de405(swe);
     // The DE406 sets cover DE405's span, a day inside each end.
     const RecordGrid de405Grid = MakeGrid(de405.FirstDate() + 1, de405.LastDate() - 1, 4095);
-    grids.push_back(ReadDe405Records(de405, de405Grid, BodiesOf(Source::De405, de405Grid)));
+    grids.push_back(ReadDe405Records(de405, de405Grid, BodiesOf(Source::De405, de405Grid), threads));
     MatchRelativisticPeriods(grids.back(), De405States::Masses());
 #endif
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -71,16 +73,22 @@ struct ArcSpec {
   int32_t Level;
 };
 
-// Venus and Mars to Pluto over 800 days in steps of 16 days (the step
-// changes their positions by less than a centimetre): long enough to average
-// the files' ripple (about 0.5 km and 0.5 mm/s over a month or so for Venus
-// and Mars) well below 0.05 mm/s. Mercury and the Earth-Moon barycentre take
-// part with the files' states: Mercury's own track is coarse at this step,
-// but its pull on the Sun (a reflex of 8 mm/s) must be there, or every other
-// heliocentric track drifts by 200 km in 400 days.
+// Venus, the Earth-Moon barycentre and Mars to Pluto over 800 days in steps
+// of 16 days (the step changes their positions by less than a centimetre):
+// long enough to average the files' ripple (about 0.5 km and 0.5 mm/s over a
+// month or so for Venus and Mars) well below 0.05 mm/s. Mercury takes part
+// with the files' states: its own track is coarse at this step, but its pull
+// on the Sun (a reflex of 8 mm/s) must be there, or every other heliocentric
+// track drifts by 200 km in 400 days. The barycentre moves here as the one
+// body the sets without the Moon carry, under the Sun's mean tide on the
+// pair, so its fitted state is the one such a set needs: the true
+// barycentre's velocity also holds the tide's half-monthly swing (about 0.3
+// mm/s), which shifts the single body's mean motion by up to 2 parts in 10^8
+// depending on the Moon's phase at the record (some 470 km along the orbit
+// in 25 years).
 const ArcSpec kPlanetArc{{Mercury, Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto,
                           Ceres, Pallas, Vesta, Juno},
-                         {Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto},
+                         {Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto},
                          16,
                          25,
                          6};
@@ -111,19 +119,23 @@ struct ArcData {
   Samples Sampled;
 };
 
-Samples ReadSamples(const SweStates& files, const ArcSpec& spec, int32_t date) {
+// Reads the snapshot of a Julian date (planets false: Mercury and the Moon only).
+using SnapshotReader = std::function<Snapshot(Ext jd, bool planets)>;
+
+Samples ReadSamples(const SnapshotReader& read, double firstJd, double lastJd, const ArcSpec& spec,
+                    int32_t date) {
   bool planets = false;
   for (Body b : spec.Fitted) planets = planets || (b != Moon && b != Mercury);  // needs the Sun
   Samples out;
   for (int k = 0; k < 2 * spec.Steps; ++k) {
     const Ext offset = (k < spec.Steps ? k + 1 : -(k - spec.Steps + 1)) * spec.Step;
     const Ext jd = 2451545.5L + date + offset;
-    if (jd < SweStates::kFirstJd || jd > SweStates::kLastJd) {
+    if (jd < firstJd || jd > lastJd) {
       const Ext none = std::numeric_limits<Ext>::quiet_NaN();
       out.emplace_back(spec.Fitted.size(), std::array<Ext, 3>{none, none, none});
       continue;
     }
-    const Snapshot s = ReadSnapshot(files, jd, planets);
+    const Snapshot s = read(jd, planets);
     std::vector<std::array<Ext, 3>> row;
     for (Body b : spec.Fitted) row.push_back({s[Slot(b)][0], s[Slot(b)][1], s[Slot(b)][2]});
     out.push_back(std::move(row));
@@ -131,13 +143,32 @@ Samples ReadSamples(const SweStates& files, const ArcSpec& spec, int32_t date) {
   return out;
 }
 
+// The Sun's mean tide on the Earth and the Moon taken together, as the
+// coefficient T (Gm^2) of the extra pull G M T / r^4 on their barycentre
+// toward the Sun at distance r: T = (9 c - 3) / 2 mu <rho^2>, with
+// mu = m_E m_M / (m_E + m_M)^2 (from the mass ratio m_E / m_M), <rho^2> the
+// mean square of the Moon's distance from the Earth (0.14845 Gm^2: the mean
+// distance 385,000.5 km with its elliptic, evection and variation terms),
+// and c = (1 + cos^2 i) / 4 the mean square cosine of the angle between the
+// Moon's and the Sun's directions from the Earth (orbit inclined by i = 5.145
+// degrees to the ecliptic, its node turning round in 18.6 years). About
+// 0.00132 Gm^2.
+Ext MeanSolarTideOnThePair(Ext earthMoonRatio) {
+  const Ext mu = earthMoonRatio / ((1 + earthMoonRatio) * (1 + earthMoonRatio));
+  const Ext meanSquareDistance = 0.14845L;
+  const Ext cosI = std::cos(5.145L * 3.14159265358979323846264338327950288L / 180);
+  const Ext c = (1 + cosI * cosI) / 4;
+  return (9 * c - 3) / 2 * mu * meanSquareDistance;
+}
+
 // The suite's force model for an arc's bodies: the Sun's relativity with each
 // body's own attraction term, the Sun's figure, the Earth-Moon terms of the
-// DE431 models (or the Earth-Moon barycentre's term without the Moon), on the
-// J2000 axes.
+// DE431 models (or, without the Moon, the Sun's whole mean tide on the
+// Earth-Moon barycentre), on the J2000 axes.
 class ArcModel {
  public:
-  explicit ArcModel(const ArcSpec& spec) : spec_(spec), n_(static_cast<int>(spec.Bodies.size())), setup_(n_ + 1) {
+  explicit ArcModel(const ArcSpec& spec, const EphemerisMasses& em = De431Masses())
+      : spec_(spec), n_(static_cast<int>(spec.Bodies.size())), setup_(n_ + 1) {
     BodyTable& b = setup_.bodies;
     b.LastMajorBody = b.LastPerturber = n_;
     const int earth = std::max(IndexOf(spec, Earth), IndexOf(spec, EarthMoon));
@@ -145,6 +176,11 @@ class ArcModel {
     b.EarthIndex = earth;
     b.MoonIndex = moon > 0 ? moon : b.Capacity;
     b.NoMoonModel = moon > 0 ? 0 : -1;
+    // Without the Moon the Earth-Moon barycentre moves as one body under the
+    // Sun's whole mean tide on the pair (the sets' fixed figure term gives it
+    // 86 per cent of that; their fitted attraction term the rest), so that its
+    // fitted state is the barycentre's mean motion.
+    if (moon < 0) setup_.model.ModelFixedTerm = MeanSolarTideOnThePair(em.EarthMoonRatio);
     setup_.options.PointMassOnly = 0;
     setup_.options.Relativity = -1;
     setup_.options.ExtendedPrecision = 0;
@@ -161,7 +197,6 @@ class ArcModel {
     const Ext deg = 3.14159265358979323846264338327950288L / 180;
     const Ext ra = 286.13L * deg, dec = 63.87L * deg;
     setup_.frame.SunPole = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
-    const EphemerisMasses& em = De431Masses();
     const Ext au = em.AuInKm * 1e-6L;
     const Ext toMass = au * au * au / kGravConstant;
     mass_.assign(n_ + 1, 0);
@@ -326,9 +361,6 @@ std::vector<State> FitRecord(Worker& w, const Snapshot& at, const Samples& plane
   ArcData inner{StartOf(kInnerArc, fitted), innerSamples};
   const std::vector<State> q = FitArc(w.Inner, inner);
   for (Body b : kInnerArc.Fitted) fitted[Slot(b)] = q[IndexOf(kInnerArc, b)];
-  const Ext share = 1 / (1 + De431Masses().EarthMoonRatio);
-  for (int c = 0; c < 6; ++c)
-    fitted[Slot(EarthMoon)][c] = fitted[Slot(Earth)][c] + share * fitted[Slot(Moon)][c];
   std::vector<State> out;
   for (Body b : FittedBodies()) out.push_back(fitted[Slot(b)]);
   return out;
@@ -359,8 +391,10 @@ std::vector<BodyStates> FitRecordStates(const SweStates& files, const RecordGrid
     inputs.clear();
     for (int32_t k = first; k < last; ++k) {
       const int32_t date = grid.Date(k);
-      inputs.push_back({ReadSnapshot(files, 2451545.5L + date, true), ReadSamples(files, kPlanetArc, date),
-                        ReadSamples(files, kInnerArc, date)});
+      const SnapshotReader read = [&files](Ext jd, bool planets) { return ReadSnapshot(files, jd, planets); };
+      inputs.push_back({ReadSnapshot(files, 2451545.5L + date, true),
+                        ReadSamples(read, SweStates::kFirstJd, SweStates::kLastJd, kPlanetArc, date),
+                        ReadSamples(read, SweStates::kFirstJd, SweStates::kLastJd, kInnerArc, date)});
     }
     auto work = [&](int t) {
       for (int32_t k = first + t; k < last; k += threads) {
@@ -380,3 +414,55 @@ std::vector<BodyStates> FitRecordStates(const SweStates& files, const RecordGrid
   }
   return out;
 }
+
+#ifdef PLANETSETS_WITH_DE405
+namespace {
+
+// DE405's own states of the planet arc's bodies on a whole date (the
+// asteroids from the DE431 files, as the DE406 sets take them).
+Snapshot De405Snapshot(const De405States& table, Ext jd) {
+  const int32_t date = static_cast<int32_t>(std::lround(static_cast<double>(jd - 2451545.5L)));
+  Snapshot s{};
+  for (Body b : kPlanetArc.Bodies) {
+    const std::array<double, 6> v = table.State(b, date);
+    s[Slot(b)] = {v[0], v[1], v[2], v[3] * kKmsPerGmDay, v[4] * kKmsPerGmDay, v[5] * kKmsPerGmDay};
+  }
+  return s;
+}
+
+// The planet arc with DE405's masses, the barycentre alone fitted.
+const ArcSpec kDe405BarycentreArc{kPlanetArc.Bodies, {EarthMoon}, 16, 25, 6};
+
+}  // namespace
+
+BodyStates FitDe405Barycentre(const De405States& table, const RecordGrid& grid, int threads) {
+  threads = std::max(1, threads);
+  BodyStates out(grid.Count);
+  std::vector<std::unique_ptr<ArcModel>> models;
+  for (int t = 0; t < threads; ++t) models.push_back(std::make_unique<ArcModel>(kDe405BarycentreArc, De405States::Masses()));
+  const SnapshotReader read = [&table](Ext jd, bool) { return De405Snapshot(table, jd); };
+  const double firstJd = 2451545.5 + table.FirstDate(), lastJd = 2451545.5 + table.LastDate();
+  constexpr int32_t kChunk = 128;
+  std::vector<ArcData> arcs;
+  for (int32_t first = 0; first < grid.Count; first += kChunk) {
+    const int32_t last = std::min(grid.Count, first + kChunk);
+    arcs.clear();
+    for (int32_t k = first; k < last; ++k)
+      arcs.push_back({StartOf(kDe405BarycentreArc, De405Snapshot(table, 2451545.5L + grid.Date(k))),
+                      ReadSamples(read, firstJd, lastJd, kDe405BarycentreArc, grid.Date(k))});
+    auto work = [&](int t) {
+      for (int32_t k = first + t; k < last; k += threads) {
+        const State s = FitArc(*models[t], arcs[k - first])[IndexOf(kDe405BarycentreArc, EarthMoon)];
+        out[k] = {static_cast<double>(s[0]), static_cast<double>(s[1]), static_cast<double>(s[2]),
+                  static_cast<double>(s[3] / kKmsPerGmDay), static_cast<double>(s[4] / kKmsPerGmDay),
+                  static_cast<double>(s[5] / kKmsPerGmDay)};
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& th : pool) th.join();
+  }
+  return out;
+}
+#endif

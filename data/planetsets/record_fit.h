@@ -10,8 +10,9 @@
 // from such a velocity the Earth drifts by thousands of kilometres in 25
 // years. So the Sun is placed by the barycentre condition instead, and the
 // states at a record are fitted by least squares to the files' positions
-// over an arc around it, integrated by the suite: 800 days for Venus and Mars
-// to Pluto, 78 days for Mercury, the Earth and the Moon, whose files'
+// over an arc around it, integrated by the suite: 800 days for Venus, Mars to
+// Pluto and the Earth-Moon barycentre (as the single body of the sets without
+// the Moon), 78 days for Mercury, the Earth and the Moon, whose files'
 // velocity, off by a few um/s, alone moves it by 20 km in 50 years.
 // The positions stay within about 0.5 km of the files.
 #pragma once
@@ -21,6 +22,9 @@
 #include "data/planetsets/planet_sets.h"
 #include "data/planetsets/set_files.h"
 #include "data/planetsets/swe_states.h"
+#ifdef PLANETSETS_WITH_DE405
+#include "data/planetsets/de405_states.h"
+#endif
 
 // The bodies whose record states are read this way: Mercury to Pluto with
 // the Earth and the Earth-Moon barycentre, and the Moon (relative to the
@@ -35,3 +39,12 @@ const std::vector<Body>& FittedBodies();
 // when the files do not cover a record's arc.
 std::vector<BodyStates> FitRecordStates(const SweStates& files, const RecordGrid& grid,
                                          int threads);
+
+#ifdef PLANETSETS_WITH_DE405
+// The Earth-Moon barycentre of the DE406 set without the Moon at every record
+// of the grid: DE405's own barycentre carries the Sun's monthly tide on the
+// pair, which shifts the single body's mean motion by a part in 10^8 with the
+// Moon's phase at the record, so its state is fitted to DE405's positions
+// over the same 800-day arc as the DE431 sets' (heliocentric, Gm and km/s).
+BodyStates FitDe405Barycentre(const De405States& table, const RecordGrid& grid, int threads);
+#endif

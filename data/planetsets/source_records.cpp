@@ -55,7 +55,7 @@ GridRecords ReadDe431Records(const SweStates& files, const RecordGrid& grid,
 
 #ifdef PLANETSETS_WITH_DE405
 GridRecords ReadDe405Records(const De405States& table, const RecordGrid& grid,
-                             const std::vector<Body>& bodies) {
+                             const std::vector<Body>& bodies, int threads) {
   GridRecords out;
   out.From = Source::De405;
   out.Grid = grid;
@@ -68,6 +68,7 @@ GridRecords ReadDe405Records(const De405States& table, const RecordGrid& grid,
     s.reserve(grid.Count);
     for (int32_t k = 0; k < grid.Count; ++k) s.push_back(table.State(b, grid.Date(k)));
   }
+  out.States[Body::EarthMoon] = FitDe405Barycentre(table, grid, threads);
   return out;
 }
 #endif

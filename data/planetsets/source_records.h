@@ -45,9 +45,11 @@ GridRecords ReadDe431Records(const SweStates& files, const RecordGrid& grid,
                              const std::vector<Body>& bodies, int threads);
 
 #ifdef PLANETSETS_WITH_DE405
-// The DE405 records of `bodies` on the grid, as the table gives them.
+// The DE405 records of `bodies` on the grid, as the table gives them; the
+// Earth-Moon barycentre fitted as the single body of the set without the
+// Moon (FitDe405Barycentre).
 GridRecords ReadDe405Records(const De405States& table, const RecordGrid& grid,
-                             const std::vector<Body>& bodies);
+                             const std::vector<Body>& bodies, int threads);
 #endif
 
 // Sets the reference term of every body that comes from the source (not the

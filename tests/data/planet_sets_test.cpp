@@ -162,7 +162,11 @@ std::array<double, 6> De405Reference(const De405Table& table, Body b, double jd)
 
 // Every record of the generated sets against its source. The DE406 sets hold
 // DE405's own positions, and its velocities changed only along the velocity
-// by the relativistic period match (a few parts in 10^8 of the speed). The
+// by the relativistic period match (a few parts in 10^8 of the speed); the
+// Earth-Moon barycentre of the set without the Moon is the single body's
+// state fitted to DE405's barycentre over an arc, which leaves out the Sun's
+// half-monthly tide on the pair (some 0.3 mm/s) and keeps within a few
+// kilometres of DE405's place (most within 0.3 km). The
 // DE431 sets hold the fitted states: positions within the files' ripple of
 // the files' values (the files' asteroids exactly), and velocities free of
 // the files' noise of up to 15 mm/s: within DE405's span they agree with
@@ -183,7 +187,7 @@ TEST_F(GeneratedSets, EveryRecordHoldsItsSourcesStates) {
     Scan(set.Number);
     ASSERT_GT(count_, 4000);
     double worstPlanet = 0, worstMoon = 0, worstAsteroid = 0, worstAlong = 0, worstAcross = 0,
-           worstAgainstDe405 = 0;
+           worstAgainstDe405 = 0, worstBarycentre = 0, worstBarycentreVelocity = 0;
     for (int32_t k = 1; k <= count_; ++k) {
       Load(set.Number, k);
       for (size_t j = 1; j <= set.Bodies.size(); ++j) {
@@ -202,6 +206,16 @@ TEST_F(GeneratedSets, EveryRecordHoldsItsSourcesStates) {
 #ifdef PLANETSETS_WITH_DE405
         if (set.From == Source::De405) {
           const auto ref = De405Reference(de405, b, jd);
+          if (b == Body::EarthMoon) {
+            // The single body of the set without the Moon: fitted to DE405's
+            // barycentre over an arc, not copied.
+            worstBarycentre = std::max(worstBarycentre, std::hypot(double(got[0] - ref[0]), double(got[1] - ref[1]),
+                                                                   double(got[2] - ref[2])));
+            worstBarycentreVelocity = std::max(worstBarycentreVelocity,
+                                               std::hypot(double(got[3]) - ref[3], double(got[4]) - ref[4],
+                                                          double(got[5]) - ref[5]));
+            continue;
+          }
           worstPlanet = std::max(worstPlanet, std::hypot(double(got[0] - ref[0]), double(got[1] - ref[1]),
                                                          double(got[2] - ref[2])));
           // The velocity change: its parts along and across the velocity.
@@ -240,10 +254,15 @@ TEST_F(GeneratedSets, EveryRecordHoldsItsSourcesStates) {
                 set.StateFile, set.From == Source::De405 ? worstPlanet * 1e6 : worstPlanet,
                 set.From == Source::De405 ? "km" : "mas", worstMoon * 1e6, worstAsteroid * 1e6, worstAlong,
                 worstAcross * 1e6, worstAgainstDe405 * 1e6);
+    if (worstBarycentre > 0)
+      std::printf("%-13s fitted Earth-Moon barycentre off by %.3f km and %.3f mm/s\n", set.StateFile,
+                  worstBarycentre * 1e6, worstBarycentreVelocity * 1e6);
     if (set.From == Source::De405) {
-      EXPECT_LT(worstPlanet, 2e-6);   // Gm: 2 m
+      EXPECT_LT(worstPlanet, 2e-6);   // Gm: 2 km
       EXPECT_LT(worstAlong, 5e-8);
       EXPECT_LT(worstAcross, 1e-7);   // km/s: 0.1 mm/s
+      EXPECT_LT(worstBarycentre, 3e-6);           // Gm: 3 km
+      EXPECT_LT(worstBarycentreVelocity, 1e-6);   // km/s: 1 mm/s
     } else {
       EXPECT_LT(worstPlanet, 6);      // mas
       EXPECT_LT(worstMoon, 5e-7);     // Gm: 500 m

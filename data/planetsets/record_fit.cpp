@@ -73,25 +73,29 @@ struct ArcSpec {
   int32_t Level;
 };
 
-// Venus, the Earth-Moon barycentre and Mars to Pluto over 800 days in steps
-// of 16 days (the step changes their positions by less than a centimetre):
-// long enough to average the files' ripple (about 0.5 km and 0.5 mm/s over a
-// month or so for Venus and Mars) well below 0.05 mm/s. Mercury takes part
-// with the files' states: its own track is coarse at this step, but its pull
-// on the Sun (a reflex of 8 mm/s) must be there, or every other heliocentric
-// track drifts by 200 km in 400 days. The barycentre moves here as the one
-// body the sets without the Moon carry, under the Sun's mean tide on the
-// pair, so its fitted state is the one such a set needs: the true
-// barycentre's velocity also holds the tide's half-monthly swing (about 0.3
-// mm/s), which shifts the single body's mean motion by up to 2 parts in 10^8
-// depending on the Moon's phase at the record (some 470 km along the orbit
-// in 25 years).
+// Venus and Mars to Pluto over 800 days in steps of 16 days (the step
+// changes their positions by less than a centimetre): long enough to average
+// the files' ripple (about 0.5 km and 0.5 mm/s over a month or so for Venus
+// and Mars) well below 0.05 mm/s. Mercury and the Earth-Moon barycentre take
+// part with the files' states: Mercury's own track is coarse at this step,
+// but its pull on the Sun (a reflex of 8 mm/s) must be there, or every other
+// heliocentric track drifts by 200 km in 400 days.
 const ArcSpec kPlanetArc{{Mercury, Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto,
                           Ceres, Pallas, Vesta, Juno},
-                         {Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto},
+                         {Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto},
                          16,
                          25,
                          6};
+// The Earth-Moon barycentre over the same arc, after the planets, as the one
+// body the sets without the Moon carry, under the Sun's mean tide on the
+// pair: the true barycentre's velocity also holds the tide's half-monthly
+// swing (about 0.3 mm/s), which shifts the single body's mean motion by up
+// to 2 parts in 10^8 depending on the Moon's phase at the record (Venus seen
+// from it 2" off after 25 years), so its record is its fitted state instead.
+const ArcSpec kBarycentreArc{kPlanetArc.Bodies, {EarthMoon}, 16, 25, 6};
+// The files' positions are read once for both.
+const ArcSpec kSampledArc{kPlanetArc.Bodies, {Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto},
+                          16, 25, 6};
 // Mercury, the Earth and the Moon, with the planets that pull them most,
 // over 78 days in the 3-day steps of the planetary models: Mercury's orbit
 // needs the short step, the Earth goes with the Moon (the barycentre as one
@@ -163,8 +167,9 @@ Ext MeanSolarTideOnThePair(Ext earthMoonRatio) {
 
 // The suite's force model for an arc's bodies: the Sun's relativity with each
 // body's own attraction term, the Sun's figure, the Earth-Moon terms of the
-// DE431 models (or, without the Moon, the Sun's whole mean tide on the
-// Earth-Moon barycentre), on the J2000 axes.
+// DE431 models (or the Earth-Moon barycentre's term without the Moon: the
+// sets' fixed figure term, or the Sun's whole mean tide on the pair when the
+// barycentre is the body fitted), on the J2000 axes.
 class ArcModel {
  public:
   explicit ArcModel(const ArcSpec& spec, const EphemerisMasses& em = De431Masses())
@@ -176,11 +181,12 @@ class ArcModel {
     b.EarthIndex = earth;
     b.MoonIndex = moon > 0 ? moon : b.Capacity;
     b.NoMoonModel = moon > 0 ? 0 : -1;
-    // Without the Moon the Earth-Moon barycentre moves as one body under the
-    // Sun's whole mean tide on the pair (the sets' fixed figure term gives it
-    // 86 per cent of that; their fitted attraction term the rest), so that its
+    // The Earth-Moon barycentre fitted as one body moves under the Sun's
+    // whole mean tide on the pair (the sets' fixed figure term gives it 86
+    // per cent of that; their fitted attraction term the rest), so that its
     // fitted state is the barycentre's mean motion.
-    if (moon < 0) setup_.model.ModelFixedTerm = MeanSolarTideOnThePair(em.EarthMoonRatio);
+    if (std::find(spec.Fitted.begin(), spec.Fitted.end(), EarthMoon) != spec.Fitted.end())
+      setup_.model.ModelFixedTerm = MeanSolarTideOnThePair(em.EarthMoonRatio);
     setup_.options.PointMassOnly = 0;
     setup_.options.Relativity = -1;
     setup_.options.ExtendedPrecision = 0;
@@ -346,18 +352,33 @@ std::vector<State> StartOf(const ArcSpec& spec, const Snapshot& s) {
   return start;
 }
 
+// The columns of `to`'s fitted bodies out of samples read for `from`.
+Samples Columns(const Samples& sampled, const ArcSpec& from, const ArcSpec& to) {
+  Samples out(sampled.size());
+  for (size_t k = 0; k < sampled.size(); ++k)
+    for (Body b : to.Fitted) {
+      const auto it = std::find(from.Fitted.begin(), from.Fitted.end(), b);
+      out[k].push_back(sampled[k][static_cast<size_t>(it - from.Fitted.begin())]);
+    }
+  return out;
+}
+
 struct Worker {
   ArcModel Planets{kPlanetArc};
+  ArcModel Barycentre{kBarycentreArc};
   ArcModel Inner{kInnerArc};
 };
 
-// The record's states in FittedBodies() order.
+// The record's states in FittedBodies() order; planetSamples as read for
+// kSampledArc.
 std::vector<State> FitRecord(Worker& w, const Snapshot& at, const Samples& planetSamples,
                              const Samples& innerSamples) {
   Snapshot fitted = at;
-  ArcData planets{StartOf(kPlanetArc, at), planetSamples};
+  ArcData planets{StartOf(kPlanetArc, at), Columns(planetSamples, kSampledArc, kPlanetArc)};
   const std::vector<State> p = FitArc(w.Planets, planets);
   for (Body b : kPlanetArc.Fitted) fitted[Slot(b)] = p[IndexOf(kPlanetArc, b)];
+  ArcData barycentre{StartOf(kBarycentreArc, fitted), Columns(planetSamples, kSampledArc, kBarycentreArc)};
+  fitted[Slot(EarthMoon)] = FitArc(w.Barycentre, barycentre)[IndexOf(kBarycentreArc, EarthMoon)];
   ArcData inner{StartOf(kInnerArc, fitted), innerSamples};
   const std::vector<State> q = FitArc(w.Inner, inner);
   for (Body b : kInnerArc.Fitted) fitted[Slot(b)] = q[IndexOf(kInnerArc, b)];
@@ -393,7 +414,7 @@ std::vector<BodyStates> FitRecordStates(const SweStates& files, const RecordGrid
       const int32_t date = grid.Date(k);
       const SnapshotReader read = [&files](Ext jd, bool planets) { return ReadSnapshot(files, jd, planets); };
       inputs.push_back({ReadSnapshot(files, 2451545.5L + date, true),
-                        ReadSamples(read, SweStates::kFirstJd, SweStates::kLastJd, kPlanetArc, date),
+                        ReadSamples(read, SweStates::kFirstJd, SweStates::kLastJd, kSampledArc, date),
                         ReadSamples(read, SweStates::kFirstJd, SweStates::kLastJd, kInnerArc, date)});
     }
     auto work = [&](int t) {
@@ -430,16 +451,13 @@ Snapshot De405Snapshot(const De405States& table, Ext jd) {
   return s;
 }
 
-// The planet arc with DE405's masses, the barycentre alone fitted.
-const ArcSpec kDe405BarycentreArc{kPlanetArc.Bodies, {EarthMoon}, 16, 25, 6};
-
 }  // namespace
 
 BodyStates FitDe405Barycentre(const De405States& table, const RecordGrid& grid, int threads) {
   threads = std::max(1, threads);
   BodyStates out(grid.Count);
   std::vector<std::unique_ptr<ArcModel>> models;
-  for (int t = 0; t < threads; ++t) models.push_back(std::make_unique<ArcModel>(kDe405BarycentreArc, De405States::Masses()));
+  for (int t = 0; t < threads; ++t) models.push_back(std::make_unique<ArcModel>(kBarycentreArc, De405States::Masses()));
   const SnapshotReader read = [&table](Ext jd, bool) { return De405Snapshot(table, jd); };
   const double firstJd = 2451545.5 + table.FirstDate(), lastJd = 2451545.5 + table.LastDate();
   constexpr int32_t kChunk = 128;
@@ -448,11 +466,11 @@ BodyStates FitDe405Barycentre(const De405States& table, const RecordGrid& grid, 
     const int32_t last = std::min(grid.Count, first + kChunk);
     arcs.clear();
     for (int32_t k = first; k < last; ++k)
-      arcs.push_back({StartOf(kDe405BarycentreArc, De405Snapshot(table, 2451545.5L + grid.Date(k))),
-                      ReadSamples(read, firstJd, lastJd, kDe405BarycentreArc, grid.Date(k))});
+      arcs.push_back({StartOf(kBarycentreArc, De405Snapshot(table, 2451545.5L + grid.Date(k))),
+                      ReadSamples(read, firstJd, lastJd, kBarycentreArc, grid.Date(k))});
     auto work = [&](int t) {
       for (int32_t k = first + t; k < last; k += threads) {
-        const State s = FitArc(*models[t], arcs[k - first])[IndexOf(kDe405BarycentreArc, EarthMoon)];
+        const State s = FitArc(*models[t], arcs[k - first])[IndexOf(kBarycentreArc, EarthMoon)];
         out[k] = {static_cast<double>(s[0]), static_cast<double>(s[1]), static_cast<double>(s[2]),
                   static_cast<double>(s[3] / kKmsPerGmDay), static_cast<double>(s[4] / kKmsPerGmDay),
                   static_cast<double>(s[5] / kKmsPerGmDay)};

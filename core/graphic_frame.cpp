@@ -236,7 +236,8 @@ void GraphicPass(MainProgram& m) {
     g.ViewAxis = Normalised({b.OutPosX[t] - b.OutPosX[c], b.OutPosY[t] - b.OutPosY[c],
                              b.OutPosZ[t] - b.OutPosZ[c]});
   }
-  const double dT = run.DeltaTMode != 0 ? DeltaT(run, m.T) : 0;
+  // The run's time (TDB) as labelled: TT, or UT.
+  const double dT = static_cast<double>(TdbMinusTt(m.T)) + (run.DeltaTMode != 0 ? DeltaT(run, m.T) : 0);
   int32_t year, month, day, hour, minute, second, thousandths;
   std::string dateText, timeText, shortText;
   JulianToCalendar(o, m.Site, m.T + 0.5L - dT, year, month, day, hour, minute, second, dateText,

@@ -118,7 +118,7 @@ void PrepareOutputFrame(MainProgram& m) {
   ShiftGeocentricBodies(m, n, +1);
 
   double px = 0, py = 0, pz = 0, vx = 0, vy = 0, vz = 0, ux = 0, uy = 0, uz = 0;
-  ObserverPosition(o, run, m.Site, m.Frame, m.T - DeltaT(run, m.T), m.Site.SiteHeight, px, py,
+  ObserverPosition(o, run, m.Site, m.Frame, m.T - TdbMinusTt(m.T) - DeltaT(run, m.T), m.Site.SiteHeight, px, py,
                    pz, vx, vy, vz, ux, uy, uz);
   run.ObserverPos = {px, py, pz};
   run.ObserverVel = {vx, vy, vz};

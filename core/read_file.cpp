@@ -12,6 +12,7 @@
 #include "core/body_set_format.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
+#include "engine/relativistic_term.h"
 
 namespace {
 
@@ -22,6 +23,25 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 bool MoreBodiesFollow(FileTextReader peek) {
   const Ext m = peek.ReadNumber();
   return !peek.PastEnd() && m >= 0;
+}
+
+// A body of a full set (a planet of the user's own N-body file) moves about
+// the Sun, body 0, wherever the file puts the origin (often the barycentre,
+// a million kilometres from the Sun), and its relativistic mean motion
+// depends on where it stands on its orbit, not on its energy alone: the
+// file's term 0 gives such a body the term its state about the Sun calls for
+// (RelativisticAttractionTerm) when it is bound to the Sun. Minor-body sets
+// and unbound bodies keep the term of AttractionTermFromState (fallback).
+double FullSetAttractionTerm(const ReadFileState& s, int32_t i, double fallback) {
+  const BodyTable& b = s.Bodies;
+  const Ext kms = s.Model.KmsPerGmDay;
+  const Ext x = b.PosX[i] - b.PosX[0], y = b.PosY[i] - b.PosY[0], z = b.PosZ[i] - b.PosZ[0];
+  const Ext vx = (b.VelX[i] - b.VelX[0]) * kms, vy = (b.VelY[i] - b.VelY[0]) * kms,
+            vz = (b.VelZ[i] - b.VelZ[0]) * kms;
+  const Ext gm = s.Model.GravConstant * (b.BodyMass[0] + b.BodyMass[i]);
+  const Ext r = std::sqrt(x * x + y * y + z * z);
+  if (!(r > 0) || (vx * vx + vy * vy + vz * vz) / 2 - gm / r >= 0) return fallback;
+  return static_cast<double>(RelativisticAttractionTerm(gm, s.Model.LightSpeed, x, y, z, vx, vy, vz));
 }
 
 }  // namespace
@@ -211,10 +231,11 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.VelY[u] = st[4];
     b.VelZ[u] = st[5];
     if (t == 0 && i > 0) {
-      const double term = AttractionTermFromState(
+      double term = AttractionTermFromState(
           s, static_cast<double>(st[0]), static_cast<double>(st[1]), static_cast<double>(st[2]),
           static_cast<double>(st[3] * kms), static_cast<double>(st[4] * kms),
           static_cast<double>(st[5] * kms));
+      if (b.FullNBody && i != b.MoonIndex) term = FullSetAttractionTerm(s, i, term);
       b.AttractionTerm[u] = term;
       b.AttractionTermGiven[u] = term;
     }

@@ -48,10 +48,12 @@ void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
   const int32_t u = m.Options.TimeUnit >= 0 && m.Options.TimeUnit < 5 ? m.Options.TimeUnit : 0;
   m.TabInterval = m.Run.StepScaling * m.TabStep / m.Constants.TimeUnits[u];
   if (run.DeltaTMode != 0) {
-    // A whole step in UT: the same clock time one step later.
-    const double u = static_cast<double>(m.T) - DeltaT(run, m.T);
+    // A whole step in UT: the same clock time one step later (the run's own
+    // time is TDB: UT = TDB - (TDB - TT) - Delta T).
+    const double u = static_cast<double>(m.T - TdbMinusTt(m.T)) - DeltaT(run, m.T);
     const double u1 = u + m.TabSign * m.TabInterval;
-    const double t = u1 + DeltaT(run, u1 + DeltaT(run, u1));
+    const double tt = u1 + DeltaT(run, u1 + DeltaT(run, u1));
+    const double t = tt + static_cast<double>(TdbMinusTt(tt));
     m.TabInterval = std::fabs(t - static_cast<double>(m.T));
   }
   const double base = static_cast<double>(run.BaseStep);

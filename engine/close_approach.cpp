@@ -70,7 +70,8 @@ void RecordImpact(IntegrationRun& r, const StepStates& st, int32_t a, int32_t b,
   const double T = static_cast<double>(r.StepStart + r.LastStep * dir * tau) + 0.5;
   RunState automatic = run;
   automatic.DeltaTMode = 1;
-  const double ut = T - DeltaT(automatic, static_cast<Ext>(T) - 0.5L);
+  const double ut = T - static_cast<double>(TdbMinusTt(static_cast<Ext>(T) - 0.5L)) -
+                    DeltaT(automatic, static_cast<Ext>(T) - 0.5L);
   if (earth) {
     const double G = SiderealTime(ut - 0.5, 0) + r.Held.Angles.EquationOfEquinoxes;
     double lambda = std::atan2(-p[1], -p[0]) - G;
@@ -243,9 +244,9 @@ void ExamineCloseApproaches(IntegrationRun& r) {
       }
     }
     ContactEvent ev;
-    ev.T = (o.TimeScaleFlag != 0 || o.Topocentric != 0)
-               ? T - DeltaT(run, r.StepStart + r.LastStep * dir)
-               : T;
+    // The event's time as it is labelled: TT, or UT.
+    ev.T = T - static_cast<double>(TdbMinusTt(r.StepStart)) -
+           ((o.TimeScaleFlag != 0 || o.Topocentric != 0) ? DeltaT(run, r.StepStart + r.LastStep * dir) : 0);
     ev.H = r.LastStep;
     ev.D = dmin;
     ev.V = speed;

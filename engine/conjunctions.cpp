@@ -103,7 +103,8 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   };
   // Observer on the Earth at the UT of step fraction tau (topocentric runs).
   auto observer = [&](double tau, Vec3& p, Vec3& v) {
-    const double ut = static_cast<double>(r.StepStart) - DeltaT(run, r.StepStart) + h * dir * tau;
+    const double ut = static_cast<double>(r.StepStart - TdbMinusTt(r.StepStart)) - DeltaT(run, r.StepStart) +
+                      h * dir * tau;
     double ux, uy, uz;
     ObserverPosition(o, run, site, held, ut, site.SiteHeight, p[0], p[1], p[2], v[0], v[1], v[2],
                      ux, uy, uz);
@@ -286,9 +287,9 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     const double tw = radicand > 0 ? std::sqrt(radicand) / (3600 * omegaS) : 0;
 
     ContactEvent ev;
-    ev.T = (o.TimeScaleFlag != 0 || o.Topocentric != 0)
-               ? T - DeltaT(run, r.StepStart + r.LastStep * dir)
-               : T;
+    // The event's time as it is labelled: TT, or UT.
+    ev.T = T - static_cast<double>(TdbMinusTt(r.StepStart)) -
+           ((o.TimeScaleFlag != 0 || o.Topocentric != 0) ? DeltaT(run, r.StepStart + r.LastStep * dir) : 0);
     ev.H = r.LastStep;
     ev.D = theta;
     ev.V = omegaS;

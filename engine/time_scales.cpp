@@ -118,6 +118,18 @@ double DeltaT(const RunState& run, Ext T) {
   return DeltaTSeconds(y, 2015) / 86400;
 }
 
+Ext TdbMinusTt(Ext T) {
+  const Ext t = T / 36525;  // Julian centuries
+  const Ext seconds = 0.001657L * std::sin(628.3076L * t + 6.2401L) +
+                      0.000022L * std::sin(575.3385L * t + 4.2970L) +
+                      0.000014L * std::sin(1256.6152L * t + 6.1969L) +
+                      0.000005L * std::sin(606.9777L * t + 4.0212L) +
+                      0.000005L * std::sin(52.9691L * t + 0.4444L) +
+                      0.000002L * std::sin(21.3299L * t + 5.5431L) +
+                      0.000010L * t * std::sin(628.3076L * t + 4.2490L);
+  return seconds / 86400;
+}
+
 Ext DeltaTOrbitFit(Ext T) { return DeltaTSecondsExt(2000 + T / 365.25L, 2020) / 86400; }
 
 namespace {

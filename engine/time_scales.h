@@ -1,6 +1,8 @@
-// Time scales and calendars. Times are days from J2000.0 (JD 2451545.0, TT
-// for the dynamics); UT is TT minus Delta T. Calendar dates before 1582
-// October 15 are Julian, later ones Gregorian.
+// Time scales and calendars. Times are days from J2000.0 (JD 2451545.0). The
+// dynamics runs in TDB, the time of the planetary ephemerides and of their
+// records; a time shown or written as TT is TDB minus TdbMinusTt, and UT is
+// TT minus Delta T. Calendar dates before 1582 October 15 are Julian, later
+// ones Gregorian.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,12 @@
 // J2000.0) or, in every other mode, the automatic piecewise polynomials in
 // the decimal year.
 double DeltaT(const RunState& run, Ext T);
+
+// TDB - TT in days at T days from J2000.0 (either scale): the periodic
+// difference of the two, at most 1.7 ms, from its leading terms (the annual
+// term, its harmonic and the terms of Jupiter and Saturn; within 0.02 ms of
+// the full series for 1600 to 2200).
+Ext TdbMinusTt(Ext T);
 // The orbit-fit program's automatic Delta T (80-bit result): the decimal year
 // kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
 Ext DeltaTOrbitFit(Ext T);

@@ -25,7 +25,8 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
                        const std::string& clockLabel, const std::string& dateText,
                        const std::string& timeText, int32_t thousandths,
                        std::span<const std::string> timeUnitLabels, int32_t textRows, Ext auInGm) {
-  const double d = run.DeltaTMode != 0 ? DeltaT(run, time) : 0;
+  // The run's time (TDB) as labelled: TT, or UT.
+  const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0);
   const double jd = 2451545.0 + static_cast<double>(time) - d;
   const int32_t w = WeekdayIndex(jd);
 

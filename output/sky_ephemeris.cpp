@@ -59,11 +59,10 @@ void WriteSkyEphemeris(OutputContext& ctx, int32_t newFiles, int32_t fileMode, i
   // Preparation.
   Ext JD = 2451545.0L + time;
   const double h = static_cast<double>(run.Step) * run.StepDirection;
-  double T = 0;
-  if (run.DeltaTMode != 0) {
-    T = DeltaT(run, time);
-    JD -= T;
-  }
+  // The run's time (TDB) as labelled: TT, or UT.
+  double T = static_cast<double>(TdbMinusTt(time));
+  if (run.DeltaTMode != 0) T += DeltaT(run, time);
+  JD -= T;
   double savedLst = run.LocalSiderealAngle;
 
   const SkyTitles con = MakeSkyTitles(opt, kConsoleDegree);

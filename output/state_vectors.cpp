@@ -63,7 +63,8 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
   std::string clock = run.DeltaTMode == 0 ? "TT:" : "UT:";
   if (opt.Horizon != 0) clock = opt.MeanLocalTime != 0 ? "MLT:" : "LT:";
 
-  const double d = run.DeltaTMode != 0 ? DeltaT(run, time) : 0.0;
+  // The run's time (TDB) as labelled: TT, or UT.
+  const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0.0);
   const Ext JD = 2451545.0L + time - d;
   const auto weekday =
       static_cast<int32_t>(std::fmod(IntFloor(JD + 70000000000001.5L), 7.0L));

@@ -82,17 +82,7 @@ void WritePlanetSet(const std::string& home, const SetContents& c) {
     velScale[j] = ChooseScale(maxVel);
   }
 
-  // Attraction terms from the record nearest date 0; the Moon takes the
-  // Earth's, as the orientation refresh gives it.
-  int32_t mid = 0;
-  for (int32_t k = 0; k < c.Grid.Count; ++k)
-    if (std::abs(c.Grid.Date(k)) < std::abs(c.Grid.Date(mid))) mid = k;
-  std::vector<double> attraction(nBodies);
-  double earthTerm = 0;
-  for (size_t j = 0; j < nBodies; ++j)
-    if (set.Bodies[j] == Body::Earth) earthTerm = AttractionTermOf(c.States[j][mid]);
-  for (size_t j = 0; j < nBodies; ++j)
-    attraction[j] = set.Bodies[j] == Body::Moon ? earthTerm : AttractionTermOf(c.States[j][mid]);
+  if (c.Attraction.size() != nBodies) throw std::logic_error("attraction terms do not match the bodies");
 
   AtomicFile bin(home + "/BIN/" + set.StateFile);
   PutInt16(bin.out(), static_cast<int16_t>(nBodies));
@@ -116,7 +106,7 @@ void WritePlanetSet(const std::string& home, const SetContents& c) {
   for (size_t j = 0; j < nBodies; ++j) {
     const BodyFacts& f = FactsOf(set.Bodies[j]);
     out << ' ' << Number(BodyGm(*c.Masses, set.Bodies[j]) * gmToMass / kGravConstant) << ' '
-        << Number(f.RadiusGm) << ' ' << Number(attraction[j]) << ' '
+        << Number(f.RadiusGm) << ' ' << Number(c.Attraction[j]) << ' '
         << Number(std::nearbyint(f.Magnitude * 100)) << ' ' << Number(posScale[j]) << ' '
         << Number(velScale[j]) << ' ' << f.Name << '\n';
   }
@@ -129,8 +119,15 @@ void WriteColourFile(const std::string& path, const std::vector<Rgb>& colours) {
   f.Commit();
 }
 
-void WriteParamTable(const std::string& path, int32_t rows) {
+void WriteParamTable(const std::string& path, int32_t rows,
+                     const std::vector<std::array<double, 8>>& values) {
   AtomicFile f(path);
-  for (int32_t r = 0; r < rows; ++r) f.out() << "0 0 0 0 0 0 0 0\n";
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      const double v = r < static_cast<int32_t>(values.size()) ? values[r][c] : 0;
+      f.out() << (c ? " " : "") << (v == 0 ? std::string("0") : Number(v));
+    }
+    f.out() << '\n';
+  }
   f.Commit();
 }

@@ -17,7 +17,8 @@ struct SetContents {
   const PlanetSet* Set = nullptr;
   RecordGrid Grid;
   const EphemerisMasses* Masses = nullptr;
-  std::vector<BodyStates> States;  // [file body - 1][record]
+  std::vector<BodyStates> States;   // [file body - 1][record]
+  std::vector<double> Attraction;   // [file body - 1]: the constants file's attraction terms
 };
 
 // The additive term of a body in the Sun's attraction, as the suite derives
@@ -31,4 +32,6 @@ double AttractionTermOf(const std::array<double, 6>& state);
 void WritePlanetSet(const std::string& home, const SetContents& contents);
 
 void WriteColourFile(const std::string& path, const std::vector<Rgb>& colours);
-void WriteParamTable(const std::string& path, int32_t rows);
+// Writes `rows` rows of eight numbers; rows beyond `values` are zeros.
+void WriteParamTable(const std::string& path, int32_t rows,
+                     const std::vector<std::array<double, 8>>& values = {});

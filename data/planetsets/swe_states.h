@@ -26,7 +26,13 @@ class SweStates {
   // The same in AU and AU/day, as the library gives it.
   std::array<double, 6> StateAu(Body b, double julianDate) const;
 
+  // Barycentric state in AU and AU/day (the Moon's relative to the Earth).
+  std::array<double, 6> BarycentricAu(Body b, double julianDate) const;
+
   // Julian dates (0h) of the first and last day that every body is covered.
   static constexpr double kFirstJd = -251291.5 + 200;
   static constexpr double kLastJd = 3693382.5 - 200;
+
+ private:
+  static std::array<double, 6> Read(Body b, bool helio, double jd);
 };

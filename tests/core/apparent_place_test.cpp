@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,37 @@
 #endif
 
 namespace {
+
+// Makes a console the current one for its lifetime.
+struct CurrentConsole {
+  explicit CurrentConsole(platform::Console* c) { platform::SetCurrentConsole(c); }
+  ~CurrentConsole() { platform::SetCurrentConsole(nullptr); }
+};
+
+// The sky listing's row of Mars (body 4) for the run's epoch: apparent
+// geocentric place in the true equator and equinox of date, time in TT.
+bool ListedMars(MainProgram& m, platform::Console& console, SkyRow& mars) {
+  OptionFlags& o = m.Options;
+  o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
+  o.Geocentric = -1;
+  o.Planetocentric = o.Topocentric = o.Ecliptic = o.Horizon = o.MeanPlane = 0;
+  o.Orthogonal = o.DecimalUnits = 0;
+  m.Run.DeltaTMode = 0;
+  m.RefYear = 0;
+  PrepareOutputFrame(m);
+  BodyTable& b = m.Bodies;
+  ConsoleView view(console);
+  OutputContext ctx{b, o, m.Run, m.Site, m.Frame, m.Model, m.Output, &view};
+  std::vector<SkyRow> rows;
+  WriteSkyEphemeris(ctx, 0, 0, m.LastBody, m.T, b.OutPosX, b.OutPosY, b.OutPosZ, m.ObserverDist,
+                    b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
+  for (const SkyRow& r : rows)
+    if (r.index == 4) {
+      mars = r;
+      return true;
+    }
+  return false;
+}
 
 #ifdef CORE_TESTS_WITH_DE405
 
@@ -79,11 +111,6 @@ void ChainApparentPlace(const De405Table& de405, double jd, double& ra, double& 
   eraC2s(out, &ra, &dec);
 }
 
-// Makes a console the current one for its lifetime.
-struct CurrentConsole {
-  explicit CurrentConsole(platform::Console* c) { platform::SetCurrentConsole(c); }
-  ~CurrentConsole() { platform::SetCurrentConsole(nullptr); }
-};
 
 #endif
 
@@ -113,26 +140,10 @@ TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
     ASSERT_EQ(m->JumpSpan, 0);  // the record itself
     ASSERT_EQ(m->Bodies.BodyName[4].substr(0, 4), "MARS");
 
-    OptionFlags& o = m->Options;
-    o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
-    o.Geocentric = -1;
-    o.Planetocentric = o.Topocentric = o.Ecliptic = o.Horizon = o.MeanPlane = 0;
-    o.Orthogonal = o.DecimalUnits = 0;
-    m->Run.DeltaTMode = 0;
-    m->RefYear = 0;
-    PrepareOutputFrame(*m);
-
     // The listing's own values for the epoch.
-    BodyTable& b = m->Bodies;
-    ConsoleView view(*console);
-    OutputContext ctx{b, o, m->Run, m->Site, m->Frame, m->Model, m->Output, &view};
-    std::vector<SkyRow> rows;
-    WriteSkyEphemeris(ctx, 0, 0, m->LastBody, m->T, b.OutPosX, b.OutPosY, b.OutPosZ,
-                      m->ObserverDist, b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
-    const SkyRow* mars = nullptr;
-    for (const SkyRow& r : rows)
-      if (r.index == 4) mars = &r;
-    ASSERT_NE(mars, nullptr);
+    SkyRow listed;
+    ASSERT_TRUE(ListedMars(*m, *console, listed));
+    const SkyRow* mars = &listed;
 
     double ra = 0, dec = 0;
     ChainApparentPlace(de405, 2451545.0 + static_cast<double>(m->T), ra, dec);
@@ -142,6 +153,52 @@ TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
     EXPECT_LT(std::fabs(dDec), 0.1) << "Dec differs by " << dDec << "\" at T " << m->T;
   }
 #endif
+}
+
+// Mars as the sky listing shows it 50 years after a run of the DE431 model
+// started on its record at J2000.0 (2000 January 2), against swetest on the
+// same files: apparent right ascension and declination of date within 1".
+// (The records' velocities once carried the files' noise, and Mars was
+// listed 5" off after 25 years.)
+TEST(ApparentPlace, MarsListedFiftyYearsOnMatchesSwetest) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest is not installed";
+  setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+  TempFolder folder;
+  std::filesystem::current_path(folder.Path());
+  platform::HeadlessBackend* be = nullptr;
+  auto console = platform::MakeHeadlessConsole(be, 81, 27);
+  auto m = std::make_unique<MainProgram>(*console);
+  std::string message;
+  ASSERT_TRUE(StartProgram(*m, "100", message)) << message;
+  const CurrentConsole current(console.get());
+  be->Type("3");
+  be->Type("2000.0102/L\r");
+  be->Type("18262\r");  // 50 years in days
+  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+  RunSetup(*m);
+  AdvanceOneEpoch(*m);
+
+  SkyRow listed;
+  ASSERT_TRUE(ListedMars(*m, *console, listed));
+  const SkyRow* mars = &listed;
+
+  // swetest's apparent place of date (its input time is the dynamical time).
+  char command[256];
+  std::snprintf(command, sizeof command,
+                "swetest -bj%.9f -p4 -fad -head -eswe -edir/usr/share/libswe/ephe 2>/dev/null",
+                2451545.0 + static_cast<double>(m->T));
+  FILE* p = popen(command, "r");
+  ASSERT_NE(p, nullptr);
+  double raDeg = 0, decDeg = 0;
+  const bool got = std::fscanf(p, "%lf %lf", &raDeg, &decDeg) == 2;
+  pclose(p);
+  ASSERT_TRUE(got);
+  const double ra = raDeg * M_PI / 180, dec = decDeg * M_PI / 180;
+  const double dRa = std::remainder(mars->a0 - ra, 2 * M_PI) * std::cos(dec) * 206264.806;
+  const double dDec = (mars->b0 - dec) * 206264.806;
+  std::printf("Mars at JD %.1f: listing minus swetest %.3f\" in RA cos(Dec), %.3f\" in Dec\n",
+              2451545.0 + static_cast<double>(m->T), dRa, dDec);
+  EXPECT_LT(std::hypot(dRa, dDec), 1.0);
 }
 
 }  // namespace

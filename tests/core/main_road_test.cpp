@@ -267,10 +267,12 @@ TEST(MainRoad, AdvanceInUtKeepsTheClockTimeWhileDeltaTChanges) {
   Road r;
   r.StartModel3("1900.0101/L");  // Delta T changes by about 0.3 s a year around 1900
   r.m->Run.DeltaTMode = 1;
-  const double u0 = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
+  // UT of the run's time (TDB): TDB - (TDB - TT) - Delta T.
+  auto ut = [&] { return static_cast<double>(r.m->T - TdbMinusTt(r.m->T)) - DeltaT(r.m->Run, r.m->T); };
+  const double u0 = ut();
   for (int k = 1; k <= 3; ++k) {
     AdvanceOneEpoch(*r.m);
-    const double u = static_cast<double>(r.m->T) - DeltaT(r.m->Run, r.m->T);
+    const double u = ut();
     EXPECT_NEAR((u - u0 - k) * 86400, 0, 1e-6) << k;  // seconds
   }
 }

@@ -1,6 +1,7 @@
 #include "core/read_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/body_set_format.h"
@@ -108,6 +109,32 @@ TEST_F(ReadFileTest, FullSetsEarthMoonAndMajorBodies) {
   EXPECT_EQ(bodies.MoonIndex, 2);
   EXPECT_EQ(bodies.NoMoonModel, 0);
   EXPECT_EQ(bodies.LastMajorBody, 2);  // end mark -3: the Sun and two bodies
+}
+
+// A planet of a full set moves about the Sun, wherever the file puts its
+// origin: the same set written about a point a million kilometres from the
+// Sun (its barycentre, say) gives the planets the same attraction terms, the
+// ones their states about the Sun call for.
+TEST_F(ReadFileTest, FullSetTermsFollowTheStatesAboutTheSun) {
+  auto set = [](double dx, double dv) {
+    auto line = [&](double x, double y, double vx, double vy) {
+      char s[160];
+      std::snprintf(s, sizeof s, "%.17g %.17g 0\n%.17g %.17g 0\n", x + dx, y - dx, vx + dv, vy - dv);
+      return std::string(s);
+    };
+    return "2451545.5\n0.25 1989100 .696 -26.7 0 Sun\n" + line(0, 0, 0, 0) +
+           "0.33 .0024 -1 0 Mercury\n" + line(-46.0, 0, 0, 58.98) +  // near perihelion
+           "1899 .0715 -9.4 0 Jupiter\n" + line(0, 778.5, -13.07, 0);
+  };
+  ASSERT_TRUE(ReadText(set(0, 0), true, 3).Ok);
+  const double mercury = bodies.AttractionTerm[1], jupiter = bodies.AttractionTerm[2];
+  ASSERT_TRUE(ReadText(set(0.74, 0.012), true, 3).Ok);
+  EXPECT_NEAR(bodies.AttractionTerm[1], mercury, 1e-12 * std::fabs(mercury));
+  EXPECT_NEAR(bodies.AttractionTerm[2], jupiter, 1e-12 * std::fabs(jupiter));
+  EXPECT_EQ(bodies.AttractionTermGiven[1], bodies.AttractionTerm[1]);
+  // Near perihelion Mercury's term is well beyond the circular-orbit value.
+  EXPECT_LT(mercury, -9 * static_cast<double>(model.GravConstant) * 1989100 /
+                         (model.LightSpeed * model.LightSpeed * 57.91) * 1.1);
 }
 
 TEST_F(ReadFileTest, ModelOffsetsAndGeocentricMarker) {

@@ -160,7 +160,21 @@ std::array<double, 6> De405Reference(const De405Table& table, Body b, double jd)
 }
 #endif
 
-TEST_F(GeneratedSets, EveryRecordMatchesTheEphemerisToAMetre) {
+// Every record of the generated sets against its source. The DE406 sets hold
+// DE405's own positions, and its velocities changed only along the velocity
+// by the relativistic period match (a few parts in 10^8 of the speed); the
+// Earth-Moon barycentre of the set without the Moon is the single body's
+// state fitted to DE405's barycentre over an arc, which leaves out the Sun's
+// half-monthly tide on the pair (some 0.3 mm/s) and keeps within a few
+// kilometres of DE405's place (most within 0.3 km). The
+// DE431 sets hold the fitted states: positions within the files' ripple of
+// the files' values (the files' asteroids exactly), and velocities free of
+// the files' noise of up to 15 mm/s: within DE405's span they agree with
+// DE405's (which the files' own values miss by up to 16 mm/s) to the
+// difference of the two ephemerides. The files' positions carry a ripple of
+// a few milliarcseconds as seen from the Sun (1 km for the Earth, 20 km for
+// Neptune) and the fitted ones keep within that of them.
+TEST_F(GeneratedSets, EveryRecordHoldsItsSourcesStates) {
 #ifdef PLANETSETS_WITH_DE405
   De405Table de405;
   ASSERT_TRUE(de405.Open()) << de405.Error();
@@ -172,7 +186,8 @@ TEST_F(GeneratedSets, EveryRecordMatchesTheEphemerisToAMetre) {
     SCOPED_TRACE(set.StateFile);
     Scan(set.Number);
     ASSERT_GT(count_, 4000);
-    double worstPlanet = 0, worstMoon = 0, worstVel = 0;
+    double worstPlanet = 0, worstMoon = 0, worstAsteroid = 0, worstAlong = 0, worstAcross = 0,
+           worstAgainstDe405 = 0, worstBarycentre = 0, worstBarycentreVelocity = 0;
     for (int32_t k = 1; k <= count_; ++k) {
       Load(set.Number, k);
       for (size_t j = 1; j <= set.Bodies.size(); ++j) {
@@ -186,23 +201,74 @@ TEST_F(GeneratedSets, EveryRecordMatchesTheEphemerisToAMetre) {
           continue;
         }
         const double jd = 2451545.5 + dates_[k];
-#ifdef PLANETSETS_WITH_DE405
-        const auto ref = set.From == Source::De405 ? De405Reference(de405, b, jd) : Reference(b, jd);
-#else
-        const auto ref = Reference(b, jd);
-#endif
         const long double got[6] = {bodies_.PosX[s], bodies_.PosY[s], bodies_.PosZ[s],
                                     bodies_.VelX[s], bodies_.VelY[s], bodies_.VelZ[s]};
+#ifdef PLANETSETS_WITH_DE405
+        if (set.From == Source::De405) {
+          const auto ref = De405Reference(de405, b, jd);
+          if (b == Body::EarthMoon) {
+            // The single body of the set without the Moon: fitted to DE405's
+            // barycentre over an arc, not copied.
+            worstBarycentre = std::max(worstBarycentre, std::hypot(double(got[0] - ref[0]), double(got[1] - ref[1]),
+                                                                   double(got[2] - ref[2])));
+            worstBarycentreVelocity = std::max(worstBarycentreVelocity,
+                                               std::hypot(double(got[3]) - ref[3], double(got[4]) - ref[4],
+                                                          double(got[5]) - ref[5]));
+            continue;
+          }
+          worstPlanet = std::max(worstPlanet, std::hypot(double(got[0] - ref[0]), double(got[1] - ref[1]),
+                                                         double(got[2] - ref[2])));
+          // The velocity change: its parts along and across the velocity.
+          const double speed = std::hypot(ref[3], ref[4], ref[5]);
+          double d[3], along = 0;
+          for (int i = 0; i < 3; ++i) {
+            d[i] = double(got[i + 3]) - ref[i + 3];
+            along += d[i] * ref[i + 3] / speed;
+          }
+          const double across = std::sqrt(std::max(0.0, d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - along * along));
+          worstAlong = std::max(worstAlong, std::fabs(along) / speed);
+          worstAcross = std::max(worstAcross, across);
+          continue;
+        }
+#endif
+        const auto ref = Reference(b, jd);
         const double dp = std::hypot(double(got[0] - ref[0]), double(got[1] - ref[1]), double(got[2] - ref[2]));
-        const double dv = std::hypot(double(got[3] - ref[3]), double(got[4] - ref[4]), double(got[5] - ref[5]));
-        double& worst = b == Body::Moon ? worstMoon : worstPlanet;
-        worst = std::max(worst, dp);
-        worstVel = std::max(worstVel, dv);
+        if (b == Body::Moon)
+          worstMoon = std::max(worstMoon, dp);
+        else if (b == Body::Ceres || b == Body::Pallas || b == Body::Vesta || b == Body::Juno)
+          worstAsteroid = std::max(worstAsteroid, dp);
+        else  // seen from the Sun, in milliarcseconds
+          worstPlanet = std::max(worstPlanet, dp / std::hypot(ref[0], ref[1], ref[2]) * 206264806);
+#ifdef PLANETSETS_WITH_DE405
+        if ((b == Body::Venus || b == Body::Earth || b == Body::EarthMoon || b == Body::Mars) &&
+            jd > de405.FirstJd() && jd < de405.LastJd()) {
+          const auto other = De405Reference(de405, b, jd);
+          worstAgainstDe405 = std::max(worstAgainstDe405, std::hypot(double(got[3]) - other[3], double(got[4]) - other[4],
+                                                                     double(got[5]) - other[5]));
+        }
+#endif
       }
     }
-    EXPECT_LT(worstPlanet, 2e-6);  // Gm: 2 m
-    EXPECT_LT(worstMoon, 1e-6);    // 1 m
-    EXPECT_LT(worstVel, 1e-6);     // km/s: 1 mm/s
+    std::printf("%-13s positions off by %.3f %s (Moon %.3f km, asteroids %.6f km); velocities: "
+                "along %.2e of the speed, across %.2e mm/s, Venus to Mars against DE405 %.3f mm/s\n",
+                set.StateFile, set.From == Source::De405 ? worstPlanet * 1e6 : worstPlanet,
+                set.From == Source::De405 ? "km" : "mas", worstMoon * 1e6, worstAsteroid * 1e6, worstAlong,
+                worstAcross * 1e6, worstAgainstDe405 * 1e6);
+    if (worstBarycentre > 0)
+      std::printf("%-13s fitted Earth-Moon barycentre off by %.3f km and %.3f mm/s\n", set.StateFile,
+                  worstBarycentre * 1e6, worstBarycentreVelocity * 1e6);
+    if (set.From == Source::De405) {
+      EXPECT_LT(worstPlanet, 2e-6);   // Gm: 2 km
+      EXPECT_LT(worstAlong, 5e-8);
+      EXPECT_LT(worstAcross, 1e-7);   // km/s: 0.1 mm/s
+      EXPECT_LT(worstBarycentre, 3e-6);           // Gm: 3 km
+      EXPECT_LT(worstBarycentreVelocity, 1e-6);   // km/s: 1 mm/s
+    } else {
+      EXPECT_LT(worstPlanet, 6);      // mas
+      EXPECT_LT(worstMoon, 5e-7);     // Gm: 500 m
+      EXPECT_LT(worstAsteroid, 2e-9); // 2 m
+      EXPECT_LT(worstAgainstDe405, 1e-6);  // km/s: 1 mm/s
+    }
   }
 }
 
@@ -264,7 +330,9 @@ bool SweTest(const std::string& planet, bool helio, double jd, double xyz[3]) {
   return got && std::sscanf(line, "%lf %lf %lf", &xyz[0], &xyz[1], &xyz[2]) == 3;
 }
 
-TEST_F(GeneratedSets, SampleAgreesWithSwetestToItsNineDecimals) {
+// The library's command-line program reads the same files by its own road:
+// the records agree with it to the files' ripple (see above).
+TEST_F(GeneratedSets, SampleAgreesWithSwetest) {
   if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest is not installed";
   Scan(3);
   const char* letters = "23C456789";  // Mercury .. Pluto with the Earth as C
@@ -275,9 +343,12 @@ TEST_F(GeneratedSets, SampleAgreesWithSwetestToItsNineDecimals) {
       double xyz[3];
       const bool moon = slot == 10;
       ASSERT_TRUE(SweTest(moon ? "1" : std::string(1, letters[slot - 1]), !moon, jd, xyz)) << slot;
-      const long double got[3] = {bodies_.PosX[slot], bodies_.PosY[slot], bodies_.PosZ[slot]};
-      for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(static_cast<double>(got[i]) / kAuGm, xyz[i], 6e-10) << "record " << k << " slot " << slot;
+      const double d = std::hypot(double(bodies_.PosX[slot]) / kAuGm - xyz[0], double(bodies_.PosY[slot]) / kAuGm - xyz[1],
+                                  double(bodies_.PosZ[slot]) / kAuGm - xyz[2]);
+      if (moon)
+        EXPECT_LT(d * kAuGm, 5e-7) << "record " << k;  // Gm: 500 m
+      else
+        EXPECT_LT(d / std::hypot(xyz[0], xyz[1], xyz[2]) * 206264806, 6) << "record " << k << " slot " << slot;
     }
   }
 }

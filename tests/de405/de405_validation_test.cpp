@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/ephemeris/de405_table.h"
+#include "engine/relativistic_term.h"
 #include "tests/engine/integrator_fixture.h"
 
 namespace {
@@ -102,20 +103,24 @@ void StartRun(EphemerisRun& run, Ext step, int32_t direction) {
   m.SunRelativityTerm = static_cast<double>(6 * m.GravConstant * b.BodyMass[0] /
                                             (static_cast<Ext>(m.LightSpeed) * m.LightSpeed));
   m.SunGM = static_cast<double>(m.GravConstant * b.BodyMass[0]);
-  // The attraction term of each planet: the force model's relativistic term
-  // 6 GM / (c^2 r) makes circular orbits 1.5 times that much faster than the
-  // ephemeris's full relativistic equations do; the planetary model takes out
-  // the difference through its attraction terms. Here its constant part,
-  // -1.5 x 6 GM / (c^2 a), from the osculating semi-major axis at the start;
-  // the Moon shares the Earth's, so that the pair moves as one.
+  // The attraction term of each planet: the one its start state calls for,
+  // with which the force model's simplified relativity gives the state the
+  // radial period of the Sun's full relativistic field (the Earth's from the
+  // Earth-Moon barycentre's state); the Moon shares the Earth's, so that the
+  // pair moves as one.
   for (int i = 1; i < kMoon; ++i) {
-      const Ext dx = b.PosX[i] - b.PosX[0], dy = b.PosY[i] - b.PosY[0], dz = b.PosZ[i] - b.PosZ[0];
-      const Ext vx = b.VelX[i] - b.VelX[0], vy = b.VelY[i] - b.VelY[0], vz = b.VelZ[i] - b.VelZ[0];
-      const Ext r = std::sqrt(dx * dx + dy * dy + dz * dz);
-      const Ext a = 1 / (2 / r - (vx * vx + vy * vy + vz * vz) / m.SunGM);
-      b.AttractionTerm[i] = b.AttractionTermGiven[i] = -1.5L * m.SunRelativityTerm / a;
-      if (i == kEarth) b.AttractionTerm[kMoon] = b.AttractionTermGiven[kMoon] = b.AttractionTerm[i];
+    Ext s[6] = {b.PosX[i] - b.PosX[0], b.PosY[i] - b.PosY[0], b.PosZ[i] - b.PosZ[0],
+                b.VelX[i] - b.VelX[0], b.VelY[i] - b.VelY[0], b.VelZ[i] - b.VelZ[0]};
+    Ext mass = b.BodyMass[0] + b.BodyMass[i];
+    if (i == kEarth) {
+      const Ext m[6] = {b.PosX[kMoon], b.PosY[kMoon], b.PosZ[kMoon], b.VelX[kMoon], b.VelY[kMoon], b.VelZ[kMoon]};
+      for (int a = 0; a < 6; ++a) s[a] += share * m[a];
+      mass += b.BodyMass[kMoon];
     }
+    b.AttractionTerm[i] = b.AttractionTermGiven[i] = static_cast<double>(RelativisticAttractionTerm(
+        m.GravConstant * mass, m.LightSpeed, s[0], s[1], s[2], s[3], s[4], s[5]));
+    if (i == kEarth) b.AttractionTerm[kMoon] = b.AttractionTermGiven[kMoon] = b.AttractionTerm[i];
+  }
   f.Prepare(kBodies - 1, step, direction);
   StepClass(f.ctx, 0, 0, run.level);
   run.jd = kEpochJd;
@@ -161,19 +166,23 @@ std::array<double, kBodies> CompareWithTable(const De405Table& table, Ext step, 
   return worst;
 }
 
-// The thresholds (km), recorded from the first run with the model as built
-// (largest differences then: Mercury 1201, Venus 102, Earth 173, Mars 377,
-// Jupiter 78, Saturn 30, Uranus 19, Neptune 43, Pluto 48, Moon 13.7) plus a
-// quarter. The differences come from what the model leaves out (the
-// asteroids, the time terms of the attraction correction, the Earth's
-// precessing pole, the Moon's full figure and tides as DE405 has them), not
-// from the integration (see the two tests below).
+// The thresholds (km), recorded from the first run with the attraction terms
+// that the start states call for (largest differences then: Mercury 8.9,
+// Venus 4.0, Earth 1.8, Mars 122, Jupiter 43, Saturn 41, Uranus 15, Neptune
+// 43, Pluto 36, Moon 13.8) plus a quarter. With the circular-orbit terms
+// -9 GM / (c^2 a) they were Mercury 1201, Venus 102, Earth 173, Mars 377 km:
+// those terms miss the relativistic mean motion by an amount that depends on
+// where each planet starts on its orbit. What is left comes from what the
+// model leaves out (the asteroids, whose pull on Mars and Jupiter at the
+// start shifts their mean motions; the Earth's precessing pole; the Moon's
+// full figure and tides as DE405 has them), not from the integration (see
+// the two tests below).
 TEST(De405ValidationTest, WholeSpanForwardAndBackward) {
   De405Table table;
   ASSERT_TRUE(table.Open()) << table.Error();
   const auto forward = CompareWithTable(table, 3, 1);
   const auto backward = CompareWithTable(table, 3, -1);
-  const double limits[kBodies] = {0, 1500, 130, 220, 480, 100, 40, 25, 55, 60, 18};
+  const double limits[kBodies] = {0, 11, 5, 2.3, 153, 54, 51, 19, 54, 46, 17.3};
   std::printf("largest position difference from DE405, km (forward to %.1f, backward to %.1f)\n",
               table.LastJd(), table.FirstJd());
   for (int i = 1; i < kBodies; ++i) {

@@ -1,6 +1,7 @@
 #include "engine/time_scales.h"
 
 #include <erfa.h>
+#include <algorithm>
 #include <erfam.h>
 #include <gtest/gtest.h>
 
@@ -207,3 +208,16 @@ TEST(SiderealTimeTest, AgreesWithIau1982) {
 }
 
 }  // namespace
+
+// TDB - TT against ERFA's full series (at the geocentre) over 1600 to 2200
+// and within 2 ms anywhere in the DE431 span.
+TEST(TdbMinusTtTest, AgreesWithTheFullSeries) {
+  double worst = 0;
+  for (double jd = 2305447.5; jd < 2524594.5; jd += 36.3) {
+    const double full = eraDtdb(jd, 0, 0.5, 0, 0, 0);  // seconds
+    worst = std::max(worst, std::fabs(static_cast<double>(TdbMinusTt(jd - 2451545)) * 86400 - full));
+  }
+  EXPECT_LT(worst, 2e-5);
+  for (double t : {-2700000.0, -1000000.0, 1200000.0})
+    EXPECT_LT(std::fabs(static_cast<double>(TdbMinusTt(t)) * 86400), 0.002);
+}

@@ -35,6 +35,34 @@ struct CurrentConsole {
   ~CurrentConsole() { platform::SetCurrentConsole(nullptr); }
 };
 
+// A run of the main program in a headless console of its own, in a fresh
+// working folder, started from the start menu as a user types it.
+struct HeadlessRun {
+  TempFolder folder;
+  platform::HeadlessBackend* be = nullptr;
+  std::unique_ptr<platform::Console> console;
+  std::unique_ptr<MainProgram> m;
+  std::unique_ptr<CurrentConsole> current;
+
+  // Model key `model`, start date `date` and tabulation step `step` (days),
+  // then the run's set-up.
+  ::testing::AssertionResult Start(const std::string& model, const std::string& date,
+                                   const std::string& step) {
+    std::filesystem::current_path(folder.Path());
+    console = platform::MakeHeadlessConsole(be, 81, 27);
+    m = std::make_unique<MainProgram>(*console);
+    std::string message;
+    if (!StartProgram(*m, "100", message)) return ::testing::AssertionFailure() << message;
+    current = std::make_unique<CurrentConsole>(console.get());
+    be->Type(model);
+    be->Type(date + "\r");
+    be->Type(step + "\r");
+    if (StartMenuPass(*m) != StartMenuOutcome::kRun) return ::testing::AssertionFailure() << "no run";
+    RunSetup(*m);
+    return ::testing::AssertionSuccess();
+  }
+};
+
 // The sky listing's row of Mars (body 4) for the run's epoch: apparent
 // geocentric place in the true equator and equinox of date, time in TT.
 bool ListedMars(MainProgram& m, platform::Console& console, SkyRow& mars) {
@@ -124,19 +152,10 @@ TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
   // Records across the set's span, one at the close opposition of 2003.
   for (const char* date : {"1970.0101/L", "2003.0827/L", "2050.0601/L"}) {
     SCOPED_TRACE(date);
-    TempFolder folder;
-    std::filesystem::current_path(folder.Path());
-    platform::HeadlessBackend* be = nullptr;
-    auto console = platform::MakeHeadlessConsole(be, 81, 27);
-    auto m = std::make_unique<MainProgram>(*console);
-    std::string message;
-    ASSERT_TRUE(StartProgram(*m, "100", message)) << message;
-    const CurrentConsole current(console.get());
-    be->Type("7");
-    be->Type(std::string(date) + "\r");
-    be->Type("1\r");
-    ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
-    RunSetup(*m);
+    HeadlessRun run;
+    ASSERT_TRUE(run.Start("7", date, "1"));
+    MainProgram* m = run.m.get();
+    platform::Console* console = run.console.get();
     ASSERT_EQ(m->JumpSpan, 0);  // the record itself
     ASSERT_EQ(m->Bodies.BodyName[4].substr(0, 4), "MARS");
 
@@ -163,19 +182,10 @@ TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
 TEST(ApparentPlace, MarsListedFiftyYearsOnMatchesSwetest) {
   if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest is not installed";
   setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
-  TempFolder folder;
-  std::filesystem::current_path(folder.Path());
-  platform::HeadlessBackend* be = nullptr;
-  auto console = platform::MakeHeadlessConsole(be, 81, 27);
-  auto m = std::make_unique<MainProgram>(*console);
-  std::string message;
-  ASSERT_TRUE(StartProgram(*m, "100", message)) << message;
-  const CurrentConsole current(console.get());
-  be->Type("3");
-  be->Type("2000.0102/L\r");
-  be->Type("18262\r");  // 50 years in days
-  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
-  RunSetup(*m);
+  HeadlessRun run;
+  ASSERT_TRUE(run.Start("3", "2000.0102/L", "18262"));  // 50 years in days
+  MainProgram* m = run.m.get();
+  platform::Console* console = run.console.get();
   AdvanceOneEpoch(*m);
 
   SkyRow listed;

@@ -112,6 +112,69 @@ TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
   }
 }
 
+// Three consecutive steps of 1 day: a meeting exactly on the boundary of
+// the first two steps is written once, by the step that ends on it; a pair
+// whose angular function is zero at both ends of every step (bodies that
+// keep their directions) is written never, and no record holds a NaN.
+TEST(ExamineConjunctions, EventOnAStepBoundaryIsWrittenOnceAndAFlatFunctionNever) {
+  struct Case {
+    const char* what;
+    bool star, longitude;
+    Vec3 p, v;  // body 2 (body 1 for a star) at the run's start, and its rate
+    size_t records;
+  };
+  const Case cases[] = {
+      {"separation met at t = 1", false, false, {200, -4, 0.3}, {0, 4, 0}, 1},
+      {"right ascensions met at t = 1", false, true, {200, -4, 0.3}, {0, 4, 0}, 1},
+      {"star met at t = 1", true, false, {100, -4, 0.0002}, {0, 4, 0}, 1},
+      {"bodies at rest", false, false, {200, 0, 0.3}, {0, 0, 0}, 0},
+      {"body at rest before a star", true, false, {100, 0, 0.0002}, {0, 0, 0}, 0},
+  };
+  for (const Case& k : cases) {
+    AngularRun f(2);
+    std::vector<double> dx{1, 1}, dy{0, 0}, dz{0, 0};
+    std::vector<int32_t> rank{0, 1};
+    RunStars stars;
+    stars.StarCount = 1;
+    stars.DirX = &dx;
+    stars.DirY = &dy;
+    stars.DirZ = &dz;
+    stars.SortRank = &rank;
+    if (k.star) {
+      f.options.SearchConjunction = 0;
+      f.options.SearchSkyEvents = 500;
+      f.irun.Stars = &stars;
+      f.state.Stars.RecordNumber = {0, 11};
+      f.state.Stars.Label = {"", "alf Test         Teststar"};
+      f.state.Stars.MagCode = {0, 151};
+      f.state.Stars.ScaleCode = {0, 0};
+    }
+    f.options.LongitudeConjunction = k.longitude ? -1 : 0;
+    for (int step = 0; step < 3; ++step) {
+      const Vec3 at{k.p[0] + step * k.v[0], k.p[1] + step * k.v[1], k.p[2] + step * k.v[2]};
+      f.irun.Search.PairFirst.clear();
+      f.irun.Search.PairSecond.clear();
+      if (k.star) {
+        f.Line(1, at, k.v);
+        f.Pair(1, 1);  // body 1 and star 1
+      } else {
+        f.Line(1, {100, 0, 0}, {0, 0, 0});
+        f.Line(2, at, k.v);
+        f.Pair(1, 2);
+      }
+      f.irun.StepStart = step;
+      f.irun.SearchSteps = step + 1;
+      ExamineConjunctions(f.irun, f.state);
+    }
+    const auto lines = Lines("MINDIST.DAT");
+    ASSERT_EQ(lines.size(), 1 + k.records) << k.what;
+    if (k.records == 1) {
+      EXPECT_NE(lines[1].find(" 2000/01/02 12:00:00 "), std::string::npos) << k.what << lines[1];
+    }
+    for (const auto& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << k.what << ": " << l;
+  }
+}
+
 // An inner planet at its greatest elongation: the record carries the hours
 // within the search's limit of 180 degrees, sqrt(180^2 - theta^2) / rate.
 TEST(ExamineConjunctions, GreatestElongationHasItsHalfDuration) {

@@ -256,6 +256,19 @@ TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
   ExamineConjunctions(f.irun, f.state);
   ASSERT_EQ(f.irun.PathWritten, -1);
   const auto path = Lines("MOONYSOLA.OCC");
+  // The path holds UT also when the listing shows the local time of a site
+  // (Rome, an hour east of Greenwich): the same points, byte for byte.
+  {
+    AngularRun local(2);
+    PlaceCentralEclipse(local);
+    ObserverSite rome;
+    rome.SiteLatitude = 41.9 / 57.29577951308232;
+    rome.SiteLongitude = 12.5 / 57.29577951308232;
+    local.irun.Site = &rome;
+    local.options.Horizon = -1;
+    ExamineConjunctions(local.irun, local.state);
+    EXPECT_EQ(Lines("MOONYSOLA.OCC"), path);
+  }
   ASSERT_GE(path.size(), 3u);
   // Header: column titles, the title, blanks to column 145, Delta T.
   const std::string header = path[0];

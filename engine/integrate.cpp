@@ -311,6 +311,10 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   const bool jump = run.EpochJump != 0;
   const bool adaptive = o.AdaptiveStep != 0;
   const size_t bound = static_cast<size_t>(n) + 3;
+  // The call's own time: the user's answers and the listing are taken out.
+  const double clockStart = r.Progress.Now();
+  double listingSeconds = 0;
+  r.Progress.WaitedSeconds = 0;
 
   // Set-up.
   for (auto* v : {&X, &Y, &Z, &VX, &VY, &VZ})
@@ -443,7 +447,11 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.N = n;
 
   // Closing phase.
-  if (searching) EndOfRunListing(r, n);
+  if (searching) {
+    const double listingStart = r.Progress.Now();
+    EndOfRunListing(r, n);
+    listingSeconds = r.Progress.Now() - listingStart;
+  }
 
   Ext R = static_cast<Ext>(remainder);
   while (R != 0) {
@@ -492,4 +500,6 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   }
   r.CentreSaved = false;
   r.N = n;
+  r.Seconds = std::max(
+      0.0, r.Progress.Now() - clockStart - listingSeconds - r.Progress.WaitedSeconds);
 }

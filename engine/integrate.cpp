@@ -315,6 +315,9 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   const double clockStart = r.Progress.Now();
   double listingSeconds = 0;
   r.Progress.WaitedSeconds = 0;
+  // Whether the last step of this call computed its end-of-step
+  // accelerations (false while no step was taken).
+  bool endForces = false;
 
   // Set-up.
   for (auto* v : {&X, &Y, &Z, &VX, &VY, &VZ})
@@ -419,6 +422,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     StepDriverPass(ctx, r.Work, r.Driver, level, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, counter);
     const Ext h = r.Driver.StepTaken;
     r.LastStep = h;
+    endForces = EndForcesWanted(o);
     if (counter < j) {
       T += h * run.StepDirection;  // part of a nominal step
     } else {
@@ -472,6 +476,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
       int32_t counter = 1;
       StepDriverPass(ctx, r.Work, r.Driver, level, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, counter);
       const Ext h = r.Driver.StepTaken;
+      endForces = EndForcesWanted(o);
       taken += h;
       T += h * run.StepDirection;
       ImpulseTest(r, n, r.StepStart, T, h);
@@ -500,6 +505,11 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   }
   r.CentreSaved = false;
   r.N = n;
+  // The end-of-step accelerations belong to the state reached only when the
+  // last step of this call computed them (a call of no step reached the
+  // state it was given, which they may not belong to).
+  r.Driver.EndOf = EndAccelerationStamp{};
+  if (endForces) r.Driver.EndOf = {true, T, r.Driver.StepTaken, run.StepDirection, n};
   r.Seconds = std::max(
       0.0, r.Progress.Now() - clockStart - listingSeconds - r.Progress.WaitedSeconds);
 }

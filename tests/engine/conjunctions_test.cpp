@@ -77,6 +77,24 @@ struct AngularRun : RunFixture {
     irun.Search.PairSecond.push_back(b);
     irun.Search.PairCount = static_cast<int64_t>(irun.Search.PairFirst.size());
   }
+  // The run's star table: `count` stars of the given unit directions (entry
+  // 0 the custom point) with their sort ranks.
+  std::vector<double> starX, starY, starZ;
+  std::vector<int32_t> starRank;
+  RunStars stars;
+  void UseStars(int32_t count, std::vector<double> x, std::vector<double> y,
+                std::vector<double> z, std::vector<int32_t> rank) {
+    starX = std::move(x);
+    starY = std::move(y);
+    starZ = std::move(z);
+    starRank = std::move(rank);
+    stars.StarCount = count;
+    stars.DirX = &starX;
+    stars.DirY = &starY;
+    stars.DirZ = &starZ;
+    stars.SortRank = &starRank;
+    irun.Stars = &stars;
+  }
 };
 
 TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
@@ -132,18 +150,10 @@ TEST(ExamineConjunctions, EventOnAStepBoundaryIsWrittenOnceAndAFlatFunctionNever
   };
   for (const Case& k : cases) {
     AngularRun f(2);
-    std::vector<double> dx{1, 1}, dy{0, 0}, dz{0, 0};
-    std::vector<int32_t> rank{0, 1};
-    RunStars stars;
-    stars.StarCount = 1;
-    stars.DirX = &dx;
-    stars.DirY = &dy;
-    stars.DirZ = &dz;
-    stars.SortRank = &rank;
     if (k.star) {
       f.options.SearchConjunction = 0;
       f.options.SearchSkyEvents = 500;
-      f.irun.Stars = &stars;
+      f.UseStars(1, {1, 1}, {0, 0}, {0, 0}, {0, 1});
       f.state.Stars.RecordNumber = {0, 11};
       f.state.Stars.Label = {"", "alf Test         Teststar"};
       f.state.Stars.MagCode = {0, 151};
@@ -355,16 +365,8 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   f.options.SearchConjunction = 0;
   f.options.SearchSkyEvents = 500;
   // Four stars; star 2 on the x axis, the others far from it.
-  std::vector<double> dx{1, 0, 1, 0, -1}, dy{0, 1, 0, 0, 0}, dz{0, 0, 0, 1, 0};
-  std::vector<int32_t> rank(6, 0);
-  RunStars stars;
-  stars.StarCount = 4;
-  stars.DirX = &dx;
-  stars.DirY = &dy;
-  stars.DirZ = &dz;
-  stars.SortRank = &rank;
-  f.irun.Stars = &stars;
-  SortDirections(4, dz, f.state.Zones, rank);
+  f.UseStars(4, {1, 0, 1, 0, -1}, {0, 1, 0, 0, 0}, {0, 0, 0, 1, 0}, std::vector<int32_t>(6, 0));
+  SortDirections(4, f.starZ, f.state.Zones, f.starRank);
   f.state.Stars.RecordNumber = {0, 11, 22, 33, 44};
   f.state.Stars.Label = {"", "", "alf Test         Teststar", "", ""};
   f.state.Stars.MagCode = {0, 0, 151, 0, 0};  // magnitude 3.0
@@ -374,7 +376,7 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   f.irun.Search.PairFlag.assign(4, 0);
   std::vector<float> x1{0, 100}, y1{0, 2}, z1{0, 0.0002f};
   f.irun.Search.PairCapacity = 100;
-  PrepareSkyZones(f.options, f.bodies, 1, -1, f.irun.FilterLimit, x1, y1, z1, dx, dy,
+  PrepareSkyZones(f.options, f.bodies, 1, -1, f.irun.FilterLimit, x1, y1, z1, f.starX, f.starY,
                   f.state.Zones, f.irun.Search, f.state.Pairs);
   ASSERT_EQ(f.irun.Search.PairCount, 1);
   EXPECT_EQ(f.irun.Search.PairFirst[0], 1);
@@ -398,14 +400,7 @@ TEST(SkyEvents, CustomPointTypedInEclipticCoordinates) {
   f.frame.SinObliq = f.model.ObliquitySin;  // the frame of the step: J2000
   f.frame.CosObliq = f.model.ObliquityCos;
   const double lon = 30 / 57.29577951308232;
-  std::vector<double> dx{std::cos(lon)}, dy{std::sin(lon)}, dz{0};
-  std::vector<int32_t> rank{0};
-  RunStars stars;
-  stars.DirX = &dx;
-  stars.DirY = &dy;
-  stars.DirZ = &dz;
-  stars.SortRank = &rank;
-  f.irun.Stars = &stars;
+  f.UseStars(0, {std::cos(lon)}, {std::sin(lon)}, {0}, {0});
   // The same direction on equatorial axes; body 1 crosses it at mid-step,
   // 0.001 Gm off at 100 Gm.
   const double se = static_cast<double>(f.model.ObliquitySin),

@@ -4,12 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/asteroid_filter.h"
+#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
+#include "core/safe_write.h"
 #include "engine/random_numbers.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
@@ -47,6 +50,16 @@ int32_t OptionNumber(const std::string& u, size_t at, int32_t def) {
   return IntegerValue(rest);
 }
 
+// Replaces the file of the given name in the working folder by text, through
+// a temporary name; a file that cannot be written is reported (the old one
+// is kept). Returns whether it was written.
+bool SaveDialogFile(const std::string& name, const std::string& text) {
+  std::string why;
+  if (WriteFileSafely(name, text, &why)) return true;
+  ReportFailedWrite(name, why);
+  return false;
+}
+
 // The state of one call.
 struct Session {
   Session(AsteroidLibraryContext& context, int32_t libraryChoice) : ctx(context), choice(libraryChoice) {}
@@ -62,7 +75,9 @@ struct Session {
   int32_t written = 0;                   // bodies written by this call
   AsteroidFilter filter;
   bool filterOn = false;
-  std::ofstream ast, found, clonedev;
+  // The texts of "AST.TMP", "FOUNDAST.LST" and "CLONEDEV.DAT", written when
+  // the dialog ends: a program stopped meanwhile leaves the files it had.
+  std::ostringstream ast, found, clonedev;
   std::string message;                   // shown above the next prompt
 };
 
@@ -317,7 +332,6 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   found = 0;
   const int32_t M = std::max(0, (c.Columns() - 81) / 2);
   s.room = b.Capacity - b.LastMajorBody - 2;
-  s.clonedev.open("CLONEDEV.DAT", std::ios::trunc);
   s.clonedev << "     e           i           w          Nod          a           M           A2\n";
   s.plutoRefused = b.FullNBody == 0;
   for (int32_t i = 1; i <= b.LastMajorBody && i < static_cast<int32_t>(b.BodyName.size()); ++i)
@@ -328,6 +342,7 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   c.Color(14, 1);
   c.Cls();
   if (!s.library.Open(ResolvePath(ctx.Folders.BinFolder + libraryName))) {
+    SaveDialogFile("CLONEDEV.DAT", s.clonedev.str());
     c.PrintAt(9, M + 5, "Asteroid library " + libraryName + " not found");
     c.PrintAt(11, M + 5, "Press a key to continue");
     c.FlushInput();
@@ -335,8 +350,6 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
     return;
   }
   s.differences.open(ResolvePath(ctx.Folders.BinFolder + "MIBODIF2.BIN"), std::ios::binary);
-  s.ast.open("AST.TMP", std::ios::trunc);
-  s.found.open("FOUNDAST.LST", std::ios::trunc);
   if (choice == kNeoDysLibrary) {
     FileTextReader in;
     in.Open(ResolvePath(ctx.Folders.AscFolder + "NONGPAR.DAT"));
@@ -418,8 +431,9 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   }
   c.Color(14, 1);
   for (int r = 9; r <= 11; ++r) c.PrintAt(r, 1, std::string(static_cast<size_t>(c.Columns()), ' '));
-  s.ast.close();
-  s.found.close();
-  s.clonedev.close();
-  found = s.written > 0 ? -1 : 0;
+  SaveDialogFile("CLONEDEV.DAT", s.clonedev.str());
+  SaveDialogFile("FOUNDAST.LST", s.found.str());
+  // Without its element set the run has no bodies to take.
+  const bool saved = SaveDialogFile("AST.TMP", s.ast.str());
+  found = s.written > 0 && saved ? -1 : 0;
 }

@@ -94,6 +94,8 @@ struct AsteroidLibraryContext {
 
 // The dialog. found: -1 when "AST.TMP" holds bodies at the end, else 0;
 // cloneCount: the clone count of the last entry that asked for clones, else
-// 0. choice: the library choice; model: the planetary model.
+// 0. choice: the library choice; model: the planetary model. The files are
+// replaced through temporary names when the dialog ends; a file that cannot
+// be written is reported (and without "AST.TMP", found is 0).
 void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCount, int32_t choice,
                   int32_t model);

@@ -23,4 +23,5 @@ struct CometLibraryContext {
 
 // The dialog: found is -1 when "COMET.TMP" holds a comet, 0 when the user
 // gave up (Esc or "0"; "COMET.TMP" is then empty) or the library is missing.
+// The file is replaced through a temporary name when the dialog ends.
 void ExtractComet(CometLibraryContext& ctx, int32_t& found);

@@ -105,6 +105,14 @@ void PrepareOutputFrame(MainProgram& m) {
   int32_t c = o.Geocentric != 0 ? b.EarthIndex : 0;
   if (o.Planetocentric != 0) c = b.CentreBody;
 
+  // The light-time correction of the rates reads the accelerations of the
+  // state shown: those of the last step when it ended here, else computed
+  // for it (from the states as stored, before the shift below).
+  if (o.LightTime != 0)
+    EnsureEpochAccelerations(m.Ctx, m.Integration.Work.Force, m.Integration.Driver, n, m.T,
+                             b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
+                             b.VelY.data(), b.VelZ.data());
+
   // The bodies held relative to the Earth become absolute for this pass;
   // their stored states are kept and put back exactly below.
   std::vector<Ext> saved;

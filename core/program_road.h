@@ -89,7 +89,11 @@ struct MainProgram {
   // Run loop.
   int32_t AdvanceEpoch = -1, ReverseRequest = 0, RunRestart = 0;
   int32_t SkipGraphicOut = 0;  // -1: the graphic menu re-aims the view before the next drawing
-  double JumpTarget = 0, ReturnEpoch = 0, LastAdvanceClock = 0, ShownSpan = 0;
+  double JumpTarget = 0, ReturnEpoch = 0;
+  // The span of the last jump or advance as the listing shows it (days, 0
+  // after a pass that only drew the epoch again) and the seconds its
+  // integration took.
+  double ShownSpan = 0, ShownSeconds = 0;
   double OutputOrigin = 0;
   int32_t ProgressBar = 0, ProgressPercent = -10;
   double ProgressShown = 99999, ProgressClock = 0, ProgressFraction = 0;

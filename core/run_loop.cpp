@@ -106,7 +106,7 @@ void ShowEpoch(MainProgram& m) {
   const std::span<const std::string> labels(m.Constants.TimeUnitLabels.data(),
                                             m.Constants.TimeUnitLabels.size());
   WriteStateVectors(ctx, m.FileOutput, m.ShownSpan, labels, m.FileOutputStart, m.LastBody, m.T,
-                    m.LastAdvanceClock, b.OutPosX, b.OutPosY, b.OutPosZ, m.ObserverDist,
+                    m.ShownSeconds, b.OutPosX, b.OutPosY, b.OutPosZ, m.ObserverDist,
                     b.OutVelX, b.OutVelY, b.OutVelZ);
   if (m.FileOutput == 0)
     ShowStatusHeader(view, m.Options, b, m.Site, m.Output.Header, m.PlanetaryModel,
@@ -183,8 +183,7 @@ void RunLoop(MainProgram& m) {
       c.CopyBuffer(1, 2);
       return;
     }
-    m.LastAdvanceClock = platform::SecondsTimer();
-    m.ShownSpan = 0;
+    m.ShownSpan = m.ShownSeconds = 0;
     // A file-output pass reads no keys: it always advances (the redraw that
     // follows the key starting the run writes the epoch shown first).
     if (m.AdvanceEpoch == 0 && !fileRun) {
@@ -207,8 +206,10 @@ void RunLoop(MainProgram& m) {
     // The listing shows the span really advanced (less than the step when
     // the user stopped a long advance with Esc).
     const Ext before = m.T;
+    m.Integration.Seconds = 0;  // an advance refused integrates nothing
     AdvanceOneEpoch(m, m.FileOutput == 0 && m.Options.GraphicWindow == 0);
     m.ShownSpan = std::fabs(static_cast<double>(m.T - before));
+    m.ShownSeconds = m.Integration.Seconds;
     if (m.FileOutput != 0)
       FileOutputProgress(m);
     else

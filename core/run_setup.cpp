@@ -155,7 +155,6 @@ void RunSetup(MainProgram& m) {
   c.Refresh();
   run.EpochJump = -1;
   c.Color(14);
-  m.LastAdvanceClock = platform::SecondsTimer();
 
   int32_t n = m.LastBody;
   for (int32_t i = 0; i <= n; ++i) {
@@ -191,6 +190,7 @@ void RunSetup(MainProgram& m) {
   if (n < b.LastMajorBody) b.LastMajorBody = n;
 
   if (m.Options.CustomPoint != 0 && m.Options.SearchSkyEvents != 0) PrepareCustomPoint(m);
+  const Ext before = m.T;
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
   // Keys typed while a search ran are not taken as answers to its listing;
@@ -202,7 +202,8 @@ void RunSetup(MainProgram& m) {
     c.FlushInput();
 
   run.DeltaTMode = m.Options.TimeScaleFlag;
-  m.JumpSpan = base * m.JumpSteps + m.JumpRemainder;
+  // The span actually run: a jump stopped with Esc ends short of its target.
+  m.JumpSpan = std::fabs(static_cast<double>(m.T - before));
 
   // Bodies chosen during the run are read at the epoch just reached, the
   // epoch of their file.
@@ -233,9 +234,10 @@ void RunSetup(MainProgram& m) {
   m.TabInterval = m.TabStep;
   m.FileSpan = m.TabStep * m.FileRecords;
   m.OutputOrigin = static_cast<double>(m.T);
-  // The first screen after the set-up tells the jump just made (timed from
-  // its start), not the last advance of the run before.
+  // The first screen after the set-up tells the jump just made and the time
+  // its integration took, not the last advance of the run before.
   m.ShownSpan = m.JumpSpan;
+  m.ShownSeconds = m.Integration.Seconds;
 
   if (m.Options.MinorBodiesGeocentric == 0) m.Options.ElementsAboutEarth = 0;
   std::string message;

@@ -9,6 +9,7 @@
 #include "engine/math_constants.h"
 #include "engine/multiple_conjunctions.h"
 #include "engine/observer.h"
+#include "engine/step_root.h"
 #include "engine/time_scales.h"
 
 namespace {
@@ -133,17 +134,12 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
       return longitude ? StarLongitudeFunction(o, ce, se, a, S) : StarFunction(a, da, S);
     };
     const double f0 = f(a0, da0, b0, db0), f1 = f(a1, da1, b1, db1);
-    int s = 0;
-    if (longitude) {
-      if (!(f0 * f1 <= 0)) continue;
-      s = f0 > 0 ? 1 : (f0 < 0 ? -1 : 0);
-    } else if (twoBodies && o.ElongationSearch != 0) {
-      if (!(f0 <= 0 && 0 <= f1)) continue;
-      s = -1;
-    } else {
-      if (!(f0 >= 0 && 0 >= f1)) continue;
-      s = 1;
-    }
+    // Longitudes meet in either direction; a separation reaches its minimum
+    // where the rate of its cosine falls through zero (its maximum, in an
+    // elongation search, where it rises).
+    const int wanted = longitude ? 0 : (twoBodies && o.ElongationSearch != 0 ? -1 : 1);
+    const int s = StepRootSign(f0, f1, wanted, r.SearchSteps == 1);
+    if (s == 0) continue;
 
     // Refinement.
     const double conv = twoBodies ? 4e-7 : 1e-7;
@@ -208,6 +204,8 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
         break;
       }
     }
+
+    if (!std::isfinite(tau)) continue;
 
     // Evaluation (the custom point is already on equatorial axes).
     const double la = Norm(a), lb = Norm(b);

@@ -60,8 +60,15 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
   // Common start.
   int32_t year, month, day, hour, minute, second, thousandths;
   std::string dateText, timeText, shortText;
-  JulianToCalendar(o, in.Site, ev.T, year, month, day, hour, minute, second, dateText, timeText,
-                   thousandths, shortText);
+  if (ev.ImpactFlag != 0) {
+    // The impact files are labelled UT (IMPACT.OCC is read as a path file):
+    // their times take no local zone, whatever the listing shows.
+    CalendarOfZoneTime(ev.T, 0, year, month, day, hour, minute, second, dateText, timeText,
+                       thousandths, shortText);
+  } else {
+    JulianToCalendar(o, in.Site, ev.T, year, month, day, hour, minute, second, dateText,
+                     timeText, thousandths, shortText);
+  }
   std::string smallStep;
   if (ev.H < in.Run.BaseStep * 0.999999999L)
     smallStep = " S" + FormatUsing("#.#", std::log10(static_cast<double>(in.Run.BaseStep / ev.H)));

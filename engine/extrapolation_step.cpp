@@ -5,6 +5,12 @@
 
 #include "platform/worker_pool.h"
 
+bool EndForcesWanted(const OptionFlags& o) {
+  return o.SearchCloseApproach != 0 || o.SearchConjunction != 0 || o.SearchSkyEvents != 0 ||
+         o.SearchExtremum != 0 || o.Orthogonal != 0 || o.LightTime != 0 ||
+         o.AsymmetricNonGrav != 0;
+}
+
 namespace {
 
 // Force calls of one step at level 8 besides the start and end ones: the
@@ -181,12 +187,6 @@ void LargestError(const ExtrapolationTables& tab, const StageSums& u, const Step
       worst = i;
     }
   }
-}
-
-bool EndForcesWanted(const OptionFlags& o) {
-  return o.SearchCloseApproach != 0 || o.SearchConjunction != 0 || o.SearchSkyEvents != 0 ||
-         o.SearchExtremum != 0 || o.Orthogonal != 0 || o.LightTime != 0 ||
-         o.AsymmetricNonGrav != 0;
 }
 
 // Sets GravityFactor(i) = StepSqG BodyMass(i) for the bodies whose attraction

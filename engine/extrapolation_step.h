@@ -74,6 +74,11 @@ struct StepWork {
   void Resize(int32_t bound, int32_t stageCapacity = 512);
 };
 
+// Whether a step computes the end-of-step accelerations with these options:
+// for the event searches, the state-vector view, the light-time correction
+// and the asymmetric non-gravitational law.
+bool EndForcesWanted(const OptionFlags& o);
+
 // IntegrationStep advances bodies 0..N by one step of Step days at
 // extrapolation level k (1..8; k + 1 stages). Positions in Gm; velocity
 // arrays hold Step x velocity with StepDirection folded in; GravityFactor(i)

@@ -8,6 +8,7 @@
 #include "engine/close_approach.h"
 #include "engine/observer.h"
 #include "engine/rotations.h"
+#include "engine/step_root.h"
 #include "engine/time_scales.h"
 
 namespace {
@@ -84,18 +85,8 @@ void SearchExtrema(IntegrationRun& r) {
     Turn(o, c, sn, plane, x0, v0);
     Turn(o, c, sn, plane, x1, v1);
     const double f0 = ExtremumFunction(o, x0, v0), f1 = ExtremumFunction(o, x1, v1);
-    // A change of sign inside the step, or a root exactly at its end. A root
-    // exactly at its start belongs to the step before (so that an event on
-    // a step boundary is written once), except at the start of the run. A
-    // function that is zero at both ends has no root to refine.
-    int s;
-    if (f0 * f1 < 0 || (f1 == 0 && f0 != 0)) {
-      s = f0 > 0 ? 1 : -1;
-    } else if (f0 == 0 && f1 != 0 && r.SearchSteps == 1) {
-      s = f1 > 0 ? -1 : 1;
-    } else {
-      continue;
-    }
+    const int s = StepRootSign(f0, f1, 0, r.SearchSteps == 1);
+    if (s == 0) continue;
 
     double ta = 0, fa0 = f0, tb = 1, fb = f1, tau = 0, prev = 8;
     double lt = o.LightTime != 0 ? dist0 / lightPerStep : 0;

@@ -1,5 +1,7 @@
 #include "engine/frame_states.h"
 
+#include <vector>
+
 #include "engine/rotations.h"
 
 void ConvertFrameStates(const IntegratorContext& ctx, int32_t n, const Ext* X, const Ext* Y,
@@ -41,6 +43,26 @@ void ConvertFrameStates(const IntegratorContext& ctx, int32_t n, const Ext* X, c
                    tauRate * ((g + ab) * (observerVel[a] + vr) + v)));
     }
   }
+}
+
+void EnsureEpochAccelerations(IntegratorContext& ctx, ForceModelWork& work, StepDriverState& d,
+                              int32_t n, Ext T, const Ext* X, const Ext* Y, const Ext* Z,
+                              const Ext* VX, const Ext* VY, const Ext* VZ) {
+  const RunState& run = ctx.Run;
+  const EndAccelerationStamp& s = d.EndOf;
+  if (s.Held && s.Time == T && s.Step == run.Step && s.Direction == run.StepDirection &&
+      s.LastBody == n)
+    return;
+  const size_t size = static_cast<size_t>(n) + 2;
+  for (auto* a : {&d.EndAccX, &d.EndAccY, &d.EndAccZ})
+    if (a->size() < size) a->resize(size, 0.0L);
+  // The force model may round the positions it is given (those of minor
+  // bodies held relative to the Earth): it works on copies.
+  std::vector<Ext> x(X, X + n + 1), y(Y, Y + n + 1), z(Z, Z + n + 1);
+  ComputeAccelerations(ctx, work, n, run.Step * run.Step, run.Step, x.data(), y.data(), z.data(),
+                       d.EndAccX.data(), d.EndAccY.data(), d.EndAccZ.data(), VX, VY, VZ, 2, 0, 1);
+  d.EndAccX[n + 1] = d.EndAccY[n + 1] = d.EndAccZ[n + 1] = 0;
+  d.EndOf = {true, T, run.Step, run.StepDirection, n};
 }
 
 void PrepareAddedBodies(IntegratorContext& ctx, int32_t k, int32_t& j0, std::span<Ext> X,

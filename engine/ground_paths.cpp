@@ -249,8 +249,9 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
     }
     int32_t year, month, day, hour, minute, second, thousandths;
     std::string dateText, timeText, shortText;
-    JulianToCalendar(o, site, UTj, year, month, day, hour, minute, second, dateText, timeText,
-                     thousandths, shortText);
+    // Path files hold UT, whatever zone the listing shows.
+    CalendarOfZoneTime(UTj, 0, year, month, day, hour, minute, second, dateText, timeText,
+                       thousandths, shortText);
     if (fileName.empty()) {  // named once, at the event's first kept point
       if (o.MoonSunEvents != 0) {
         state.SolarPathCounter += 1;

@@ -311,6 +311,13 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   const bool jump = run.EpochJump != 0;
   const bool adaptive = o.AdaptiveStep != 0;
   const size_t bound = static_cast<size_t>(n) + 3;
+  // The call's own time: the user's answers and the listing are taken out.
+  const double clockStart = r.Progress.Now();
+  double listingSeconds = 0;
+  r.Progress.WaitedSeconds = 0;
+  // Whether the last step of this call computed its end-of-step
+  // accelerations (false while no step was taken).
+  bool endForces = false;
 
   // Set-up.
   for (auto* v : {&X, &Y, &Z, &VX, &VY, &VZ})
@@ -415,6 +422,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     StepDriverPass(ctx, r.Work, r.Driver, level, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, counter);
     const Ext h = r.Driver.StepTaken;
     r.LastStep = h;
+    endForces = EndForcesWanted(o);
     if (counter < j) {
       T += h * run.StepDirection;  // part of a nominal step
     } else {
@@ -443,7 +451,11 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.N = n;
 
   // Closing phase.
-  if (searching) EndOfRunListing(r, n);
+  if (searching) {
+    const double listingStart = r.Progress.Now();
+    EndOfRunListing(r, n);
+    listingSeconds = r.Progress.Now() - listingStart;
+  }
 
   Ext R = static_cast<Ext>(remainder);
   while (R != 0) {
@@ -464,6 +476,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
       int32_t counter = 1;
       StepDriverPass(ctx, r.Work, r.Driver, level, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, counter);
       const Ext h = r.Driver.StepTaken;
+      endForces = EndForcesWanted(o);
       taken += h;
       T += h * run.StepDirection;
       ImpulseTest(r, n, r.StepStart, T, h);
@@ -492,4 +505,11 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   }
   r.CentreSaved = false;
   r.N = n;
+  // The end-of-step accelerations belong to the state reached only when the
+  // last step of this call computed them (a call of no step reached the
+  // state it was given, which they may not belong to).
+  r.Driver.EndOf = EndAccelerationStamp{};
+  if (endForces) r.Driver.EndOf = {true, T, r.Driver.StepTaken, run.StepDirection, n};
+  r.Seconds = std::max(
+      0.0, r.Progress.Now() - clockStart - listingSeconds - r.Progress.WaitedSeconds);
 }

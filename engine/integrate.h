@@ -98,6 +98,11 @@ struct IntegrationRun {
   int32_t AnyRemoved = 0;
   int64_t EventCount = 0;
   int64_t SearchSteps = 0;  // search blocks run in this call (1 in the first)
+  // Wall-clock seconds the last call spent integrating (its set-up, steps,
+  // searches and remainder), without the time it waited for the user: the
+  // stop prompt of the progress display, the end-of-run listing and the
+  // path map.
+  double Seconds = 0;
   int32_t PathWritten = 0, FirstSearchStep = 0, InterpolationWarning = 0, PathFileCounter = 0;
   double InterpolationErrorSum = 0;  // remainder estimates of the current refinement iteration
   double CloseApproachLimit = 0;  // Gm

@@ -28,7 +28,9 @@ struct ProgressDisplay {
   bool ReductionReported = false;
   double ReducedStep = 0;
   std::string WorstBodyName;
-  // Clock of the display (seconds); tests put their own here.
+  // Seconds spent waiting for the user's answer to the stop prompt.
+  double WaitedSeconds = 0;
+  // Clock of the run and its display (seconds); tests put their own here.
   double (*Clock)() = nullptr;
   // A display started hidden (a long advance of the run) appears, with the
   // frame drawn by DrawFrame, once the clock has reached ShowAt.

@@ -25,6 +25,16 @@ Ext AvoidMoonGap(const IntegratorContext& ctx, int32_t n, Ext step);
 // processor time of all threads together would grow with their number).
 double PassMilliseconds();
 
+// The state that the end-of-step accelerations of StepDriverState belong to:
+// the time the step ended at, its length (days, the scale of the
+// accelerations, Step^2 x acceleration), its direction and the last body.
+// Held is false when they belong to no state known (no step computed them).
+struct EndAccelerationStamp {
+  bool Held = false;
+  Ext Time = 0, Step = 0;
+  int32_t Direction = 0, LastBody = -1;
+};
+
 // What the run keeps for the step driver.
 struct StepDriverState {
   // Start-of-step state, restored after a rejected step (80-bit, so that a
@@ -32,6 +42,7 @@ struct StepDriverState {
   std::vector<Ext> SaveX, SaveY, SaveZ, SaveVX, SaveVY, SaveVZ;
   std::vector<Ext> StartAccX, StartAccY, StartAccZ;  // start-of-step accelerations
   std::vector<Ext> EndAccX, EndAccY, EndAccZ;        // end-of-step accelerations
+  EndAccelerationStamp EndOf;                        // set by Integrate
   double LargestError = 0;
   int32_t ErrorBody = 0;
   double UpperTolerance = 5e-17;

@@ -174,13 +174,20 @@ void JulianToCalendar(const OptionFlags& opt, const ObserverSite& site, Ext Tp, 
                       int32_t& month, int32_t& day, int32_t& hour, int32_t& minute,
                       int32_t& second, std::string& dateText, std::string& timeText,
                       int32_t& thousandths, std::string& shortText) {
-  // A bias of 1/65536 second keeps exact times from falling a hair short.
-  const Ext x = Tp + 2451545 + 1 / (86400.0L * 65536);
   Ext L = 0;
   if (opt.Horizon != 0) {
     L = opt.MeanLocalTime != 0 ? site.SiteLongitude / TwoPi
                                : std::floor(12 * site.SiteLongitude / Pi + 0.5L) / 24;
   }
+  CalendarOfZoneTime(Tp, L, year, month, day, hour, minute, second, dateText, timeText,
+                     thousandths, shortText);
+}
+
+void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& day,
+                        int32_t& hour, int32_t& minute, int32_t& second, std::string& dateText,
+                        std::string& timeText, int32_t& thousandths, std::string& shortText) {
+  // A bias of 1/65536 second keeps exact times from falling a hair short.
+  const Ext x = Tp + 2451545 + 1 / (86400.0L * 65536);
   const Ext Z = std::floor(x + L);
   const Ext F = x - Z + L;
   Ext fd;

@@ -54,6 +54,13 @@ void JulianToCalendar(const OptionFlags& opt, const ObserverSite& site, Ext Tp, 
                       int32_t& second, std::string& dateText, std::string& timeText,
                       int32_t& thousandths, std::string& shortText);
 
+// The same for a time whose zone is given: L is the zone's offset from the
+// time Tp in days (0 leaves Tp as it is: the texts of a UT time stay UT,
+// whatever Horizon says, as the files labelled UT need them).
+void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& day,
+                        int32_t& hour, int32_t& minute, int32_t& second, std::string& dateText,
+                        std::string& timeText, int32_t& thousandths, std::string& shortText);
+
 // Greenwich mean sidereal angle (IAU 1982) at d days from J2000.0 (UT) plus
 // the longitude (radians, east positive), in [0, 2 pi).
 double SiderealTime(double d, double longitude);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/suite_state.h"
@@ -19,8 +18,6 @@ struct OutputState {
   OutputFiles Files;   // the files of a file-output run
   // Factors of the time units per day, by TimeUnit.
   std::array<double, 6> TimeUnits{1, 24, 1440, 86400, 1 / 365.25, 0};
-  // The seconds timer (seconds since midnight); tests put a fixed clock here.
-  std::function<double()> Timer;
 };
 
 // Everything a listing reads and writes: the main program's shared tables,

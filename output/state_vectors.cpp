@@ -9,7 +9,6 @@
 #include "engine/time_scales.h"
 #include "output/sky_ephemeris.h"
 #include "output/sky_records.h"
-#include "platform/system_services.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void EndStatusRow(TextConsole& con) {
 
 void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
                        std::span<const std::string> unitLabels, int32_t& newFiles, int32_t n,
-                       Ext time, double jumpStart, std::span<const double> X,
+                       Ext time, double jumpSeconds, std::span<const double> X,
                        std::span<const double> Y, std::span<const double> Z,
                        std::span<const double> trueDistance, std::span<const double> VX,
                        std::span<const double> VY, std::span<const double> VZ) {
@@ -131,13 +130,9 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
     if (run.DeltaTMode != 0) con.Print("DeltaT =" + FormatUsing("########.# s", d * 86400));
     EndStatusRow(con);
 
-    // The jump line, below the body rows.
-    // The wall clock counts seconds since midnight: a jump across midnight
-    // took a day's seconds more than the difference says.
-    const double now = ctx.out.Timer ? ctx.out.Timer() : platform::SecondsTimer();
-    double taken = now - jumpStart;
-    if (taken < 0) taken += 86400;
-    const double e = IntFloor(taken * 10 + 0.5) / 10;
+    // The jump line, below the body rows: the span and the time its
+    // integration took (the same on every drawing of the epoch).
+    const double e = IntFloor(jumpSeconds * 10 + 0.5) / 10;
     con.Locate(bodies.CentreBody == n + 1 ? rows + 7 : rows + 6, 1);
     con.Color(15, 4);
     con.PadTo(25);

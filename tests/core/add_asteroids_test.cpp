@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "common/little_endian.h"
@@ -18,6 +21,7 @@
 #include "core/file_text.h"
 #include "core_fixture.h"
 #include "engine/random_numbers.h"
+#include "killed_writer.h"
 #include "platform/headless_console.h"
 
 namespace {
@@ -205,6 +209,29 @@ TEST_F(AsteroidDialog, NothingFoundSaysSoAndEndsWithNothing) {
   EXPECT_TRUE(Run(" ", kNeoDysLibrary).empty());
   EXPECT_TRUE(Shows("Asteroid library NEODYS.BIN not found"));
   EXPECT_EQ(found, 0);
+}
+
+// Killed at any moment while it takes a range of asteroids over and over,
+// the dialog leaves each of its files whole: the file as it was, or all of
+// the new one.
+TEST_F(AsteroidDialog, KilledWhileTakingLeavesItsFilesWhole) {
+  const char* const files[] = {"AST.TMP", "FOUNDAST.LST", "CLONEDEV.DAT"};
+  ASSERT_GT(Run("1-500\r0\r").size(), 20u);
+  std::map<std::string, std::string> taken;
+  for (const char* f : files) taken[f] = dir.Read(f);
+  std::mt19937 random(433);
+  int replaced = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    for (const char* f : files) dir.Write(f, "OLD\n");
+    KillWhileWriting([&] { Run("1-500\r0\r"); }, static_cast<useconds_t>(1000 + random() % 15000));
+    for (const char* f : files) {
+      const std::string text = dir.Read(f);
+      EXPECT_TRUE(text == "OLD\n" || text == taken[f])
+          << "trial " << trial << ", " << f << ": " << text.size() << " bytes";
+    }
+    replaced += dir.Read("AST.TMP") != "OLD\n";
+  }
+  std::printf("AST.TMP replaced whole in %d of 40 kills, kept in the others\n", replaced);
 }
 
 TEST_F(AsteroidDialog, RangeWithFilterKeepsWhatPasses) {

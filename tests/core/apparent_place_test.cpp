@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,9 +64,9 @@ struct HeadlessRun {
   }
 };
 
-// The sky listing's row of Mars (body 4) for the run's epoch: apparent
+// The sky listing's row of body `index` for the run's epoch: apparent
 // geocentric place in the true equator and equinox of date, time in TT.
-bool ListedMars(MainProgram& m, platform::Console& console, SkyRow& mars) {
+bool ListedRow(MainProgram& m, platform::Console& console, int32_t index, SkyRow& row) {
   OptionFlags& o = m.Options;
   o.LightTime = o.Aberration = o.Precession = o.Nutation = -1;
   o.Geocentric = -1;
@@ -81,11 +82,27 @@ bool ListedMars(MainProgram& m, platform::Console& console, SkyRow& mars) {
   WriteSkyEphemeris(ctx, 0, 0, m.LastBody, m.T, b.OutPosX, b.OutPosY, b.OutPosZ, m.ObserverDist,
                     b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows);
   for (const SkyRow& r : rows)
-    if (r.index == 4) {
-      mars = r;
+    if (r.index == index) {
+      row = r;
       return true;
     }
   return false;
+}
+
+// swetest's apparent place of date of planet `planet` (its numbering) at the
+// Julian date jd (TT): right ascension and declination (degrees) and their
+// rates (degrees per day).
+bool SwetestPlace(int planet, double jd, double& ra, double& dec, double& raRate,
+                  double& decRate) {
+  char command[256];
+  std::snprintf(command, sizeof command,
+                "swetest -bj%.9f -p%d -fadss -head -eswe -edir/usr/share/libswe/ephe 2>/dev/null",
+                jd, planet);
+  FILE* p = popen(command, "r");
+  if (p == nullptr) return false;
+  const bool got = std::fscanf(p, "%lf %lf %lf %lf", &ra, &dec, &raRate, &decRate) == 4;
+  pclose(p);
+  return got;
 }
 
 #ifdef CORE_TESTS_WITH_DE405
@@ -161,7 +178,7 @@ TEST(ApparentPlace, MarsFromTheEarthMatchesAnIndependentChainAtRecordDates) {
 
     // The listing's own values for the epoch.
     SkyRow listed;
-    ASSERT_TRUE(ListedMars(*m, *console, listed));
+    ASSERT_TRUE(ListedRow(*m, *console, 4, listed));
     const SkyRow* mars = &listed;
 
     double ra = 0, dec = 0;
@@ -189,26 +206,64 @@ TEST(ApparentPlace, MarsListedFiftyYearsOnMatchesSwetest) {
   AdvanceOneEpoch(*m);
 
   SkyRow listed;
-  ASSERT_TRUE(ListedMars(*m, *console, listed));
+  ASSERT_TRUE(ListedRow(*m, *console, 4, listed));
   const SkyRow* mars = &listed;
 
   // swetest's apparent place of date (its input time is the dynamical time).
-  char command[256];
-  std::snprintf(command, sizeof command,
-                "swetest -bj%.9f -p4 -fad -head -eswe -edir/usr/share/libswe/ephe 2>/dev/null",
-                2451545.0 + static_cast<double>(m->T));
-  FILE* p = popen(command, "r");
-  ASSERT_NE(p, nullptr);
-  double raDeg = 0, decDeg = 0;
-  const bool got = std::fscanf(p, "%lf %lf", &raDeg, &decDeg) == 2;
-  pclose(p);
-  ASSERT_TRUE(got);
+  double raDeg = 0, decDeg = 0, raRate = 0, decRate = 0;
+  ASSERT_TRUE(SwetestPlace(4, 2451545.0 + static_cast<double>(m->T), raDeg, decDeg, raRate, decRate));
   const double ra = raDeg * M_PI / 180, dec = decDeg * M_PI / 180;
   const double dRa = std::remainder(mars->a0 - ra, 2 * M_PI) * std::cos(dec) * 206264.806;
   const double dDec = (mars->b0 - dec) * 206264.806;
   std::printf("Mars at JD %.1f: listing minus swetest %.3f\" in RA cos(Dec), %.3f\" in Dec\n",
               2451545.0 + static_cast<double>(m->T), dRa, dDec);
   EXPECT_LT(std::hypot(dRa, dDec), 1.0);
+}
+
+// Mercury's rates in right ascension and declination, whose light-time
+// correction takes the accelerations of the state shown, against swetest at
+// 2021 February 12.0 TT reached three ways: a run started on the record
+// there (no step ends at the epoch), two advances of half a day, and then a
+// jump to the date the run is at (no step again, and the step is no longer
+// the half day of the advances).
+TEST(ApparentPlace, RatesAtAnEpochNoStepEndedAtMatchSwetest) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest is not installed";
+  setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+  const double jd = 2459257.5;
+  double ra = 0, dec = 0, raRate = 0, decRate = 0;
+  ASSERT_TRUE(SwetestPlace(2, jd, ra, dec, raRate, decRate));
+  // Degrees a day to arc seconds an hour (the listing's Va is the rate of
+  // the right ascension itself, not times cos(Dec)).
+  const double va = raRate * 150, vb = decRate * 150;
+
+  HeadlessRun record, advanced;
+  ASSERT_TRUE(record.Start("3", "2021.0212/L", "1"));
+  ASSERT_TRUE(advanced.Start("3", "2021.0211", "0.12"));  // dd.hh: 12 hours
+  AdvanceOneEpoch(*advanced.m);
+  AdvanceOneEpoch(*advanced.m);
+  struct Case {
+    const char* what;
+    HeadlessRun* run;
+    bool jumpHere;
+  };
+  for (const Case& k : {Case{"started on the record", &record, false},
+                        Case{"two advances of half a day", &advanced, false},
+                        Case{"then a jump to the same date", &advanced, true}}) {
+    MainProgram& m = *k.run->m;
+    if (k.jumpHere) {
+      k.run->be->Type("2021.0212\r");
+      JumpToDate(m);
+      EXPECT_EQ(m.JumpSpan, 0) << k.what;
+    }
+    ASSERT_EQ(2451545.0 + static_cast<double>(m.T), jd) << k.what << std::setprecision(17) << " " << static_cast<double>(m.T);
+    ASSERT_EQ(m.Bodies.BodyName[1].substr(0, 7), "MERCURY");
+    SkyRow mercury;
+    ASSERT_TRUE(ListedRow(m, *k.run->console, 1, mercury)) << k.what;
+    std::printf("Mercury %s: Vra %.3f Vdec %.3f \"/h, swetest %.3f %.3f\n", k.what, mercury.Va,
+                mercury.Vb, va, vb);
+    EXPECT_NEAR(mercury.Va, va, 0.02) << k.what;
+    EXPECT_NEAR(mercury.Vb, vb, 0.02) << k.what;
+  }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // (list, keys, typed entries) and the extract file it leads to.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "core/comet_library.h"
 #include "core/extract_comet.h"
 #include "core/file_dialogs.h"
 #include "platform/console_input.h"
 #include "platform/headless_console.h"
+#include "killed_writer.h"
 #include "temp_folder.h"
 
 namespace {
@@ -75,6 +79,24 @@ TEST_F(CometDialog, ATypedDesignationOrNameWritesTheComet) {
   EXPECT_NE(dir.Read("COMET.TMP").find("P_2010 A2 LINEAR"), std::string::npos);
   Extract("C/2021 A10\r");
   EXPECT_NE(dir.Read("COMET.TMP").find("C_2021A10"), std::string::npos);
+}
+
+// Killed at any moment while comets are chosen over and over, the program
+// leaves "COMET.TMP" whole: the file it had, or the whole text of a comet.
+TEST_F(CometDialog, KilledWhileChoosingLeavesTheExtractWhole) {
+  const std::string old = "OLD\n", a = CometFileText(records[0]), b = CometFileText(records[1]);
+  std::mt19937 random(2024);
+  int whole = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    std::ofstream("COMET.TMP", std::ios::binary | std::ios::trunc) << old;
+    int k = 0;
+    KillWhileWriting([&] { Extract(++k % 2 ? "12P\r" : "1P\r"); },
+                     static_cast<useconds_t>(1000 + random() % 15000));
+    const std::string text = dir.Read("COMET.TMP");
+    EXPECT_TRUE(text == old || text == a || text == b) << "trial " << trial << ": " << text;
+    whole += text != old;
+  }
+  std::printf("COMET.TMP replaced whole in %d of 40 kills, kept in the others\n", whole);
 }
 
 TEST_F(CometDialog, AnUnknownCometSaysSoAndEscGivesUp) {

@@ -7,8 +7,10 @@
 
 #include <erfa.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "core/input_dialogs.h"
 #include "core/search_heading.h"
@@ -86,6 +88,63 @@ TEST(RunJump, JumpReachesTheStateOfAnAdvanceOverTheSameSpan) {
   PrepareOutputFrame(*advanced.m);
   for (int32_t i : {3, 5, 10})
     EXPECT_NEAR(jumped.m->Bodies.OutPosX[i], advanced.m->Bodies.OutPosX[i], 1e-9) << i;
+}
+
+// A clock of the run: every reading is 10 ms of integration, and the path
+// map takes a thousand seconds of the user's time.
+double gReadings = 0, gPathMap = 0;
+double RunClock() { return 0.01 * ++gReadings + gPathMap; }
+
+// The jump line tells the span the jump ran and the seconds its integration
+// took, without the user's time at the stop prompt, in the listing of the
+// events or in the path map; a second drawing of the epoch shows the same.
+TEST(RunJump, JumpLineTellsTheSpanRunAndTheIntegrationTime) {
+  struct Case {
+    const char* what;
+    std::string keys;  // from the run screen at the start
+    bool stopped;      // stopped short of the target
+  };
+  const Case cases[] = {
+      {"J far back, stopped with Esc Esc", "J-99999\r\x1b\x1b", true},
+      // A key for the listing's page (Esc would be taken by the progress
+      // display, as typed ahead), then yes to the path map.
+      {"eclipse search with its listing and path map", "YE1\r2024.0415\r y", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Road r;
+    r.StartModel3("2024.0401/L");
+    r.be->Type("2024.0401\r");  // from the record before, to the date
+    JumpToDate(*r.m);
+    const double t0 = static_cast<double>(r.m->T);
+    gReadings = gPathMap = 0;
+    r.m->Integration.Progress.Clock = RunClock;
+    r.m->Integration.StartPathMap = [] {
+      gPathMap += 1000;
+      return true;
+    };
+    r.be->Type(k.keys);
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);  // the next pass waits
+
+    const double run = std::fabs(static_cast<double>(r.m->T) - t0);
+    EXPECT_EQ(r.m->JumpSpan, run);
+    if (k.stopped) {
+      EXPECT_GT(run, 0);
+      EXPECT_LT(run, 10000) << "the jump was not stopped";
+    } else {
+      EXPECT_EQ(run, 15) << r.c->ScreenText();  // to April 16, whole steps of 3 days
+      EXPECT_EQ(gPathMap, 1000) << "no path map";
+    }
+    // The integration took some readings of the clock; the path map is left out.
+    EXPECT_GT(r.m->ShownSeconds, 0);
+    EXPECT_LT(r.m->ShownSeconds, 1000);
+    const std::string first = r.Table().back();
+    char line[64];
+    std::snprintf(line, sizeof line, " %.0f d jumped in", run);
+    EXPECT_NE(first.find(line), std::string::npos) << first;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(r.Table().back(), first);
+  }
 }
 
 // J in a backward run: the jump is made with the stored velocities turned

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -183,6 +184,24 @@ inline ::testing::AssertionResult ShowAstrometricJ2000(TerminalSession& s) {
   // has stopped changing.
   if (!WaitForSettledScreen(s)) return ::testing::AssertionFailure() << "the table is still changing";
   return ::testing::AssertionSuccess();
+}
+
+// The number that follows `label` on the screen (after blanks); NaN when the
+// label is not there.
+inline double NumberAfter(const std::string& screen, const std::string& label) {
+  const size_t at = screen.find(label);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(screen.c_str() + at + label.size(), nullptr);
+}
+
+// The jump line of the listing: "<span> d jumped in <seconds>s".
+inline bool ReadJumpLine(const std::string& screen, double& span, double& seconds) {
+  const size_t at = screen.find(" d jumped in");
+  if (at == std::string::npos) return false;
+  const size_t start = screen.rfind('\n', at);
+  span = std::strtod(screen.c_str() + (start == std::string::npos ? 0 : start + 1), nullptr);
+  seconds = std::strtod(screen.c_str() + at + 12, nullptr);
+  return true;
 }
 
 // Leaves arven130's run screen and the program.

@@ -100,6 +100,31 @@ TEST(JumpRun, KeyJToACalendarDateAJulianDayAndAUtDate) {
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("UT:   2021/04/01: 00:00:00", 30)) << s.Screen();
   EXPECT_NEAR(FirstNumber(s.ReadFile("FINAL.QVF")), 2459305.5 + 69.0 / 86400, 1e-8);
+
+  // A jump to 99999 BC stopped with Esc twice: the line under the table
+  // tells the span run (the years and days the display counted, y.d), not
+  // the 37 million days planned, and the seconds of the integration alone,
+  // without the two seconds the user took at the stop prompt.
+  s.Type("J");
+  ASSERT_TRUE(s.WaitFor("Input Date (YYYY,MM,DD or YYYY.MMDD)"));
+  s.Type("-99999");
+  const auto typed = std::chrono::steady_clock::now();
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("y/s:", 30));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Press Esc again if you want to stop"));
+  const double yd = e2e::NumberAfter(s.Screen(), "y.d:");
+  ASSERT_TRUE(yd == yd) << s.Screen();
+  const double covered = 365.25 * std::floor(yd) + 1000 * (yd - std::floor(yd));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
+  const double total =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
+  double span = 0, seconds = 0;
+  ASSERT_TRUE(e2e::ReadJumpLine(s.Screen(), span, seconds)) << s.Screen();
+  EXPECT_NEAR(span, covered, 2) << s.Screen();
+  EXPECT_LE(seconds, total - 2 + 0.05) << "the prompt's seconds were counted\n" << s.Screen();
   e2e::QuitFromRunScreen(s);
 }
 

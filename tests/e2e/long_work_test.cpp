@@ -16,29 +16,13 @@
 
 namespace {
 
+using e2e::NumberAfter;
+using e2e::ReadJumpLine;
 using e2e::TerminalSession;
 
 struct TerminalSize {
   int columns, rows;
 };
-
-// The number that follows `label` on the screen (after blanks); NaN when the
-// label is not there.
-double NumberAfter(const std::string& screen, const std::string& label) {
-  const size_t at = screen.find(label);
-  if (at == std::string::npos) return std::nan("");
-  return std::strtod(screen.c_str() + at + label.size(), nullptr);
-}
-
-// The jump line of the listing: "<span> d jumped in <seconds>s".
-bool ReadJumpLine(const std::string& screen, double& span, double& seconds) {
-  const size_t at = screen.find(" d jumped in");
-  if (at == std::string::npos) return false;
-  const size_t start = screen.rfind('\n', at);
-  span = std::strtod(screen.c_str() + (start == std::string::npos ? 0 : start + 1), nullptr);
-  seconds = std::strtod(screen.c_str() + at + 12, nullptr);
-  return true;
-}
 
 int Lines(const std::string& text) {
   std::istringstream in(text);

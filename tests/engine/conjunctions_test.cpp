@@ -77,6 +77,24 @@ struct AngularRun : RunFixture {
     irun.Search.PairSecond.push_back(b);
     irun.Search.PairCount = static_cast<int64_t>(irun.Search.PairFirst.size());
   }
+  // The run's star table: `count` stars of the given unit directions (entry
+  // 0 the custom point) with their sort ranks.
+  std::vector<double> starX, starY, starZ;
+  std::vector<int32_t> starRank;
+  RunStars stars;
+  void UseStars(int32_t count, std::vector<double> x, std::vector<double> y,
+                std::vector<double> z, std::vector<int32_t> rank) {
+    starX = std::move(x);
+    starY = std::move(y);
+    starZ = std::move(z);
+    starRank = std::move(rank);
+    stars.StarCount = count;
+    stars.DirX = &starX;
+    stars.DirY = &starY;
+    stars.DirZ = &starZ;
+    stars.SortRank = &starRank;
+    irun.Stars = &stars;
+  }
 };
 
 TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
@@ -109,6 +127,61 @@ TEST(ExamineConjunctions, SeparationMinimumOfTwoBodiesAndTheOppositionMode) {
     EXPECT_EQ(lines[1].substr(36, 17), "         0.50000 ") << c.what;
     EXPECT_EQ(lines[1].substr(53, c.separation.size()), c.separation) << c.what;
     EXPECT_EQ(f.irun.EventCount, 1);
+  }
+}
+
+// Three consecutive steps of 1 day: a meeting exactly on the boundary of
+// the first two steps is written once, by the step that ends on it; a pair
+// whose angular function is zero at both ends of every step (bodies that
+// keep their directions) is written never, and no record holds a NaN.
+TEST(ExamineConjunctions, EventOnAStepBoundaryIsWrittenOnceAndAFlatFunctionNever) {
+  struct Case {
+    const char* what;
+    bool star, longitude;
+    Vec3 p, v;  // body 2 (body 1 for a star) at the run's start, and its rate
+    size_t records;
+  };
+  const Case cases[] = {
+      {"separation met at t = 1", false, false, {200, -4, 0.3}, {0, 4, 0}, 1},
+      {"right ascensions met at t = 1", false, true, {200, -4, 0.3}, {0, 4, 0}, 1},
+      {"star met at t = 1", true, false, {100, -4, 0.0002}, {0, 4, 0}, 1},
+      {"bodies at rest", false, false, {200, 0, 0.3}, {0, 0, 0}, 0},
+      {"body at rest before a star", true, false, {100, 0, 0.0002}, {0, 0, 0}, 0},
+  };
+  for (const Case& k : cases) {
+    AngularRun f(2);
+    if (k.star) {
+      f.options.SearchConjunction = 0;
+      f.options.SearchSkyEvents = 500;
+      f.UseStars(1, {1, 1}, {0, 0}, {0, 0}, {0, 1});
+      f.state.Stars.RecordNumber = {0, 11};
+      f.state.Stars.Label = {"", "alf Test         Teststar"};
+      f.state.Stars.MagCode = {0, 151};
+      f.state.Stars.ScaleCode = {0, 0};
+    }
+    f.options.LongitudeConjunction = k.longitude ? -1 : 0;
+    for (int step = 0; step < 3; ++step) {
+      const Vec3 at{k.p[0] + step * k.v[0], k.p[1] + step * k.v[1], k.p[2] + step * k.v[2]};
+      f.irun.Search.PairFirst.clear();
+      f.irun.Search.PairSecond.clear();
+      if (k.star) {
+        f.Line(1, at, k.v);
+        f.Pair(1, 1);  // body 1 and star 1
+      } else {
+        f.Line(1, {100, 0, 0}, {0, 0, 0});
+        f.Line(2, at, k.v);
+        f.Pair(1, 2);
+      }
+      f.irun.StepStart = step;
+      f.irun.SearchSteps = step + 1;
+      ExamineConjunctions(f.irun, f.state);
+    }
+    const auto lines = Lines("MINDIST.DAT");
+    ASSERT_EQ(lines.size(), 1 + k.records) << k.what;
+    if (k.records == 1) {
+      EXPECT_NE(lines[1].find(" 2000/01/02 12:00:00 "), std::string::npos) << k.what << lines[1];
+    }
+    for (const auto& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << k.what << ": " << l;
   }
 }
 
@@ -193,6 +266,19 @@ TEST(GroundPath, CentralEclipseWritesItsHeaderAndPointsAroundTheEvent) {
   ExamineConjunctions(f.irun, f.state);
   ASSERT_EQ(f.irun.PathWritten, -1);
   const auto path = Lines("MOONYSOLA.OCC");
+  // The path holds UT also when the listing shows the local time of a site
+  // (Rome, an hour east of Greenwich): the same points, byte for byte.
+  {
+    AngularRun local(2);
+    PlaceCentralEclipse(local);
+    ObserverSite rome;
+    rome.SiteLatitude = 41.9 / 57.29577951308232;
+    rome.SiteLongitude = 12.5 / 57.29577951308232;
+    local.irun.Site = &rome;
+    local.options.Horizon = -1;
+    ExamineConjunctions(local.irun, local.state);
+    EXPECT_EQ(Lines("MOONYSOLA.OCC"), path);
+  }
   ASSERT_GE(path.size(), 3u);
   // Header: column titles, the title, blanks to column 145, Delta T.
   const std::string header = path[0];
@@ -279,16 +365,8 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   f.options.SearchConjunction = 0;
   f.options.SearchSkyEvents = 500;
   // Four stars; star 2 on the x axis, the others far from it.
-  std::vector<double> dx{1, 0, 1, 0, -1}, dy{0, 1, 0, 0, 0}, dz{0, 0, 0, 1, 0};
-  std::vector<int32_t> rank(6, 0);
-  RunStars stars;
-  stars.StarCount = 4;
-  stars.DirX = &dx;
-  stars.DirY = &dy;
-  stars.DirZ = &dz;
-  stars.SortRank = &rank;
-  f.irun.Stars = &stars;
-  SortDirections(4, dz, f.state.Zones, rank);
+  f.UseStars(4, {1, 0, 1, 0, -1}, {0, 1, 0, 0, 0}, {0, 0, 0, 1, 0}, std::vector<int32_t>(6, 0));
+  SortDirections(4, f.starZ, f.state.Zones, f.starRank);
   f.state.Stars.RecordNumber = {0, 11, 22, 33, 44};
   f.state.Stars.Label = {"", "", "alf Test         Teststar", "", ""};
   f.state.Stars.MagCode = {0, 0, 151, 0, 0};  // magnitude 3.0
@@ -298,7 +376,7 @@ TEST(SkyEvents, BodyPassingAStarIsPairedByTheZonesAndRecorded) {
   f.irun.Search.PairFlag.assign(4, 0);
   std::vector<float> x1{0, 100}, y1{0, 2}, z1{0, 0.0002f};
   f.irun.Search.PairCapacity = 100;
-  PrepareSkyZones(f.options, f.bodies, 1, -1, f.irun.FilterLimit, x1, y1, z1, dx, dy,
+  PrepareSkyZones(f.options, f.bodies, 1, -1, f.irun.FilterLimit, x1, y1, z1, f.starX, f.starY,
                   f.state.Zones, f.irun.Search, f.state.Pairs);
   ASSERT_EQ(f.irun.Search.PairCount, 1);
   EXPECT_EQ(f.irun.Search.PairFirst[0], 1);
@@ -322,14 +400,7 @@ TEST(SkyEvents, CustomPointTypedInEclipticCoordinates) {
   f.frame.SinObliq = f.model.ObliquitySin;  // the frame of the step: J2000
   f.frame.CosObliq = f.model.ObliquityCos;
   const double lon = 30 / 57.29577951308232;
-  std::vector<double> dx{std::cos(lon)}, dy{std::sin(lon)}, dz{0};
-  std::vector<int32_t> rank{0};
-  RunStars stars;
-  stars.DirX = &dx;
-  stars.DirY = &dy;
-  stars.DirZ = &dz;
-  stars.SortRank = &rank;
-  f.irun.Stars = &stars;
+  f.UseStars(0, {std::cos(lon)}, {std::sin(lon)}, {0}, {0});
   // The same direction on equatorial axes; body 1 crosses it at mid-step,
   // 0.001 Gm off at 100 Gm.
   const double se = static_cast<double>(f.model.ObliquitySin),

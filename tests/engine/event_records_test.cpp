@@ -2,6 +2,7 @@
 // close approaches, byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/event_records.h"
@@ -123,36 +124,45 @@ TEST(WriteContact, LongOccultationDurationWidensItsMask) {
   EXPECT_NE(ev.Record.find("   1219 "), std::string::npos) << ev.Record;
 }
 
+// Impact lines; their files are labelled UT, so the times stay UT when the
+// listing shows the local time of a site (Rome: one hour east).
 TEST(WriteContact, ImpactLines) {
-  RecordFixture f;
-  f.o.SearchCloseApproach = 1000;
-  ContactEvent ev;
-  ev.T = 1.0;
-  ev.H = 1;
-  ev.D = 0.0064;
-  ev.V = 20;
-  ev.PairKey = 3 * 16777216LL + 5;
-  ev.ImpactFlag = -1;
-  ev.M1 = 12.5;
-  ev.M2 = -75.25;
-  ev.E = 45.2;
-  ev.Flag16 = 123456;
-  std::ofstream("IMPACT.OCC", std::ios::binary)
-      << "     Date       UT       long     lat    azim   alt  ";
-  WriteContact(f.In(), ev);
-  WriteContact(f.In(), ev);
-  const auto impact = Lines("IMPACT.DAT");
-  ASSERT_EQ(impact.size(), 2u);
-  EXPECT_EQ(impact[0],
-            "     3    433    2000/01/02 00:00:00    0.006400  20.0000  -75.250   12.500  123   "
-            "45  EARTH     EROS     ");
-  const auto occ = Lines("IMPACT.OCC");
-  ASSERT_EQ(occ.size(), 3u);  // the first impact completes the first line with Delta T
-  EXPECT_EQ(occ[0].substr(0, 53), "     Date       UT       long     lat    azim   alt  ");
-  EXPECT_EQ(occ[0].size(), 61u);
-  EXPECT_EQ(occ[1],
-            "  2000/01/02 00:00:00  -75.250   12.500  123   45     100     100    100   100");
-  EXPECT_EQ(f.pathWritten, -1);
+  for (const bool localTime : {false, true}) {
+    RecordFixture f;
+    f.o.SearchCloseApproach = 1000;
+    f.o.Horizon = localTime ? -1 : 0;
+    f.site.SiteLongitude = 12.5 / 57.29577951308232;
+    ContactEvent ev;
+    ev.T = 1.0;
+    ev.H = 1;
+    ev.D = 0.0064;
+    ev.V = 20;
+    ev.PairKey = 3 * 16777216LL + 5;
+    ev.ImpactFlag = -1;
+    ev.M1 = 12.5;
+    ev.M2 = -75.25;
+    ev.E = 45.2;
+    ev.Flag16 = 123456;
+    std::ofstream("IMPACT.OCC", std::ios::binary)
+        << "     Date       UT       long     lat    azim   alt  ";
+    std::filesystem::remove("IMPACT.DAT");
+    WriteContact(f.In(), ev);
+    WriteContact(f.In(), ev);
+    const auto impact = Lines("IMPACT.DAT");
+    ASSERT_EQ(impact.size(), 2u);
+    EXPECT_EQ(impact[0],
+              "     3    433    2000/01/02 00:00:00    0.006400  20.0000  -75.250   12.500  123   "
+              "45  EARTH     EROS     ")
+        << localTime;
+    const auto occ = Lines("IMPACT.OCC");
+    ASSERT_EQ(occ.size(), 3u);  // the first impact completes the first line with Delta T
+    EXPECT_EQ(occ[0].substr(0, 53), "     Date       UT       long     lat    azim   alt  ");
+    EXPECT_EQ(occ[0].size(), 61u);
+    EXPECT_EQ(occ[1],
+              "  2000/01/02 00:00:00  -75.250   12.500  123   45     100     100    100   100")
+        << localTime;
+    EXPECT_EQ(f.pathWritten, -1);
+  }
 }
 
 TEST(WriteContact, EarthMoonDistanceInThousandsOfKm) {

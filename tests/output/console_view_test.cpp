@@ -19,7 +19,7 @@ TEST(ConsoleView, ListingOnThePlatformConsole) {
   f.ctx.console = &view;
   f.opt.Orthogonal = -1;
   int32_t newFiles = 0;
-  WriteStateVectors(f.ctx, 0, 1.0, f.labels, newFiles, f.n, 9000.25L, 1000.0, f.X, f.Y, f.Z, f.D,
+  WriteStateVectors(f.ctx, 0, 1.0, f.labels, newFiles, f.n, 9000.25L, 0.0, f.X, f.Y, f.Z, f.D,
                     f.VX, f.VY, f.VZ);
   ShowStatusHeader(view, f.opt, f.bodies, f.site, f.out.Header, 3, f.opt.Orthogonal, 0, 0, 0, 0,
                    -1, 0, "DEMO.QVX");

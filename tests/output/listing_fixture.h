@@ -55,7 +55,6 @@ struct ListingFixture {
     site.SiteLongitude = 9.2 / 57.29577951308232;
     site.SiteHeight = 120e-9;
     site.SiteName = "Test site";
-    out.Timer = [] { return 1000.0; };
     folder = std::filesystem::temp_directory_path() /
              ("listing_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
     std::filesystem::create_directories(folder);

@@ -8,14 +8,14 @@ namespace {
 
 class StateVectors : public ::testing::Test {
  protected:
-  void Console(Ext time = 9000.25L, double jumpStart = 990.0) {
+  void Console(Ext time = 9000.25L, double jumpSeconds = 10.0) {
     f.ctx.console = &screen;
     int32_t newFiles = 0;
-    WriteStateVectors(f.ctx, 0, 3.0, f.labels, newFiles, f.n, time, jumpStart, f.X, f.Y, f.Z, f.D,
+    WriteStateVectors(f.ctx, 0, 3.0, f.labels, newFiles, f.n, time, jumpSeconds, f.X, f.Y, f.Z, f.D,
                       f.VX, f.VY, f.VZ);
   }
   void Files(int32_t newFiles, Ext time = 9000.25L) {
-    WriteStateVectors(f.ctx, -1, 3.0, f.labels, newFiles, f.n, time, 990.0, f.X, f.Y, f.Z, f.D,
+    WriteStateVectors(f.ctx, -1, 3.0, f.labels, newFiles, f.n, time, 10.0, f.X, f.Y, f.Z, f.D,
                       f.VX, f.VY, f.VZ);
     EXPECT_EQ(newFiles, 0);
   }
@@ -72,21 +72,11 @@ TEST_F(StateVectors, ConsoleLayout) {
 TEST_F(StateVectors, UniversalTimeRowsAndLongJumps) {
   f.opt.Orthogonal = -1;
   f.run.DeltaTMode = 1;
-  f.out.Timer = [] { return 990.0 + 150; };
-  Console();
+  Console(9000.25L, 150);
   EXPECT_EQ(screen.Text(1, 55, 57), "UT:");
   EXPECT_EQ(screen.Text(2, 84, 88), "GST: ");
   EXPECT_EQ(screen.Text(3, 55, 74), "DeltaT =      72.8 s");
   EXPECT_EQ(screen.RowText(12), "                        .0 y jumped in2.50 min");
-}
-
-// The seconds timer starts again at midnight: a jump begun at 23:59:50 and
-// shown at 00:00:05 took 15 s.
-TEST_F(StateVectors, JumpTimeAcrossMidnight) {
-  f.opt.Orthogonal = -1;
-  f.out.Timer = [] { return 5.0; };
-  Console(9000.25L, 86390.0);
-  EXPECT_EQ(screen.RowText(12), "                        3 d jumped in 15s");
 }
 
 // The file headers carry the options of the file-output run, not the texts

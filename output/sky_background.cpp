@@ -1,8 +1,10 @@
 #include "output/sky_background.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/number_text.h"
 #include "common/rounding.h"
@@ -92,6 +94,29 @@ struct GridLine {
   }
 };
 
+// The meridian labels of one frame: a label that would run into one
+// already drawn is left out, so that every label shown can be read (at a
+// small scale every second or third meridian then carries one).
+class MeridianLabels {
+ public:
+  explicit MeridianLabels(int32_t height) : height_(std::max(height, 1)) {}
+  void Draw(int32_t x, int32_t y, const std::string& text, platform::Rgb colour) {
+    const int32_t w = platform::GfxTextWidth(text);
+    for (const Box& b : drawn_)
+      if (x < b.x + b.w + kGap && b.x < x + w + kGap && y < b.y + height_ && b.y < y + height_) return;
+    drawn_.push_back({x, y, w});
+    Label(x, y, text, colour);
+  }
+
+ private:
+  static constexpr int32_t kGap = 4;  // pixels kept free between two labels
+  struct Box {
+    int32_t x, y, w;
+  };
+  int32_t height_;
+  std::vector<Box> drawn_;
+};
+
 }  // namespace
 
 std::string LabelNumber(double value) {
@@ -177,6 +202,7 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
   const int32_t A = M == grid.SkyGridMeridianPoints ? 85 : 80;
   const int32_t latModulus = M == grid.SkyGridMeridianPoints ? 5 : 10;
   const int32_t hourEvery = IntDiv(3, s.meridianStep);
+  MeridianLabels valueLabels(g.GraphicFontSize);
   for (int32_t i = 0; i <= grid.SkyGridMeridians; i += s.meridianStep) {
     platform::Rgb own = -1;
     if (i == 0) own = MakeRgb(255, 160, 0);
@@ -203,12 +229,12 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
           Label(ToInt32(X), ToInt32(Y), FormatUsing("###", latitude) + "\xB0", bw ? 0 : kCyan);
         if (hourPoint) {
           const int32_t hours = ModKeep(24 - ToInt32(v), 24);
-          Label(ToInt32(X), ToInt32(Y), FormatUsing("##", hours) + unit, bw ? 0 : kYellow);
+          valueLabels.Draw(ToInt32(X), ToInt32(Y), FormatUsing("##", hours) + unit, bw ? 0 : kYellow);
         }
       } else if (hourPoint) {
         const int32_t value = ToInt32(v);
-        Label(ToInt32(X), ToInt32(Y), FormatUsing(value >= 100 ? "###" : "##", value) + unit,
-              bw ? 0 : kYellow);
+        valueLabels.Draw(ToInt32(X), ToInt32(Y), FormatUsing(value >= 100 ? "###" : "##", value) + unit,
+                         bw ? 0 : kYellow);
       }
     }
   }

@@ -221,6 +221,7 @@ int CalcPoint(int& x, int& y, double angle, int length) {
 int DrawArea(int width, int height) { Graphics().canvas().Area(width, height); return 0; }
 int DrawFlood(int, Rgb border) { Graphics().canvas().Flood(border); return 0; }
 int DrawTextRow(const std::string& text, int) { return Graphics().canvas().Text(text) ? 0 : -1; }
+int GfxTextWidth(const std::string& text) { return Graphics().canvas().TextWidth(text); }
 
 int StretchBitmap(const std::string& file, int width, int height) {
   return Graphics().canvas().StretchPicture(ResolveSuitePath(file), width, height) ? 0 : -1;

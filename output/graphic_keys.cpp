@@ -80,6 +80,16 @@ void SwitchDeltaTOn(GraphicMenuSession& s) {
   }
 }
 
+// Blanks the menu's rows (all but the two bottom lines) from the menu
+// column to the console's right edge, in the menu's blank colour.
+void ClearMenuColumn(GraphicMenuSession& s) {
+  const int32_t width = s.con.Columns() - s.column + 1;
+  if (width <= 0) return;
+  s.con.Color(14, 1);
+  for (int32_t row = 1; row <= s.textRows - 2; ++row)
+    s.con.PrintAt(row, s.column, std::string(static_cast<size_t>(width), ' '));
+}
+
 std::string ShortName(const GraphicMenuSession& s, int32_t i) {
   const std::string& n = s.bodies.BodyName[static_cast<size_t>(i)];
   return n.substr(0, std::min<size_t>(5, n.size()));
@@ -592,6 +602,9 @@ void ApplyGraphicKey(GraphicMenuSession& s) {
         if (g.Trace == -2) g.MarkBodies = -1;
         break;
       case '/':
+        // The body list takes the menu's place: the menu's lines go first,
+        // so that none of them shows between or beside the list's lines.
+        ClearMenuColumn(s);
         if (g.Hooks.HideShowBodies) g.Hooks.HideShowBodies(a.count, 1, s.column);
         Clear();
         break;

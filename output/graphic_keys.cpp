@@ -73,10 +73,15 @@ void TurnByObliquity(const GraphicMenuArgs& a, Vec3& v, double sigma) {
   v[2] = ce * z + sigma * se * y;
 }
 
+// Topocentric and horizontal views read the sky in UT: an automatic Delta T
+// where there was none, remembered as switched on here. The run's time
+// scale (which a jump's set-up restores) follows it, so that the clock
+// stays UT after a jump, the clock lock's included.
 void SwitchDeltaTOn(GraphicMenuSession& s) {
   if (s.run.DeltaTMode == 0) {
     s.run.DeltaTMode = 1;
     s.opt.DeltaTAutoOn = 1;
+    s.opt.TimeScaleFlag = s.run.DeltaTMode;
   }
 }
 
@@ -442,6 +447,7 @@ void TopocentricKey(GraphicMenuSession& s) {
     if (s.run.DeltaTMode == 1 && o.DeltaTAutoOn != 0) {
       s.run.DeltaTMode = 0;
       o.DeltaTAutoOn = 0;
+      o.TimeScaleFlag = s.run.DeltaTMode;
     }
     s.run.FrameInterval = 30;
   }

@@ -17,7 +17,10 @@ void ConsoleCellMetrics(int32_t fullScreen, int32_t& columns, int32_t& rows) {
   const double cellWidth = platform::ConsoleMetrics(1), cellHeight = platform::ConsoleMetrics(2);
   const double r = platform::ConsoleInfo(rowsCode) / cellHeight;
   columns = ToInt32(std::floor(platform::ConsoleInfo(columnsCode) / cellWidth));
-  rows = ToInt32(std::ceil(r - (platform::ConsoleInfo(25) - platform::ConsoleInfo(15)) / cellHeight));
+  // A window keeps one row for its title; full screen has none.
+  const double titleRows =
+      fullScreen != 0 ? 0 : (platform::ConsoleInfo(25) - platform::ConsoleInfo(15)) / cellHeight;
+  rows = ToInt32(std::ceil(r - titleRows));
 }
 
 void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags& opt,
@@ -35,15 +38,19 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
     ConsoleCellMetrics(fullScreen, g.GfxCols, g.GfxRows);
     g.GfxCols = std::max(g.GfxCols, 1);
     g.GfxRows = std::max(g.GfxRows, 1);
-    menuColumn = g.GfxCols;
+    // The area covers the screen; the terminal behind it keeps the menu's
+    // columns right of the area's cells, as windowed, so that the lines
+    // under the menu are there whole when the user looks at it.
+    menuColumn = g.GfxCols + 2;
     textRows = g.GfxRows;
-    c.SetSize(g.GfxCols, g.GfxRows);
+    c.SetSize(g.GfxCols + 24, g.GfxRows);
     platform::ConsoleTopMost(-1);
     platform::ConsoleStretch();
     platform::ConsoleToForeGround(-1);
   } else {
     c.SetSize(80, 25);
     c.Cls();
+    platform::ConsoleRestore();
     platform::ConsoleTitle("ARVEN12.20");
     if (toolBarHidden != 0) {
       toolBarHidden = 0;

@@ -137,8 +137,15 @@ int ConsoleInfo(int code) {
   switch (code) {
     case 4: return c ? c->Columns() : 80;
     case 5: return c ? c->Rows() : 25;
-    case 20: case 34: case 44: return ScreenWidth();
-    case 21: case 35: case 45: return ScreenHeight();
+    case 20: case 34: return ScreenWidth();
+    case 21: case 35: return ScreenHeight();
+    case 44: case 45: {
+      // Full screen is the graphic window over the whole screen, where
+      // there is one; else the terminal, as windowed.
+      int w = 0, h = 0;
+      if (Graphics().ScreenSize(w, h)) return code == 44 ? w : h;
+      return code == 44 ? ScreenWidth() : ScreenHeight();
+    }
     case 15: return 0;
     case 25: return kCellHeight;
     default: return 0;
@@ -172,6 +179,13 @@ int ConsoleTopMost(int on) {
 
 int ConsoleStretch() {
   State().stretched = true;
+  Graphics().SetFullScreen(true);
+  return 0;
+}
+
+int ConsoleRestore() {
+  State().stretched = false;
+  Graphics().SetFullScreen(false);
   return 0;
 }
 
@@ -182,7 +196,7 @@ int ConsoleFocus() { return 0; }
 int ConsoleMove(int x, int y) {
   State().window_x = x;
   State().window_y = y;
-  State().stretched = false;
+  ConsoleRestore();
   return 0;
 }
 

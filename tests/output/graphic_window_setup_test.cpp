@@ -125,12 +125,29 @@ TEST(GraphicWindowSetup, FontSizeAndColourFollowTheArea) {
   EXPECT_EQ(f.console->Title(), "ARVEN12.20");
 }
 
+// Full screen: the area takes the whole screen (no title row), and the
+// console keeps the menu's 24 columns right of it, where the terminal shows
+// the lines under the menu whole.
+TEST(GraphicWindowSetup, FullScreenTakesTheWholeScreenAndKeepsTheMenuColumns) {
+  SetupFixture f(150, 75);  // 1200 x 1200 pixels
+  f.Setup(-1);
+  EXPECT_EQ(f.width, 150 * platform::kCellWidth);
+  EXPECT_EQ(f.height, 75 * platform::kCellHeight);
+  EXPECT_EQ(f.textRows, 75);
+  EXPECT_EQ(f.menuColumn, f.g.GfxCols + 2);
+  EXPECT_EQ(f.console->Columns(), f.g.GfxCols + 24);
+  EXPECT_NE(platform::ConsoleIsStretched(), 0);
+  EXPECT_TRUE(platform::Graphics().FullScreen());
+  f.Setup(0);
+  EXPECT_EQ(platform::ConsoleIsStretched(), 0);
+  EXPECT_FALSE(platform::Graphics().FullScreen());
+}
+
 TEST(GraphicWindowSetup, ToolBarComesBackOnlyWhenTheFullScreenHidIt) {
   SetupFixture f(200, 50);
   f.Setup(-1);
   EXPECT_EQ(f.toolBar, -1);
   EXPECT_EQ(platform::ConsoleHasToolbar(), 0);
-  EXPECT_EQ(f.menuColumn, f.g.GfxCols);
   f.Setup(0);
   EXPECT_EQ(f.toolBar, 0);
   EXPECT_NE(platform::ConsoleHasToolbar(), 0);

@@ -95,12 +95,13 @@ ListedPlace Listed(const std::string& screen, const std::string& body) {
   return p;
 }
 
-// The pixel of a listed place in the whole-sky map about right ascension 0.
+// The pixel of a listed place in the whole-sky map about right ascension 0
+// (360 degrees across, as many pixels per degree up).
 std::pair<int32_t, int32_t> SkyPixel(const Vec3& d, int w, int h) {
   platform::Graphics().canvas().Resize(w, h, 0);
   GraphicState g;
-  g.FieldHalfHeight = kPi / 2;
   g.FieldHalfWidth = kPi;
+  g.FieldHalfHeight = kPi * h / w;
   OptionFlags opt;
   int32_t W, H, col, row;
   SkyToPixel(g, opt, W, H, col, row, {1, 0, 0}, d);

@@ -58,7 +58,9 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
   EXPECT_EQ(s.Row(1).substr(0, 23), " Key    Action   Status");
   EXPECT_EQ(s.Row(2).substr(0, 23), "  W   Gr. Window   On  ");
-  EXPECT_NE(e2e::RowWith(s, "TT:   2021/02/12-00:00:00.00 Fri Step:   1.00 d  V:  180.00"), 0);
+  // The whole sky across 720 pixels: 2 pixels per degree, so 216 degrees
+  // up in 432 pixels.
+  EXPECT_NE(e2e::RowWith(s, "TT:   2021/02/12-00:00:00.00 Fri Step:   1.00 d  V:  216.00"), 0);
   s.Type("I");
   ASSERT_TRUE(e2e::WaitForFile(s, "ARVEN000.BMP"));
   ASSERT_TRUE(s.WaitFor(" I   Save Image     1"));
@@ -67,11 +69,11 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
       << "the window does not show the saved picture";
 
   // Each body at the pixel of its listed direction: a whole-sky map about
-  // right ascension 0.
+  // right ascension 0, as many pixels per degree up as across.
   platform::Graphics().canvas().Resize(map.w, map.h, 0);
   GraphicState g;
-  g.FieldHalfHeight = kPi / 2;
   g.FieldHalfWidth = kPi;
+  g.FieldHalfHeight = kPi * map.h / map.w;
   OptionFlags opt;
   for (const auto& [name, d] : sky) {
     int32_t w, h, col, row;

@@ -86,16 +86,6 @@ std::map<std::string, Pixel> SkyPlaces(const std::map<std::string, Vec3>& sky, i
   return out;
 }
 
-// Saves the next picture with I; where the screen shows it.
-Picture SaveAndFind(TerminalSession& s, const VirtualDisplay& display, const std::string& name,
-                    int& left, int& top) {
-  s.Type("I");
-  EXPECT_TRUE(e2e::WaitForFile(s, name)) << name;
-  const Picture p = e2e::ReadSaved(s, name);
-  EXPECT_TRUE(e2e::PictureOnScreen(display, p, s.Folder() + "/screen.bmp", &left, &top)) << name;
-  return p;
-}
-
 // Full screen: the window at the screen's top left corner, the display's
 // size; the terminal still shows the lines under the menu from their first
 // column.
@@ -104,7 +94,7 @@ void ExpectFullScreen(TerminalSession& s, const VirtualDisplay& display, const s
   s.Type("F");
   ASSERT_TRUE(s.WaitFor(" Prec. Nut. Aber. LTime"));
   int left = -1, top = -1;
-  p = SaveAndFind(s, display, name, left, top);
+  p = e2e::SaveAndFind(s, display, name, left, top);
   EXPECT_EQ(p.w, kScreenW);
   EXPECT_EQ(p.h, kScreenH);
   EXPECT_EQ(left, 0);
@@ -122,11 +112,8 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   ASSERT_TRUE(e2e::Arven130Built());
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  SessionOptions o = e2e::Arven130Options();
-  o.columns = 120;
-  o.rows = 50;
-  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"DISPLAY", display.Name()},
-           {"SUITE_NO_WINDOW", "0"}, {"TZ", "UTC"}};
+  SessionOptions o = e2e::GraphicWindowOptions(display);
+  o.env.push_back({"TZ", "UTC"});  // the computer's clock read as UT
   TerminalSession s({e2e::Arven130Program()}, o);
   ASSERT_TRUE(e2e::ReachStartMenu(s));
   ASSERT_TRUE(e2e::StartModel3Run(s, "Press a Key to select Option"));
@@ -145,7 +132,7 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   s.Type("N");
   ASSERT_TRUE(s.WaitFor(" N   Plan. Names  Off"));
   int left = 0, top = 0;
-  const Picture map = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  const Picture map = e2e::SaveAndFind(s, display, "ARVEN000.BMP", left, top);
   ExpectToScale(map, SkyPlaces(sky, map.w, map.h), skyPairs, "sky map");
   Picture fullMap;
   ExpectFullScreen(s, display, "ARVEN001.BMP", fullMap);
@@ -171,13 +158,8 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
 
   // The orthogonal view of the inner planets about the Sun, 1600 Gm high
   // (the field's half-height 800 Gm): as many pixels per Gm across as up.
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Type("H");
-  ASSERT_TRUE(s.WaitFor("Heliocentric"));
-  s.Type("O");
-  ASSERT_TRUE(s.WaitFor("X (AU)"));
-  const std::map<std::string, Vec3> xyz = e2e::Positions(s.Screen());
+  std::map<std::string, Vec3> xyz;
+  ASSERT_TRUE(e2e::HeliocentricPositions(s, xyz));
   ASSERT_TRUE(xyz.count("VENUS") && xyz.count("MARS") && xyz.count("EARTH")) << s.Screen();
   auto orthoPlaces = [&](const Picture& p) {
     std::map<std::string, Pixel> out;
@@ -191,7 +173,7 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   s.Type("W");
   ASSERT_TRUE(s.WaitFor(" Q   SpaceOvrlap"));
   ASSERT_TRUE(s.WaitFor(" N   Plan. Names  Off"));
-  const Picture view = SaveAndFind(s, display, "ARVEN002.BMP", left, top);
+  const Picture view = e2e::SaveAndFind(s, display, "ARVEN002.BMP", left, top);
   ExpectToScale(view, orthoPlaces(view), orthoPairs, "orthogonal view");
   Picture fullView;
   ExpectFullScreen(s, display, "ARVEN003.BMP", fullView);
@@ -232,12 +214,7 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   s.Type(":");
   ASSERT_TRUE(s.WaitFor(" :   Clock Lock   Off"));
 
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Press("Escape");
-  EXPECT_TRUE(s.WaitForExit(20));
+  e2e::QuitFromGraphicMenu(s);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 
 namespace {
 
-using e2e::SessionOptions;
 using e2e::TerminalSession;
 using e2e::VirtualDisplay;
 
@@ -39,12 +38,7 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
   ASSERT_TRUE(e2e::Arven130Built());
   VirtualDisplay display(1280, 1024);
   ASSERT_TRUE(display.Started());
-  SessionOptions o = e2e::Arven130Options();
-  o.columns = 120;
-  o.rows = 50;
-  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"DISPLAY", display.Name()},
-           {"SUITE_NO_WINDOW", "0"}};
-  TerminalSession s({e2e::Arven130Program()}, o);
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(e2e::ReachStartMenu(s));
   ASSERT_TRUE(e2e::StartModel3Run(s, "Press a Key to select Option"));
   // The shipped configuration lists geocentric apparent places.
@@ -91,13 +85,8 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
 
   // Back to the text screen; heliocentric rectangular coordinates; the
   // orthogonal view 1600 Gm high about the Sun.
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Type("H");
-  ASSERT_TRUE(s.WaitFor("Heliocentric"));
-  s.Type("O");
-  ASSERT_TRUE(s.WaitFor("X (AU)"));
-  const std::map<std::string, Vec3> xyz = e2e::Positions(s.Screen());
+  std::map<std::string, Vec3> xyz;
+  ASSERT_TRUE(e2e::HeliocentricPositions(s, xyz));
   ASSERT_TRUE(xyz.count("VENUS") && xyz.count("MARS")) << s.Screen();
   s.Type("W");
   ASSERT_TRUE(s.WaitFor(" Q   SpaceOvrlap"));
@@ -124,12 +113,7 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
         << name;
   }
 
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Press("Escape");
-  EXPECT_TRUE(s.WaitForExit(20));
+  e2e::QuitFromGraphicMenu(s);
 }
 
 }  // namespace

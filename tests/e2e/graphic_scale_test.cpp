@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,21 @@ std::map<std::string, Pixel> SkyPlaces(const std::map<std::string, Vec3>& sky, i
   return out;
 }
 
+// The rows of a screen.
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+// Saves the next picture with I and reads it.
+Picture Save(TerminalSession& s, const std::string& name) {
+  s.Type("I");
+  EXPECT_TRUE(e2e::WaitForFile(s, name)) << name;
+  return e2e::ReadSaved(s, name);
+}
+
 // Full screen: the window at the screen's top left corner, the display's
 // size; the terminal still shows the lines under the menu from their first
 // column.
@@ -99,9 +115,10 @@ void ExpectFullScreen(TerminalSession& s, const VirtualDisplay& display, const s
   EXPECT_EQ(p.h, kScreenH);
   EXPECT_EQ(left, 0);
   EXPECT_EQ(top, 0);
-  const int row = e2e::RowWith(s, "Prec. Nut. Aber. LTime");
-  ASSERT_GT(row, 0) << s.Screen();
-  EXPECT_EQ(s.Row(row).substr(0, 23), " Prec. Nut. Aber. LTime") << s.Screen();
+  const std::string screen = s.Screen();
+  bool whole = false;
+  for (const std::string& row : Rows(screen)) whole = whole || row.rfind(" Prec. Nut. Aber. LTime", 0) == 0;
+  EXPECT_TRUE(whole) << screen;
   s.Type("F");
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
 }
@@ -131,8 +148,7 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
   s.Type("N");
   ASSERT_TRUE(s.WaitFor(" N   Plan. Names  Off"));
-  int left = 0, top = 0;
-  const Picture map = e2e::SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  const Picture map = Save(s, "ARVEN000.BMP");
   ExpectToScale(map, SkyPlaces(sky, map.w, map.h), skyPairs, "sky map");
   Picture fullMap;
   ExpectFullScreen(s, display, "ARVEN001.BMP", fullMap);
@@ -140,17 +156,18 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
 
   // The help box beside the menu: the menu's columns as they were, the box
   // whole on its rows.
-  std::vector<std::string> menu;
-  for (int r = 1; r <= 50; ++r) menu.push_back(s.Row(r).substr(0, 24));
+  const std::vector<std::string> withoutBox = Rows(s.Screen());
   s.Type("H");
   ASSERT_TRUE(s.WaitFor("Help message"));
   ASSERT_TRUE(s.WaitFor("Press a key"));
-  for (int r = 1; r <= 50; ++r) {
-    EXPECT_EQ(s.Row(r).substr(0, 24), menu[static_cast<size_t>(r - 1)]) << "row " << r << "\n" << s.Screen();
-    const std::string row = s.Row(r);
-    if (row.find("Help message") != std::string::npos) {
-      EXPECT_NE(row.find("\u250C"), std::string::npos) << row;
-      EXPECT_NE(row.find("\u2510"), std::string::npos) << row;
+  const std::string withBox = s.Screen();
+  const std::vector<std::string> rows = Rows(withBox);
+  ASSERT_EQ(rows.size(), withoutBox.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r].substr(0, 24), withoutBox[r].substr(0, 24)) << "row " << r + 1 << "\n" << withBox;
+    if (rows[r].find("Help message") != std::string::npos) {
+      EXPECT_NE(rows[r].find("\u250C"), std::string::npos) << rows[r];
+      EXPECT_NE(rows[r].find("\u2510"), std::string::npos) << rows[r];
     }
   }
   s.Press("Enter");
@@ -173,7 +190,7 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   s.Type("W");
   ASSERT_TRUE(s.WaitFor(" Q   SpaceOvrlap"));
   ASSERT_TRUE(s.WaitFor(" N   Plan. Names  Off"));
-  const Picture view = e2e::SaveAndFind(s, display, "ARVEN002.BMP", left, top);
+  const Picture view = Save(s, "ARVEN002.BMP");
   ExpectToScale(view, orthoPlaces(view), orthoPairs, "orthogonal view");
   Picture fullView;
   ExpectFullScreen(s, display, "ARVEN003.BMP", fullView);

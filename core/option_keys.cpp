@@ -162,15 +162,20 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.RestoreEarthFrame();
         b.CentreBody = b.EarthIndex;
         o.MeanPlane = 0;
+        // The run's time scale follows, so that a jump keeps the clock UT.
         if (run.DeltaTMode == 0) {
           run.DeltaTMode = 1;
           o.DeltaTAutoOn = 1;
+          o.TimeScaleFlag = run.DeltaTMode;
         }
       } else {
         o.Horizon = 0;
         o.ResetViewAxis = -1;
         if (o.GridMode == -1) o.GridMode = 0;
-        if (run.DeltaTMode != 0 && o.DeltaTAutoOn != 0) run.DeltaTMode = 0;
+        if (run.DeltaTMode != 0 && o.DeltaTAutoOn != 0) {
+          run.DeltaTMode = 0;
+          o.TimeScaleFlag = run.DeltaTMode;
+        }
       }
       return MenuDialog::kNone;
     case 'E':
@@ -202,7 +207,10 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.RefPlaneMode = 0;
         o.Topocentric = -1;
         b.CentreBody = b.EarthIndex;
-        if (run.DeltaTMode == 0) run.DeltaTMode = 1;
+        if (run.DeltaTMode == 0) {
+          run.DeltaTMode = 1;
+          o.TimeScaleFlag = run.DeltaTMode;
+        }
       }
       return MenuDialog::kNone;
     case 'R':

@@ -73,11 +73,26 @@ void TurnByObliquity(const GraphicMenuArgs& a, Vec3& v, double sigma) {
   v[2] = ce * z + sigma * se * y;
 }
 
+// Topocentric and horizontal views read the sky in UT: an automatic Delta T
+// where there was none, remembered as switched on here. The run's time
+// scale (which a jump's set-up restores) follows it, so that the clock
+// stays UT after a jump, the clock lock's included.
 void SwitchDeltaTOn(GraphicMenuSession& s) {
   if (s.run.DeltaTMode == 0) {
     s.run.DeltaTMode = 1;
     s.opt.DeltaTAutoOn = 1;
+    s.opt.TimeScaleFlag = s.run.DeltaTMode;
   }
+}
+
+// Blanks the menu's rows (all but the two bottom lines) from the menu
+// column to the console's right edge, in the menu's blank colour.
+void ClearMenuColumn(GraphicMenuSession& s) {
+  const int32_t width = s.con.Columns() - s.column + 1;
+  if (width <= 0) return;
+  s.con.Color(14, 1);
+  for (int32_t row = 1; row <= s.textRows - 2; ++row)
+    s.con.PrintAt(row, s.column, std::string(static_cast<size_t>(width), ' '));
 }
 
 std::string ShortName(const GraphicMenuSession& s, int32_t i) {
@@ -432,6 +447,7 @@ void TopocentricKey(GraphicMenuSession& s) {
     if (s.run.DeltaTMode == 1 && o.DeltaTAutoOn != 0) {
       s.run.DeltaTMode = 0;
       o.DeltaTAutoOn = 0;
+      o.TimeScaleFlag = s.run.DeltaTMode;
     }
     s.run.FrameInterval = 30;
   }
@@ -592,6 +608,9 @@ void ApplyGraphicKey(GraphicMenuSession& s) {
         if (g.Trace == -2) g.MarkBodies = -1;
         break;
       case '/':
+        // The body list takes the menu's place: the menu's lines go first,
+        // so that none of them shows between or beside the list's lines.
+        ClearMenuColumn(s);
         if (g.Hooks.HideShowBodies) g.Hooks.HideShowBodies(a.count, 1, s.column);
         Clear();
         break;

@@ -53,6 +53,11 @@ std::string NameField(const std::string& name) {
   return s;
 }
 
+// The offset of a body's name, across and down, from its place beside a
+// point-like body: a disc of r pixels puts it at the disc's edge below right
+// (r cos 45 degrees), 0 for the smallest marks.
+int32_t NameOffset(int32_t r) { return r > 1 ? ToInt32(r * 0.7071) + 1 : 0; }
+
 std::string TrimLeft(const std::string& s) {
   const size_t i = s.find_first_not_of(' ');
   return i == std::string::npos ? std::string() : s.substr(i);
@@ -218,8 +223,12 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
       } else {
         platform::DrawCircle(r);
       }
-      if (g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.NameFrameCount % 3 == 1)))
-        Text(X + 1, Y + 3, NameField(bodies.BodyName[i]), colour);
+      if (g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.NameFrameCount % 3 == 1))) {
+        // The name is drawn in the body's colour, so it starts outside the
+        // disc (below right of it), where it can be read.
+        const int32_t k = NameOffset(r);
+        Text(X + 1 + k, Y + 3 + k, NameField(bodies.BodyName[i]), colour);
+      }
     }
     g.ScreenX[i] = X;
     g.ScreenY[i] = Y;

@@ -8,12 +8,19 @@
 #include "platform/console_kit.h"
 #include "platform/graphics_kit.h"
 
+namespace {
+constexpr double kPiD = 3.14159265358979323846;
+}  // namespace
+
 void ConsoleCellMetrics(int32_t fullScreen, int32_t& columns, int32_t& rows) {
   const int rowsCode = fullScreen != 0 ? 45 : 35, columnsCode = fullScreen != 0 ? 44 : 34;
   const double cellWidth = platform::ConsoleMetrics(1), cellHeight = platform::ConsoleMetrics(2);
   const double r = platform::ConsoleInfo(rowsCode) / cellHeight;
   columns = ToInt32(std::floor(platform::ConsoleInfo(columnsCode) / cellWidth));
-  rows = ToInt32(std::ceil(r - (platform::ConsoleInfo(25) - platform::ConsoleInfo(15)) / cellHeight));
+  // A window keeps one row for its title; full screen has none.
+  const double titleRows =
+      fullScreen != 0 ? 0 : (platform::ConsoleInfo(25) - platform::ConsoleInfo(15)) / cellHeight;
+  rows = ToInt32(std::ceil(r - titleRows));
 }
 
 void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags& opt,
@@ -31,15 +38,19 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
     ConsoleCellMetrics(fullScreen, g.GfxCols, g.GfxRows);
     g.GfxCols = std::max(g.GfxCols, 1);
     g.GfxRows = std::max(g.GfxRows, 1);
-    menuColumn = g.GfxCols;
+    // The area covers the screen; the terminal behind it keeps the menu's
+    // columns right of the area's cells, as windowed, so that the lines
+    // under the menu are there whole when the user looks at it.
+    menuColumn = g.GfxCols + 2;
     textRows = g.GfxRows;
-    c.SetSize(g.GfxCols, g.GfxRows);
+    c.SetSize(g.GfxCols + 24, g.GfxRows);
     platform::ConsoleTopMost(-1);
     platform::ConsoleStretch();
     platform::ConsoleToForeGround(-1);
   } else {
     c.SetSize(80, 25);
     c.Cls();
+    platform::ConsoleRestore();
     platform::ConsoleTitle("ARVEN12.20");
     if (toolBarHidden != 0) {
       toolBarHidden = 0;
@@ -49,16 +60,9 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
     ConsoleCellMetrics(fullScreen, C, R);
     g.GfxRows = std::min(R - 2, 41) + 1;
     textRows = g.GfxRows + 2;
-    if (sky) {
-      if (polar) {
-        g.FieldHalfWidth = g.FieldHalfHeight;
-      } else {
-        g.FieldHalfWidth = 2 * g.FieldHalfHeight;
-        g.GfxRows = ToInt32(g.GfxRows * 26.0 / 41);
-      }
-    } else {
-      g.FieldHalfWidth = g.FieldHalfHeight;
-    }
+    // A sky map is a wide strip of the console's rows; its field follows
+    // the area's shape below.
+    if (sky && !polar) g.GfxRows = ToInt32(g.GfxRows * 26.0 / 41);
     g.GfxCols = std::min(ToInt32((textRows - 2) * 88.0 / 41), C - 24);
     // A screen too small for any area still gets one cell of it.
     g.GfxCols = std::max(g.GfxCols, 1);
@@ -74,10 +78,17 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
   areaWidth = platform::GfxMetrics(2);
   areaHeight = platform::GfxMetrics(7);
   g.WindowAspect = static_cast<double>(areaHeight) / areaWidth;
-  if (fullScreen != 0 && !polar && sky) g.FieldHalfHeight = 2 * g.FieldHalfHeight * g.WindowAspect;
-  if (!sky || polar) {
+  // One degree (one Gm) is as many pixels across as up. A sky map keeps
+  // its width (the whole sky's 360 degrees at zoom level 0) and takes the
+  // height that the area's shape gives; polar and orthogonal views keep
+  // their height. The zoom reference is the half-height of the default
+  // field in that shape.
+  if (sky && !polar) {
+    g.FieldHalfHeight = g.FieldHalfWidth * g.WindowAspect;
+    g.ReferenceField = kPiD * g.WindowAspect;
+  } else {
     g.FieldHalfWidth = g.FieldHalfHeight / g.WindowAspect;
-    if (!sky) g.ReferenceField = g.WindowAspect * 1000;
+    g.ReferenceField = sky ? kPiD / 2 : g.WindowAspect * 1000;
   }
   platform::GfxBkgdColor(platform::MakeRgb(1, 1, 1));
   platform::BrushColor(0);

@@ -1,8 +1,10 @@
 #include "output/sky_background.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/number_text.h"
 #include "common/rounding.h"
@@ -92,6 +94,62 @@ struct GridLine {
   }
 };
 
+// Labels of the sky grid that must not run into each other: each one is
+// drawn only when its box (the text's width, the font's height, a few
+// pixels kept free around) meets none of those drawn before.
+class LabelBoxes {
+ public:
+  explicit LabelBoxes(int32_t height) : height_(std::max(height, 1)) {}
+  void DrawIfApart(int32_t x, int32_t y, const std::string& text, platform::Rgb colour) {
+    const int32_t w = platform::GfxTextWidth(text);
+    for (const Box& b : drawn_)
+      if (x < b.x + b.w + kGap && b.x < x + w + kGap && y < b.y + height_ && b.y < y + height_) return;
+    drawn_.push_back({x, y, w});
+    Label(x, y, text, colour);
+  }
+
+ private:
+  static constexpr int32_t kGap = 4;  // pixels kept free between two labels
+  struct Box {
+    int32_t x, y, w;
+  };
+  int32_t height_;
+  std::vector<Box> drawn_;
+};
+
+// The value labels of the meridians, gathered while the meridians are drawn
+// and drawn after them, the round values first (every 90 degrees or 6
+// hours, then 45 or 3, then 30 or 2, then the rest), each one only where it
+// does not run into a label already drawn: where the meridians lie close
+// the labels thin out evenly.
+class MeridianLabels {
+ public:
+  explicit MeridianLabels(int32_t height) : height_(height) {}
+  // ordinal: the count of the label's meridian among those that carry one
+  // (15 degrees or one hour apart).
+  void Add(int32_t ordinal, int32_t x, int32_t y, const std::string& text, platform::Rgb colour) {
+    labels_.push_back({Rank(ordinal), x, y, text, colour});
+  }
+  void Draw() {
+    std::stable_sort(labels_.begin(), labels_.end(),
+                     [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
+    LabelBoxes boxes(height_);
+    for (const Entry& e : labels_) boxes.DrawIfApart(e.x, e.y, e.text, e.colour);
+  }
+
+ private:
+  static int32_t Rank(int32_t ordinal) {
+    return ordinal % 6 == 0 ? 0 : ordinal % 3 == 0 ? 1 : ordinal % 2 == 0 ? 2 : 3;
+  }
+  struct Entry {
+    int32_t rank, x, y;
+    std::string text;
+    platform::Rgb colour;
+  };
+  int32_t height_;
+  std::vector<Entry> labels_;
+};
+
 }  // namespace
 
 std::string LabelNumber(double value) {
@@ -158,7 +216,9 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
   if (kind == 2) a = -15, unit = "\xB0";
   if (kind == -1) a = 15, b = meridians, unit = "\xB0";
 
-  // Parallels.
+  // Parallels, their labels where they do not run into each other (near
+  // the grid's poles the parallels crowd together).
+  LabelBoxes parallelLabels(g.GraphicFontSize);
   for (int32_t k = -s.parallels; k <= s.parallels; k += s.parallelStep) {
     const platform::Rgb colour = bw ? 0 : k > 0 ? kGreen : k == 0 ? kRed : kBlue;
     const int32_t spacing = k == 0 ? 2 : 6;
@@ -168,8 +228,9 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
       double X, Y;
       if (!lineOf.Add(grid.GridParallelX[i], grid.GridParallelY[i], spacing, colour, X, Y)) continue;
       if (labels && kind != 3 && s.Lp != 0 && j % s.Lp == 0)
-        Label(ToInt32(X), ToInt32(Y), LabelNumber(90.0 * k / (grid.SkyGridParallels + 1)) + "\xB0",
-              bw ? platform::MakeRgb(127, 127, 127) : kCyan);
+        parallelLabels.DrawIfApart(ToInt32(X), ToInt32(Y),
+                                   LabelNumber(90.0 * k / (grid.SkyGridParallels + 1)) + "\xB0",
+                                   bw ? platform::MakeRgb(127, 127, 127) : kCyan);
     }
   }
 
@@ -177,6 +238,7 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
   const int32_t A = M == grid.SkyGridMeridianPoints ? 85 : 80;
   const int32_t latModulus = M == grid.SkyGridMeridianPoints ? 5 : 10;
   const int32_t hourEvery = IntDiv(3, s.meridianStep);
+  MeridianLabels valueLabels(g.GraphicFontSize);
   for (int32_t i = 0; i <= grid.SkyGridMeridians; i += s.meridianStep) {
     platform::Rgb own = -1;
     if (i == 0) own = MakeRgb(255, 160, 0);
@@ -203,13 +265,15 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
           Label(ToInt32(X), ToInt32(Y), FormatUsing("###", latitude) + "\xB0", bw ? 0 : kCyan);
         if (hourPoint) {
           const int32_t hours = ModKeep(24 - ToInt32(v), 24);
-          Label(ToInt32(X), ToInt32(Y), FormatUsing("##", hours) + unit, bw ? 0 : kYellow);
+          valueLabels.Add(i / 3, ToInt32(X), ToInt32(Y), FormatUsing("##", hours) + unit,
+                          bw ? 0 : kYellow);
         }
       } else if (hourPoint) {
         const int32_t value = ToInt32(v);
-        Label(ToInt32(X), ToInt32(Y), FormatUsing(value >= 100 ? "###" : "##", value) + unit,
-              bw ? 0 : kYellow);
+        valueLabels.Add(i / 3, ToInt32(X), ToInt32(Y),
+                        FormatUsing(value >= 100 ? "###" : "##", value) + unit, bw ? 0 : kYellow);
       }
     }
   }
+  valueLabels.Draw();
 }

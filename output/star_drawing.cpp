@@ -214,13 +214,14 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
       g.StarScreenX[es] = X;
       g.StarScreenY[es] = Y;
 
-      // Designation and name beside the bright ones.
+      // Designation and name beside the bright ones, without the blanks
+      // their records are padded with: each label starts beside its star.
       const Rgb labelColour = bw ? pen : g.StarColors != 0 ? StarClassColour(sky, c, m)
                                                            : star_colours::kPlainLabel;
       const int32_t desig = label % 8192, name = label / 2097152;
       bool desigDrawn = false;
       if (g.StarDesignations != 0 && m < -2 && desig != 0) {
-        const std::string& t = TextAt(sky.StarDesignationText, desig);
+        const std::string t = TrimBlanks(TextAt(sky.StarDesignationText, desig));
         if (bw)
           Text(X - 1, Y + 5, t, labelColour);
         else
@@ -229,7 +230,7 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
       }
       if (g.StarNames != 0 && m < -2 && name != 0) {
         const int32_t o = desigDrawn ? 12 : 0;
-        const std::string& t = TextAt(sky.StarNameText, name);
+        const std::string t = TrimBlanks(TextAt(sky.StarNameText, name));
         if (bw)
           Text(X + o + 2, Y + o + 5, t, labelColour);
         else

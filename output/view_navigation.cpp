@@ -44,7 +44,7 @@ void SkyFieldLimits(const GraphicMenuSession& s, double& maxWidth, double& maxHe
     maxHeight = kPi / 2;
   } else {
     maxWidth = kPi;
-    maxHeight = s.g.FullScreen != 0 ? kPi * a : kPi / 2;
+    maxHeight = kPi * a;
   }
 }
 
@@ -359,7 +359,8 @@ void TogglePolarView(GraphicMenuSession& s) {
   o.PolarView = ~o.PolarView;
   if (g.ViewPanned == 0) std::swap(g.ViewAxis[0], g.ViewAxis[2]);
   if (o.PolarView != 0) {
-    if (g.FullScreen != 0 && g.WindowAspect > 0) g.FieldHalfHeight /= 2 * g.WindowAspect;
+    // The polar field is half as high as the map was wide.
+    g.FieldHalfHeight = g.FieldHalfWidth / 2;
     g.GfxRows = 41;
     g.FieldHalfWidth = g.FieldHalfHeight;
   } else {
@@ -400,8 +401,7 @@ void ToggleOrthogonal(GraphicMenuSession& s) {
 void ToggleFullScreen(GraphicMenuSession& s) {
   GraphicState& g = s.g;
   g.FullScreen = ~g.FullScreen;
-  if (g.FullScreen == 0 && s.Sky() && s.opt.PolarView == 0 && g.WindowAspect > 0)
-    g.FieldHalfHeight /= 2 * g.WindowAspect;
+  // The set-up fits the field to the new area's shape.
   SetUpWindowAgain(s);
   g.TraceStarted = 0;
 }

@@ -264,6 +264,13 @@ bool Canvas::Text(std::string_view text) {
   return advance >= 0;
 }
 
+int Canvas::TextWidth(std::string_view text) {
+  if (font_file_.empty()) font_file_ = FindFontFile("Arial", false, false);
+  const int advance =
+      RenderTextRow(font_file_, font_size_, 0, 0, DecodeWindowText(text), [](int, int) {});
+  return advance > 0 ? advance : 0;
+}
+
 bool Canvas::StretchPicture(const std::string& path, int width, int height) {
   auto r = OpenPicture(path);
   if (!r) return false;

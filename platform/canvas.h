@@ -78,6 +78,8 @@ class Canvas {
   // Text in the font colour with its top-left corner at the current point,
   // which does not move. Returns false when no font could be loaded.
   bool Text(std::string_view text);
+  // Width in pixels that Text would advance by (0 without a font).
+  int TextWidth(std::string_view text);
   // Draws a picture file over width x height pixels from the current point:
   // the whole picture, or its rectangle x0 <= x < x1, y0 <= y < y1 (parts of
   // the rectangle beyond the picture come out in the background colour).

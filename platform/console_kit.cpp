@@ -1,6 +1,7 @@
 #include "platform/console_kit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/console.h"
@@ -58,6 +59,51 @@ std::vector<std::string> WrapText(const std::string& text, size_t width) {
   return lines;
 }
 
+// The columns the user sees side by side, as runs of console columns: the
+// terminal shows the console from the column right of the shift (the cells
+// behind a graphic window shown apart), then, after the console's last
+// column, its first columns again, as far as the terminal reaches.
+struct ColumnRun {
+  int firstConsole = 1;   // console column of the run's first cell
+  int firstTerminal = 1;  // terminal column it is shown in
+  int width = 0;
+};
+
+std::vector<ColumnRun> VisibleRuns(const Console& c) {
+  const int cols = c.Columns(), seen = c.ViewColumns();
+  const int shift = cols > 0 ? ((c.ColumnShift() % cols) + cols) % cols : 0;
+  if (shift == 0) return {{1, 1, seen}};
+  const int first = std::min(cols - shift, seen);
+  std::vector<ColumnRun> runs{{shift + 1, 1, first}};
+  if (seen > first) runs.push_back({1, first + 1, seen - first});
+  return runs;
+}
+
+// The console column of the left edge of a box w columns wide: inside one
+// run of visible columns, as near the middle of the terminal as it fits.
+int BoxLeft(const Console& c, int w) {
+  const int seen = c.ViewColumns();
+  const int middle = (seen - w) / 2 + 1;  // terminal column of a centred box
+  int best = 1, distance = -1;
+  for (const ColumnRun& r : VisibleRuns(c)) {
+    if (r.width < w) continue;
+    const int t = std::clamp(middle, r.firstTerminal, r.firstTerminal + r.width - w);
+    const int d = std::abs(t - middle);
+    if (distance < 0 || d < distance) {
+      distance = d;
+      best = r.firstConsole + (t - r.firstTerminal);
+    }
+  }
+  return best;
+}
+
+// The widest run of visible columns: the most a box can take.
+int WidestRun(const Console& c) {
+  int w = 0;
+  for (const ColumnRun& r : VisibleRuns(c)) w = std::max(w, r.width);
+  return w;
+}
+
 }  // namespace
 
 int ScreenWidth() {
@@ -91,8 +137,15 @@ int ConsoleInfo(int code) {
   switch (code) {
     case 4: return c ? c->Columns() : 80;
     case 5: return c ? c->Rows() : 25;
-    case 20: case 34: case 44: return ScreenWidth();
-    case 21: case 35: case 45: return ScreenHeight();
+    case 20: case 34: return ScreenWidth();
+    case 21: case 35: return ScreenHeight();
+    case 44: case 45: {
+      // Full screen is the graphic window over the whole screen, where
+      // there is one; else the terminal, as windowed.
+      int w = 0, h = 0;
+      if (Graphics().ScreenSize(w, h)) return code == 44 ? w : h;
+      return code == 44 ? ScreenWidth() : ScreenHeight();
+    }
     case 15: return 0;
     case 25: return kCellHeight;
     default: return 0;
@@ -126,6 +179,13 @@ int ConsoleTopMost(int on) {
 
 int ConsoleStretch() {
   State().stretched = true;
+  Graphics().SetFullScreen(true);
+  return 0;
+}
+
+int ConsoleRestore() {
+  State().stretched = false;
+  Graphics().SetFullScreen(false);
   return 0;
 }
 
@@ -136,7 +196,7 @@ int ConsoleFocus() { return 0; }
 int ConsoleMove(int x, int y) {
   State().window_x = x;
   State().window_y = y;
-  State().stretched = false;
+  ConsoleRestore();
   return 0;
 }
 
@@ -152,7 +212,9 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
                                    "Retry (R)   Cancel (Esc)"};
   const std::string prompt = kPrompts[kind <= 5 ? kind : 0];
   const int cols = c->Columns(), rows = c->Rows();
-  const size_t inner = static_cast<size_t>(std::max(10, std::min(cols - 4, 76)));
+  // The box goes where the user sees it: within the columns the terminal
+  // shows side by side (not across the cells behind the graphic window).
+  const size_t inner = static_cast<size_t>(std::max(10, std::min(WidestRun(*c) - 4, 76)));
   std::vector<std::string> lines = WrapText(text, inner);
   const size_t max_lines = static_cast<size_t>(std::max(1, rows - 5));
   if (lines.size() > max_lines) lines.resize(max_lines);
@@ -160,7 +222,8 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
   for (const auto& l : lines) width = std::max(width, l.size());
   width = std::min(width, inner);
   const int box_w = static_cast<int>(width) + 4, box_h = static_cast<int>(lines.size()) + 4;
-  const int left = std::max(1, (cols - box_w) / 2 + 1), top = std::max(1, (rows - box_h) / 2 + 1);
+  const int left = std::max(1, std::min(BoxLeft(*c, box_w), cols - box_w + 1));
+  const int top = std::max(1, (rows - box_h) / 2 + 1);
 
   // Save what the box covers, draw it on the visible buffer, restore after.
   const ScreenBuffer saved = c->Buffer(0);

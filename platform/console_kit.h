@@ -2,8 +2,9 @@
 // programs call it by. The console's window is the terminal: the "screen"
 // the programs fit their console to is the terminal's size in character
 // cells of kCellWidth x kCellHeight pixels (160 x 64 cells when there is no
-// terminal), so that the console sizes they work out fit the terminal. Tool
-// bar, top-most and full-screen state are kept.
+// terminal), so that the console sizes they work out fit the terminal; in
+// full screen the screen is the display the graphic window covers. Tool
+// bar and top-most state are kept.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@ int ConsoleWindow(int code);
 // Cell width (1) and height (2) in pixels.
 int ConsoleMetrics(int code);
 // 4, 5: console columns and rows; 34, 35: usable width and height of the
-// screen in pixels (windowed); 44, 45: the same in full screen; 20, 21:
+// screen in pixels (windowed); 44, 45: the same in full screen (the
+// display's size where there is a display); 20, 21:
 // screen width and height; 15 and 25: the top of the usable area and the
 // bottom of the window's title line, in pixels (one cell apart, so a
 // windowed console keeps one row for its title).
@@ -27,7 +29,10 @@ int ConsoleToolBar(int show, int kind);
 int ConsoleHasToolbar();
 int ConsoleTitle(const std::string& title);
 int ConsoleTopMost(int on);
+// Stretched over the whole screen: the graphic window covers the screen
+// (full screen); ConsoleRestore puts it back beside the terminal.
 int ConsoleStretch();
+int ConsoleRestore();
 int ConsoleIsStretched();
 int ConsoleToForeGround(int on);
 int ConsoleFocus();

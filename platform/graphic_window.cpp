@@ -28,7 +28,7 @@ void GraphicWindow::Reset() {
   display_.reset();
   display_tried_ = false;
   canvas_ = Canvas();
-  shown_ = hold_ = false;
+  shown_ = hold_ = full_screen_ = false;
   painted_ = ~uint64_t{0};
   area_column_ = area_row_ = 1;
   sim_x_ = sim_y_ = kPointerOutside;
@@ -39,9 +39,23 @@ void GraphicWindow::EnsureDisplay() {
   if (!display_tried_) {
     display_tried_ = true;
     display_ = WindowDisplay::Open();
+    if (display_) display_->SetFullScreen(full_screen_);
   }
   if (display_ && CurrentConsole())
     CurrentConsole()->SetInputPump([this](std::vector<InputEvent>& out) { Pump(out); });
+}
+
+bool GraphicWindow::ScreenSize(int& width, int& height) {
+  EnsureDisplay();
+  return display_ && display_->ScreenSize(width, height);
+}
+
+void GraphicWindow::SetFullScreen(bool on) {
+  if (on == full_screen_) return;
+  full_screen_ = on;
+  if (!display_) return;
+  display_->SetFullScreen(on);
+  if (shown_) display_->Show(canvas_.Width(), canvas_.Height(), title_);
 }
 
 void GraphicWindow::SetArea(int column, int row, int columns, int rows) {
@@ -221,6 +235,7 @@ int CalcPoint(int& x, int& y, double angle, int length) {
 int DrawArea(int width, int height) { Graphics().canvas().Area(width, height); return 0; }
 int DrawFlood(int, Rgb border) { Graphics().canvas().Flood(border); return 0; }
 int DrawTextRow(const std::string& text, int) { return Graphics().canvas().Text(text) ? 0 : -1; }
+int GfxTextWidth(const std::string& text) { return Graphics().canvas().TextWidth(text); }
 
 int StretchBitmap(const std::string& file, int width, int height) {
   return Graphics().canvas().StretchPicture(ResolveSuitePath(file), width, height) ? 0 : -1;

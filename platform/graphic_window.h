@@ -53,6 +53,13 @@ class GraphicWindow {
   void SimulatePointer(int x, int y) { sim_x_ = x; sim_y_ = y; }
 
   bool HasDisplay() const { return display_ != nullptr; }
+  // The screen's size in pixels when a display is present (the display is
+  // opened for it); false without one.
+  bool ScreenSize(int& width, int& height);
+  // Full screen: the window covers the screen from its top left corner,
+  // without a frame; off: a framed window beside the terminal.
+  void SetFullScreen(bool on);
+  bool FullScreen() const { return full_screen_; }
   // Puts a display in place of the one the system would give (tests).
   void SetDisplay(std::unique_ptr<WindowDisplay> display) {
     display_ = std::move(display);
@@ -74,6 +81,7 @@ class GraphicWindow {
   bool display_tried_ = false;
   bool shown_ = false;
   bool hold_ = false;
+  bool full_screen_ = false;
   uint64_t painted_ = ~uint64_t{0};
   std::chrono::steady_clock::time_point last_paint_{};
   int area_column_ = 1, area_row_ = 1;

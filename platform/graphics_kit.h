@@ -51,6 +51,8 @@ int DrawArea(int width, int height);
 // Fill from the current point up to the border colour (mode is not used).
 int DrawFlood(int mode, Rgb border);
 int DrawTextRow(const std::string& text, int mode);
+// Width in pixels of a text row in the current font (0 without a font).
+int GfxTextWidth(const std::string& text);
 int StretchBitmap(const std::string& file, int width, int height);
 int CropBitmap(const std::string& file, int width, int height, int x0, int y0, int x1, int y1,
                bool wrapColumns = false);

@@ -70,28 +70,38 @@ class SdlDisplay : public WindowDisplay {
   void Show(int width, int height, const std::string& title) override {
     width = std::max(1, width);
     height = std::max(1, height);
-    // At the right edge of the screen, clear of a terminal on its left.
+    // At the right edge of the screen, clear of a terminal on its left; in
+    // full screen at its top left corner, over everything.
     int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
     SDL_Rect r;
-    const bool placed = SDL_GetDisplayUsableBounds(0, &r) == 0;
+    const bool placed = full_screen_ ? SDL_GetDisplayBounds(0, &r) == 0
+                                     : SDL_GetDisplayUsableBounds(0, &r) == 0;
     if (placed) {
-      x = std::max(r.x, r.x + r.w - width);
+      x = full_screen_ ? r.x : std::max(r.x, r.x + r.w - width);
       y = r.y;
     }
     if (!window_) {
       const LeakCheckPause pause;
-      window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+      window_ = SDL_CreateWindow(title.c_str(), x, y, width, height,
+                                 SDL_WINDOW_SHOWN | (full_screen_ ? SDL_WINDOW_BORDERLESS : 0));
       if (!window_) return;
       SDL_StartTextInput();
+      framed_ = !full_screen_;
     } else {
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
-      if (w != width || h != height) {
+      const bool reframe = framed_ == full_screen_;
+      if (reframe) {
+        SDL_SetWindowBordered(window_, full_screen_ ? SDL_FALSE : SDL_TRUE);
+        framed_ = !full_screen_;
+      }
+      if (w != width || h != height || reframe) {
         // A window that grows stays on the screen.
         SDL_SetWindowSize(window_, width, height);
         if (placed) SDL_SetWindowPosition(window_, x, y);
       }
       SDL_ShowWindow(window_);
+      if (full_screen_) SDL_RaiseWindow(window_);
     }
     visible_ = true;
   }
@@ -210,8 +220,20 @@ class SdlDisplay : public WindowDisplay {
     return true;
   }
 
+  bool ScreenSize(int& width, int& height) const override {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    width = r.w;
+    height = r.h;
+    return true;
+  }
+
+  void SetFullScreen(bool on) override { full_screen_ = on; }
+
  private:
   SDL_Window* window_ = nullptr;
+  bool full_screen_ = false;
+  bool framed_ = true;
   bool visible_ = false;
   bool inside_ = false;
   int px_ = 0, py_ = 0;

@@ -32,6 +32,12 @@ class WindowDisplay {
   virtual void SetTitle(const std::string& title) = 0;
   // Position of the window's drawing area on the screen.
   virtual bool Position(int& x, int& y) const = 0;
+  // Size of the whole screen in pixels; false when it is not known.
+  virtual bool ScreenSize(int& width, int& height) const { return false; }
+  // Full screen: the window without its frame at the screen's top left
+  // corner (shown so at the next Show); otherwise a framed window at the
+  // screen's right edge.
+  virtual void SetFullScreen(bool on) {}
 };
 
 }  // namespace platform

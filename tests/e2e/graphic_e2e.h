@@ -17,6 +17,7 @@
 
 #include "output/graphic_state.h"
 #include "platform/picture_files.h"
+#include "tests/e2e/arven130_road.h"
 #include "tests/e2e/terminal_session.h"
 
 namespace e2e {
@@ -115,6 +116,51 @@ inline std::map<std::string, Vec3> Positions(const std::string& screen) {
 inline bool Cross(const Picture& p, int x, int y) {
   const platform::Rgb c = p.At(x, y);
   return c > 0 && p.At(x - 1, y) == c && p.At(x + 1, y) == c && p.At(x, y - 1) == c && p.At(x, y + 1) == c;
+}
+
+// A 120 x 50 terminal for arven130 with its graphic window on the display.
+inline SessionOptions GraphicWindowOptions(const VirtualDisplay& display) {
+  SessionOptions o = Arven130Options();
+  o.columns = 120;
+  o.rows = 50;
+  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"DISPLAY", display.Name()},
+           {"SUITE_NO_WINDOW", "0"}};
+  return o;
+}
+
+// Saves the next picture with I and returns it with its place on the screen.
+inline Picture SaveAndFind(TerminalSession& s, const VirtualDisplay& display, const std::string& name,
+                           int& left, int& top) {
+  s.Type("I");
+  EXPECT_TRUE(WaitForFile(s, name)) << name;
+  const Picture p = ReadSaved(s, name);
+  EXPECT_TRUE(PictureOnScreen(display, p, s.Folder() + "/screen.bmp", &left, &top)) << name;
+  return p;
+}
+
+// From the graphic menu of a geocentric sky run to the text screen's
+// heliocentric rectangular listing (the text menu's keys H and O, which
+// make the graphic window's next view orthogonal); its bodies' places.
+inline ::testing::AssertionResult HeliocentricPositions(TerminalSession& s,
+                                                        std::map<std::string, Vec3>& xyz) {
+  s.Press("Escape");
+  if (!s.WaitFor("Esc  Main Menu")) return ::testing::AssertionFailure() << "no text screen";
+  s.Type("H");
+  if (!s.WaitFor("Heliocentric")) return ::testing::AssertionFailure() << "not heliocentric";
+  s.Type("O");
+  if (!s.WaitFor("X (AU)")) return ::testing::AssertionFailure() << "no rectangular listing";
+  xyz = Positions(s.Screen());
+  return ::testing::AssertionSuccess();
+}
+
+// From the graphic menu to the end of the program.
+inline void QuitFromGraphicMenu(TerminalSession& s) {
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+  s.Press("Escape");
+  EXPECT_TRUE(s.WaitForExit(20));
 }
 
 inline int RowWith(const TerminalSession& s, const std::string& text) {

@@ -22,20 +22,10 @@ namespace {
 
 using e2e::kPi;
 using e2e::Picture;
-using e2e::SessionOptions;
 using e2e::TerminalSession;
 using e2e::VirtualDisplay;
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
-
-SessionOptions WindowOptions(const VirtualDisplay& display) {
-  SessionOptions o = e2e::Arven130Options();
-  o.columns = 120;
-  o.rows = 50;
-  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"DISPLAY", display.Name()},
-           {"SUITE_NO_WINDOW", "0"}};
-  return o;
-}
 
 // A model-3 run of 2021 February 12 on its geocentric text screen.
 ::testing::AssertionResult StartRun(TerminalSession& s) {
@@ -62,15 +52,6 @@ void QuitFromText(TerminalSession& s) {
   EXPECT_TRUE(s.WaitForExit(20));
 }
 
-// From the graphic menu to the end of the program.
-void Quit(TerminalSession& s) {
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Press("Escape");
-  EXPECT_TRUE(s.WaitForExit(20));
-}
 
 // The listing's row of a body: right ascension (h, m, s), declination (sign,
 // d, m, s) and the true distance in AU, as printed.
@@ -95,27 +76,19 @@ ListedPlace Listed(const std::string& screen, const std::string& body) {
   return p;
 }
 
-// The pixel of a listed place in the whole-sky map about right ascension 0.
+// The pixel of a listed place in the whole-sky map about right ascension 0
+// (360 degrees across, as many pixels per degree up).
 std::pair<int32_t, int32_t> SkyPixel(const Vec3& d, int w, int h) {
   platform::Graphics().canvas().Resize(w, h, 0);
   GraphicState g;
-  g.FieldHalfHeight = kPi / 2;
   g.FieldHalfWidth = kPi;
+  g.FieldHalfHeight = kPi * h / w;
   OptionFlags opt;
   int32_t W, H, col, row;
   SkyToPixel(g, opt, W, H, col, row, {1, 0, 0}, d);
   return {col, row};
 }
 
-// Saves the next picture with I and returns it with its place on the screen.
-Picture SaveAndFind(TerminalSession& s, const VirtualDisplay& display, const std::string& name,
-                    int& left, int& top) {
-  s.Type("I");
-  EXPECT_TRUE(e2e::WaitForFile(s, name)) << name;
-  const Picture p = e2e::ReadSaved(s, name);
-  EXPECT_TRUE(e2e::PictureOnScreen(display, p, s.Folder() + "/screen.bmp", &left, &top)) << name;
-  return p;
-}
 
 class GraphicMenuRun : public ::testing::Test {
  protected:
@@ -129,7 +102,7 @@ class GraphicMenuRun : public ::testing::Test {
 TEST_F(GraphicMenuRun, AClickOnAPlanetShowsItsListedValuesAndARightClickFollowsIt) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(StartRun(s));
   const std::string listing = s.Screen();
   const ListedPlace mars = Listed(listing, "MARS");
@@ -137,7 +110,7 @@ TEST_F(GraphicMenuRun, AClickOnAPlanetShowsItsListedValuesAndARightClickFollowsI
   s.Type("W");
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
   int left = 0, top = 0;
-  const Picture map = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  const Picture map = e2e::SaveAndFind(s, display, "ARVEN000.BMP", left, top);
   const auto [x, y] = SkyPixel(marsDir, map.w, map.h);
 
   // A left click on Mars: its panel beside the window.
@@ -168,24 +141,24 @@ TEST_F(GraphicMenuRun, AClickOnAPlanetShowsItsListedValuesAndARightClickFollowsI
   ASSERT_TRUE(s.WaitFor("Obj: MARS"));
   s.Press("Space");
   ASSERT_TRUE(s.WaitFor(" R   Rot. Frame   On"));
-  const Picture followed = SaveAndFind(s, display, "ARVEN001.BMP", left, top);
+  const Picture followed = e2e::SaveAndFind(s, display, "ARVEN001.BMP", left, top);
   EXPECT_TRUE(e2e::Cross(followed, followed.w / 2, followed.h / 2)) << "Mars at the centre";
   // R puts the view back.
   s.Type("R");
   ASSERT_TRUE(s.WaitFor(" R   Rot. Frame   Off"));
-  Quit(s);
+  e2e::QuitFromGraphicMenu(s);
 }
 
 TEST_F(GraphicMenuRun, OrthogonalViewSavedThenTheTextScreenKeepsIt) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(OpenWindow(s));
   s.Type("O");
   ASSERT_TRUE(s.WaitFor(" Q   SpaceOvrlap"));
   ASSERT_TRUE(s.WaitFor(" O   Orthog.View  On"));
   int left = 0, top = 0;
-  const Picture p = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  const Picture p = e2e::SaveAndFind(s, display, "ARVEN000.BMP", left, top);
   // The Earth, the centre of a geocentric view, at the centre.
   EXPECT_GT(p.At(p.w / 2, p.h / 2), 0);
   s.Press("Escape");
@@ -202,7 +175,7 @@ TEST_F(GraphicMenuRun, OrthogonalViewSavedThenTheTextScreenKeepsIt) {
 TEST_F(GraphicMenuRun, ThreeRecordedFramesAreThreeStepsInOrder) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(StartRun(s));
   const Vec3 moon = e2e::SkyDirections(s.Screen()).at("MOON");
   s.Type("W");
@@ -239,13 +212,13 @@ TEST_F(GraphicMenuRun, ThreeRecordedFramesAreThreeStepsInOrder) {
     x = found;
     y = foundY;
   }
-  Quit(s);
+  e2e::QuitFromGraphicMenu(s);
 }
 
 TEST_F(GraphicMenuRun, ARightClickOnTheWorldMapSetsTheSiteOfTheNextTopocentricListing) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(OpenWindow(s));
   s.Type("G");
   ASSERT_TRUE(s.WaitFor("Right-Click: Set Location"));
@@ -297,7 +270,7 @@ TEST_F(GraphicMenuRun, ARightClickOnTheWorldMapSetsTheSiteOfTheNextTopocentricLi
 TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(OpenWindow(s));
   s.Type("*");
   ASSERT_TRUE(s.WaitFor(" *   Stars m 7.0  On"));
@@ -319,7 +292,7 @@ TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
   ASSERT_TRUE(s.WaitFor(" $   Star Names   On"));
   ASSERT_TRUE(s.WaitFor(" '   Const.Label  On"));
   int left = 0, top = 0;
-  const Picture p = SaveAndFind(s, display, "ARVEN000.BMP", left, top);
+  const Picture p = e2e::SaveAndFind(s, display, "ARVEN000.BMP", left, top);
   // Betelgeuse at the centre, drawn with its rings; stars all over the field.
   EXPECT_TRUE(e2e::Cross(p, p.w / 2, p.h / 2) || p.At(p.w / 2, p.h / 2) > 0);
   int lit = 0;
@@ -330,7 +303,7 @@ TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
   ASSERT_TRUE(s.WaitFor("Betelgeuse")) << s.Screen();
   s.Press("Space");
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
-  Quit(s);
+  e2e::QuitFromGraphicMenu(s);
 }
 
 // The first line of each page of the English help file's source.
@@ -354,7 +327,7 @@ TEST_F(GraphicMenuRun, ARightClickOnEachMenuLineShowsItsHelpPage) {
   ASSERT_EQ(pages.size(), 45u);
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
-  TerminalSession s({e2e::Arven130Program()}, WindowOptions(display));
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(OpenWindow(s));
   int shown = 0;
   for (int row = 2; row <= 45; ++row) {
@@ -376,7 +349,7 @@ TEST_F(GraphicMenuRun, ARightClickOnEachMenuLineShowsItsHelpPage) {
   EXPECT_GE(shown, 30);
   // Nothing changed by the clicks: still the first frame's options.
   EXPECT_NE(s.Screen().find(" O   Orthog.View  Off"), std::string::npos);
-  Quit(s);
+  e2e::QuitFromGraphicMenu(s);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 
 namespace {
 
-using e2e::SessionOptions;
 using e2e::TerminalSession;
 using e2e::VirtualDisplay;
 
@@ -39,12 +38,7 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
   ASSERT_TRUE(e2e::Arven130Built());
   VirtualDisplay display(1280, 1024);
   ASSERT_TRUE(display.Started());
-  SessionOptions o = e2e::Arven130Options();
-  o.columns = 120;
-  o.rows = 50;
-  o.env = {{"ARVEN12DIR", std::string(SUITE_HOME) + "/"}, {"DISPLAY", display.Name()},
-           {"SUITE_NO_WINDOW", "0"}};
-  TerminalSession s({e2e::Arven130Program()}, o);
+  TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(e2e::ReachStartMenu(s));
   ASSERT_TRUE(e2e::StartModel3Run(s, "Press a Key to select Option"));
   // The shipped configuration lists geocentric apparent places.
@@ -58,7 +52,9 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
   EXPECT_EQ(s.Row(1).substr(0, 23), " Key    Action   Status");
   EXPECT_EQ(s.Row(2).substr(0, 23), "  W   Gr. Window   On  ");
-  EXPECT_NE(e2e::RowWith(s, "TT:   2021/02/12-00:00:00.00 Fri Step:   1.00 d  V:  180.00"), 0);
+  // The whole sky across 720 pixels: 2 pixels per degree, so 216 degrees
+  // up in 432 pixels.
+  EXPECT_NE(e2e::RowWith(s, "TT:   2021/02/12-00:00:00.00 Fri Step:   1.00 d  V:  216.00"), 0);
   s.Type("I");
   ASSERT_TRUE(e2e::WaitForFile(s, "ARVEN000.BMP"));
   ASSERT_TRUE(s.WaitFor(" I   Save Image     1"));
@@ -67,11 +63,11 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
       << "the window does not show the saved picture";
 
   // Each body at the pixel of its listed direction: a whole-sky map about
-  // right ascension 0.
+  // right ascension 0, as many pixels per degree up as across.
   platform::Graphics().canvas().Resize(map.w, map.h, 0);
   GraphicState g;
-  g.FieldHalfHeight = kPi / 2;
   g.FieldHalfWidth = kPi;
+  g.FieldHalfHeight = kPi * map.h / map.w;
   OptionFlags opt;
   for (const auto& [name, d] : sky) {
     int32_t w, h, col, row;
@@ -89,13 +85,8 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
 
   // Back to the text screen; heliocentric rectangular coordinates; the
   // orthogonal view 1600 Gm high about the Sun.
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Type("H");
-  ASSERT_TRUE(s.WaitFor("Heliocentric"));
-  s.Type("O");
-  ASSERT_TRUE(s.WaitFor("X (AU)"));
-  const std::map<std::string, Vec3> xyz = e2e::Positions(s.Screen());
+  std::map<std::string, Vec3> xyz;
+  ASSERT_TRUE(e2e::HeliocentricPositions(s, xyz));
   ASSERT_TRUE(xyz.count("VENUS") && xyz.count("MARS")) << s.Screen();
   s.Type("W");
   ASSERT_TRUE(s.WaitFor(" Q   SpaceOvrlap"));
@@ -122,12 +113,7 @@ TEST(GraphicWindow, SkyMapAndOrthogonalViewOfAModel3Run) {
         << name;
   }
 
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
-  s.Press("Escape");
-  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
-  s.Press("Escape");
-  EXPECT_TRUE(s.WaitForExit(20));
+  e2e::QuitFromGraphicMenu(s);
 }
 
 }  // namespace

@@ -245,6 +245,22 @@ TEST(GraphicKeys, EveryKeyOfTheMenuDoesItsWork) {
   }
 }
 
+// The body list of key / takes the menu's place: when it is asked for,
+// no line of the menu is left in the column, to show between or beside
+// the list's shorter lines.
+TEST(GraphicKeys, TheBodyListFindsTheMenuColumnEmpty) {
+  MenuFixture f;
+  std::vector<std::string> rows;
+  f.g.Hooks.HideShowBodies = [&f, &rows](int32_t, int32_t, int32_t column) {
+    for (int r = 1; r <= f.textRows - 2; ++r) rows.push_back(f.Row(r).substr(static_cast<size_t>(column - 1)));
+  };
+  f.input->Type("/");
+  f.Run();
+  ASSERT_EQ(rows.size(), static_cast<size_t>(f.textRows - 2));
+  for (size_t k = 0; k < rows.size(); ++k)
+    EXPECT_EQ(rows[k].find_first_not_of(' '), std::string::npos) << "row " << k + 1 << ": " << rows[k];
+}
+
 // Presses key once more in the menu and returns the state it leaves.
 template <class Read>
 auto Press(MenuFixture& f, const std::string& key, Read read) {

@@ -136,6 +136,22 @@ TEST(GraphicOut, LitPartOfTheDiscMatchesTheLitFraction) {
   }
 }
 
+// A body's name is drawn in its own colour: beside a disc, not over it,
+// whatever the disc's size.
+TEST(GraphicOut, ABodysNameIsDrawnOutsideItsDisc) {
+  for (double radius : {3.0, 12.0, 60.0}) {
+    DiscFrame f(radius, 1.0, 0);
+    f.g.PlanetNames = -1;
+    f.bodies.BodyName[1] = "SUN";
+    platform::GfxFont("Arial", 0, 14, 1, 0, 0, 0.0);
+    f.Draw();
+    const Pixels ink = PixelsOf(f.bodies.BodyColor[1]);
+    int outside = 0;
+    for (auto [x, y] : ink) outside += std::hypot(x - 200, y - 200) > radius + 1;
+    EXPECT_GT(outside, 40) << "radius " << radius;
+  }
+}
+
 TEST(GraphicOut, PhaseIsDrawnUpTo97PercentLitAndNotBelowOnePercent) {
   struct Case {
     double k;

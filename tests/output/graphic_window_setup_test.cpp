@@ -42,12 +42,12 @@ TEST(GraphicWindowSetup, ScreenOfThirtyRowsGivesTheAreaOfItsViewKind) {
   struct Case {
     int32_t orthogonal, polar;
     int32_t gfxRows;
-    double halfWidth;  // in units of the half-height (before the aspect)
   };
-  for (const Case& c : {Case{-1, 0, 29, 0}, Case{0, 0, 18, 2}, Case{0, -1, 29, 0}}) {
+  for (const Case& c : {Case{-1, 0, 29}, Case{0, 0, 18}, Case{0, -1, 29}}) {
     SetupFixture f(200, 31);  // 30 rows fit under the title
     f.opt.Orthogonal = c.orthogonal;
     f.opt.PolarView = c.polar;
+    f.g.FieldHalfWidth = c.orthogonal ? 1000 : kPi;
     f.g.FieldHalfHeight = c.orthogonal ? 800 : kPi / 2;
     f.Setup();
     EXPECT_EQ(f.g.GfxRows, c.gfxRows);
@@ -59,16 +59,43 @@ TEST(GraphicWindowSetup, ScreenOfThirtyRowsGivesTheAreaOfItsViewKind) {
     EXPECT_EQ(f.width, f.g.GfxCols * platform::kCellWidth);
     EXPECT_EQ(f.height, f.g.GfxRows * platform::kCellHeight);
     EXPECT_DOUBLE_EQ(f.g.WindowAspect, static_cast<double>(f.height) / f.width);
-    if (c.halfWidth == 2) {
-      EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, 2 * f.g.FieldHalfHeight);
+    // The field takes the shape of the area: as many pixels per unit
+    // across as up. The sky map keeps the whole sky's width, the other
+    // views their height.
+    EXPECT_DOUBLE_EQ(f.width / (2 * f.g.FieldHalfWidth), f.height / (2 * f.g.FieldHalfHeight));
+    if (!c.orthogonal && !c.polar) {
+      EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, kPi);
+      EXPECT_DOUBLE_EQ(f.g.ReferenceField, f.g.FieldHalfHeight);
     } else {
-      // The field takes the shape of the area.
-      EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, f.g.FieldHalfHeight / f.g.WindowAspect);
+      EXPECT_DOUBLE_EQ(f.g.FieldHalfHeight, c.orthogonal ? 800 : kPi / 2);
     }
     if (c.orthogonal) {
       EXPECT_DOUBLE_EQ(f.g.ReferenceField, f.g.WindowAspect * 1000);
     }
   }
+}
+
+// The set-up runs again at every change of view and of the full-screen
+// mode: it fits the field it is given to the area, and a field already
+// fitted stays as it is.
+TEST(GraphicWindowSetup, TheFieldStaysToScaleThroughRepeatedSetUps) {
+  for (int32_t orthogonal : {0, -1})
+    for (int32_t polar : {0, -1}) {
+      SetupFixture f(150, 49);
+      f.opt.Orthogonal = orthogonal;
+      f.opt.PolarView = polar;
+      f.g.FieldHalfWidth = orthogonal ? 1000 : kPi;
+      f.g.FieldHalfHeight = orthogonal ? 800 : kPi / 2;
+      f.Setup();
+      const double halfWidth = f.g.FieldHalfWidth, halfHeight = f.g.FieldHalfHeight;
+      for (int32_t fullScreen : {0, -1, 0}) {
+        f.Setup(fullScreen);
+        EXPECT_NEAR(f.width / (2 * f.g.FieldHalfWidth), f.height / (2 * f.g.FieldHalfHeight), 1e-9)
+            << orthogonal << " " << polar << " " << fullScreen;
+      }
+      EXPECT_DOUBLE_EQ(f.g.FieldHalfWidth, halfWidth);
+      EXPECT_DOUBLE_EQ(f.g.FieldHalfHeight, halfHeight);
+    }
 }
 
 TEST(GraphicWindowSetup, NarrowScreenKeepsTwentyFourColumnsForTheMenu) {
@@ -98,12 +125,29 @@ TEST(GraphicWindowSetup, FontSizeAndColourFollowTheArea) {
   EXPECT_EQ(f.console->Title(), "ARVEN12.20");
 }
 
+// Full screen: the area takes the whole screen (no title row), and the
+// console keeps the menu's 24 columns right of it, where the terminal shows
+// the lines under the menu whole.
+TEST(GraphicWindowSetup, FullScreenTakesTheWholeScreenAndKeepsTheMenuColumns) {
+  SetupFixture f(150, 75);  // 1200 x 1200 pixels
+  f.Setup(-1);
+  EXPECT_EQ(f.width, 150 * platform::kCellWidth);
+  EXPECT_EQ(f.height, 75 * platform::kCellHeight);
+  EXPECT_EQ(f.textRows, 75);
+  EXPECT_EQ(f.menuColumn, f.g.GfxCols + 2);
+  EXPECT_EQ(f.console->Columns(), f.g.GfxCols + 24);
+  EXPECT_NE(platform::ConsoleIsStretched(), 0);
+  EXPECT_TRUE(platform::Graphics().FullScreen());
+  f.Setup(0);
+  EXPECT_EQ(platform::ConsoleIsStretched(), 0);
+  EXPECT_FALSE(platform::Graphics().FullScreen());
+}
+
 TEST(GraphicWindowSetup, ToolBarComesBackOnlyWhenTheFullScreenHidIt) {
   SetupFixture f(200, 50);
   f.Setup(-1);
   EXPECT_EQ(f.toolBar, -1);
   EXPECT_EQ(platform::ConsoleHasToolbar(), 0);
-  EXPECT_EQ(f.menuColumn, f.g.GfxCols);
   f.Setup(0);
   EXPECT_EQ(f.toolBar, 0);
   EXPECT_NE(platform::ConsoleHasToolbar(), 0);

@@ -98,4 +98,41 @@ TEST(SkyGridLayer, EquatorAndFirstMeridianCrossAtTheCentreOfAnEquatorialMap) {
   EXPECT_GT(CountInRow(216 + 24, MakeRgb(0, 0, 180)), 300);  // -10 degrees
 }
 
+// Three-digit meridian labels 15 degrees apart on a map of 2 pixels per
+// degree would run into each other: the labels drawn stand apart, each
+// readable, and still mark the meridians all round.
+TEST(SkyGridLayer, MeridianLabelsStandApart) {
+  GraphicFixture f(720, 432);
+  BuildSkyGrid(f.g.Grid);
+  f.PlainSky(kPi * 0.6, Unit(1, 0, 0));
+  f.g.FieldHalfWidth = kPi;
+  f.opt.GridMode = 2;
+  f.opt.GridLabels = -1;
+  f.g.ZoomSteps = 0;
+  f.g.GraphicFontSize = 15;
+  GraphicCoord(f.g, f.opt, f.bodies, f.n);
+  platform::Graphics().canvas().Resize(720, 432, 0);
+  platform::GfxFont("Arial", 0, f.g.GraphicFontSize, 1, 0, 0, 0.0);
+  DrawSkyGrid(MakeDrawContext(f.g, f.opt), f.g, f.opt);
+  const platform::Canvas& c = platform::Graphics().canvas();
+  const Rgb yellow = MakeRgb(255, 255, 0);
+  const int widest = platform::GfxTextWidth("360\xB0");
+  // The labels north of the equator, at +5 degrees: groups of inked
+  // columns, the glyphs of one label no more than two blank columns apart.
+  int first = -1, last = -10, longest = 0, labels = 0;
+  for (int x = 0; x < c.Width(); ++x) {
+    bool inked = false;
+    for (int y = 200; y < 224 && !inked; ++y) inked = c.Pixel(x, y) == yellow;
+    if (!inked) continue;
+    if (x - last > 3) {
+      ++labels;
+      first = x;
+    }
+    last = x;
+    longest = std::max(longest, last - first + 1);
+  }
+  EXPECT_LE(longest, widest) << "labels run together";
+  EXPECT_GE(labels, 6);
+}
+
 }  // namespace

@@ -164,6 +164,24 @@ TEST(StarLayers, NamesAndDesignationsOnlyForLevelsBelowMinusTwo) {
   }
 }
 
+// A designation's record is right-aligned in its 16 characters: the label
+// starts beside its star all the same, not a row of blanks further right.
+TEST(StarLayers, ADesignationStartsBesideItsStar) {
+  StarFixture f(300, 300);
+  f.PlainSky(0.5, {1, 0, 0});
+  const int desig = f.AddDesignation("alp Ori");
+  f.Add({{1, 0, 0}, -10, 1000, 0, desig});
+  f.g.StarDesignations = -1;
+  Draw(f);
+  const int X = f.g.StarScreenX[1], Y = f.g.StarScreenY[1];
+  int left = 300;
+  for (int y = Y + 3; y < 300; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (PixelAt(x, y) == star_colours::kPlainLabel) left = std::min(left, x);
+  EXPECT_GE(left, X - 2);
+  EXPECT_LE(left, X + 2) << "the label starts " << left - X << " pixels right of its star";
+}
+
 TEST(StarLayers, DeepSkyObjectsDrawnOnlyWithNebulaeOn) {
   StarFixture f(200, 200);
   f.PlainSky(0.5, {1, 0, 0});

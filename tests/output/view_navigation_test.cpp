@@ -132,14 +132,15 @@ TEST(ViewKeys, ZoomStaysWithinItsLimits) {
   EXPECT_EQ(f.g.ZoomSteps, accepted);
   EXPECT_NEAR(f.g.FieldHalfWidth / f.g.FieldHalfHeight, 2, 1e-12);
 
-  // Zooming out of a sky view stops at the whole sky: pi by pi/2, pi by
-  // pi * a in full screen, (pi/2) / a by pi/2 in the polar view (a = H/W).
+  // Zooming out of a sky view stops at the whole sky: pi by pi * a in the
+  // map, windowed or full screen, (pi/2) / a by pi/2 in the polar view
+  // (a = H/W): the field keeps the window's shape.
   const double a = 432.0 / 720;
   struct Row {
     int32_t polar, full;
     double width, height;
   };
-  const Row rows[] = {{0, 0, kPi, kPi / 2}, {0, -1, kPi, kPi * a}, {-1, 0, kPi / 2 / a, kPi / 2}};
+  const Row rows[] = {{0, 0, kPi, kPi * a}, {0, -1, kPi, kPi * a}, {-1, 0, kPi / 2 / a, kPi / 2}};
   for (const Row& r : rows) {
     f.opt.PolarView = r.polar;
     f.g.FullScreen = r.full;

@@ -232,5 +232,62 @@ TEST_F(ConsoleTest, MessageBoxShowsTextAndTitleWhileWaiting) {
   SetCurrentConsole(console.get());
 }
 
+// With the graphic window shown apart, the terminal shows the menu's
+// columns first and the cells behind the window after them: a box lies
+// within one of the two runs (the wide one, for a help page), never across
+// the turn where its right part would show at the menu's left edge.
+TEST_F(ConsoleTest, MessageBoxStaysWithinTheColumnsTheTerminalShowsSideBySide) {
+  struct Keep : HeadlessBackend {
+    ScreenBuffer shown;
+    bool taken = false;
+    void Poll(int t, std::vector<InputEvent>& out) override {
+      if (!taken) shown = last, taken = true;
+      HeadlessBackend::Poll(t, out);
+    }
+    void Present(const ScreenBuffer& s, int, int, bool) override { last = s; }
+    ScreenBuffer last;
+  };
+  const std::string page =
+      "Help. Shows this help. A right click on a line of the menu shows the page of that line's key.";
+  for (int terminalColumns : {100, 120, 150}) {
+    auto keep = std::make_unique<Keep>();
+    Keep* k = keep.get();
+    k->SetTerminalSize(terminalColumns, 49);
+    Console c(std::move(keep), 114, 44);  // a graphic area of 90 columns, the menu's 24
+    SetCurrentConsole(&c);
+    c.SetColumnShift(90);
+    c.Color(15, 1);
+    for (int r = 1; r <= 44; ++r) c.PrintAt(r, 91, std::string(24, 'M'));
+    k->Type(" ");
+    EXPECT_EQ(ConsoleMessageBox(page, 0, "Help message"), 1);
+    ASSERT_TRUE(k->taken);
+    int corners = 0;
+    std::string text;
+    for (int r = 1; r <= 44; ++r) {
+      for (int col = 91; col <= 114; ++col)
+        ASSERT_EQ(k->shown.At(r, col).ch, 'M') << terminalColumns << ": the box over the menu at row " << r;
+      // Within the 90 cells it is shown in one piece: both corners.
+      for (int col = 1; col <= 90; ++col) {
+        corners += k->shown.At(r, col).ch == 0xDA || k->shown.At(r, col).ch == 0xBF;
+        text += static_cast<char>(k->shown.At(r, col).ch);
+      }
+      text += '\n';
+    }
+    EXPECT_EQ(corners, 2) << terminalColumns;
+    EXPECT_NE(text.find("Help. Shows this help."), std::string::npos) << text;
+    // The terminal shows 114 columns at most: the cells behind the window
+    // from its 25th column on, so the box takes at most the rest.
+    int left = 0, right = 0;
+    for (int r = 1; r <= 44; ++r)
+      for (int col = 1; col <= 90; ++col) {
+        if (k->shown.At(r, col).ch == 0xDA) left = col;
+        if (k->shown.At(r, col).ch == 0xBF) right = col;
+      }
+    EXPECT_LE(right, std::min(terminalColumns, 114) - 24) << terminalColumns;
+    EXPECT_GE(left, 1);
+  }
+  SetCurrentConsole(console.get());
+}
+
 }  // namespace
 }  // namespace platform

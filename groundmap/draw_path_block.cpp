@@ -171,9 +171,9 @@ void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
                      int32_t height) {
   const PathConfig& cfg = ctx.Config;
   platform::DrawFrom(0, 0);
-  if (platform::CropBitmap(ctx.ImgFolder + m.Map.File, width, height, m.X0, m.Y0, m.X1, m.Y1,
-                          m.WrapsDateLine) != 0)
-    throw GroundTrackError(kErrorFileNotFound, "Map not found: " + ctx.ImgFolder + m.Map.File);
+  const std::string map = ctx.ImgFolder + m.Map.File;
+  if (platform::CropBitmap(map, width, height, m.X0, m.Y0, m.X1, m.Y1, m.WrapsDateLine) != 0)
+    throw FileNotReadable(map, "world map");
   FootprintScale k;
   k.Kx = static_cast<double>(m.Map.Width) * width / (40075.0 * (m.X1 - m.X0));
   k.Ky = static_cast<double>(m.Map.Height) * height / (20004.0 * (m.Y1 - m.Y0));

@@ -78,7 +78,7 @@ class PathFileReader {
 
 template <typename Draw>
 PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw) {
-  PathFileReader reader(ReadWholeFile(path), config);
+  PathFileReader reader(ReadWholeFile(path, "path file"), config);
   PathFileOutcome outcome;
   PathBlock block;
   while (reader.Next(block)) {

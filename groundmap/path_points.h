@@ -52,7 +52,7 @@ PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, 
 // Implementation detail of ReadPathFile.
 class PathFileReader {
  public:
-  PathFileReader(const std::string& text, const PathConfig& config);
+  PathFileReader(std::string text, const PathConfig& config);
   // The next drawing; false when the file has none left.
   bool Next(PathBlock& block);
   // After an Esc the rest of the file is dropped.

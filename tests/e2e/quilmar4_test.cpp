@@ -49,21 +49,32 @@ bool RedAtPoint(const std::filesystem::path& folder, double lon, double lat) {
   return x >= 0 && x < w && y >= 0 && y < h && px[static_cast<size_t>(y) * w + x] == 255;
 }
 
-TEST(Quilmar4, ChoosesDrawsAndSavesThePicture) {
-  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+// The program in a 100 x 40 terminal without a window, working in a fresh
+// folder (kept when the test fails), with the build's home folder.
+class Quilmar4 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
+    folder = mkdtemp(tmpl);
+    options.folder = folder.string();
+    options.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", SUITE_HOME}};
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!folder.empty() && !HasFailure()) std::filesystem::remove_all(folder, ec);
+  }
   const std::string program = std::string(SUITE_HOME) + "/QUILMAR4";
+  std::filesystem::path folder;
+  SessionOptions options;
+};
+
+TEST_F(Quilmar4, ChoosesDrawsAndSavesThePicture) {
   ASSERT_TRUE(std::filesystem::exists(program));
-  char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
-  const std::filesystem::path folder = mkdtemp(tmpl);
   std::ofstream(folder / "Venice.occ") << PathFile();
 
-  SessionOptions o;
-  o.columns = 100;
-  o.rows = 40;
-  o.folder = folder.string();
-  o.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", SUITE_HOME}};
   {
-    TerminalSession s({program}, o);
+    TerminalSession s({program}, options);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     EXPECT_NE(s.Row(5).find("VENICE.OCC"), std::string::npos);
@@ -102,30 +113,20 @@ TEST(Quilmar4, ChoosesDrawsAndSavesThePicture) {
   EXPECT_NE(at(x + 100, y), 255);
   // The legend's white box in the upper left.
   EXPECT_EQ(at(45, 72), platform::MakeRgb(255, 255, 255));
-
-  std::error_code ec;
-  if (!HasFailure()) std::filesystem::remove_all(folder, ec);
 }
 
 // Names as the main program writes them, of 13 and 14 characters, typed
 // whole: the typed text stays left of the list, the file typed is the one
 // drawn, and a name of no file is said to be missing.
-TEST(Quilmar4, TypedNamesOfAnyLengthAndOneNotFound) {
-  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = std::string(SUITE_HOME) + "/QUILMAR4";
-  char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
-  const std::filesystem::path folder = mkdtemp(tmpl);
+TEST_F(Quilmar4, TypedNamesOfAnyLengthAndOneNotFound) {
   // The first of the list elsewhere (Australia), the typed one at Venice.
   std::ofstream(folder / "AAA.OCC")
       << PathHeader() << "  2024/04/08 18:17:20  133.5000 -25.5000  90.0 60.0    -5.0    30.0    30.0     0.0\n";
   std::ofstream(folder / "SuMo00091.OCC") << PathFile();
   std::ofstream(folder / "MOON122535.OCC") << PathFile();
 
-  SessionOptions o;
-  o.folder = folder.string();
-  o.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", SUITE_HOME}};
   {
-    TerminalSession s({program}, o);
+    TerminalSession s({program}, options);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     s.Type("SuMo00091.OCC");
@@ -153,29 +154,21 @@ TEST(Quilmar4, TypedNamesOfAnyLengthAndOneNotFound) {
     s.Press("Escape");
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitStatus(), 0);
-  }
-  std::error_code ec;
-  if (!HasFailure()) std::filesystem::remove_all(folder, ec);
-}
+  }}
 
 // A home folder without its world maps: the error says which map is missing
 // and where it was looked for; a key ends the program.
-TEST(Quilmar4, AMissingWorldMapIsNamedWithItsFolder) {
-  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = std::string(SUITE_HOME) + "/QUILMAR4";
-  char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
-  const std::filesystem::path folder = mkdtemp(tmpl);
+TEST_F(Quilmar4, AMissingWorldMapIsNamedWithItsFolder) {
   const std::filesystem::path home = folder / "home";
   std::filesystem::create_directories(home / "IMG");
   std::filesystem::create_directory_symlink(std::string(SUITE_HOME) + "/CFG", home / "CFG");
   std::filesystem::create_directories(folder / "work");
   std::ofstream(folder / "work" / "VENICE.OCC") << PathFile();
 
-  SessionOptions o;
-  o.folder = (folder / "work").string();
-  o.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", home.string()}};
+  options.folder = (folder / "work").string();
+  options.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", home.string()}};
   {
-    TerminalSession s({program}, o);
+    TerminalSession s({program}, options);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     s.Press("Enter");
@@ -187,18 +180,11 @@ TEST(Quilmar4, AMissingWorldMapIsNamedWithItsFolder) {
     s.Press("Space");
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitStatus(), 1);
-  }
-  std::error_code ec;
-  if (!HasFailure()) std::filesystem::remove_all(folder, ec);
-}
+  }}
 
 // Esc while a long path is being drawn stops the drawing at once: nothing
 // is saved and the list comes back.
-TEST(Quilmar4, EscStopsTheDrawingOfALongPath) {
-  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = std::string(SUITE_HOME) + "/QUILMAR4";
-  char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
-  const std::filesystem::path folder = mkdtemp(tmpl);
+TEST_F(Quilmar4, EscStopsTheDrawingOfALongPath) {
   {
     std::ofstream out(folder / "LONG.OCC");
     out << PathHeader();
@@ -209,11 +195,8 @@ TEST(Quilmar4, EscStopsTheDrawingOfALongPath) {
       out << line;
     }
   }
-  SessionOptions o;
-  o.folder = folder.string();
-  o.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", SUITE_HOME}};
   {
-    TerminalSession s({program}, o);
+    TerminalSession s({program}, options);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     s.Press("Enter");
@@ -227,28 +210,18 @@ TEST(Quilmar4, EscStopsTheDrawingOfALongPath) {
     s.Press("Escape");
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitStatus(), 0);
-  }
-  std::error_code ec;
-  if (!HasFailure()) std::filesystem::remove_all(folder, ec);
-}
+  }}
 
 // On a full disk the picture saved before stays as it was, the program says
 // that the new one could not be written and ends with a failure status.
-TEST(Quilmar4, AFullDiskKeepsTheOldPictureAndTells) {
-  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = std::string(SUITE_HOME) + "/QUILMAR4";
-  char tmpl[] = "/tmp/quilmar4_e2e_XXXXXX";
-  const std::filesystem::path folder = mkdtemp(tmpl);
+TEST_F(Quilmar4, AFullDiskKeepsTheOldPictureAndTells) {
   std::ofstream(folder / "Venice.occ") << PathFile();
   const std::string old_picture = "the picture of the last run";
   std::ofstream(folder / "PATHMAP.BMP") << old_picture;
 
-  SessionOptions o;
-  o.folder = folder.string();
-  o.env = {{"SUITE_NO_WINDOW", "1"}, {"ARVEN12DIR", SUITE_HOME}};
   {
     // No file may grow: the limit's signal ignored, every write fails.
-    TerminalSession s({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", program}, o);
+    TerminalSession s({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", program}, options);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     s.Press("Enter");
@@ -262,9 +235,6 @@ TEST(Quilmar4, AFullDiskKeepsTheOldPictureAndTells) {
   }
   std::ifstream in(folder / "PATHMAP.BMP");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old_picture);
-  EXPECT_FALSE(std::filesystem::exists(folder / "PATHMAP.BMP.tmp"));
-  std::error_code ec;
-  if (!HasFailure()) std::filesystem::remove_all(folder, ec);
-}
+  EXPECT_FALSE(std::filesystem::exists(folder / "PATHMAP.BMP.tmp"));}
 
 }  // namespace

@@ -36,6 +36,24 @@ PathPoint Point(double azimuth, double w1, double w2, double w3, double w4) {
   return p;
 }
 
+// Maps of one colour in IMG/ of the current folder.
+void WriteMaps(Rgb colour) {
+  std::filesystem::create_directories("IMG");
+  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}})
+    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h,
+                                                std::vector<Rgb>(static_cast<size_t>(w) * h, colour)));
+}
+
+// What a drawing on the maps of IMG/ needs: no pause, font 12, no labels.
+PathDrawContext MapsContext() {
+  PathDrawContext ctx;
+  ctx.ImgFolder = "IMG/";
+  ctx.FootprintPauseMs = 0;
+  ctx.Config.FontSize = 12;
+  ctx.Config.LabelStep = -1;
+  return ctx;
+}
+
 TEST_F(DrawPathTest, NarrowFootprintIsFilledInItsColour) {
   FootprintScale k{1.0, 1.0, false};
   // Eastward (azimuth 90): 30 px ahead, 10 behind, half width round(2.5) = 2.
@@ -100,16 +118,8 @@ TEST_F(DrawPathTest, GraticuleStepsAndPositions) {
 // whose outline would then let its fill flood the map.
 TEST_F(DrawPathTest, SecondDrawingOfARunIsLikeTheFirst) {
   groundtest::ScratchFolder dir;
-  std::filesystem::create_directories("IMG");
-  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}})
-    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h,
-                                                std::vector<Rgb>(static_cast<size_t>(w) * h,
-                                                                 platform::MakeRgb(0, 160, 0))));
-  PathDrawContext ctx;
-  ctx.ImgFolder = "IMG/";
-  ctx.FootprintPauseMs = 0;
-  ctx.Config.FontSize = 12;
-  ctx.Config.LabelStep = -1;
+  WriteMaps(platform::MakeRgb(0, 160, 0));
+  PathDrawContext ctx = MapsContext();
   PathBlock b;
   b.DateText = "  2024/04/08";
   b.Title = "Test path";
@@ -153,11 +163,7 @@ TEST_F(DrawPathTest, WholePictureOnASmallMap) {
     std::filesystem::create_directories("IMG");
     ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h, px));
   }
-  PathDrawContext ctx;
-  ctx.ImgFolder = "IMG/";
-  ctx.FootprintPauseMs = 0;
-  ctx.Config.FontSize = 12;
-  ctx.Config.LabelStep = -1;
+  PathDrawContext ctx = MapsContext();
   ctx.Config.ShowSites = 1;
   SiteMark site{90 - 2.5, 180 + 4.0, 4, "Site"};
   SiteMark far_site{90 - 60.0, 180 + 100.0, 4, "Far"};
@@ -210,10 +216,7 @@ TEST_F(DrawPathTest, TimeLabelsAndDeltaTLine) {
   for (const Case& c : cases) {
     platform::BrushColor(kWhite);
     platform::GfxCLS();
-    PathDrawContext ctx;
-    ctx.ImgFolder = "IMG/";
-    ctx.FootprintPauseMs = 0;
-    ctx.Config.FontSize = 12;
+    PathDrawContext ctx = MapsContext();
     ctx.Config.LabelOffsetX = 6;
     ctx.Config.LabelOffsetY = 4;
     ctx.Config.LabelStep = c.label_step;
@@ -251,14 +254,6 @@ TEST_F(DrawPathTest, TimeLabelsAndDeltaTLine) {
   EXPECT_GT(lower_right[1], lower_right[0] + 20);
 }
 
-// Maps of one colour in IMG/ of the current folder.
-void WriteMaps(Rgb colour) {
-  std::filesystem::create_directories("IMG");
-  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}})
-    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h,
-                                                std::vector<Rgb>(static_cast<size_t>(w) * h, colour)));
-}
-
 // A path of n narrow red footprints on a straight line between two points
 // (longitude, latitude).
 PathBlock LineOfPoints(int n, double lon0, double lat0, double lon1, double lat1) {
@@ -288,11 +283,7 @@ TEST_F(DrawPathTest, TheLegendKeepsOffThePath) {
   platform::ConsoleGfx(1, 1, 100, 40);  // 800 x 640 pixels
   platform::BrushColor(kWhite);
   platform::GfxCLS();
-  PathDrawContext ctx;
-  ctx.ImgFolder = "IMG/";
-  ctx.FootprintPauseMs = 0;
-  ctx.Config.FontSize = 12;
-  ctx.Config.LabelStep = -1;
+  PathDrawContext ctx = MapsContext();
   const PathBlock b = LineOfPoints(200, -138.8, 47.9, -47.9, -6.8);
   const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
   ASSERT_TRUE(DrawPathPicture(b, ctx, m, 800, 640));
@@ -332,11 +323,8 @@ TEST_F(DrawPathTest, TheLegendKeepsOffThePath) {
 TEST_F(DrawPathTest, LargePathsPauseBoundedAndEscStopsTheDrawing) {
   groundtest::ScratchFolder dir;
   WriteMaps(platform::MakeRgb(230, 220, 180));
-  PathDrawContext ctx;
-  ctx.ImgFolder = "IMG/";
+  PathDrawContext ctx = MapsContext();
   ctx.FootprintPauseMs = 10;
-  ctx.Config.FontSize = 12;
-  ctx.Config.LabelStep = -1;
   ctx.Config.PictureName = "PICT.BMP";
   ctx.Config.WindowWidthLimit = 400;
   ctx.Config.WindowHeightLimit = 300;

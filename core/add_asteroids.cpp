@@ -104,7 +104,8 @@ bool TakeAsteroid(Session& s, int32_t n, const AsteroidEntry& entry) {
   if (clones || s.choice != kAverageLibrary) diff = ReadDifference(s, n);
   if (s.choice == kTwinLibrary) bodies = 2;
   if (clones) bodies = entry.Clones;
-  if (s.ctx.List.Count() + bodies > s.room) {
+  // In 64 bits: a clone count typed as 1e12 is the largest 32-bit number.
+  if (int64_t{s.ctx.List.Count()} + bodies > s.room) {
     s.message = "No room for the " + std::to_string(bodies) + " bodies of asteroid " + r.Name;
     return false;
   }

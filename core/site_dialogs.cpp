@@ -135,12 +135,25 @@ void SiteFromTypedValues(platform::Console& c, int w, ObserverSite& site) {
   site.SiteName = "Custom Site";
   c.ShowCursor(true);
   c.PrintAt(19, w - 22, "East Long. positive");
-  c.PrintAt(21, w - 22, "Lat (deg) ");
-  const double lat = NumericValueDouble(ReadTypedAnswer(c, 12, false));
-  c.PrintAt(22, w - 22, "Lon (deg) ");
-  const double lon = NumericValueDouble(ReadTypedAnswer(c, 12, false));
-  c.PrintAt(23, w - 22, " h (m)  ");
-  const double h = NumericValueDouble(ReadTypedAnswer(c, 12, false));
+  // Each value is asked until it is one of a place of the globe; the note
+  // under the questions says what is taken.
+  auto ask = [&](int row, const std::string& label, const std::string& range, auto fits) {
+    for (;;) {
+      c.PrintAt(row, w - 22, label);
+      const double v = NumericValueDouble(ReadTypedAnswer(c, 12, false));
+      if (fits(v)) {
+        c.PrintAt(24, w - 22, Blanks(22));
+        return v;
+      }
+      c.Beep();
+      c.PrintAt(24, w - 22, range);
+      c.PrintAt(row, w - 22, Blanks(22));
+    }
+  };
+  const double lat = ask(21, "Lat (deg) ", "Lat: -90 to 90 only", [](double v) { return SiteOnTheGlobe(v, 0, 0); });
+  const double lon =
+      ask(22, "Lon (deg) ", "Lon: -360 to 360 only", [](double v) { return SiteOnTheGlobe(0, v, 0); });
+  const double h = ask(23, " h (m)  ", "h: a number of metres", [](double v) { return SiteOnTheGlobe(0, 0, v); });
   site.SiteLatitude = lat / kDegPerRad;
   site.SiteLongitude = lon / kDegPerRad;
   site.SiteHeight = h / 1e9;
@@ -151,6 +164,27 @@ void SiteFromTypedValues(platform::Console& c, int w, ObserverSite& site) {
 std::string GeolocText(double latDeg, double lonDeg, double heightM, const std::string& name) {
   return FormatUsing("###.###### ", latDeg) + FormatUsing("###.###### ", lonDeg) +
          FormatUsing("######.#", heightM) + "\n" + name + "\n";
+}
+
+bool SiteOnTheGlobe(double latDeg, double lonDeg, double heightM) {
+  return std::fabs(latDeg) <= 90 && std::fabs(lonDeg) <= 360 && std::isfinite(heightM);
+}
+
+ObserverSite ParseObserverSite(const std::string& text, double degPerRad) {
+  FileTextReader r(text);
+  const double lat = static_cast<double>(r.ReadNumber());
+  const double lon = static_cast<double>(r.ReadNumber());
+  const double height = static_cast<double>(r.ReadNumber());
+  ObserverSite site;
+  if (!SiteOnTheGlobe(lat, lon, height)) return site;
+  site.SiteLatitude = lat / degPerRad;
+  site.SiteLongitude = lon / degPerRad;
+  site.SiteHeight = height / 1e9;
+  // The name is the next item after the three numbers, on line 2: the
+  // first text read only closes line 1.
+  site.SiteName = r.ReadText();
+  if (site.SiteName.empty()) site.SiteName = r.ReadText();
+  return site;
 }
 
 void ParseDeltaTCoefficients(const std::string& text, double& a, double& b, double& c) {

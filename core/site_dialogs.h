@@ -27,6 +27,19 @@ struct OptionMenuDialogs;
 // -100 degrees and below) widen their field and keep the blank after it.
 std::string GeolocText(double latDeg, double lonDeg, double heightM, const std::string& name);
 
+// True for a place of the globe: latitude within -90..90 and longitude
+// within -360..360 degrees, and a height that is a number (metres). The
+// time of day of a site's longitude and its position are made from these;
+// other values are no site.
+bool SiteOnTheGlobe(double latDeg, double lonDeg, double heightM);
+
+// Given GEOLOC.CRD's text and the degrees in a radian; returns the site it
+// keeps: three free-format numbers (latitude and longitude in degrees,
+// height in metres) turned into radians and Gm, then the name. A file whose
+// values are no place of the globe gives the defaults, as a missing file
+// does (latitude, longitude and height 0, no name).
+ObserverSite ParseObserverSite(const std::string& text, double degPerRad);
+
 // Given DELTAT.COF's text; returns A, B, C (0 for what is missing).
 void ParseDeltaTCoefficients(const std::string& text, double& a, double& b, double& c);
 // The text of DELTAT.COF for A, B, C.
@@ -40,7 +53,8 @@ struct SiteDialogData {
 };
 
 // Shows the current site and asks whether to keep it; otherwise takes a new
-// one from an observatory code, a named site or typed values. Sets
+// one from an observatory code, a named site or typed values (a typed value
+// that is no place of the globe is asked again, with a note). Sets
 // site.SiteLatitude, SiteLongitude (radians), SiteHeight (Gm) and SiteName
 // and writes GEOLOC.CRD anew in every case.
 void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSite& site);

@@ -7,6 +7,7 @@
 #include "common/blank_text.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
+#include "common/rounding.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 
@@ -182,7 +183,9 @@ void InputOrientedBody(platform::Console& c, int32_t N, int32_t column, int32_t&
             std::string(planeMode != 0 ? "0=Off,...," : "0=Sun,...,") + FormatUsing("##", N) +
                 "=" + shortName);
   c.ShowCursor(true);
-  chosen = static_cast<int32_t>(std::nearbyint(Number(AnswerAt(c, 13, column + 1, false))));
+  // Rounded to the nearest body number, a huge answer to the nearest end of
+  // the 32-bit range (the callers refuse what is no body).
+  chosen = ToInt32(Number(AnswerAt(c, 13, column + 1, false)));
   CloseDialog(c);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/file_contents.h"
 #include "common/replace_file.h"
 #include "core/config_file.h"
 #include "core/console_frame.h"
@@ -20,6 +21,7 @@
 #include "core/planetary_files.h"
 #include "core/read_file.h"
 #include "core/shipped_tables.h"
+#include "core/site_dialogs.h"
 #include "core/small_dialogs.h"
 #include "core/star_handover.h"
 #include "core/startup_menu.h"
@@ -51,16 +53,9 @@ const ModelRow& Row(int32_t model) { return kModels[(model >= 1 && model <= 10) 
 
 void ReadObserverSite(MainProgram& m) {
   m.Site = ObserverSite{};
-  FileTextReader r;
-  if (!r.Open(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"))) return;
-  const double deg = static_cast<double>(m.Constants.DegPerRad);
-  m.Site.SiteLatitude = static_cast<double>(r.ReadNumber()) / deg;
-  m.Site.SiteLongitude = static_cast<double>(r.ReadNumber()) / deg;
-  m.Site.SiteHeight = static_cast<double>(r.ReadNumber()) / 1e9;
-  // The name is the next item after the three numbers, on line 2: the
-  // first text read only closes line 1.
-  m.Site.SiteName = r.ReadText();
-  if (m.Site.SiteName.empty()) m.Site.SiteName = r.ReadText();
+  std::string text;
+  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text)) return;
+  m.Site = ParseObserverSite(text, static_cast<double>(m.Constants.DegPerRad));
 }
 
 // Clears the console, shows the message and waits for a key.

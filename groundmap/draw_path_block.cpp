@@ -1,10 +1,15 @@
 #include "groundmap/draw_path_block.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "groundmap/legend_corners.h"
 #include "groundmap/occ_chooser.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
@@ -46,6 +51,29 @@ double OutlineRadius(int q, double a2, double a3, double a5) {
   return r(a2, a5, a5 * std::sin(t), a2 * std::cos(t));
 }
 
+// The outline's points as offsets from the footprint's point (pixels), for
+// q = 2, 4, ..., 360 degrees from direction a: where CalcPoint puts them
+// (it moves a point by whole pixels, so the offsets serve any point). The
+// offsets of the last footprint are kept: a path's points mostly share
+// their direction and sizes with the point before.
+const std::vector<std::pair<int32_t, int32_t>>& OutlineOffsets(double a, int32_t a2, int32_t a3, int32_t a5) {
+  static std::vector<std::pair<int32_t, int32_t>> offsets;
+  static double last_a = 0;
+  static int32_t last_a2 = 0, last_a3 = 0, last_a5 = 0;
+  if (!offsets.empty() && a == last_a && a2 == last_a2 && a3 == last_a3 && a5 == last_a5) return offsets;
+  offsets.clear();
+  for (int q = 2; q <= 360; q += 2) {
+    int32_t ox = 0, oy = 0;
+    platform::CalcPoint(ox, oy, a + q, Round(OutlineRadius(q, a2, a3, a5)));
+    offsets.emplace_back(ox, oy);
+  }
+  last_a = a;
+  last_a2 = a2;
+  last_a3 = a3;
+  last_a5 = a5;
+  return offsets;
+}
+
 // A mark from (x, y) at angle: its first part of length, a dot at its end,
 // then the extension.
 void Mark(int32_t x, int32_t y, double angle, int32_t length, int32_t extension, Rgb pen, int32_t& ex,
@@ -59,6 +87,20 @@ void Mark(int32_t x, int32_t y, double angle, int32_t length, int32_t extension,
 
 std::string WholeNumber(long v) { return std::to_string(v); }
 
+// The legend's title box: 36 pixels high, 100 pixels and 7 a character of
+// the title wide; 7 pixels a character also measure the time labels.
+constexpr int32_t kLegendBoxHeight = 36;
+constexpr int64_t kTextPixelsPerChar = 7;
+int32_t LegendBoxWidth(const PathBlock& b) { return 100 + 7 * b.TitleLength; }
+
+// Pauses of the animation of one drawing at most, and how often (in
+// points) the drawing looks for Esc.
+constexpr int64_t kAnimationPauses = 200;
+constexpr int64_t kEscapeCheckEvery = 32;
+
+// A pixel coordinate held within the 32-bit range.
+int32_t Clip(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 std::string DeltaTText(double dt) {
   std::string n = GeneralNumber(dt);
   while (!n.empty() && n.front() == ' ') n.erase(n.begin());
@@ -67,18 +109,35 @@ std::string DeltaTText(double dt) {
 
 }  // namespace
 
-void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& k) {
+FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& k) {
   const double a = p.Direction;
   const double c = std::fabs(std::cos(a * kRadPerDeg)), s = std::fabs(std::sin(a * kRadPerDeg));
   const double along = c * k.Kx + (1 - c) * k.Ky, across = s * k.Kx + (1 - s) * k.Ky;
-  int32_t a2 = Round(along * std::fabs(p.Width[1]));
-  int32_t a3 = Round(along * std::fabs(p.Width[2]));
-  int32_t a5 = Round(std::fabs(p.Width[0]) * 0.5 * across);
-  if (a2 == 0) a2 = 1;
-  if (a3 == 0) a3 = 1;
-  if (a5 == 0) a5 = 1;
-  const int32_t a6 = k.ErrorBand ? Round(std::fabs(p.Width[3]) * 0.5 * across) : 0;
-  const int32_t e = Round(k.Kx * p.Width[0]);
+  FootprintSize f;
+  f.Ahead = Round(along * std::fabs(p.Width[1]));
+  f.Behind = Round(along * std::fabs(p.Width[2]));
+  f.Side = Round(std::fabs(p.Width[0]) * 0.5 * across);
+  if (f.Ahead == 0) f.Ahead = 1;
+  if (f.Behind == 0) f.Behind = 1;
+  if (f.Side == 0) f.Side = 1;
+  f.Band = k.ErrorBand ? Round(std::fabs(p.Width[3]) * 0.5 * across) : 0;
+  f.Width = Round(k.Kx * p.Width[0]);
+  f.AheadBand = Round(std::sqrt(static_cast<double>(f.Ahead) / f.Side) * f.Band);
+  f.BehindBand = Round(static_cast<double>(f.Behind) * f.Band / f.Side);
+  return f;
+}
+
+int32_t FootprintReach(const FootprintSize& f) {
+  const int64_t reach = std::max({static_cast<int64_t>(f.Ahead) + f.AheadBand,
+                                  static_cast<int64_t>(f.Behind) + f.BehindBand,
+                                  static_cast<int64_t>(f.Side) + f.Band});
+  return static_cast<int32_t>(std::min<int64_t>(reach, INT32_MAX));
+}
+
+void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& k) {
+  const double a = p.Direction;
+  const FootprintSize f = SizeOfFootprint(p, k);
+  const int32_t a2 = f.Ahead, a3 = f.Behind, a5 = f.Side, a6 = f.Band, e = f.Width;
 
   platform::DrawFrom(x, y);
   platform::BrushStyle(std::abs(e) < 6 ? 0 : 2);
@@ -87,8 +146,8 @@ void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScal
   platform::BrushColor(fill);
 
   int32_t p1x, p1y, ex, ey;
-  Mark(x, y, a, a2, Round(std::sqrt(static_cast<double>(a2) / a5) * a6), pen, p1x, p1y);
-  Mark(x, y, a + 180, a3, Round(static_cast<double>(a3) * a6 / a5), pen, ex, ey);
+  Mark(x, y, a, a2, f.AheadBand, pen, p1x, p1y);
+  Mark(x, y, a + 180, a3, f.BehindBand, pen, ex, ey);
   Mark(x, y, a + 90, a5, a6, pen, ex, ey);
   Mark(x, y, a - 90, a5, a6, pen, ex, ey);
   platform::DrawFrom(x, y);
@@ -97,11 +156,7 @@ void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScal
   platform::PenColor(fill);
   platform::DrawPixel(p1x, p1y, fill);
   platform::DrawFrom(p1x, p1y);
-  for (int q = 2; q <= 360; q += 2) {
-    int32_t ox = x, oy = y;
-    platform::CalcPoint(ox, oy, a + q, Round(OutlineRadius(q, a2, a3, a5)));
-    platform::DrawTo(ox, oy);
-  }
+  for (const auto& [dx, dy] : OutlineOffsets(a, a2, a3, a5)) platform::DrawTo(Clip(int64_t{x} + dx), Clip(int64_t{y} + dy));
   platform::DrawTo(p1x, p1y);
   platform::DrawPixel(p1x, p1y, fill);
   platform::DrawFrom(x, y);
@@ -147,33 +202,33 @@ void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height) {
   platform::PenStyle(0);
 }
 
-void DrawLegend(const PathBlock& b, int32_t font_size, int32_t width, int32_t height) {
-  platform::DrawFrom(40, 40);
+void DrawLegend(const PathBlock& b, int32_t font_size, const LegendPlace& at) {
+  platform::DrawFrom(at.BoxX, at.BoxY);
   platform::BrushColor(kWhite);
   platform::BrushStyle(0);
-  platform::DrawArea(100 + 7 * b.TitleLength, 36);
+  platform::DrawArea(LegendBoxWidth(b), kLegendBoxHeight);
   platform::DrawTextRow(b.DateText, 0);
-  platform::DrawFrom(40, 60);
+  platform::DrawFrom(at.BoxX, at.BoxY + 20);
   if (b.DeltaT != 0) platform::DrawTextRow(DeltaTText(b.DeltaT), 0);
   platform::GfxFont("Arial", 0, font_size + 2, 1, kRed, 0, 0.0);
-  platform::DrawFrom(140, 40);
+  platform::DrawFrom(at.BoxX + 100, at.BoxY);
   platform::DrawTextRow(b.Title, 0);
   platform::GfxFont("Arial", 0, font_size, 1, kBlack, 0, 0.0);
-  platform::DrawFrom(width - 160, height - 65);
+  platform::DrawFrom(at.DateX, at.DateY);
   platform::DrawTextRow(b.DateText, 0);
   if (b.DeltaT != 0) {
-    platform::DrawFrom(width - 160, height - 45);
+    platform::DrawFrom(at.DateX, at.DateY + 20);
     platform::DrawTextRow(DeltaTText(b.DeltaT), 0);
   }
 }
 
-void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathMapLayout& m, int32_t width,
+bool DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathMapLayout& m, int32_t width,
                      int32_t height) {
   const PathConfig& cfg = ctx.Config;
   platform::DrawFrom(0, 0);
-  if (platform::CropBitmap(ctx.ImgFolder + m.Map.File, width, height, m.X0, m.Y0, m.X1, m.Y1,
-                          m.WrapsDateLine) != 0)
-    throw GroundTrackError(kErrorFileNotFound, "Map not found: " + ctx.ImgFolder + m.Map.File);
+  const std::string map = ctx.ImgFolder + m.Map.File;
+  if (platform::CropBitmap(map, width, height, m.X0, m.Y0, m.X1, m.Y1, m.WrapsDateLine) != 0)
+    throw FileNotReadable(map, "world map");
   FootprintScale k;
   k.Kx = static_cast<double>(m.Map.Width) * width / (40075.0 * (m.X1 - m.X0));
   k.Ky = static_cast<double>(m.Map.Height) * height / (20004.0 * (m.Y1 - m.Y0));
@@ -201,21 +256,36 @@ void DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
   platform::Brush(kBlack, 2, 3);
   platform::PenColor(kBlack);
   platform::PenStyle(0);  // whole outlines, whatever was drawn before
+  platform::Console* con = platform::CurrentConsole();
+  LegendCorners corners(width, height, LegendBoxWidth(b), kLegendBoxHeight);
   const int64_t label_every = static_cast<int64_t>(cfg.LabelStep) + 1;
-  for (size_t i = 0; i < b.Points.size(); ++i) {
-    const PathPoint& p = b.Points[i];
-    const int64_t kth = static_cast<int64_t>(i) + 1;
+  const int64_t n = static_cast<int64_t>(b.Points.size());
+  for (int64_t i = 0; i < n; ++i) {
+    const PathPoint& p = b.Points[static_cast<size_t>(i)];
+    const int64_t kth = i + 1;
     int32_t x, y;
     PathMapPixel(m, width, height, p.Longitude, p.Colatitude, x, y);
     DrawFootprint(p, x, y, k);
+    const int64_t r = FootprintReach(SizeOfFootprint(p, k));
+    corners.Note(PixelBox{Clip(x - r), Clip(y - r), Clip(x + r + 1), Clip(y + r + 1)});
     if (cfg.LabelStep >= 0 && kth % label_every == 0) {
-      platform::DrawFrom(x + cfg.LabelOffsetX, y - cfg.LabelOffsetY);
+      const int64_t lx = static_cast<int64_t>(x) + cfg.LabelOffsetX, ly = static_cast<int64_t>(y) - cfg.LabelOffsetY;
+      platform::DrawFrom(Clip(lx), Clip(ly));
       platform::DrawTextRow(p.TimeText, 0);
+      corners.Note(PixelBox{Clip(lx), Clip(ly), Clip(lx + kTextPixelsPerChar * static_cast<int64_t>(p.TimeText.size())),
+                            Clip(ly + cfg.FontSize + 4)});
     }
-    if (ctx.FootprintPauseMs > 0) platform::Pause(ctx.FootprintPauseMs);
+    // The drawing is animated, but within a bound: at most kAnimationPauses
+    // pauses however many points there are, so that a large file draws in
+    // seconds.
+    if (ctx.FootprintPauseMs > 0 && (kth * kAnimationPauses) / n != (i * kAnimationPauses) / n)
+      platform::Pause(ctx.FootprintPauseMs);
+    // Esc stops the drawing (looked for every kEscapeCheckEvery points).
+    if (con != nullptr && kth % kEscapeCheckEvery == 0 && con->TakeKey("\x1b")) return false;
   }
   DrawGraticule(m, width, height);
-  DrawLegend(b, cfg.FontSize, width, height);
+  DrawLegend(b, cfg.FontSize, corners.Choose());
+  return true;
 }
 
 std::string DrawPathBlock(const PathBlock& b, PathDrawContext& ctx) {
@@ -247,7 +317,16 @@ std::string DrawPathBlock(const PathBlock& b, PathDrawContext& ctx) {
   platform::GfxWindow(5);
   platform::GfxWindow(2);
 
-  DrawPathPicture(b, ctx, m, width, height);
+  if (!DrawPathPicture(b, ctx, m, width, height)) {
+    // Stopped with Esc: nothing is saved (the picture saved before stays),
+    // and the file is left.
+    platform::GfxWindow(1);
+    con.Cls();
+    platform::ConsoleToolBar(-1, 5);
+    con.Cls();
+    con.ShowCursor(true);
+    return "\x1b";
+  }
 
   platform::GfxWindow(3);
   if (std::string why; platform::SaveGfxWindow(cfg.PictureName, &why) != 0) {

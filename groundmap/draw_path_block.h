@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "groundmap/legend_corners.h"
 #include "groundmap/path_config.h"
 #include "groundmap/path_map_layout.h"
 #include "groundmap/path_points.h"
@@ -18,7 +19,8 @@ struct PathDrawContext {
   bool BigMapPresent = false;
   PathConfig Config;
   std::vector<SiteMark> Sites;
-  // Pause after each footprint, ms (the drawing is animated).
+  // Pause after a footprint, ms (the drawing is animated; a drawing of more
+  // than 200 points pauses after only 200 of them, spread over the path).
   int FootprintPauseMs = 10;
   // Pictures that could not be saved (each told on the console).
   int PicturesNotSaved = 0;
@@ -30,6 +32,16 @@ struct FootprintScale {
   bool ErrorBand = false;
 };
 
+// The footprint's sizes in pixels: ahead, behind and to each side (at
+// least 1 each), the error band beyond the side (0 without the band) and
+// its parts beyond the ahead and behind marks, and the signed width.
+struct FootprintSize {
+  int32_t Ahead = 1, Behind = 1, Side = 1, Band = 0, AheadBand = 0, BehindBand = 0, Width = 0;
+};
+FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& scale);
+// How far the footprint reaches from its point in any direction, pixels.
+int32_t FootprintReach(const FootprintSize& size);
+
 // Draws the footprint of a point at window pixel (x, y) with the graphics
 // kit: the direction marks and the outline ahead, behind and to both sides,
 // filled red with black marks for a negative first width, black with red
@@ -39,16 +51,22 @@ void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScal
 // The dashed graticule with its labels over a window of width x height.
 void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height);
 
-// The legend: date, Delta T and title, in the upper left and lower right.
-void DrawLegend(const PathBlock& block, int32_t font_size, int32_t width, int32_t height);
+// The legend: the title box (date, Delta T and title) and the date block
+// (date and Delta T) at their places.
+void DrawLegend(const PathBlock& block, int32_t font_size, const LegendPlace& at);
 
 // Draws a block on the window sized to the screen, saves the picture and
-// waits for a key; returns that key. A map that cannot be drawn is an error.
+// waits for a key; returns that key. Esc during the drawing stops it:
+// nothing is saved and Esc is returned. A map that cannot be drawn is an
+// error.
 // A picture that cannot be saved is told on the console (the old picture
 // file stays) and counted in context.PicturesNotSaved.
 std::string DrawPathBlock(const PathBlock& block, PathDrawContext& context);
 
 // The part of DrawPathBlock that draws on an open window of width x height
-// pixels (no saving, no waiting): map, sites, footprints, graticule, legend.
-void DrawPathPicture(const PathBlock& block, const PathDrawContext& context, const PathMapLayout& m,
+// pixels (no saving, no waiting): map, sites, footprints, graticule, and the
+// legend in the corners the path leaves free. The footprints are animated
+// (at most 200 pauses of context.FootprintPauseMs); Esc on the current
+// console stops the drawing: false is then returned, else true.
+bool DrawPathPicture(const PathBlock& block, const PathDrawContext& context, const PathMapLayout& m,
                      int32_t width, int32_t height);

@@ -92,9 +92,16 @@ int GroundTrackMain() {
     }
   } catch (const GroundTrackError& e) {
     platform::GfxWindow(1);
+    // The console may have the drawing's size: the program's own, for the words.
+    con.SetSize(80, 25);
     con.Color(7, 0);
     con.Cls();
-    con.Print("Error " + std::to_string(e.number));
+    con.PrintLine("Error " + std::to_string(e.number));
+    // What went wrong, in words: which file, and where it was looked for.
+    con.PrintLine();
+    for (const std::string& line : WrapAtBlanks(e.what(), 78)) con.PrintLine(" " + line);
+    con.PrintLine();
+    con.Print(" Press a key to end ");
   } catch (const platform::InputScriptExhausted&) {
     throw;
   } catch (const std::exception&) {

@@ -20,6 +20,8 @@ constexpr int kListLast = 78;  // last column of a list entry
 constexpr int kFirstListRow = 5;
 constexpr int kPageRows = 20;  // rows 5 to 24
 const std::string kAccepted = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+const std::string kPrompt = " Data File Name ? ";
+constexpr int kTypedNameLength = 255;  // longest name taken
 
 std::string Fixed(const std::string& s, size_t width) {
   std::string out = s.substr(0, width);
@@ -72,6 +74,14 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
   auto entry = [&files](int i) { return i >= 0 && i < static_cast<int>(files.size()) ? files[i] : std::string(); };
   con.Color(15, 1);
   con.Cls();
+  // Columns from the prompt's to the list's, and the two rows of notes
+  // below the prompt.
+  const int room = std::max(static_cast<int>(kPrompt.size()) + 2, kListColumn - 1 - column);
+  auto note = [&](const std::string& first_line, const std::string& second_line) {
+    con.Color(15, 1);
+    con.PrintAt(row + 2, column, Fixed(first_line, static_cast<size_t>(room)));
+    con.PrintAt(row + 3, column, Fixed(second_line, static_cast<size_t>(room)));
+  };
 
   for (;;) {  // step 2: the list, until a file that exists is chosen
     if (st.KeptPosition == 0) st.Top = st.Selection = 0;
@@ -89,7 +99,9 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
       con.Color(15, 1);
       con.EnableMouse(platform::mouse::kPress | platform::mouse::kDoubleClick);
       con.PrintAt(25, 30, " Press 'Esc' to exit ");
-      con.PrintAt(row, column, std::string(31, ' ') + " Data File Name ? ");
+      // The prompt and the name typed after it stay left of the list.
+      con.PrintAt(row, column, Fixed(kPrompt, static_cast<size_t>(room)));
+      con.Locate(row, column + static_cast<int>(kPrompt.size()));
 
       std::string k;
       if (pending_enter) {
@@ -144,17 +156,12 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
       }
     }
 
-    // Name entry.
+    // Name entry: a name of any length, scrolled in the field left of the
+    // list; ".OCC" is added when it has no point.
     std::string typed;
     if (!first.empty()) {
-      con.Print(first);
-      typed = first + con.LineInput(60);
-    }
-    if (!typed.empty()) {
-      if (typed.find('.') == std::string::npos) typed += ".OCC";
-      if (typed.size() > 12 || typed.size() < 6) typed.clear();
-      con.Color(15, 1);
-      con.PrintAt(row, column, std::string(31, ' '));
+      typed = TrimBlanks(con.LineInput(kTypedNameLength, room - static_cast<int>(kPrompt.size()) - 1, first));
+      if (!typed.empty() && typed.find('.') == std::string::npos) typed += ".OCC";
       typed = UpperCase(typed);
     }
     if (typed.empty()) typed = entry(st.Selection);
@@ -162,20 +169,26 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
     con.Color(15, 1);
     for (int i = 0; i < kPageRows; ++i) con.PrintAt(kFirstListRow + i, kListColumn, std::string(kNameWidth, ' '));
     typed = TrimTrailingBlanks(typed);
-    std::string shown = " Data File:     " + typed;
-    if (static_cast<int>(shown.size()) < 31) shown.resize(31, ' ');
-    con.PrintAt(row, column, shown);
+    con.PrintAt(row, column, Fixed(" Data File:     " + typed, static_cast<size_t>(room)));
 
-    // Only a file that can be opened is returned.
+    // Only a file that can be opened is returned; for any other name the
+    // list comes back, saying why.
     const std::string path = platform::ResolveSuitePath(typed);
     std::ifstream probe(path);
     if (!typed.empty() && probe && !std::filesystem::is_directory(path)) {
+      note("", "");
       name = typed;
       con.ShowCursor(false);
       con.FlushInput();
       st.KeptPosition = -1;
       return;
     }
+    con.Beep();
+    if (typed.empty())
+      note(" No path files (*.OCC) here:", " type a name, or Esc to leave");
+    else
+      note(" " + typed.substr(0, static_cast<size_t>(std::max(0, room - 12))) + " not found:",
+           " choose from the list, or Esc to leave");
   }
 }
 

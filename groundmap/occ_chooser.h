@@ -20,12 +20,12 @@ std::vector<std::string> ListPathFiles();
 
 // Shows the path files of the current folder beside the prompt at (row,
 // column) and lets the user pick one with the arrow and page keys or the
-// mouse, or type a name (".OCC" added when it has no "."; a name that is
-// then shorter than 6 or longer than 12 characters is dropped for the
-// selected entry). Returns the upper-cased name of an existing file in name,
-// exit_flag -1 when the user pressed Esc (else 0), and defaults_flag 0 when
-// the user switched "Change Defaults" on (else -1). A name that names no
-// file shows the list again. Uses the current console.
+// mouse, or type a name of any length (".OCC" added when it has no "."),
+// which scrolls in its field left of the list. Returns the upper-cased name
+// of an existing file in name, exit_flag -1 when the user pressed Esc (else
+// 0), and defaults_flag 0 when the user switched "Change Defaults" on (else
+// -1). A name that names no file shows the list again with a note below the
+// prompt that says so. Uses the current console.
 void ChooseOccFile(ChooserState& state, int32_t& row, int32_t& column, std::string& name,
                    int32_t& defaults_flag, int32_t& exit_flag);
 

@@ -1,6 +1,7 @@
 #include "groundmap/path_config.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,17 +10,28 @@
 #include "groundmap/path_points.h"
 #include "platform/graphic_window.h"
 
-std::string ReadWholeFile(const std::string& path) {
+GroundTrackError FileNotReadable(const std::string& path, const std::string& what) {
+  namespace fs = std::filesystem;
+  const fs::path found(platform::ResolveSuitePath(path));
+  std::error_code ec;
+  fs::path folder = fs::absolute(found, ec).parent_path().lexically_normal();
+  if (ec) folder = found.parent_path();
+  std::string where = folder.string();
+  if (where.empty() || where.back() != '/') where += '/';
+  const std::string name = found.filename().string();
+  if (fs::is_regular_file(found, ec))
+    return GroundTrackError(kErrorFileNotFound, "The " + what + " " + name + " in " + where + " cannot be read.");
+  return GroundTrackError(kErrorFileNotFound, "The " + what + " " + name + " is missing: it was looked for in " +
+                                                  where + ".");
+}
+
+std::string ReadWholeFile(const std::string& path, const std::string& what) {
   std::ifstream f(platform::ResolveSuitePath(path), std::ios::binary);
-  if (!f) throw GroundTrackError(kErrorFileNotFound, "File not found: " + path);
+  if (!f) throw FileNotReadable(path, what);
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
 }
-
-namespace {
-
-}  // namespace
 
 PathConfig ParsePathConfig(const std::string& text) {
   FreeFormatReader r = FreeFormatReader::FromText(text);
@@ -52,7 +64,9 @@ PathConfig ParsePathConfig(const std::string& text) {
   return c;
 }
 
-PathConfig ReadPathConfig(const std::string& path) { return ParsePathConfig(ReadWholeFile(path)); }
+PathConfig ReadPathConfig(const std::string& path) {
+  return ParsePathConfig(ReadWholeFile(path, "settings file"));
+}
 
 std::vector<SiteMark> ParseSiteList(const std::string& text) {
   FreeFormatReader r = FreeFormatReader::FromText(text);
@@ -72,4 +86,6 @@ std::vector<SiteMark> ParseSiteList(const std::string& text) {
   return sites;
 }
 
-std::vector<SiteMark> ReadSiteList(const std::string& path) { return ParseSiteList(ReadWholeFile(path)); }
+std::vector<SiteMark> ReadSiteList(const std::string& path) {
+  return ParseSiteList(ReadWholeFile(path, "site list"));
+}

@@ -17,6 +17,12 @@ struct GroundTrackError : std::runtime_error {
 constexpr int kErrorFileNotFound = 53;
 constexpr int kErrorBadFileName = 64;
 
+// The error for a file the program needs and cannot read, given its path as
+// the program names it and what it is ("world map", "settings file", ...):
+// its words name the file and the folder, as an absolute path, where it was
+// looked for, and tell a missing file from one that cannot be read.
+GroundTrackError FileNotReadable(const std::string& path, const std::string& what);
+
 // Capacity of the site table and of the path-point table.
 constexpr int kGroundTableCapacity = 2048000;
 
@@ -57,6 +63,6 @@ std::vector<SiteMark> ParseSiteList(const std::string& text);
 std::vector<SiteMark> ReadSiteList(const std::string& path);
 
 // The whole content of a file found as the suite finds its files (case
-// ignored where the exact spelling is missing); throws GroundTrackError
-// kErrorFileNotFound when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// ignored where the exact spelling is missing); throws FileNotReadable(path,
+// what) when it cannot be read.
+std::string ReadWholeFile(const std::string& path, const std::string& what = "file");

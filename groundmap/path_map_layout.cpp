@@ -86,17 +86,27 @@ PathMapLayout LayOutPathMap(const std::vector<PathPoint>& points, const PathConf
   }
   const double w = m.Map.Width, h = m.Map.Height;
   const int32_t cx = Round(w * centre_lon / 360), cy = Round(h * centre_colat / 180);
-  int32_t cw = Round(dl * w / 360), ch = Round(dc * h / 180);
+  // The crop never reaches past the map's poles (nor, unless its columns
+  // wrap across the date line, past its sides): what lies beyond is no
+  // map. It is no larger than the map, both before the aspect is set and
+  // after, and is moved inside it where its centre would put it over an
+  // edge; every point of the path stays in it, since the points lie on the
+  // map and the crop held them before it was moved.
+  const int32_t W = m.Map.Width, H = m.Map.Height;
+  int32_t cw = std::min(Round(dl * w / 360), W), ch = std::min(Round(dc * h / 180), H);
   if (ch * 0.9 * w / h < cw) {
     ch = Round(h * cw / (w * 0.9));
   } else {
     cw = Round(ch * 0.9 * w / h);
   }
+  cw = std::min(cw, W);
+  ch = std::min(ch, H);
   m.CropWidth = cw;
   m.CropHeight = ch;
   m.X0 = Round(cx - cw / 2.0);
+  if (!m.WrapsDateLine) m.X0 = std::clamp(m.X0, 0, W - cw);
   m.X1 = m.X0 + cw;
-  m.Y0 = Round(cy - ch / 2.0);
+  m.Y0 = std::clamp(Round(cy - ch / 2.0), 0, H - ch);
   m.Y1 = m.Y0 + ch;
   m.Lon0 = 360.0 * m.X0 / w;
   m.Lon1 = 360.0 * m.X1 / w;

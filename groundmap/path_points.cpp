@@ -1,7 +1,9 @@
 #include "groundmap/path_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "common/free_format.h"
 
@@ -62,8 +64,8 @@ PathPoint ParsePointLine(const std::string& line) {
   return p;
 }
 
-PathFileReader::PathFileReader(const std::string& text, const PathConfig& config)
-    : text_(text), config_(config) {
+PathFileReader::PathFileReader(std::string text, const PathConfig& config)
+    : text_(std::move(text)), config_(config) {
   std::string first;
   if (ReadLine(first)) {
     delta_t_ = ValueOf(first.size() > 8 ? first.substr(first.size() - 8) : first);
@@ -89,6 +91,9 @@ bool PathFileReader::ReadLine(std::string& line) {
 bool PathFileReader::Next(PathBlock& block) {
   if (stopped_) return false;
   block.Points.clear();
+  // Room for the points the rest of the file may hold (a point line has 83
+  // characters and its line end), taken once for a file of many points.
+  block.Points.reserve(std::min<size_t>(kGroundTableCapacity, (text_.size() - pos_) / 85 + 1));
   block.DateText.clear();
   block.Title = title_;
   block.TitleLength = title_length_;
@@ -133,10 +138,10 @@ bool PathFileReader::Next(PathBlock& block) {
     // The table holds kGroundTableCapacity points; later ones are dropped.
     if (static_cast<int>(block.Points.size()) >= kGroundTableCapacity) continue;
     // A point off the globe (a damaged record) is not drawn.
-    const PathPoint p = ParsePointLine(rec);
+    PathPoint p = ParsePointLine(rec);
     if (!OnTheGlobe(p.Longitude, p.Colatitude)) continue;
     if (block.Points.empty()) block.DateText = rec.substr(0, 12);
-    block.Points.push_back(p);
+    block.Points.push_back(std::move(p));
   }
   block.DeltaT = delta_t_;
   stopped_ = true;

@@ -52,7 +52,7 @@ PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, 
 // Implementation detail of ReadPathFile.
 class PathFileReader {
  public:
-  PathFileReader(const std::string& text, const PathConfig& config);
+  PathFileReader(std::string text, const PathConfig& config);
   // The next drawing; false when the file has none left.
   bool Next(PathBlock& block);
   // After an Esc the rest of the file is dropped.
@@ -78,7 +78,7 @@ class PathFileReader {
 
 template <typename Draw>
 PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw) {
-  PathFileReader reader(ReadWholeFile(path), config);
+  PathFileReader reader(ReadWholeFile(path, "path file"), config);
   PathFileOutcome outcome;
   PathBlock block;
   while (reader.Next(block)) {

@@ -260,23 +260,32 @@ std::string Console::WaitKey() {
   }
 }
 
-std::string Console::LineInput(int max_length) {
-  std::string text;
+std::string Console::LineInput(int max_length) { return LineInput(max_length, 0, ""); }
+
+std::string Console::LineInput(int max_length, int field_width, std::string text) {
   const int row = cursor_row_, column = cursor_column_;
+  // The part of the text shown: all of it, or in a field its last columns.
+  auto shown = [&]() -> std::string {
+    if (field_width <= 0 || static_cast<int>(text.size()) <= field_width) return text;
+    return text.substr(text.size() - static_cast<size_t>(field_width));
+  };
+  // Blanks after the text: over what it left, or the rest of the field.
   auto redraw = [&](size_t old_size) {
     Locate(row, column);
-    std::string shown = text;
-    shown.append(old_size > text.size() ? old_size - text.size() : 0, ' ');
-    Print(shown);
+    std::string s = shown();
+    const size_t end = field_width > 0 ? static_cast<size_t>(field_width) : old_size;
+    s.append(end > s.size() ? end - s.size() : 0, ' ');
+    Print(s);
     Locate(row, column);
-    Print(text);
+    Print(shown());
   };
+  if (field_width > 0 || !text.empty()) redraw(0);
   for (;;) {
     std::string k = WaitKey();
     if (IsMouseKey(k) || IsExtendedKey(k) || k.empty()) continue;
     const char c = k[0];
     if (c == '\r') break;
-    const size_t before = text.size();
+    const size_t before = shown().size();
     if (c == '\b') {
       if (!text.empty()) text.pop_back();
     } else if (c == '\x1b') {

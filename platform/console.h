@@ -150,6 +150,10 @@ class Console {
   // Backspace deletes, Esc clears, Enter ends (the cursor then goes to the
   // next line). Mouse events and extended keys are ignored.
   std::string LineInput(int max_length = 255);
+  // The same in a field of field_width columns at the cursor, starting from
+  // text (already typed, shown at once): a longer text scrolls, its end
+  // shown, so that nothing is drawn past the field.
+  std::string LineInput(int max_length, int field_width, std::string text);
   void FlushInput();
   // Takes the first waiting key that equals key (Esc to stop long work)
   // and leaves every other key waiting, in its order: keys typed ahead stay

@@ -198,6 +198,14 @@ TEST_F(AsteroidDialog, EntriesTakeTheirAsteroids) {
   EXPECT_DOUBLE_EQ(run.LibraryEpoch, 8255.5);
 }
 
+// A clone count beyond the room (1e12 is read as the largest 32-bit count)
+// adds nothing, also after an asteroid was taken (the sum of the two
+// counts overflowed).
+TEST_F(AsteroidDialog, CloneCountsBeyondTheRoomAddNothing) {
+  EXPECT_EQ(Names(Run("433\r450/C 1e12\r0\r")), std::vector<std::string>{"Eros"});
+  EXPECT_EQ(Names(Run("450/K 99999999999\r0\r")), std::vector<std::string>{});
+}
+
 TEST_F(AsteroidDialog, NothingFoundSaysSoAndEndsWithNothing) {
   for (const char* entry : {"9999", "Nowhere"}) {
     EXPECT_TRUE(Run(std::string(entry) + "\r0\r").empty());

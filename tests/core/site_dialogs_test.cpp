@@ -121,6 +121,47 @@ TEST(ObserverSiteDialog, ManualEntry) {
   EXPECT_DOUBLE_EQ(d.site.SiteHeight, 650e-9);
 }
 
+// Typed values that are no place of the globe (the local time of such a
+// longitude was undefined) are asked again, with a note under the
+// questions.
+TEST(ObserverSiteDialog, ManualValuesOffTheGlobeAreAskedAgain) {
+  {
+    Dialog d;
+    d.be->Type("NM95\r");
+    EXPECT_THROW(d.Run(), platform::InputScriptExhausted);
+    EXPECT_TRUE(d.Shows("Lat: -90 to 90 only")) << d.c->ScreenText();
+  }
+  Dialog d;
+  d.be->Type("NM95\r40.5\r1e400\r-400\r-3.7\r1e999\r650\r");
+  d.Run();
+  EXPECT_EQ(d.Geoloc(), " 40.500000  -3.700000    650.0\nCustom Site\n");
+  EXPECT_EQ(d.be->Beeps(), 4);
+}
+
+// A GEOLOC.CRD whose values are no place of the globe reads as no site:
+// the defaults of a missing file.
+TEST(GeolocFile, ValuesOffTheGlobeReadAsNoSite) {
+  const struct {
+    const char* text;
+    bool site;
+  } cases[] = {{" 40.5 -3.7 650\nMadrid\n", true},  {"-90 -360 -11000\nEdge\n", true},
+               {"95 0 0\nNorth\n", false},           {"0 1e400 0\nFar\n", false},
+               {"10 -1e309 0\nFar\n", false},        {"0 0 1e999\nHigh\n", false},
+               {"0 400 0\nRound\n", false}};
+  for (const auto& k : cases) {
+    const ObserverSite s = ParseObserverSite(k.text, 180 / kPi);
+    if (k.site) {
+      EXPECT_NE(s.SiteName, "") << k.text;
+      EXPECT_NE(s.SiteLatitude, 0) << k.text;
+    } else {
+      EXPECT_EQ(s.SiteLatitude, 0) << k.text;
+      EXPECT_EQ(s.SiteLongitude, 0) << k.text;
+      EXPECT_EQ(s.SiteHeight, 0) << k.text;
+      EXPECT_EQ(s.SiteName, "") << k.text;
+    }
+  }
+}
+
 TEST(ObserverSiteDialog, ObservatoryCode) {
   Dialog d;
   // A code of other than three characters is asked again; an unknown code

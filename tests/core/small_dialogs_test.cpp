@@ -333,10 +333,18 @@ TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {
   InputCustomCoordinates(*s.c, o, 10, x, y, z);
   EXPECT_NEAR(z, 1, 1e-15);
 
-  int32_t chosen = 0;
-  s.Answer("5.6");
-  InputOrientedBody(*s.c, 12, 40, chosen, "CERE", 0);
-  EXPECT_EQ(chosen, 6);
+  // The oriented body: the nearest whole number; one beyond the 32-bit
+  // range (or none) is a defined number the callers refuse.
+  const struct {
+    const char* answer;
+    int32_t chosen;
+  } bodies[] = {{"5.6", 6}, {"4D85", INT32_MAX}, {"-1e300", INT32_MIN}, {"x", 0}};
+  for (const auto& k : bodies) {
+    int32_t chosen = 7;
+    s.Answer(k.answer);
+    InputOrientedBody(*s.c, 12, 40, chosen, "CERE", 0);
+    EXPECT_EQ(chosen, k.chosen) << k.answer;
+  }
 }
 
 }  // namespace

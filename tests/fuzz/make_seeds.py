@@ -190,6 +190,32 @@ def main():
             "rle": rle(8, 4, [(0, 0, 0), (10, 120, 250)],
                        [[(8, 0)], [(3, 0), (5, 1)], [(1, 1), (7, 0)], [(8, 1)]]),
         },
+        "fuzz_observer_site": {
+            "accepted": b" 40.500000  -3.700000    650.0\nCustom Site\n" + MARK + b"y",
+            "manual": b" 41.900000  12.483000     21.0\nLoc: Rome, Italy\n" + MARK +
+                      b"nm41.9\r-179.5\r4200\r",
+            "code": b"-33.9 -179.999999 -12\nOb:568 Maunakea\n" + MARK + b"no568\r",
+            "library": b"0 0 0\n\n" + MARK + b"nlmadrid\ry",
+        },
+        "fuzz_asteroid_entries": {
+            "entries": b"\x00433\rEros\r1-5\r1999 AN10\r450/C 5\r433/L 808080\r100-140/F\rLIST.LST" +
+                       MARK + b"433\nEros\n0 Ceres\n  137\n",
+            "clones": b"\x03450/K 10\r460/C\r" + MARK,
+            "room": b"\x00433\r450/C 1e12\r" + MARK,
+        },
+        "fuzz_event_file": {
+            "events": head_lines(os.path.join(cfg, "SITES.CRD"), 4) + PATH_FILE +
+                      "  Conditions of minimum geocentric angular distance (within 1.103\u00b0)\n".encode() +
+                      b"     0    -10    2026/08/12 17:47:09      9720.24108    0.89187\r\n" * 3,
+        },
+        "fuzz_run_dialogs": {
+            "date": b"\x002024.0408/L\r", "julian": b"\x00J2460408.5\r", "step": b"\x011.0030\r",
+            "centre": b"\x02-1\r0.5\r", "oriented": b"\x033\r", "field": b"\x0445\r2\r",
+            "equinox": b"\x051950.5\r", "scale": b"\x060.5\r", "point": b"\x07120.5\r-30\r",
+            "sky": b"\x0812.3045\r-45.30\r", "deltat": b"\x09c\r70\r\r", "search": b"\x0ae1\r",
+            "extremum": b"\x0bm3\r", "bodies": b"\x0c35z\x1b", "records": b"\x0d500\r",
+            "chooser": b"\x0erun\r",
+        },
         "fuzz_observations": {
             "mpc": MPC + MARK + head_lines(os.path.join(cfg, "OBSCODES.PUB"), 40) + MARK +
                    read(os.path.join(cfg, "LEAPSECS.DAT")),

@@ -36,6 +36,24 @@ PathPoint Point(double azimuth, double w1, double w2, double w3, double w4) {
   return p;
 }
 
+// Maps of one colour in IMG/ of the current folder.
+void WriteMaps(Rgb colour) {
+  std::filesystem::create_directories("IMG");
+  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}})
+    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h,
+                                                std::vector<Rgb>(static_cast<size_t>(w) * h, colour)));
+}
+
+// What a drawing on the maps of IMG/ needs: no pause, font 12, no labels.
+PathDrawContext MapsContext() {
+  PathDrawContext ctx;
+  ctx.ImgFolder = "IMG/";
+  ctx.FootprintPauseMs = 0;
+  ctx.Config.FontSize = 12;
+  ctx.Config.LabelStep = -1;
+  return ctx;
+}
+
 TEST_F(DrawPathTest, NarrowFootprintIsFilledInItsColour) {
   FootprintScale k{1.0, 1.0, false};
   // Eastward (azimuth 90): 30 px ahead, 10 behind, half width round(2.5) = 2.
@@ -100,16 +118,8 @@ TEST_F(DrawPathTest, GraticuleStepsAndPositions) {
 // whose outline would then let its fill flood the map.
 TEST_F(DrawPathTest, SecondDrawingOfARunIsLikeTheFirst) {
   groundtest::ScratchFolder dir;
-  std::filesystem::create_directories("IMG");
-  for (auto [file, w, h] : {std::tuple{"WMAPSM.RLE", 1200, 720}, std::tuple{"WMAPMED.RLE", 3200, 2000}})
-    ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h,
-                                                std::vector<Rgb>(static_cast<size_t>(w) * h,
-                                                                 platform::MakeRgb(0, 160, 0))));
-  PathDrawContext ctx;
-  ctx.ImgFolder = "IMG/";
-  ctx.FootprintPauseMs = 0;
-  ctx.Config.FontSize = 12;
-  ctx.Config.LabelStep = -1;
+  WriteMaps(platform::MakeRgb(0, 160, 0));
+  PathDrawContext ctx = MapsContext();
   PathBlock b;
   b.DateText = "  2024/04/08";
   b.Title = "Test path";
@@ -153,11 +163,7 @@ TEST_F(DrawPathTest, WholePictureOnASmallMap) {
     std::filesystem::create_directories("IMG");
     ASSERT_TRUE(platform::WriteRunLengthPicture(std::string("IMG/") + file, w, h, px));
   }
-  PathDrawContext ctx;
-  ctx.ImgFolder = "IMG/";
-  ctx.FootprintPauseMs = 0;
-  ctx.Config.FontSize = 12;
-  ctx.Config.LabelStep = -1;
+  PathDrawContext ctx = MapsContext();
   ctx.Config.ShowSites = 1;
   SiteMark site{90 - 2.5, 180 + 4.0, 4, "Site"};
   SiteMark far_site{90 - 60.0, 180 + 100.0, 4, "Far"};
@@ -210,10 +216,7 @@ TEST_F(DrawPathTest, TimeLabelsAndDeltaTLine) {
   for (const Case& c : cases) {
     platform::BrushColor(kWhite);
     platform::GfxCLS();
-    PathDrawContext ctx;
-    ctx.ImgFolder = "IMG/";
-    ctx.FootprintPauseMs = 0;
-    ctx.Config.FontSize = 12;
+    PathDrawContext ctx = MapsContext();
     ctx.Config.LabelOffsetX = 6;
     ctx.Config.LabelOffsetY = 4;
     ctx.Config.LabelStep = c.label_step;
@@ -249,6 +252,96 @@ TEST_F(DrawPathTest, TimeLabelsAndDeltaTLine) {
   }
   EXPECT_EQ(lower_right[0], lower_right[2]);
   EXPECT_GT(lower_right[1], lower_right[0] + 20);
+}
+
+// A path of n narrow red footprints on a straight line between two points
+// (longitude, latitude).
+PathBlock LineOfPoints(int n, double lon0, double lat0, double lon1, double lat1) {
+  PathBlock b;
+  b.DateText = "  2023/10/14";
+  b.DeltaT = 72.2;
+  b.Title = "Test path";
+  b.TitleLength = 10;
+  for (int k = 0; k < n; ++k) {
+    PathPoint p = Point(120, -10, 10, 10, 0);
+    const double f = n > 1 ? static_cast<double>(k) / (n - 1) : 0;
+    p.Longitude = 180 + lon0 + f * (lon1 - lon0);
+    p.Colatitude = 90 - (lat0 + f * (lat1 - lat0));
+    b.Points.push_back(p);
+  }
+  return b;
+}
+
+// A path from the upper left to the lower right of the window (as the
+// annular eclipse of 2023 October 14 runs) leaves the other two corners to
+// the legend: the title box goes to the upper right, the date block to the
+// lower left, and nothing of the path lies under them.
+TEST_F(DrawPathTest, TheLegendKeepsOffThePath) {
+  groundtest::ScratchFolder dir;
+  const Rgb land = platform::MakeRgb(230, 220, 180);
+  WriteMaps(land);
+  platform::ConsoleGfx(1, 1, 100, 40);  // 800 x 640 pixels
+  platform::BrushColor(kWhite);
+  platform::GfxCLS();
+  PathDrawContext ctx = MapsContext();
+  const PathBlock b = LineOfPoints(200, -138.8, 47.9, -47.9, -6.8);
+  const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+  ASSERT_TRUE(DrawPathPicture(b, ctx, m, 800, 640));
+  auto white = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += At(x, y) == kWhite;
+    return n;
+  };
+  const int box_width = 100 + 7 * b.TitleLength;
+  // The title box, white, in the upper right; none in the upper left.
+  EXPECT_GT(white(800 - 40 - box_width, 40, 800 - 40, 76), box_width * 36 / 2);
+  EXPECT_EQ(white(40, 40, 40 + box_width, 76), 0);
+  // The date block: dark text in the lower left, none in the lower right
+  // (beyond the path's own red and black there).
+  auto dark = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += At(x, y) == kBlack;
+    return n;
+  };
+  const int lower_left_text = dark(40, 640 - 65, 160, 640 - 25);
+  EXPECT_GT(lower_left_text, 30);
+  // Every footprint's centre lies outside the title box and shows the path.
+  for (const PathPoint& p : b.Points) {
+    int32_t x, y;
+    PathMapPixel(m, 800, 640, p.Longitude, p.Colatitude, x, y);
+    EXPECT_FALSE(x >= 800 - 40 - box_width && x < 800 - 40 && y >= 40 && y < 76) << x << "," << y;
+    if (x >= 0 && x < 800 && y >= 0 && y < 640) {
+      EXPECT_NE(At(x, y), kWhite) << x << "," << y;
+    }
+  }
+}
+
+// A large path draws with at most 200 pauses of the animation, and Esc
+// stops its drawing: nothing more is drawn and no picture is saved.
+TEST_F(DrawPathTest, LargePathsPauseBoundedAndEscStopsTheDrawing) {
+  groundtest::ScratchFolder dir;
+  WriteMaps(platform::MakeRgb(230, 220, 180));
+  PathDrawContext ctx = MapsContext();
+  ctx.FootprintPauseMs = 10;
+  ctx.Config.PictureName = "PICT.BMP";
+  ctx.Config.WindowWidthLimit = 400;
+  ctx.Config.WindowHeightLimit = 300;
+  const PathBlock b = LineOfPoints(5000, -10, 40, 10, 45);
+  const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+  const long long slept = screen.input().SleptMs();
+  ASSERT_TRUE(DrawPathPicture(b, ctx, m, 320, 400));
+  EXPECT_LE(screen.input().SleptMs() - slept, 200 * 10);
+  EXPECT_GE(screen.input().SleptMs() - slept, 100 * 10);
+
+  screen.input().Key("\x1b");
+  screen.input().Key(" ");
+  EXPECT_EQ(DrawPathBlock(b, ctx), "\x1b");
+  EXPECT_FALSE(std::filesystem::exists("PICT.BMP"));
+  EXPECT_EQ(ctx.PicturesNotSaved, 0);
+  // The key typed after Esc is left for what comes next.
+  EXPECT_EQ(screen.console().InKey(), " ");
 }
 
 TEST_F(DrawPathTest, MissingMapIsAnError) {

@@ -102,7 +102,25 @@ TEST_F(GroundTrackMainTest, UserDataFolderIsEnteredAndMissingSettingsAreAnError)
   in.Key("\r");
   in.Key(" ");
   EXPECT_EQ(GroundTrackMain(), 1);
-  EXPECT_NE(screen.console().ScreenText().find("Error 53"), std::string::npos);
+  const std::string text = screen.console().ScreenText();
+  EXPECT_NE(text.find("Error 53"), std::string::npos);
+  EXPECT_NE(text.find("The settings file QUILMAR4.CFG is missing: it was looked for in"), std::string::npos) << text;
+  EXPECT_NE(text.find((home / "CFG").string() + "/."), std::string::npos) << text;
+}
+
+// A world map that is not installed: the error names the map and the
+// folder where it was looked for, and after a key the program ends.
+TEST_F(GroundTrackMainTest, MissingWorldMapIsNamedWithItsFolder) {
+  std::filesystem::remove(home / "IMG" / "WMAPMED.RLE");
+  auto& in = screen.input();
+  in.Key("\r");
+  in.Key(" ");
+  EXPECT_EQ(GroundTrackMain(), 1);
+  const std::string text = screen.console().ScreenText();
+  EXPECT_NE(text.find("Error 53"), std::string::npos) << text;
+  EXPECT_NE(text.find("The world map WMAPMED.RLE is missing: it was looked for in"), std::string::npos) << text;
+  EXPECT_NE(text.find((home / "IMG").string() + "/."), std::string::npos) << text;
+  EXPECT_EQ(in.Pending(), 0u);
 }
 
 }  // namespace

@@ -68,26 +68,47 @@ TEST_F(ChooserTest, ArrowKeysEnterAndTheKeptPosition) {
   EXPECT_EQ(Choose(), "A.OCC");
 }
 
-TEST_F(ChooserTest, TypedNames) {
+// A typed name of any length is the file chosen (".OCC" added when it has
+// no point): the main program writes names of 13 and 14 characters.
+TEST_F(ChooserTest, TypedNamesOfAnyLength) {
+  const std::string long_name = "PATHS_OF_THE_ECLIPSE_OF_2026_AUGUST_12_FROM_DE431.OCC";
+  for (const std::string& n : {std::string("MOON122535.OCC"), long_name}) groundtest::WriteText(dir.path() / n, "x\n");
   struct Case {
     std::string typed, chosen;
   };
   const Case cases[] = {
-      {"c12\r", "C12.OCC"},         // ".OCC" added
-      {"sumo00091.occ\r", "A.OCC"},  // 13 characters: too long
-      {"b\r", "A.OCC"},             // five characters with ".OCC": dropped for the selection
-      {"1234567890.OCC\r", "A.OCC"},  // too long
+      {"c12\r", "C12.OCC"},                  // ".OCC" added
+      {"sumo00091.occ\r", "SUMO00091.OCC"},  // 13 characters
+      {"MOON122535\r", "MOON122535.OCC"},    // 14 characters with ".OCC"
+      {"b\r", "B.OCC"},                      // 5 characters with ".OCC"
+      {"paths_of_the_eclipse_of_2026_august_12_from_de431\r", long_name},
   };
   for (const Case& c : cases) {
     state = ChooserState{};
     screen.input().Type(c.typed);
     EXPECT_EQ(Choose(), c.chosen) << c.typed;
+    // The name chosen is shown in the prompt's place, left of the list.
+    const std::string row = screen.console().RowText(10);
+    EXPECT_EQ(row.find(" Data File:     "), 9u) << row;
+    EXPECT_EQ(row.substr(60).find_first_not_of(' '), std::string::npos) << row;
   }
-  // A name of no file shows the list again.
-  groundtest::WriteText(dir.path() / "ZZ.OCC", "x\n");
+}
+
+// A name that names no file brings the list back with a note that says so.
+TEST_F(ChooserTest, NameNotFoundIsSaid) {
   state = ChooserState{};
+  screen.input().Type("qq\r");
+  screen.input().Key("\x1b");
+  EXPECT_EQ(Choose(), "<esc>");
+  auto& c = screen.console();
+  EXPECT_EQ(c.RowText(12).substr(9, 19), " QQ.OCC not found: ") << c.ScreenText();
+  EXPECT_NE(c.RowText(13).find("choose from the list, or Esc to leave"), std::string::npos);
+  EXPECT_EQ(c.RowText(5).substr(60, 18), "A.OCC             ");
+  // Found at the next try; the note is gone.
+  groundtest::WriteText(dir.path() / "ZZ.OCC", "x\n");
   screen.input().Type("qq\rzz\r");
   EXPECT_EQ(Choose(), "ZZ.OCC");
+  EXPECT_EQ(c.RowText(12).find_first_not_of(' '), std::string::npos);
 }
 
 TEST_F(ChooserTest, MouseSelectsChoosesAndSwitchesDefaults) {

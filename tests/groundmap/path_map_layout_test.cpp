@@ -130,6 +130,51 @@ TEST(PathMapLayout, HugeMarginsKeepTheCropOnTheMap) {
   EXPECT_EQ(y, INT32_MIN);
 }
 
+// Beyond the poles and, unless the columns wrap across the date line,
+// beyond the map's sides there is no map: the crop stays inside the map,
+// and every point of the path stays inside the crop.
+TEST(PathMapLayout, TheCropStaysInsideTheMap) {
+  struct Case {
+    const char* what;
+    std::vector<PathPoint> points;
+  };
+  const Case cases[] = {
+      // Points of the annular eclipse of 2021 June 10 over the north pole
+      // (across the date line) and of the total eclipse of 2026 August 12.
+      {"2021", {At(-88.44, 50.72), At(-70.06, 66.77), At(-66.04, 76.97), At(-82.18, 86.59), At(165.58, 87.04),
+                At(146.28, 81.25), At(147.81, 73.09)}},
+      {"2026", {At(114.38, 78.58), At(3.80, 87.14), At(-26.79, 80.08), At(-24.39, 63.40), At(-3.99, 42.21)}},
+      {"south pole", {At(10, -85), At(40, -88), At(70, -84)}},
+      {"west edge", {At(-178, -10), At(-172, -12)}},
+      {"east edge", {At(172, 5), At(179, 3)}},
+      {"pole to pole", {At(0, -80), At(1, 80)}},
+  };
+  for (const Case& c : cases) {
+    for (const int big_switch : {0, 1}) {
+      PathConfig cfg;
+      cfg.LongitudeMargin = cfg.LatitudeMargin = 2;
+      cfg.BigMapSwitch = big_switch;
+      const PathMapLayout m = LayOutPathMap(c.points, cfg, true);
+      const std::string at = std::string(c.what) + " big " + std::to_string(big_switch);
+      EXPECT_GE(m.Y0, 0) << at;
+      EXPECT_LE(m.Y1, m.Map.Height) << at;
+      EXPECT_LE(m.CropWidth, m.Map.Width) << at;
+      if (!m.WrapsDateLine) {
+        EXPECT_GE(m.X0, 0) << at;
+        EXPECT_LE(m.X1, m.Map.Width) << at;
+      }
+      EXPECT_GE(m.Colat0, 0) << at;
+      EXPECT_LE(m.Colat1, 180) << at;
+      for (const PathPoint& p : c.points) {
+        int32_t x, y;
+        PathMapPixel(m, 800, 600, p.Longitude, p.Colatitude, x, y);
+        EXPECT_TRUE(x >= 0 && x <= 800 && y >= 0 && y <= 600)
+            << at << ": " << p.Longitude - 180 << " " << 90 - p.Colatitude << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(PathMapLayout, BigMapPresentOnlyWithTheBigMapsSize) {
   groundtest::ScratchFolder dir;
   EXPECT_FALSE(BigMapPresent("IMG/WMAPBIG.RLE"));

@@ -158,6 +158,21 @@ TEST_F(ConsoleTest, LineInputEditsAndEchoes) {
   EXPECT_EQ(console->CursorRow(), 11);
 }
 
+// In a field, a text longer than the field scrolls: its end is shown and
+// nothing is drawn past the field.
+TEST_F(ConsoleTest, LineInputInAFieldScrolls) {
+  console->PrintAt(3, 1, std::string(80, '#'));
+  console->Locate(3, 5);
+  input->Type("abcdefghijklmnop\b\r");
+  EXPECT_EQ(console->LineInput(255, 10, "X"), "Xabcdefghijklmno");
+  EXPECT_EQ(console->RowText(3).substr(0, 20), "####fghijklmno######");
+  // A short text is shown whole, what was there after it blanked.
+  console->Locate(3, 5);
+  input->Type("\b\b\r");
+  EXPECT_EQ(console->LineInput(255, 10, "abc"), "a");
+  EXPECT_EQ(console->RowText(3).substr(0, 20), "####a         ######");
+}
+
 TEST_F(ConsoleTest, EscClearsTheTypedLine) {
   input->Type("abc\x1bxy\r");
   EXPECT_EQ(console->LineInput(), "xy");

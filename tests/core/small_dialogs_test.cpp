@@ -107,7 +107,8 @@ TEST(DateAnswer, JulianFormsAgreeWithErfa) {
 }
 
 // Dates that do not exist are marked, whatever the calendar of their year;
-// years beyond 32 bits are held at the range's end.
+// years beyond 32 bits, and numbers beyond a 64-bit real, are held at the
+// range's end as dates (the planetary files' years then refuse them).
 TEST(DateAnswer, MonthsAndDaysOutsideTheCalendarAreNotValid) {
   struct Case {
     const char* text;
@@ -118,13 +119,13 @@ TEST(DateAnswer, MonthsAndDaysOutsideTheCalendarAreNotValid) {
                {"2024.0229", true, 2024},         {"2023.0229", false, 2023},
                {"1500.0229", true, 1500},         {"1700.0229", false, 1700},
                {"2024.0431", false, 2024},        {"2024.1231.75", true, 2024},
-               {"99999999999.0101", true, INT32_MAX}, {"-99999999999,1,1", true, INT32_MIN}};
+               {"99999999999.0101", true, INT32_MAX}, {"-99999999999,1,1", true, INT32_MIN},
+               {"1e400", true, INT32_MAX},        {"-1e400", true, INT32_MIN},
+               {"1e400,1,1", true, INT32_MAX}};
   for (const Case& c : cases) {
     const DateAnswer d = ParseDateAnswer(c.text, "2000.0101", 0);
     EXPECT_EQ(d.Year, c.year) << c.text;
-    if (d.Year != INT32_MAX && d.Year != INT32_MIN) {
-      EXPECT_EQ(d.Valid, c.valid) << c.text;
-    }
+    EXPECT_EQ(d.Valid, c.valid) << c.text;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "core/input_dialogs.h"
 #include "core/small_dialogs.h"
@@ -303,8 +304,10 @@ TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {
   b.Resize(20);
   b.LastMajorBody = 10;
   b.BodyNumber[12] = 433;
-  b.BodyName[13] = "P/Halley";
+  b.BodyName[13] = "1P";  // the library comet the label names
   b.ExcludeFlag[13] = -1;
+  b.BodyName[14] = "C_2020 F3";  // another comet, from a body-set file
+  b.ExcludeFlag[14] = -1;
   Screen s;
   std::string key = "x";
   InputBodyParameter(*s.c, b, 10, 15, key);  // a major body: at once, nothing read
@@ -313,9 +316,13 @@ TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {
   InputBodyParameter(*s.c, b, 12, 17, key);
   EXPECT_EQ(key, "Z");
   EXPECT_EQ(s.c->RowText(17).substr(0, 9), "   433   ");
-  s.be->Type(" ");
-  InputBodyParameter(*s.c, b, 13, 18, key);
-  EXPECT_EQ(s.c->RowText(18).substr(0, 11), "P/Halley   ");
+  // A comet shows the label of the library comet when it is that comet,
+  // else its own name.
+  for (const auto& [k, row, shown] : {std::tuple{13, 18, "Halley     "}, {14, 19, "C_2020 F3  "}}) {
+    s.be->Type(" ");
+    InputBodyParameter(*s.c, b, k, row, key, "Halley", "1P");
+    EXPECT_EQ(s.c->RowText(row).substr(0, 11), shown) << k;
+  }
 
   s.be->Type("k");
   WarnTooManyBodies(*s.c);

@@ -37,6 +37,12 @@ std::string WithoutBlanks(std::string s) {
   return s;
 }
 
+// The text cut to width characters, "..." marking a cut.
+std::string FitText(const std::string& text, int32_t width) {
+  const size_t w = static_cast<size_t>(std::max(width, 4));
+  return text.size() <= w ? text : text.substr(0, w - 3) + "...";
+}
+
 int32_t IntegerValue(const std::string& text) {
   return RoundToInt32(NumberValue(text));
 }
@@ -79,6 +85,10 @@ struct Session {
   // the dialog ends: a program stopped meanwhile leaves the files it had.
   std::ostringstream ast, found, clonedev;
   std::string message;                   // shown above the next prompt
+  // What the current entry did: the bodies it added and why others were not.
+  std::vector<std::string> added;        // "433 Eros", or a clone's name
+  int32_t notFound = 0, takenBefore = 0, inModel = 0, filteredOut = 0;
+  std::string refusedName;               // "433 Eros" of the last refusal
 };
 
 AsteroidDifference ReadDifference(Session& s, int32_t n) {
@@ -116,7 +126,8 @@ bool TakeAsteroid(Session& s, int32_t n, const AsteroidEntry& entry) {
   CovarianceTable L{}, A{};
   if (clones) {
     if (!ReadCovarianceMatrices(params, s.gStart, n, s.factorFile, s.normalFile, L, A)) {
-      s.message = "Asteroid " + r.Name + " has no covariance: no clones made";
+      s.message = TrimBlanks(r.Name) + " has no covariance: no clones, nothing added; " +
+                  std::to_string(n) + " alone adds it";
       return false;
     }
     s.clonedev << Padded(r.Name, kAsteroidNameLength) << "\n";
@@ -183,24 +194,80 @@ bool TakeAsteroid(Session& s, int32_t n, const AsteroidEntry& entry) {
       else
         s.ast << "0 " << a2Text << a3Text << " " << GeneralNumber(n) << "\n";
       s.found << FormatUsing("###### ", n) << Padded(outName, kAsteroidNameLength) << "\n";
+      s.added.push_back(clones || s.choice == kTwinLibrary
+                            ? TrimBlanks(outName)
+                            : std::to_string(n) + " " + TrimBlanks(outName));
+    } else {
+      ++s.filteredOut;
     }
     if (clones) s.clonedev << GeneralNumber(color) << "\n";
   }
   return true;
 }
 
-// Searches and takes the asteroid of number n (n > 0) or of the name key;
-// returns false when nothing was found.
-bool SearchAndTake(Session& s, int32_t n, const std::string& key, const AsteroidEntry& entry) {
+// Searches and takes the asteroid of number n (n > 0) or of the name key,
+// counting in s what was not found or refused.
+void SearchAndTake(Session& s, int32_t n, const std::string& key, const AsteroidEntry& entry) {
   if (n <= 0) n = FindAsteroidByName(s.library, key);
-  if (n <= 0 || s.library.Name(n).empty()) return false;
+  if (n <= 0 || s.library.Name(n).empty()) {
+    ++s.notFound;
+    return;
+  }
   s.ctx.Options.NonGravModel = 0;
-  const bool refused = s.ctx.List.Holds(n) ||
-                       ((n == 1 || n == 2 || n == 4) && s.ctx.Bodies.LastMajorBody >= 13 &&
-                        s.choice != kNeoDysLibrary) ||
-                       (n == kPluto && s.plutoRefused);
-  if (!refused) TakeAsteroid(s, n, entry);
-  return true;
+  // Refused: taken before in this run, or a body of the planetary model.
+  const AsteroidList& list = s.ctx.List;
+  const bool before = std::find(list.Taken.begin(), list.Taken.end(), n) != list.Taken.end();
+  const bool model =
+      std::find(list.Preloaded.begin(), list.Preloaded.end(), n) != list.Preloaded.end() ||
+      ((n == 1 || n == 2 || n == 4) && s.ctx.Bodies.LastMajorBody >= 13 &&
+       s.choice != kNeoDysLibrary) ||
+      (n == kPluto && s.plutoRefused);
+  if (before || model) {
+    ++(before ? s.takenBefore : s.inModel);
+    s.refusedName = std::to_string(n) + " " + TrimBlanks(s.library.Name(n));
+    return;
+  }
+  TakeAsteroid(s, n, entry);
+}
+
+// The word above the next prompt on what an entry added, or why it added
+// nothing.
+std::string EntryOutcome(const Session& s, const AsteroidEntry& entry, const std::string& typed) {
+  if (!s.message.empty()) return s.message;
+  const int32_t count = static_cast<int32_t>(s.added.size());
+  if (entry.Kind == AsteroidEntry::kRange && entry.Last < entry.First) {
+    const std::string after = TrimBlanks(entry.Key.substr(entry.Key.find('-') + 1));
+    if (after.empty() || !std::isdigit(static_cast<unsigned char>(after[0])))
+      return "Range " + typed + " has no last number: type it as 100-110";
+    if (entry.First > s.library.Count())
+      return "Range " + typed + " starts beyond the library's " +
+             std::to_string(s.library.Count()) + " asteroids";
+    return "Range " + typed + " runs backward: type the lower number first, as 100-110";
+  }
+  if ((entry.Kind == AsteroidEntry::kNumber || entry.Kind == AsteroidEntry::kName) && count == 0) {
+    if (s.notFound > 0) return "Asteroid " + typed + " not in Library";
+    if (s.takenBefore > 0) return "Asteroid " + s.refusedName + " was added before: not again";
+    if (s.inModel > 0) return "Asteroid " + s.refusedName + " is a body of the planetary model";
+  }
+  std::string text;
+  if (count == 0)
+    text = "Nothing added";
+  else if (count <= 3) {
+    text = "Added ";
+    for (int32_t k = 0; k < count; ++k)
+      text += (k > 0 ? ", " : "") + s.added[static_cast<size_t>(k)];
+  } else {
+    text =
+        "Added " + std::to_string(count) + " bodies, " + s.added.front() + " to " + s.added.back();
+  }
+  // Why the others of a range, a list or a cloud were left out.
+  std::vector<std::string> why;
+  if (s.takenBefore > 0) why.push_back(std::to_string(s.takenBefore) + " added before");
+  if (s.inModel > 0) why.push_back(std::to_string(s.inModel) + " of the model");
+  if (s.filteredOut > 0) why.push_back(std::to_string(s.filteredOut) + " filtered out");
+  if (s.notFound > 0) why.push_back(std::to_string(s.notFound) + " not in Library");
+  for (size_t k = 0; k < why.size(); ++k) text += (k == 0 ? "; " : ", ") + why[k];
+  return text;
 }
 
 bool OpenCovarianceFiles(Session& s) {
@@ -331,7 +398,9 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   Session s(ctx, choice);
   cloneCount = 0;
   found = 0;
-  const int32_t M = std::max(0, (c.Columns() - 81) / 2);
+  // Centred on the columns the user sees (the console may be wider than
+  // the terminal), so that the prompt opens in view.
+  const int32_t M = std::max(0, (c.ViewColumns() - 81) / 2);
   s.room = b.Capacity - b.LastMajorBody - 2;
   s.clonedev << "     e           i           w          Nod          a           M           A2\n";
   s.plutoRefused = b.FullNBody == 0;
@@ -362,32 +431,30 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   ctx.Run.LibraryEpoch = std::fabs(epoch) - 2451545;
   const int32_t count = s.library.Count();
 
-  bool lastFound = true;
-  std::string lastEntry;
   for (;;) {
     c.Color(14, 1);
     for (int r = 9; r <= 11; ++r) c.PrintAt(r, 1, std::string(static_cast<size_t>(c.Columns()), ' '));
     if (ctx.List.Count() >= s.room) break;
     c.Locate(9, M + 5);
     if (!s.message.empty()) {
-      c.PrintAt(9, M + 5, s.message);
-      c.Locate(10, 1);
-    } else if (!lastFound) {
-      c.PrintAt(9, M + 5, "Asteroid " + lastEntry + " not in Library");
+      // One row, within the columns in view: the prompt below stays whole.
+      c.PrintAt(9, M + 5, FitText(s.message, c.ViewColumns() - M - 5));
       c.Locate(10, 1);
     }
     s.message.clear();
     c.Locate(c.CursorRow(), M + 3);
     c.Print("Enter Asteroid Name, Number, Range or .LST FileName (0 to end): ");
     c.ShowCursor(true);
-    lastEntry = c.LineInput(60);
+    const std::string typed = c.LineInput(60);
     c.ShowCursor(false);
-    const AsteroidEntry entry = ParseAsteroidEntry(lastEntry, count, choice);
+    const AsteroidEntry entry = ParseAsteroidEntry(typed, count, choice);
     if (entry.Kind == AsteroidEntry::kEnd) break;
+    s.added.clear();
+    s.notFound = s.takenBefore = s.inModel = s.filteredOut = 0;
     if (entry.Clones > 0) {
       cloneCount = entry.Clones;
       if (!OpenCovarianceFiles(s)) {
-        s.message = "No covariance files: clones cannot be made";
+        s.message = "No covariance files: clones cannot be made, nothing added";
         continue;
       }
     }
@@ -397,11 +464,10 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
     c.PrintAt(c.CursorRow(), M + 32, " Searching ... ");
     c.Refresh();
 
-    lastFound = true;
     switch (entry.Kind) {
       case AsteroidEntry::kNumber:
       case AsteroidEntry::kName:
-        lastFound = SearchAndTake(s, entry.First, AsteroidNameKey(entry.Key), entry);
+        SearchAndTake(s, entry.First, AsteroidNameKey(entry.Key), entry);
         break;
       case AsteroidEntry::kRange:
         for (int32_t n = entry.First; n <= entry.Last && ctx.List.Count() < s.room && s.message.empty(); ++n)
@@ -418,14 +484,14 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
           const int32_t n = IntegerValue(line);
           if (line.rfind("0 ", 0) == 0) line = TrimBlanks(line.substr(2));
           if (line.empty() || n > count) continue;
-          lastFound = SearchAndTake(s, n > 0 ? n : 0, AsteroidNameKey(line), entry);
-          if (!lastFound) lastEntry = line;
+          SearchAndTake(s, n > 0 ? n : 0, AsteroidNameKey(line), entry);
         }
         break;
       }
       case AsteroidEntry::kEnd:
         break;
     }
+    s.message = EntryOutcome(s, entry, TrimBlanks(typed));
     s.factorFile.close();
     s.normalFile.close();
     s.filterOn = false;

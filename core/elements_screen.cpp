@@ -226,7 +226,7 @@ void ElementsScreen(MainProgram& m, const OptionMenuDialogs& dialogs) {
         case ElementClick::kBodyParameter: {
           // The pass ends at once: an advancing pass still advances.
           std::string typed;
-          InputBodyParameter(c, b, click.body, click.row, typed);
+          InputBodyParameter(c, b, click.body, click.row, typed, m.CometLabel, m.CometLabelBody);
           c.DisableMouse();
           return;
         }

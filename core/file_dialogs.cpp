@@ -9,10 +9,14 @@
 #include <fstream>
 
 #include "common/blank_text.h"
+#include "common/number_text.h"
 #include "core/console_frame.h"
+#include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
+#include "core/small_dialogs.h"
 #include "core/text_toggles.h"
+#include "engine/time_scales.h"
 #include "output/output_files.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
@@ -400,11 +404,45 @@ void ApplyFileOutputAnswer(const std::string& key, FileOutputChoice& f) {
   }
 }
 
-int32_t FileRecordsOfAnswer(const std::string& answer) {
-  const double v = std::strtod(TrimBlanks(answer).c_str(), nullptr);
-  if (!std::isfinite(v) || v > 2.0e9) return v > 2.0e9 ? 2000000000 : 100;
-  const double r = std::round(v);
-  return r < 1 ? 100 : static_cast<int32_t>(r);
+int32_t RecordsWithinModel(double t, int32_t sign, double tabInterval, double firstYear,
+                           double lastYear) {
+  double y0 = firstYear, y1 = lastYear + 1, m = 1, d = 1;
+  const double start = JulianDay(y0, m, d);
+  m = d = 1;
+  const double end = JulianDay(y1, m, d);
+  const double room = sign < 0 ? t - start : end - t;
+  if (!(room > 0)) return 0;
+  if (!(tabInterval > 0)) return kMostFileRecords;
+  return static_cast<int32_t>(std::min(std::floor(room / tabInterval), double{kMostFileRecords}));
+}
+
+RecordsAnswer FileRecordsOfAnswer(const std::string& answer, int32_t fit, int32_t sign,
+                                  double edgeYear) {
+  RecordsAnswer r;
+  const std::string typed = TrimBlanks(answer);
+  bool number = true;
+  const Ext v = typed.empty() ? 0 : NumberValue(typed, &number);
+  if (!number) {
+    r.Refusal = "\"" + typed.substr(0, 12) + "\" is not a number of records: Esc leaves";
+    return r;
+  }
+  const std::string edge =
+      (sign < 0 ? "start (" : "end (") + TrimBlanks(FormatUsing("#####", edgeYear)) + ")";
+  if (fit < 1) {
+    r.Refusal = "The run is at the model's " + edge + ": no record fits, Esc leaves";
+    return r;
+  }
+  // Rounded; below one record (an empty answer too) the default of 100.
+  const Ext rounded = std::nearbyint(v);
+  const Ext records = rounded < 1 ? 100 : rounded;
+  if (records > fit) {
+    const std::string asked = rounded < 1 ? "100" : "\"" + typed.substr(0, 12) + "\"";
+    r.Refusal = asked + " records run past the model's " + edge + ": at most " +
+                std::to_string(fit) + " fit";
+    return r;
+  }
+  r.Records = static_cast<int32_t>(records);
+  return r;
 }
 
 int32_t TimeFormatOfKey(const std::string& key) {
@@ -428,6 +466,46 @@ std::vector<std::string> OutputFileNames(const BodyTable& b, int32_t n, bool fro
   const int32_t h = std::min(n, maxTextRows - 9);
   return {fileOf(first), fileOf(first + 1), fileOf(h - 1), fileOf(h)};
 }
+
+namespace {
+
+// The records prompt of the file-output set-up, asked until the answer is
+// a count that keeps the run within the planetary model's years (a word on
+// row 11 says why an answer is not taken). Returns the records, 0 when Esc
+// left the prompt.
+int32_t AskFileRecords(MainProgram& m) {
+  platform::Console& con = m.Con;
+  // Placed on the columns the user sees, so that the note stays in view
+  // while the answer is typed.
+  const int32_t mv = std::max(0, (con.ViewColumns() - 81) / 2);
+  const int32_t sign = m.BackStep != 0 ? -1 : 1;
+  const int32_t fit =
+      RecordsWithinModel(static_cast<double>(m.T), sign, m.TabInterval, m.FirstYear, m.LastYear);
+  const double edgeYear = sign < 0 ? m.FirstYear : m.LastYear;
+  con.ShowCursor(true);
+  int32_t records = 0;
+  for (;;) {
+    con.Color(14, 1);
+    con.PrintAt(9, mv + 22, "Enter number of records [default = 100] " + Blanks(13));
+    con.Locate(9, mv + 63);
+    bool escaped = false;
+    const std::string typed =
+        ReadTypedAnswer(con, 12, false, nullptr, AnswerStyle::kDialog, &escaped);
+    if (escaped) break;
+    const RecordsAnswer r = FileRecordsOfAnswer(typed, fit, sign, edgeYear);
+    if (r.Refusal.empty()) {
+      records = r.Records;
+      break;
+    }
+    con.Beep();
+    con.PrintAt(11, 1, Blanks(con.Columns()));
+    con.PrintAt(11, mv + 3, r.Refusal);
+  }
+  con.ShowCursor(false);
+  return records;
+}
+
+}  // namespace
 
 FileOutputChoice FileOutputSetup(MainProgram& m) {
   platform::Console& con = m.Con;
@@ -471,7 +549,18 @@ FileOutputChoice FileOutputSetup(MainProgram& m) {
     }
   }
   con.Cls();
+  const int32_t entryStart = m.FileOutputStart;
   ApplyFileOutputAnswer(answer, f);
+  if (f.FileOutput != 0) {
+    const int32_t records = AskFileRecords(m);
+    if (records == 0) {
+      // Esc at the count: no file-output run.
+      f.FileOutput = 0;
+      f.FileOutputStart = entryStart;
+    } else {
+      m.FileRecords = records;
+    }
+  }
   m.FileOutput = f.FileOutput;
   m.FileOutputStart = f.FileOutputStart;
   if (f.FileOutput != 0) {
@@ -484,11 +573,6 @@ FileOutputChoice FileOutputSetup(MainProgram& m) {
           i < static_cast<int32_t>(b.ShownFlag.size()) && b.ShownFlag[static_cast<size_t>(i)] == 0
               ? 0
               : -1;
-    con.Cls();
-    con.PrintAt(9, mc + 22, "Enter number of records [default = 100] ");
-    con.ShowCursor(true);
-    m.FileRecords = FileRecordsOfAnswer(con.LineInput(12));
-    con.ShowCursor(false);
     f.ShortFileRun = m.FileRecords < 4097 ? -1 : 0;
     m.Options.LogAllowed = f.ShortFileRun;  // the common log only for short runs
     m.FileSpan = m.TabInterval * m.FileRecords;

@@ -95,8 +95,29 @@ struct FileOutputChoice {
 // M major bodies, anything else cancels the file-output run.
 void ApplyFileOutputAnswer(const std::string& key, FileOutputChoice& f);
 
-// The number of records typed: rounded, below 1 (or not a number) 100.
-int32_t FileRecordsOfAnswer(const std::string& answer);
+// Most records a file-output run writes.
+inline constexpr int32_t kMostFileRecords = 2000000000;
+
+// Given the run's epoch t (days from J2000.0), its direction sign (+1
+// forward, -1 backward), the days between records and the years the
+// planetary model serves (firstYear January 1 to the end of lastYear);
+// returns the records that fit before the run leaves those years (0 when
+// it stands at or beyond their edge), at most kMostFileRecords.
+int32_t RecordsWithinModel(double t, int32_t sign, double tabInterval, double firstYear,
+                           double lastYear);
+
+// The answer to the records prompt: Records taken, or Refusal saying why not.
+struct RecordsAnswer {
+  int32_t Records = 0;
+  std::string Refusal;  // empty when the answer is taken
+};
+
+// Given the typed answer, the records that fit (RecordsWithinModel), the
+// run's direction sign and the year at the model's edge in that direction;
+// a number is rounded, below 1 (an empty answer too) it gives 100. Text
+// that is no number, and a count beyond fit, are refused.
+RecordsAnswer FileRecordsOfAnswer(const std::string& answer, int32_t fit, int32_t sign,
+                                  double edgeYear);
 
 // The time format of a key: 0 Date (D), 1 JD (J), 2 Jy (Y), 3 JCy (C),
 // 4 JMy (M); -1 for any other key.

@@ -16,11 +16,17 @@ namespace {
 
 double Num(const std::string& s) { return static_cast<double>(NumberValue(s)); }
 
+// Years beyond this are far outside every planetary file.
+constexpr double kFarYear = 1e7;
+
 // True when day (with its fraction) lies in the month of the year: the
 // calendar's own rule (Julian before 1582 October 15, Gregorian after) read
 // back from the day's Julian Date.
 bool IsCalendarDate(int32_t year, int32_t month, double day) {
   if (month < 1 || month > 12 || !(day >= 1 && day < 32)) return false;
+  // A year this far lies beyond every planetary file, whose range test
+  // refuses it; the day counts of such years are not reckoned here.
+  if (std::fabs(static_cast<double>(year)) > kFarYear) return true;
   double y = year, m = month, whole = std::floor(day);
   const double jd = JulianDay(y, m, whole) + 2451545.0;
   int32_t back_year = 0, back_month = 0;
@@ -109,6 +115,11 @@ DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, dou
     // YYYY.MMDD read from its digits, so that 2024.1216 is day 16 exactly.
     double year = 0, month = 0, day = 0;
     SplitSexagesimal(answer, year, month, day);
+    if (!std::isfinite(year)) {
+      // A number too large for a 64-bit real ("1e400"): its year is held at
+      // the end of the range, month and day at their first.
+      month = day = 1;
+    }
     d.Year = ToInt32(std::trunc(year));
     d.Month = ToInt32(std::trunc(std::fabs(month)));
     d.Day = std::fabs(day) + f;
@@ -188,9 +199,10 @@ double InputTabStep(platform::Console& c, int32_t width, bool* escaped) {
       step = clicked ? 1 : 0;
       break;
     }
+    // A number too large for a step in days ("1e309") is no step either.
     if (answer.empty() || IsNumberText(answer)) {
       step = ParseTabStep(answer);
-      break;
+      if (std::isfinite(step)) break;
     }
     // Not a number: said below the prompt, and asked again.
     if (!asked) c.Beep();

@@ -40,7 +40,8 @@ std::string DateRefusal(const DateAnswer& d);
 // its end (and then lies outside every planetary file).
 DateAnswer ParseDateAnswer(std::string answer, const std::string& todayText, double utFraction);
 
-// Converts a typed tabulation step dd.hhmmss into days; empty gives 0.
+// Converts a typed tabulation step dd.hhmmss into days; empty gives 0, a
+// number beyond the 64-bit range ("1e309") gives NaN.
 double ParseTabStep(const std::string& answer);
 
 // The date prompt at margin m = (width - 81) / 2 (prefix "Final " when a
@@ -48,9 +49,9 @@ double ParseTabStep(const std::string& answer);
 DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, double timeZone);
 
 // The tabulation step prompt; returns the step in days (0 for an empty
-// answer, 1 when a mouse press was waiting). An answer that is no number is
-// asked again with a note below the prompt; Esc leaves the prompt (0 and
-// *escaped set, when given).
+// answer, 1 when a mouse press was waiting). An answer that is no number, or
+// one too large to be a step, is asked again with a note below the prompt;
+// Esc leaves the prompt (0 and *escaped set, when given).
 double InputTabStep(platform::Console& c, int32_t width, bool* escaped = nullptr);
 
 // The star magnitude prompt of the star library load (row 12, column 8).

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "core/add_asteroids.h"
+#include "core/body_set_format.h"
 #include "core/element_conversion.h"
 #include "core/extract_comet.h"
+#include "core/file_text.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
@@ -36,6 +38,14 @@ bool TakeLibraryComet(MainProgram& m) {
                           m.CometLabel};
   int32_t found = 0;
   ExtractComet(ctx, found);
+  if (found != 0) {
+    // The body the label names: the name field of the comet's line, as the
+    // body-set reader takes it.
+    FileTextReader in;
+    in.Open("COMET.TMP");
+    for (int k = 0; k < 5; ++k) in.ReadNumber();
+    m.CometLabelBody = ParseNameField(in.ReadText()).Name;
+  }
   return found != 0;
 }
 

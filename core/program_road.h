@@ -73,6 +73,7 @@ struct MainProgram {
   int32_t AddedCount = 0;        // minor bodies of a body-set file, placed after LastBody
   AsteroidList Asteroids;        // asteroids the library dialog refuses (kept during a run)
   std::string CometLabel;        // first 11 characters of the last comet's name
+  std::string CometLabelBody;    // that comet's name in the body table
 
   // Run set-up.
   double TabInterval = 1;

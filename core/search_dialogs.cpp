@@ -17,6 +17,7 @@
 #include "core/help_pages.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
+#include "core/star_library.h"
 #include "core/text_toggles.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
@@ -345,6 +346,16 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
     key = ch;
   }
   blank();
+  if ((key == '*' || key == 'X') && !in.NoStarsNote.empty()) {
+    // No star to search: said in the box, and no search is set up.
+    c.Color(0, 14);
+    for (size_t i = 0; i < in.NoStarsNote.size(); ++i)
+      c.PrintAt(20 + static_cast<int>(i), 77, in.NoStarsNote[i]);
+    c.PrintAt(21 + static_cast<int>(in.NoStarsNote.size()), 77, "Press a key");
+    c.FlushInput();
+    c.WaitKey();
+    key = 27;
+  }
   if (key == 27) {
     CloseDialog(c);
     return;
@@ -507,7 +518,12 @@ void AddSearchDialogs(MainProgram& m, OptionMenuDialogs& dialogs) {
     OptionFlags& o = p.Options;
     SearchSelection s{o, p.LastBody - o.OriginAsBody, p.Bodies.MoonIndex, &p.Bodies.BodyName,
                       {p.Stars.StarRecordNumber.data(), p.Stars.StarRecordNumber.size()}};
-    SearchTypeInputs in{p.Folders.HlpFolder, o.HelpLanguage, &p.Integration.CustomPointDir};
+    SearchTypeInputs in;
+    in.HlpFolder = p.Folders.HlpFolder;
+    in.HelpLanguage = o.HelpLanguage;
+    in.CustomPoint = &p.Integration.CustomPointDir;
+    if (p.Stars.StarCount <= 0)
+      in.NoStarsNote = NoStarsLines(StarLibraryPresent(p.Folders.BinFolder + "STARS3D.BIN"));
     InputSearchType(p.Con, s, in);
     DialogOutcome out;
     out.Done = o.SearchCloseApproach != 0 || o.SearchConjunction != 0 || o.SearchSkyEvents != 0;

@@ -77,10 +77,14 @@ struct SearchTypeInputs {
   std::string HlpFolder;   // folder of HELP6.HLP, ending in "/"
   int32_t HelpLanguage = 0;
   std::array<double, 3>* CustomPoint = nullptr;  // direction typed for key C
+  // Why no star is loaded (lines for the box), empty when stars are: the
+  // star searches (* and X) are then not set up.
+  std::vector<std::string> NoStarsNote;
 };
 
 // The search-type menu (S, A, M, E, *, X, C, Esc) and the questions of the
-// chosen search. Sets the search switches of s.Options.
+// chosen search. Sets the search switches of s.Options. A star search with
+// no star loaded shows in.NoStarsNote and sets up no search.
 void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeInputs& in);
 
 // The body question of the search-type set-up (rows 20-23 from column 77).

@@ -215,7 +215,9 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     c.PrintAt(20, w - 22, "O  Observatory Code");
     c.PrintAt(21, w - 22, "L  Location Library");
     c.PrintAt(22, w - 22, "M   Manual Input   ");
-    c.ShowCursor(false);
+    // The cursor stays shown in the box: a terminal narrower than the
+    // console shows the part of it where the cursor is.
+    c.Locate(18, w - 3);
     const char kind = WaitChoice(c, "OLM", [&](int row, int column) {
       if (row < 20 || row > 22 || column <= w - 23 || column >= w - 3) return '\0';
       return "OLM"[row - 20];
@@ -247,7 +249,7 @@ bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
   c.PrintAt(21, 80, " F   Fixed    ");
   c.PrintAt(22, 80, " C   Custom   ");
   c.PrintAt(23, 80, "Esc  Off      ");
-  c.ShowCursor(false);
+  c.Locate(18, 94);  // shown in the box, which the terminal's view follows
   const char mode = WaitChoice(c, "AFC\x1B", [](int row, int column) {
     if (row < 20 || row > 23 || column <= 79 || column >= 93) return '\0';
     return "AFC\x1B"[row - 20];

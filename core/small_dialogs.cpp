@@ -221,12 +221,15 @@ void SetConsoleRows(int32_t n, int32_t maxTextRows, int32_t& textRows) {
 }
 
 void InputBodyParameter(platform::Console& c, const BodyTable& b, int32_t k, int32_t r,
-                        std::string& key) {
+                        std::string& key, const std::string& cometLabel,
+                        const std::string& cometBody) {
   key.clear();
   if (k <= b.LastMajorBody || k >= static_cast<int32_t>(b.BodyName.size())) return;
   c.Color(11, 0);
   if (b.ExcludeFlag[k] != 0) {
-    std::string name = b.BodyName[k];
+    // The label names one comet: another excluded body shows its own name.
+    const bool labelled = !cometBody.empty() && TrimBlanks(b.BodyName[k]) == TrimBlanks(cometBody);
+    std::string name = labelled ? cometLabel : b.BodyName[k];
     name.resize(11, ' ');
     c.PrintAt(r, 1, name);
   } else {

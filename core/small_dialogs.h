@@ -78,10 +78,13 @@ void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& m
 void SetConsoleRows(int32_t n, int32_t maxTextRows, int32_t& textRows);
 
 // A click on the listing line of minor body k at row r: shows the body's
-// number (or its name for a comet) at the start of the row and returns the
-// next key typed. A major body (k <= LastMajorBody) returns "" at once.
+// number at the start of the row, or for a comet (an excluded body) the
+// label of the library comet when the body is that comet (cometBody, its
+// name in the body table), else the body's name; returns the next key
+// typed. A major body (k <= LastMajorBody) returns "" at once.
 void InputBodyParameter(platform::Console& c, const BodyTable& b, int32_t k, int32_t r,
-                        std::string& key);
+                        std::string& key, const std::string& cometLabel = "",
+                        const std::string& cometBody = "");
 
 // The reference equinox (key R): year = the typed decimal year rounded down;
 // refEquinoxJD the moment of that decimal year in days from J2000.0, counted

@@ -118,6 +118,19 @@ int32_t LibraryMaximum(const std::string& libraryPath) {
   return cmax;
 }
 
+bool StarLibraryPresent(const std::string& libraryPath) {
+  std::ifstream in(ResolvePath(libraryPath), std::ios::binary);
+  unsigned char rec[kStarRecordBytes];
+  return in.read(reinterpret_cast<char*>(rec), kStarRecordBytes) &&
+         DecodeStarRecord(rec).DecField != 0;
+}
+
+std::vector<std::string> NoStarsLines(bool libraryPresent) {
+  if (libraryPresent) return {"No stars loaded:", "key 0 of the start", "menu loads them."};
+  return {"No stars loaded:", "STARS3D.BIN is", "missing; the suite's", "scripts/setup.sh",
+          "builds it."};
+}
+
 SkyWindow ReadSkyWindow(const std::string& path) {
   std::string content;
   ReadFileContents(ResolvePath(path), content);
@@ -304,8 +317,24 @@ void LoadStarLibrary(platform::Console& c, const StarLoadSetup& setup, StarCatal
   DrawConsoleFrame(c, 14, 1, setup.TextRows, setup.StartWidth);
   ShowBanner(c, title, 11, 2, 14, setup.StartWidth);
 
-  const int32_t cmax = LibraryMaximum(files.Library);
   StarSelection sel;
+  if (!StarLibraryPresent(files.Library)) {
+    // Nothing to ask for: the user is told what is missing, and the run
+    // goes on without stars.
+    c.Color(14, 1);
+    c.PrintAt(12, 8, "The star library STARS3D.BIN is missing from the folder");
+    std::string folder = setup.BinFolder;
+    if (folder.size() > 68) folder = "..." + folder.substr(folder.size() - 65);
+    c.PrintAt(13, 8, folder);
+    c.PrintAt(14, 8, "No stars are loaded; the suite's scripts/setup.sh builds it.");
+    c.PrintAt(16, 8, "Press a key to continue");
+    c.WaitKey();
+    c.PrintAt(16, 8, std::string(23, ' '));
+    ReadStarLibrary(files, sel, {}, {}, cat);
+    ReadConstellations(files.Labels, files.Boundaries, cat);
+    return;
+  }
+  const int32_t cmax = LibraryMaximum(files.Library);
   for (;;) {
     const std::string answer = AskStarMagnitude(c, std::nearbyint(cmax / 4.0) / 10);
     if (ParseStarAnswer(answer, sel)) {

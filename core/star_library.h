@@ -83,6 +83,14 @@ void ReadStarLibrary(const StarLibraryFiles& files, const StarSelection& sel,
 void ReadConstellations(const std::string& labelsPath, const std::string& boundaryPath,
                         StarCatalog& cat);
 
+// True when the library file holds at least one whole star record.
+bool StarLibraryPresent(const std::string& libraryPath);
+
+// Why no star is loaded, as lines of at most 19 characters (a dialog box of
+// the option column): the library file missing and what builds it, or a
+// load that kept no star.
+std::vector<std::string> NoStarsLines(bool libraryPresent);
+
 // What the load shows and where it finds its files.
 struct StarLoadSetup {
   std::string BinFolder, AscFolder, CfgFolder;  // each ending in "/"
@@ -93,5 +101,7 @@ struct StarLoadSetup {
 // The whole load: the framed screen with the banner, the prompt (input
 // already waiting is discarded and the defaults taken; a malformed answer is
 // asked again), the sky window edited in the text editor for "/F", then the
-// stars and the constellations.
+// stars and the constellations. Without a library file there is no prompt:
+// the screen says which file is missing and what builds it, waits for a key
+// and loads no star.
 void LoadStarLibrary(platform::Console& c, const StarLoadSetup& setup, StarCatalog& cat);

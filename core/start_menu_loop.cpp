@@ -221,6 +221,7 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.BodyFileRun = 0;
   m.Bodies.FullNBody = 0;
   m.CometLabel.clear();
+  m.CometLabelBody.clear();
   m.Options.KeepAsteroidList = 0;
   m.Bodies.NoMoonModel = 0;
   for (auto& e : m.Bodies.ExcludeFlag) e = 0;

@@ -236,7 +236,7 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
         key.assign(1, 'Q');
       } else if (act.kind == ClickAction::kBodyParameter) {
         std::string next;
-        InputBodyParameter(c, m.Bodies, act.body, act.row, next);
+        InputBodyParameter(c, m.Bodies, act.body, act.row, next, m.CometLabel, m.CometLabelBody);
         if (next.empty()) break;
         key = next;
         continue;

@@ -189,7 +189,11 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
 
   const bool embary = opt.EmbaryElements != 0 && b.NoMoonModel == 0;
   auto nameOf = [&](int32_t i) {
-    return (embary && i == b.EarthIndex) ? std::string("EMbaryc  ") : b.BodyName[i].substr(0, 9);
+    // Nine columns whatever the name's length, so that the elements line up.
+    std::string name =
+        (embary && i == b.EarthIndex) ? std::string("EMbaryc  ") : b.BodyName[i].substr(0, 9);
+    name.resize(9, ' ');
+    return name;
   };
 
   // The console and file texts of every body.
@@ -229,7 +233,8 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
       } else {
         c += AxisText(2, false, el.a, el.a * F);
         d += AxisText(2, true, el.a, el.a * F);
-        if (!IsMoon(b, i) && (opt.ElementPlane == 0 || opt.ElementPlane == 1) &&
+        // The reference body's own row has no distance to itself to show.
+        if (!IsMoon(b, i) && i != ref && (opt.ElementPlane == 0 || opt.ElementPlane == 1) &&
             b.Shown(i) && moidWanted) {
           double incl = el.i, w = el.w, node = el.Node, w2 = refOrbit.w, n2 = refOrbit.Node;
           double lambda = 0;
@@ -280,7 +285,9 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
     if (con != nullptr) {
       con->Locate(2, 1);
       con->Color(15, 2);
-      con->Print(" Elements in green are Geocentric, a/q in 1000Km, T0 in d ");
+      // The green rows (the Moon, satellites) count in 1000 km and days, the
+      // others in AU and years.
+      con->Print(" Green: geocentric, a/q in 1000 km, T0 in d; others AU, years ");
       con->PadTo(63);
       con->Locate(3, 1);
       con->Color(14, 1);
@@ -335,8 +342,7 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
     }
     if (oscel)
       for (int32_t i = 1; i <= n; ++i)
-        oscelFile << FormatUsing("#######  ", b.BodyNumber[i])
-                  << (i <= L ? nameOf(i) : b.BodyName[i].substr(0, 9)) << D[i] << '\n';
+        oscelFile << FormatUsing("#######  ", b.BodyNumber[i]) << nameOf(i) << D[i] << '\n';
 
     const int32_t R = std::min(n, L) + 5;
     legendRow = R;

@@ -17,10 +17,13 @@ struct ModelName {
 };
 
 ModelName ModelOf(int32_t model) {
+  // Model 10, the satellite sets' own, is named after its state file PLXSH
+  // (made from DE431).
   static const ModelName names[] = {{"DE431L", 10}, {"DE431M", 10},  {"DE431S", 10},
                                     {"D431NM", 10}, {"PL431 ", 10},  {"DE431MB", 14},
-                                    {"DE406M", 13}, {"DE406S", 13},  {"PL406 ", 13}};
-  if (model >= 1 && model <= 9) return names[model - 1];
+                                    {"DE406M", 13}, {"DE406S", 13},  {"PL406 ", 13},
+                                    {"PLXSH ", 10}};
+  if (model >= 1 && model <= 10) return names[model - 1];
   return {"", 0};
 }
 

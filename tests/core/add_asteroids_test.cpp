@@ -314,7 +314,7 @@ TEST_F(AsteroidDialog, ClonesAreRefusedWithoutCovarianceOrRoom) {
   EXPECT_TRUE(Run("470/C 5\r0\r").empty());
   EXPECT_EQ(found, 0);
   RunToPrompt("470/C 5\r");
-  EXPECT_TRUE(Shows("Asteroid Nocov has no covariance: no clones made"));
+  EXPECT_TRUE(Shows("Nocov has no covariance: no clones, nothing added; 470 alone adds it"));
   // Room for 4 bodies: ten clones are refused whole, one asteroid still fits.
   bodies.Capacity = bodies.LastMajorBody + 2 + 4;
   EXPECT_EQ(Names(Run("450/C 10\r433\r0\r")), std::vector<std::string>{"Eros"});
@@ -354,9 +354,61 @@ TEST_F(AsteroidDialog, KeptListRefusesWhatTheRunHolds) {
   options.KeepAsteroidList = -1;
   EXPECT_TRUE(Run("433\r0\r").empty());
   EXPECT_EQ(found, 0);
-  EXPECT_FALSE(Shows("not in Library"));  // refused silently
+  RunToPrompt("433\r");
+  EXPECT_TRUE(Shows("Asteroid 433 Eros was added before: not again"));
   options.KeepAsteroidList = 0;
   EXPECT_EQ(Run("433\r0\r").size(), 1u);
+}
+
+// Above the next prompt the dialog says what an entry added, or why it
+// added nothing; the word keeps to one row of the columns in view.
+TEST_F(AsteroidDialog, EachEntryIsAnsweredWithWhatItAdded) {
+  bodies.LastMajorBody = 13;  // a model with Ceres, Pallas and Vesta
+  const struct {
+    const char* keys;  // entries before the one whose word is read
+    const char* word;
+  } cases[] = {
+      {"433\r", "Added 433 Eros"},
+      {"1-3\r", "Added 3 Juno; 2 of the model"},
+      {"100-110\r", "Added 11 bodies, 100 Range100 to 110 Range110"},
+      {"433\r433\r", "Asteroid 433 Eros was added before: not again"},
+      {"4\r", "Asteroid 4 Vesta is a body of the planetary model"},
+      {"200-198\r", "Range 200-198 runs backward: type the lower number first, as 100-110"},
+      {"5-\r", "Range 5- has no last number: type it as 100-110"},
+      {"600-700\r", "Range 600-700 starts beyond the library's 500 asteroids"},
+      {"450/C 3\r", "Added Apophis, Apo2phi, Apo3phi"},
+      {"1e400\r", "Asteroid 1e400 not in Library"},
+  };
+  for (const auto& k : cases) {
+    list = {};
+    RunToPrompt(k.keys);
+    EXPECT_TRUE(Shows(k.word)) << k.keys << "\n" << con->ScreenText();
+  }
+  // A range cut by the filter says how many it left out.
+  editFilter = [](const std::string& path) {
+    std::string text = DefaultAsteroidFilterText();
+    text.replace(text.find("0         -1      Diameter"), 12, "20         0");
+    std::ofstream(path) << text;
+  };
+  RunToPrompt("100-110/F\r");
+  EXPECT_TRUE(Shows("Added 8 bodies, 103 Range103 to 110 Range110; 3 filtered out"));
+  // A list file names what it did not find.
+  dir.Write("MY.LST", "433\nNowhere\n");
+  RunToPrompt("my.lst\r");
+  EXPECT_TRUE(Shows("Added 433 Eros; 1 not in Library"));
+  // On an 80-column console a long entry's word is cut to its row, and the
+  // prompt stays whole on the row below it.
+  platform::HeadlessBackend* narrowKeys = nullptr;
+  const auto narrow = platform::MakeHeadlessConsole(narrowKeys, 80, 25);
+  narrowKeys->Type(std::string(60, 'Q') + "\r");
+  AsteroidLibraryContext ctx{*narrow, bodies, options, run,    model_,
+                             folders, 25,     list,    random, editFilter};
+  EXPECT_THROW(AddAsteroids(ctx, found, clones, kAverageLibrary, 3),
+               platform::InputScriptExhausted);
+  const std::string row9 = narrow->RowText(9), row10 = narrow->RowText(10);
+  EXPECT_EQ(row9.find_last_not_of(' '), 78u) << row9;  // column 79
+  EXPECT_EQ(row9.substr(76, 3), "...") << row9;
+  EXPECT_EQ(row10.find("Enter Asteroid Name"), 2u) << row10;
 }
 
 TEST_F(AsteroidDialog, TheElementSetConvertsAndReadsBack) {

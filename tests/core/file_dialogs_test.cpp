@@ -1,6 +1,8 @@
 // The body list, the body-set file chooser and the file-output set-up: their
 // rules as tables, their screens on a headless console, and the option-menu
 // keys / and F that open them.
+#include "core/file_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +10,9 @@
 #include <sstream>
 
 #include "core/constant_tables.h"
-#include "core/file_dialogs.h"
 #include "core/program_road.h"
 #include "core/text_toggles.h"
+#include "engine/time_scales.h"
 #include "platform/console_input.h"
 #include "platform/headless_console.h"
 #include "temp_folder.h"
@@ -206,11 +208,34 @@ TEST(FileOutputRules, AnswersRecordsAndTimeFormats) {
     EXPECT_EQ(f.FileOutputStart, k.start) << k.key;
     EXPECT_EQ(f.FileBodySelect, k.select) << k.key;
   }
+  // Records: rounded, below 1 the default of 100; what is no number, and a
+  // count that runs past the model's years (here to 2074), refused in words.
   const struct {
     const char* answer;
-    int32_t records;
-  } records[] = {{"", 100}, {"0", 100}, {"-3", 100}, {"abc", 100}, {"12.6", 13}, {" 5000 ", 5000}};
-  for (const auto& k : records) EXPECT_EQ(FileRecordsOfAnswer(k.answer), k.records) << k.answer;
+    int32_t fit, records;
+    const char* word;
+  } records[] = {
+      {"", 500, 100, ""},
+      {"0", 500, 100, ""},
+      {"-3", 500, 100, ""},
+      {"12.6", 500, 13, ""},
+      {" 5000 ", 9000, 5000, ""},
+      {"401", 401, 401, ""},
+      {"abc", 500, 0, "\"abc\" is not a number of records: Esc leaves"},
+      {"12 records", 500, 0, "is not a number of records"},
+      {"1e400", 913, 0, "\"1e400\" records run past the model's end (2074): at most 913 fit"},
+      {"402", 401, 0, "at most 401 fit"},
+      {"", 40, 0, "100 records run past the model's end (2074): at most 40 fit"},
+      {"5", 0, 0, "The run is at the model's end (2074): no record fits, Esc leaves"},
+  };
+  for (const auto& k : records) {
+    const RecordsAnswer r = FileRecordsOfAnswer(k.answer, k.fit, 1, 2074);
+    EXPECT_EQ(r.Records, k.records) << k.answer;
+    EXPECT_NE(r.Refusal.find(k.word), std::string::npos) << k.answer << ": " << r.Refusal;
+    EXPECT_EQ(r.Refusal.empty(), k.records != 0) << k.answer;
+  }
+  EXPECT_EQ(FileRecordsOfAnswer("1e9", 3835, -1, 1945).Refusal,
+            "\"1e9\" records run past the model's start (1945): at most 3835 fit");
   const std::string keys = "DJYCMdX";
   const int32_t formats[] = {0, 1, 2, 3, 4, 0, -1};
   for (size_t i = 0; i < keys.size(); ++i)
@@ -236,6 +261,8 @@ struct Program {
     m->LastBody = 10;
     m->TabStep = 1;
     m->TabInterval = 2;
+    m->FirstYear = 1900;  // the years of the run's planetary model
+    m->LastYear = 2100;
     m->Folders.CfgFolder = dir.Path() + "/";
     m->Folders.HlpFolder = std::string(SUITE_HOME) + "/HLP/";
   }
@@ -276,6 +303,45 @@ TEST(FileOutputSetupDialog, SetsTheRun) {
   FileOutputSetup(*p.m);
   EXPECT_EQ(p.m->FileOutput, 0);
   EXPECT_EQ(p.m->FileRecords, 7);
+}
+
+TEST(FileOutputRules, RecordsThatFitInTheModelsYears) {
+  // From 2050 January 1 (model 7's years: 1945 to the end of 2074), ten
+  // days a record: 9131 days ahead, 38351 days back.
+  double y = 2050, mo = 1, d = 1;
+  const double t = JulianDay(y, mo, d);
+  EXPECT_EQ(RecordsWithinModel(t, 1, 10, 1945, 2074), 913);
+  EXPECT_EQ(RecordsWithinModel(t, -1, 10, 1945, 2074), 3835);
+  EXPECT_EQ(RecordsWithinModel(t + 9131, 1, 10, 1945, 2074), 0);   // at the end
+  EXPECT_EQ(RecordsWithinModel(t + 20000, 1, 10, 1945, 2074), 0);  // beyond it
+  EXPECT_EQ(RecordsWithinModel(t, 1, 1e-9, 1945, 2074), kMostFileRecords);
+  EXPECT_EQ(RecordsWithinModel(t, 1, 0, 1945, 2074), kMostFileRecords);
+}
+
+TEST(FileOutputSetupDialog, RefusedCountsAreAskedAgainAndEscCancels) {
+  Program p;
+  p.m->FileOutput = -1;
+  p.m->FileRecords = 7;
+  // Two days a record from J2000.0 and a model that ends with 2000: 182 fit.
+  p.m->LastYear = 2000;
+  p.be->Type("Yabc\r1e400\r182\rj");
+  FileOutputSetup(*p.m);
+  EXPECT_EQ(p.be->Beeps(), 2);
+  EXPECT_EQ(p.m->FileRecords, 182);
+  EXPECT_EQ(p.m->FileSpan, 364);
+  EXPECT_EQ(p.m->FileOutputStart, -1);
+  // Esc at the count: no file-output run, the count kept.
+  p.m->FileOutputStart = 0;
+  p.be->Type("Y1e400\r\x1B");
+  const FileOutputChoice f = FileOutputSetup(*p.m);
+  EXPECT_EQ(f.FileOutput, 0);
+  EXPECT_EQ(p.m->FileOutput, 0);
+  EXPECT_EQ(p.m->FileOutputStart, 0);
+  EXPECT_EQ(p.m->FileRecords, 182);
+  EXPECT_NE(
+      p.c->ScreenText().find("\"1e400\" records run past the model's end (2000): at most 182 fit"),
+      std::string::npos)
+      << p.c->ScreenText();
 }
 
 TEST(FileOutputSetupDialog, NamesTheFirstAndLastFiles) {

@@ -58,6 +58,16 @@ TEST(InputDialogs, TabStepIsReadAsDaysHoursMinutesSeconds) {
   for (const auto& [typed, days] : cases) EXPECT_NEAR(ParseTabStep(typed), days, 1e-12) << typed;
 }
 
+TEST(InputDialogs, StepsTooLargeForANumberAreAskedAgainAsTextIs) {
+  for (const char* typed : {"one", "inf", "1e309", "-1e400"}) {
+    platform::HeadlessBackend* be = nullptr;
+    auto c = platform::MakeHeadlessConsole(be, 81, 27);
+    be->Type(std::string(typed) + "\r0.12\r");
+    EXPECT_NEAR(InputTabStep(*c, 81), 0.5, 1e-12) << typed;
+    EXPECT_EQ(be->Beeps(), 1) << typed;
+  }
+}
+
 TEST(InputDialogs, WaitingClickTakesTheDefaultStepAndTypedKeysAreKept) {
   platform::HeadlessBackend* be = nullptr;
   auto c = platform::MakeHeadlessConsole(be, 81, 27);

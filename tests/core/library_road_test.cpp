@@ -61,6 +61,7 @@ TEST_F(LibraryRoad, ACometStartsARunAtItsOwnEpoch) {
   EXPECT_EQ(m->Bodies.BodyName[11], "1P");
   EXPECT_EQ(m->Bodies.RadiusFlag[11], -1);
   EXPECT_EQ(m->CometLabel, "Halley");
+  EXPECT_EQ(m->CometLabelBody, m->Bodies.BodyName[11]);  // the body the label names
   EXPECT_EQ(m->Options.NonGravModel, -1);
   EXPECT_EQ(m->StartEpoch + m->JumpSpan, 49400 + 2400000.5 - 2451545.5);
   // Esc in the chooser goes back to the menu.

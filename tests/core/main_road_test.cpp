@@ -18,12 +18,15 @@
 namespace {
 
 TEST(MainRoad, DateOutsideTheSetsYearsShowsTheRangeAndAsksAgain) {
-  {
+  // A year beyond the files, also one typed as a number too large for any
+  // date, is refused for the years the files serve.
+  for (const char* typed : {"9999.0101", "1e400", "-1e400", "99999999999.0101"}) {
     Road r;
     r.be->Type("3");
-    r.be->Type("9999.0101\r");
+    r.be->Type(std::string(typed) + "\r");
     EXPECT_THROW(StartMenuPass(*r.m), platform::InputScriptExhausted);  // waits for a key
-    EXPECT_NE(r.c->RowText(1).find("  Allowed Range is  "), std::string::npos);
+    EXPECT_NE(r.c->RowText(1).find("  Allowed Range is  "), std::string::npos) << typed << "\n"
+                                                                               << r.c->ScreenText();
     EXPECT_NE(r.c->RowText(1).find(" to "), std::string::npos);
     EXPECT_NE(r.c->RowText(2).find("  Press a key to continue  "), std::string::npos);
     EXPECT_EQ(r.be->Beeps(), 1);

@@ -72,6 +72,21 @@ TEST(RunJump, DatesThatCannotBeJumpedToAreAskedAgain) {
   EXPECT_NEAR(static_cast<double>(r.m->T), Days(2020, 3, 1), 1e-9);
 }
 
+// A Julian Day millions of years away and a year too large for any number
+// are refused for the distance, not for their calendar.
+TEST(RunJump, DatesTooFarAreRefusedForTheDistance) {
+  for (const char* typed : {"J1e13", "1e400"}) {
+    Road r;
+    r.StartModel3("2020.0101/L");
+    r.be->Type("J" + std::string(typed) + "\r");
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);  // waits for a key
+    EXPECT_NE(r.c->ScreenText().find("The date lies farther from the run's epoch than a jump can go"),
+              std::string::npos)
+        << typed << "\n"
+        << r.c->ScreenText();
+  }
+}
+
 TEST(RunJump, JumpReachesTheStateOfAnAdvanceOverTheSameSpan) {
   Road jumped, advanced;
   jumped.StartModel3("2020.0101/L");

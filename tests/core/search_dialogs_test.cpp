@@ -1,6 +1,8 @@
 // The search set-up dialogs: the rules that turn typed answers into search
 // switches (tables of cases), the two menus on a headless console, the
 // overwrite warning, and keys Y and I of the option menu.
+#include "core/search_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,7 @@
 #include "core/constant_tables.h"
 #include "core/message_box.h"
 #include "core/program_road.h"
-#include "core/search_dialogs.h"
+#include "core/star_library.h"
 #include "core/text_toggles.h"
 #include "platform/console_input.h"
 #include "platform/headless_console.h"
@@ -190,10 +192,11 @@ struct Screen {
   OptionFlags o;
   std::string hlp = std::string(SUITE_HOME) + "/HLP/";
   std::array<double, 3> custom{1, 0, 0};
-  // Runs the search-type menu for n bodies (the Moon is body 10).
-  void SearchType(int32_t n) {
+  // Runs the search-type menu for n bodies (the Moon is body 10), with the
+  // word shown when no star is loaded.
+  void SearchType(int32_t n, const std::vector<std::string>& noStars = {}) {
     SearchSelection s{o, n, 10, &kNames, {}};
-    InputSearchType(*c, s, {hlp, 0, &custom});
+    InputSearchType(*c, s, {hlp, 0, &custom, noStars});
   }
 };
 
@@ -284,6 +287,34 @@ TEST(SearchTypeDialog, EscapeSetsNoSearch) {
   EXPECT_EQ(d.o.OppositionSearch, 0);
   EXPECT_EQ(d.o.SearchCloseApproach, 0);
   EXPECT_EQ(d.o.SearchConjunction, 0);
+}
+
+TEST(SearchTypeDialog, StarSearchesWithoutStarsSayWhyAndSetNone) {
+  for (const bool present : {false, true}) {
+    for (const char* key : {"*", "x"}) {
+      Screen d;
+      std::string shown;  // the box when it waits, then a key read it away
+      d.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+        if (shown.empty() && d.c->ScreenText().find("Press a key") != std::string::npos) {
+          shown = d.c->ScreenText();
+          out.push_back(platform::InputEvent::Key("1"));
+        }
+      });
+      d.be->Type(key);
+      d.SearchType(10, NoStarsLines(present));
+      EXPECT_EQ(d.o.SearchSkyEvents, 0) << key;
+      EXPECT_EQ(d.o.SearchChosen, 0) << key;
+      EXPECT_NE(shown.find("No stars loaded:"), std::string::npos) << key;
+      EXPECT_EQ(shown.find("STARS3D.BIN is") != std::string::npos, !present) << shown;
+      EXPECT_EQ(shown.find("scripts/setup.sh") != std::string::npos, !present) << shown;
+      EXPECT_EQ(d.be->Pending(), 0u);
+    }
+  }
+  // The other searches do not need the stars.
+  Screen d;
+  d.be->Type("a-1\r2\r");
+  d.SearchType(10, NoStarsLines(false));
+  EXPECT_EQ(d.o.SearchConjunction, 2000);
 }
 
 TEST(ExtremumDialog, KeysAndBody) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "core/input_dialogs.h"
 #include "core/small_dialogs.h"
@@ -107,7 +108,8 @@ TEST(DateAnswer, JulianFormsAgreeWithErfa) {
 }
 
 // Dates that do not exist are marked, whatever the calendar of their year;
-// years beyond 32 bits are held at the range's end.
+// years beyond 32 bits, and numbers beyond a 64-bit real, are held at the
+// range's end as dates (the planetary files' years then refuse them).
 TEST(DateAnswer, MonthsAndDaysOutsideTheCalendarAreNotValid) {
   struct Case {
     const char* text;
@@ -118,13 +120,13 @@ TEST(DateAnswer, MonthsAndDaysOutsideTheCalendarAreNotValid) {
                {"2024.0229", true, 2024},         {"2023.0229", false, 2023},
                {"1500.0229", true, 1500},         {"1700.0229", false, 1700},
                {"2024.0431", false, 2024},        {"2024.1231.75", true, 2024},
-               {"99999999999.0101", true, INT32_MAX}, {"-99999999999,1,1", true, INT32_MIN}};
+               {"99999999999.0101", true, INT32_MAX}, {"-99999999999,1,1", true, INT32_MIN},
+               {"1e400", true, INT32_MAX},        {"-1e400", true, INT32_MIN},
+               {"1e400,1,1", true, INT32_MAX}};
   for (const Case& c : cases) {
     const DateAnswer d = ParseDateAnswer(c.text, "2000.0101", 0);
     EXPECT_EQ(d.Year, c.year) << c.text;
-    if (d.Year != INT32_MAX && d.Year != INT32_MIN) {
-      EXPECT_EQ(d.Valid, c.valid) << c.text;
-    }
+    EXPECT_EQ(d.Valid, c.valid) << c.text;
   }
 }
 
@@ -302,8 +304,10 @@ TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {
   b.Resize(20);
   b.LastMajorBody = 10;
   b.BodyNumber[12] = 433;
-  b.BodyName[13] = "P/Halley";
+  b.BodyName[13] = "1P";  // the library comet the label names
   b.ExcludeFlag[13] = -1;
+  b.BodyName[14] = "C_2020 F3";  // another comet, from a body-set file
+  b.ExcludeFlag[14] = -1;
   Screen s;
   std::string key = "x";
   InputBodyParameter(*s.c, b, 10, 15, key);  // a major body: at once, nothing read
@@ -312,9 +316,13 @@ TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {
   InputBodyParameter(*s.c, b, 12, 17, key);
   EXPECT_EQ(key, "Z");
   EXPECT_EQ(s.c->RowText(17).substr(0, 9), "   433   ");
-  s.be->Type(" ");
-  InputBodyParameter(*s.c, b, 13, 18, key);
-  EXPECT_EQ(s.c->RowText(18).substr(0, 11), "P/Halley   ");
+  // A comet shows the label of the library comet when it is that comet,
+  // else its own name.
+  for (const auto& [k, row, shown] : {std::tuple{13, 18, "Halley     "}, {14, 19, "C_2020 F3  "}}) {
+    s.be->Type(" ");
+    InputBodyParameter(*s.c, b, k, row, key, "Halley", "1P");
+    EXPECT_EQ(s.c->RowText(row).substr(0, 11), shown) << k;
+  }
 
   s.be->Type("k");
   WarnTooManyBodies(*s.c);

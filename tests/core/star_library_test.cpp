@@ -342,6 +342,28 @@ TEST(StarLoadPrompt, AnswerTypedAtThePromptIsUsed) {
   EXPECT_NE(p.c->ScreenText().find("Reading Star Library ... "), std::string::npos);
 }
 
+TEST(StarLoadPrompt, AMissingOrEmptyLibraryIsSaidAndNothingAsked) {
+  for (const bool empty : {false, true}) {
+    Prompt p;
+    if (empty)
+      p.dir.Write("STARS3D.BIN", std::string(kStarRecordBytes, '\0'));  // the end record alone
+    else
+      std::filesystem::remove(p.dir / "STARS3D.BIN");
+    p.answers = {"6"};  // never asked for
+    p.be->Type("x");    // the key that goes on
+    p.Run();
+    EXPECT_EQ(p.cat.StarCount, 0);
+    EXPECT_EQ(p.be->Pending(), 0u);
+    const std::string screen = p.c->ScreenText();
+    EXPECT_EQ(screen.find("Enter Max Magnitude"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("The star library STARS3D.BIN is missing from the folder"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find(p.setup.BinFolder), std::string::npos) << screen;
+    EXPECT_NE(screen.find("scripts/setup.sh builds it"), std::string::npos) << screen;
+  }
+}
+
 TEST(StarLoadPrompt, KeyPressedBeforeThePromptTakesTheDefaults) {
   Prompt p;
   p.be->Type("5");  // waiting before the prompt shows: discarded, nothing waited for

@@ -116,7 +116,9 @@ TEST_P(LongWork, SizeNoteLongAdvanceStoppedAndFileOutputProgress) {
   EXPECT_GE(seconds, 1.0) << s.Screen();
 
   // A file-output run of a year per record shows its progress line, then
-  // Esc twice stops it with the records written so far.
+  // Esc twice stops it with the records written so far. The run asks for
+  // as many records as the model's years still hold: a count past them is
+  // refused with that number.
   s.Type("S");
   ASSERT_TRUE(s.WaitFor("Enter Scale Factor"));
   s.Type("1");
@@ -126,7 +128,12 @@ TEST_P(LongWork, SizeNoteLongAdvanceStoppedAndFileOutputProgress) {
   ASSERT_TRUE(s.WaitFor("O.K.?  (Y, N, M or S) "));
   s.Type("y");
   ASSERT_TRUE(s.WaitFor("Enter number of records [default = 100] "));
-  s.Type("4000");
+  s.Type("1e9");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("fit"));
+  const double fit = NumberAfter(s.Screen(), "at most ");
+  ASSERT_GT(fit, 2000) << s.Screen();  // the run stands less than 1000 years on
+  s.Type(std::to_string(static_cast<int>(fit)));
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Do you want Time to be recorded as:"));
   s.Type("j");
@@ -139,7 +146,7 @@ TEST_P(LongWork, SizeNoteLongAdvanceStoppedAndFileOutputProgress) {
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
   const int records = Lines(s.ReadFile("MARS.OUT")) - 3;
   EXPECT_GT(records, 0);
-  EXPECT_LT(records, 4000);
+  EXPECT_LT(records, fit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, LongWork,

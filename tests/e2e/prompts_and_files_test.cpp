@@ -9,10 +9,12 @@
 // path across the date line over it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,100 @@ TEST_P(PromptsAndFiles, PromptsChooserBodySetsAndDialogs) {
   // the final date made no jump): 2024 January 3.
   const std::string final = s.ReadFile("FINAL.QVF");
   EXPECT_EQ(std::strtod(final.c_str(), nullptr), 2460312.5) << final.substr(0, 40);
+}
+
+// A home folder of the test's own: the built home's data folders linked, a
+// copy of its CFG/ (the site dialog writes GEOLOC.CRD there).
+struct PrivateHome {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("arven_home_" + std::to_string(::getpid()));
+  PrivateHome() {
+    namespace fs = std::filesystem;
+    fs::remove_all(path);
+    fs::create_directories(path);
+    for (const char* d : {"BIN", "ASC", "IMG", "HLP"})
+      fs::create_directory_symlink(fs::path(SUITE_HOME) / d, path / d);
+    fs::copy(fs::path(SUITE_HOME) / "CFG", path / "CFG", fs::copy_options::recursive);
+  }
+  ~PrivateHome() { std::filesystem::remove_all(path); }
+};
+
+// The typed answers of a run as a user gives them: a date too large for any
+// year is refused for the files' years, a step too large for a number as
+// text is, the file-output count refuses text and counts past the model's
+// end in words; the asteroid dialog says what each entry added or why it
+// added nothing; and the boxes of the site and Delta-T dialogs open in view
+// even where the terminal is narrower than the run screen.
+TEST_P(PromptsAndFiles, RunAnswersAreRefusedOrTakenInWordsAndInView) {
+  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
+  PrivateHome home;
+  SessionOptions o = Options();
+  o.env = {{"ARVEN12DIR", home.path.string() + "/"}, {"SUITE_NO_WINDOW", "1"}};
+  TerminalSession s({e2e::Arven130Program()}, o);
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(ToStartMenu(s));
+
+  s.Type("3");
+  ASSERT_TRUE(s.WaitFor("(press ENTER to get to current date & time)"));
+  ASSERT_TRUE(Answer(s, "1e400", "Allowed Range is"));
+  s.Type("x");
+  ASSERT_TRUE(Answer(s, "2024.0101", "Input Tab. Step (dd.hhmmss)"));
+  ASSERT_TRUE(Answer(s, "1e309", "\"1e309\" is not a step"));
+  ASSERT_TRUE(Answer(s, "1", "Spacebar for Next Step"));
+
+  // Two records, after two answers that are refused.
+  s.Type("F");
+  ASSERT_TRUE(s.WaitFor("O.K.?  (Y, N, M or S) "));
+  s.Type("y");
+  ASSERT_TRUE(s.WaitFor("Enter number of records [default = 100] "));
+  ASSERT_TRUE(Answer(s, "abc", "\"abc\" is not a number of records: Esc leaves"));
+  ASSERT_TRUE(Answer(s, "1e400", "\"1e400\" records run past the model's end ("));
+  ASSERT_TRUE(Answer(s, "2", "Do you want Time to be recorded as:"));
+  s.Type("j");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 60)) << s.Screen();
+  std::istringstream mars(s.ReadFile("MARS.OUT"));
+  int lines = 0;
+  for (std::string l; std::getline(mars, l);) ++lines;
+  EXPECT_EQ(lines, 3 + 2) << s.ReadFile("MARS.OUT");
+
+  // The asteroid dialog answers every entry above its prompt.
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor("Enter Asteroid Name, Number, Range or .LST FileName (0 to end): "))
+      << s.Screen();
+  const std::pair<const char*, const char*> entries[] = {
+      {"433/C 5", "Eros has no covariance: no clones, nothing added; 433 alone adds it"},
+      {"433", "Added 433 Eros"},
+      {"433", "Asteroid 433 Eros was added before: not again"},
+      {"200-198", "Range 200-198 runs backward: type the lower number first"},
+      {"5-", "Range 5- has no last number"},
+  };
+  for (const auto& [entry, word] : entries) ASSERT_TRUE(Answer(s, entry, word)) << entry;
+  ASSERT_TRUE(Answer(s, "0", "Spacebar for Next Step"));
+  EXPECT_NE(s.ReadFile("FOUNDAST.LST").find("   433 Eros"), std::string::npos);
+
+  // The site dialog's choice of input and the Delta-T modes show.
+  s.Type("G");
+  ASSERT_TRUE(s.WaitFor("Accept ? (Y or N)")) << s.Screen();
+  s.Type("n");
+  ASSERT_TRUE(s.WaitFor("O  Observatory Code")) << s.Screen();
+  ASSERT_TRUE(s.WaitFor("M   Manual Input")) << s.Screen();
+  s.Type("l");
+  ASSERT_TRUE(s.WaitFor("Location Name ?")) << s.Screen();
+  ASSERT_TRUE(Answer(s, "", "Accept ? (Y or N)"));
+  s.Type("y");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
+  s.Type("D");
+  ASSERT_TRUE(s.WaitFor("Select Mode")) << s.Screen();
+  ASSERT_TRUE(s.WaitFor("Esc  Off")) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
+
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Select Option", 30)) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitForExit(30));
+  EXPECT_EQ(s.ExitStatus(), 0);
 }
 
 // The path-map program without a display: a path across the date line is

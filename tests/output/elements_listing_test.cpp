@@ -262,19 +262,23 @@ TEST(ElementsListing, PeriodTextWidensWithThePeriod) {
 
 TEST_F(ElementsFixture, MoidColumnAndLegendOnTheConsole) {
   sw.ElementPairs = 2;
+  bodies.BodyName[4] = "Ceres";  // shorter than its nine columns
   int32_t none = 0;
   Write(0, none, 0);
+  // The legend gives the units of the green rows and of the others.
+  EXPECT_EQ(screen.RowText(2).substr(0, 63),
+            " Green: geocentric, a/q in 1000 km, T0 in d; others AU, years  ");
+  // A short name keeps the columns in line.
+  EXPECT_EQ(screen.RowText(8).substr(0, 15), "Ceres      0.07") << screen.RowText(8);
   EXPECT_EQ(legend, n + 5);
   EXPECT_EQ(screen.Text(legend, 3, 10), "&   Togg");
   EXPECT_EQ(screen.Text(legend + 2, 58, 76), "D   Equin. of Date ");
   EXPECT_EQ(screen.At(legend + 2, 58).fg, 10);
   EXPECT_NE(screen.RowText(4).find("Earth Moid"), std::string::npos) << screen.RowText(4);
-  // The Earth's orbit meets its own plane's copy at the nodes: a distance
-  // near 0, written with eight decimals.
-  EXPECT_NE(screen.RowText(5).find(" 0.0000000"), std::string::npos) << screen.RowText(5);
-  // The Moon has no MOID.
-  const std::string moon = screen.RowText(6);
-  EXPECT_NE(moon.find(std::string(22, ' ')), std::string::npos) << moon;
+  // The Earth, the reference body, has no distance to itself to show, nor
+  // the Moon a MOID (columns 71 to 92, after the name, e, i, w, Node and a).
+  for (int row : {5, 6})
+    EXPECT_EQ(screen.RowText(row).substr(70, 22), std::string(22, ' ')) << screen.RowText(row);
   // Ceres' MOID from the Earth lies near 1.58 AU.
   const std::vector<double> ceres = Numbers(screen.RowText(8).substr(9));
   ASSERT_GE(ceres.size(), 7u) << screen.RowText(8);

@@ -114,6 +114,11 @@ TEST_F(StatusHeaderScreen, ModelNameTwiceWithoutBodySet) {
   // Apparent place without the topocentric site: the kind of coordinates.
   EXPECT_EQ(screen.Text(3, 10, 41), "    - Apparent Coordinates -    ");
   EXPECT_EQ(screen.Foreground(), 14);
+  // Model 10, reached through satellite sets, is named too.
+  Show(10, 0, "", -1);
+  EXPECT_EQ(screen.Text(3, 1, 6), "PLXSH ");
+  EXPECT_EQ(screen.Text(3, 48, 53), "PLXSH ");
+  EXPECT_EQ(screen.At(3, 1).fg, 10);
 }
 
 TEST_F(StatusHeaderScreen, BodySetNameEndsInColumn53) {

@@ -243,3 +243,36 @@ TEST(ImportAstDys, RadarLinesLoadAsRadarObservations) {
   EXPECT_NE(milresid.find("R\n"), std::string::npos);
   EXPECT_NE(milresid.find("V\n"), std::string::npos);
 }
+
+// An observation of an observatory, or a radar record of a station, that
+// the table does not list is left out with its line and counted, not put
+// at the geocentre.
+TEST(ImportAstDys, UnknownObservatoriesAreLeftOut) {
+  if (!std::filesystem::exists(kHomeCfg + "OBSCODES.PUB"))
+    GTEST_SKIP() << "needs the built CFG/OBSCODES.PUB";
+  Optical known, unknown;
+  known.code = "568";
+  unknown.code = "ZZZ";
+  unknown.date = "2005 03 02.25000";
+  std::string radar(110, ' ');
+  Put(radar, 2, "12893");
+  Put(radar, 12, "R");
+  Put(radar, 18, "2005 03 05 12 00 00");
+  Put(radar, 38, "  123456789.000");
+  Put(radar, 64, "    1.500");
+  Put(radar, 100, "251 ZZ9");
+  TempFolder dir;
+  ImportReport report;
+  const std::string body = OpticalRecord(unknown) + "\n" + OpticalRecord(known) + "\n" +
+                           "! radar section\n! Design ...\n" + radar + "\n";
+  const std::vector<std::string> lines = ObservationLines(ImportRwo(dir, body, 0, 0, report));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(Numbers(lines[0])[6]), 204.5278, 1e-9);
+  EXPECT_EQ(report.UnknownSite, 2);
+  EXPECT_EQ(report.Radar, 0);
+  ASSERT_EQ(report.Messages.size(), 3u);
+  // The header's 8 lines come first.
+  EXPECT_EQ(report.Messages[0], "Line 9: observatory code \"ZZZ\" is not in OBSCODES.PUB; left out.");
+  EXPECT_EQ(report.Messages[1], "Line 13: observatory code \"ZZ9\" is not in OBSCODES.PUB; left out.");
+  EXPECT_EQ(report.Messages[2], "2 observations left out: 0 unreadable, 2 of unknown observatories.");
+}

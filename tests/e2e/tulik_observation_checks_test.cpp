@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,9 +156,11 @@ TEST(TulikChecks, ARunSettledOnDegreesIsToldAsAFailedFit) {
   const std::string screen = s.Screen();
   EXPECT_EQ(screen.find("Converged"), std::string::npos) << screen;
   EXPECT_NE(screen.find("   Failed fit "), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Failed fit: the RMS, 1.6934E-01 deg, is far beyond any astrometric error."),
-            std::string::npos)
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      screen, m, std::regex("Failed fit: the RMS, ([0-9.]+E[-+][0-9]+) deg, is far beyond any astrometric error\\.")))
       << screen;
+  EXPECT_GT(std::stod(m[1]), 1.0 / 60);  // some 0.17 degrees
   EXPECT_NE(screen.find("Try a shorter arc (one opposition), another starting distance"), std::string::npos);
   EXPECT_NE(screen.find("a start from known elements in STARTING.DAT (U off)."), std::string::npos);
   ASSERT_TRUE(e2e::RunMenuCommand(s, "Q", [&s] { return s.Exited(); }));

@@ -65,10 +65,10 @@ class CycleBatch {
     const bool recording = tape != nullptr && !playback;
     if (recording) {
       tape->Clear(s.NBodies);
+      // About one step per base step of the span and one per observation,
+      // some 30 force evaluations each (order 14 of the fixed step).
       const Ext steps = std::fabs(s.ObsSpan) / s.BaseStep + s.LastObs + 2;
-      tape->Steps.reserve(static_cast<size_t>(steps));
-      tape->Ends.reserve(static_cast<size_t>(steps) * tape->EndSize());
-      tape->Forces.reserve(static_cast<size_t>(steps) * 30 * tape->ForceSize());
+      tape->Reserve(steps < 1e9L ? static_cast<size_t>(steps) : size_t{1000000000}, 30);
     }
     for (size_t i = 0; i < n; ++i) {
       FitDynamics& d = dynamics_[i];

@@ -153,6 +153,13 @@ void Step(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY, E
     }
     tapeStart = d.TapeForce;
     d.TapeForce += calls * tape->ForceSize();
+  } else if (tape != nullptr && !tape->Room(calls)) {
+    // The budget is spent: the recording ends with the last step, and the
+    // sets waiting for it go on from there.
+    tape->Truncated = true;
+    d.TapeMode = 0;
+    tape->Finish(true);
+    tape = nullptr;
   } else if (tape != nullptr) {
     tapeStart = tape->Forces.size();
     tape->Forces.resize(tapeStart + calls * tape->ForceSize());
@@ -242,6 +249,10 @@ void Step(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY, E
 
 void ExtrapolationStep(FitDynamics& d, int32_t n, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
                        Ext* VZ, Ext& error, Ext* AX, Ext* AY, Ext* AZ) {
+  // Past the end of a recording cut short, every body is integrated again
+  // from the recorded state of its last step.
+  if (d.TapeMode == 2 && d.Tape != nullptr && d.Tape->Truncated && d.TapeStep >= d.Tape->Steps.size())
+    d.TapeMode = 0;
   if (d.TapeMode == 2 && d.Tape != nullptr)
     Step<true>(d, n, X, Y, Z, VX, VY, VZ, error, AX, AY, AZ);
   else

@@ -66,6 +66,14 @@ void SetParameterLabels(FitState& s) {
   for (int32_t k = 7; k <= 13; ++k) s.ParamLabels[k] = rest[k - 7];
 }
 
+int32_t FreeParameterCount(const FitState& s) {
+  const bool heldAxis = s.FixSemiMajorAxis != 0 && s.FitKeplerElements == 0;
+  int32_t n = 0;
+  for (int32_t k = 1; k <= 13; ++k)
+    if (Free(s, k) && !(heldAxis && k == 6)) ++n;
+  return n;
+}
+
 void SetParameterValues(FitState& s) {
   const int32_t N = s.NBodies;
   s.NParams = 13;

@@ -18,6 +18,11 @@
 // each with " MB" for 13.
 void SetParameterLabels(FitState& s);
 
+// The number of parameters the run will fit (NFree to be): the free ones of
+// 1..13, without parameter 6 when the semi-major axis is held on the state
+// vector.
+int32_t FreeParameterCount(const FitState& s);
+
 // At the end of the run preparation: NParams, the held semi-major axis'
 // speed, NFree, and ParamValue and ParamIncrement of every free parameter
 // from the cycle start state (ParamCorrection 0). With FitKeplerElements the

@@ -6,6 +6,7 @@
 #include "common/replace_file.h"
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/element_errors.h"
+#include "orbitfit/fit_verdict.h"
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/run_files.h"
 #include "orbitfit/run_menu.h"
@@ -22,8 +23,9 @@ std::string Blanks(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0
 class ReportScreen {
  public:
   ReportScreen(FitState& s, platform::Console& con, const ReportValues& v, int32_t fullReport,
-               int32_t converged, bool narrow)
-      : s_(s), con_(con), v_(v), full_(fullReport), converged_(converged), narrow_(narrow) {}
+               int32_t converged, bool failed, bool narrow)
+      : s_(s), con_(con), v_(v), full_(fullReport), converged_(converged), failed_(failed),
+        narrow_(narrow) {}
 
   void Draw(bool firstDrawing);
 
@@ -67,6 +69,7 @@ class ReportScreen {
   platform::Console& con_;
   const ReportValues& v_;
   int32_t full_, converged_;
+  bool failed_;  // settled, but no fit (fit_verdict.h)
   bool narrow_;
   int label_ = 15, value_ = 14;
   Ext sErr_ = 1;
@@ -98,7 +101,9 @@ void ReportScreen::Draw(bool firstDrawing) {
   con_.Locate(row, 1);
   const std::string degree(1, static_cast<char>(248));
   if (!jump) {
-    const std::string G = (full_ != 0 && converged_ != 0) ? "   Converged  " + Blanks(I) : Blanks(I + 14);
+    const std::string G = (full_ != 0 && converged_ != 0)
+                              ? (failed_ ? "   Failed fit " : "   Converged  ") + Blanks(I)
+                              : Blanks(I + 14);
     con_.Print("Itr:" + FormatUsing("###", s_.Cycle) + G + (s_.WeightedFitting != 0 ? "sw=" : "s =") +
                FormatUsing("##.####^^^^", s_.Sigma) + degree + Blanks(I + 13 - full_));
     con_.PrintLine();
@@ -302,11 +307,20 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   WriteCovarianceFiles(s);
   const ReportValues v = ComputeReportValues(s, st);
   const bool jumpCall = s.JumpMode != 0;
+  // A run that settled is judged: one that is no fit is told so, and kept
+  // out of the random-run logs like a continuous run that gave up.
+  std::string failure;
+  if (fullReport != 0 && converged != 0 && !jumpCall) {
+    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(s.CycleLimit) +
+                                    " cycles"
+                              : FitFailure(s, v);
+    if (!failure.empty()) s.FailFlag = -1;
+  }
 
   int32_t quit = 0;
   bool first = true;
   for (;;) {
-    ReportScreen screen(s, con, v, fullReport, converged, narrow);
+    ReportScreen screen(s, con, v, fullReport, converged, !failure.empty(), narrow);
     screen.Draw(first);
     first = false;
     if (fullReport == 0) break;
@@ -340,6 +354,12 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
         con.PrintAt(27, 1, "MB: " + FormatUsing(report_masks::kE, s.BodyMass[s.LastAddedBody]) + " s=" +
                                FormatUsing(report_masks::kS, s.ParamError[13]));
       }
+    }
+    if (!failure.empty()) {
+      con.Color(12, 1);
+      int row = s.ConsoleRows - 4;
+      for (const std::string& line : FailedFitAdvice(failure)) con.PrintAt(row++, 1, line);
+      con.Color(14, 1);
     }
     if (!RunMenu(s, con, fullReport, quit)) break;
   }

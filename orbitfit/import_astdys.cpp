@@ -26,17 +26,9 @@ struct Row {
   std::string milresid;  // its "MILRESID.DAT" line without the line number
 };
 
-// The station part of a radar line: rho sin phi', rho cos phi', longitude.
-std::string StationText(const StationTable& stations, std::string_view code) {
-  const int32_t e = FindStation(stations, code);
-  Ext s = 0, c = 0, l = 0;
-  if (e >= 0) {
-    const StationEntry& st = stations.Entries[static_cast<size_t>(e)];
-    s = st.RhoSinPhi;
-    c = st.RhoCosPhi;
-    l = st.Longitude;
-  }
-  return FormatUsing("##.###### ##.###### ###.#####", s, c, l);
+// The site text of a known station: rho sin phi', rho cos phi', longitude.
+std::string SiteText(const StationEntry& st) {
+  return FormatUsing("##.###### ##.###### ###.#####", st.RhoSinPhi, st.RhoCosPhi, st.Longitude);
 }
 
 // Splits seconds of time or arc into whole hours (degrees), whole minutes
@@ -76,6 +68,7 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
   const std::string_view empty;
   for (; k < lines.size(); ++k) {
     const std::string_view rec = lines[k];
+    const int32_t lineNo = static_cast<int32_t>(k) + 1;
     if (!rec.empty() && rec[0] == '!') {
       if (!radar) {
         radar = true;
@@ -106,8 +99,14 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
                          (range ? std::string(" 0") : GeneralNumber(measured < 0 ? -1 : 1));
       if (line.size() < 41) line.resize(41, ' ');
       line += FormatUsing(" ##.#### ", rms);
-      line += StationText(stations, RecordColumns(rec, 104, 106));
-      line += " " + StationText(stations, RecordColumns(rec, 100, 102));
+      StationEntry receiver, transmitter;
+      const std::string_view rxCode = RecordColumns(rec, 104, 106), txCode = RecordColumns(rec, 100, 102);
+      const bool rxKnown = StationSite(stations, rxCode, receiver);
+      if (!rxKnown || !StationSite(stations, txCode, transmitter)) {
+        LeaveOut(report, lineNo, UnknownCodeText(rxKnown ? txCode : rxCode, stations), true);
+        continue;
+      }
+      line += SiteText(receiver) + " " + SiteText(transmitter);
       row.pos = line;
       row.milresid = FormatUsing("#########.######## ", packed) +
                      FormatUsing(" ##.###^^^^", resid) + (range ? "R" : "V");
@@ -115,7 +114,15 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
       rows.push_back(std::move(row));
       continue;
     }
-    // Optical record.
+    // Optical record: an observatory's site from the table (a satellite or
+    // a rover gives its own in its second line).
+    const std::string_view code = RecordColumns(rec, 181, 183);
+    const bool roving = code == "247" || code == "270";
+    StationEntry site;
+    if (RecordChar(rec, 14) != 'S' && !roving && !StationSite(stations, code, site)) {
+      LeaveOut(report, lineNo, UnknownCodeText(code, stations), true);
+      continue;
+    }
     Ext y = RecordNumber(rec, 18, 21), mo = RecordNumber(rec, 23, 24), d = RecordNumber(rec, 26, 35);
     Ext jd = 2451545 + JulianDayExt(y, mo, d);
     jd += UtcCorrectionSeconds(timeScale, universalTime, jd) / 86400;
@@ -157,8 +164,6 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
     row.milresid = timeText + FormatUsing(" ###.###", RecordNumber(rec, 95, 102)) +
                    FormatUsing(" ###.###", RecordNumber(rec, 148, 155));
 
-    const std::string_view code = RecordColumns(rec, 181, 183);
-    const bool roving = code == "247" || code == "270";
     if (RecordChar(rec, 14) == 'S') {
       const bool au = RecordChar(second, 35) == '2';
       const Ext scale = au ? kAuInGm : 1e-6L;
@@ -178,11 +183,12 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
       ++report.Roving;
       ++k;
     } else {
-      row.pos += StationText(stations, code);
+      row.pos += SiteText(site);
       ++report.Optical;
     }
     rows.push_back(std::move(row));
   }
+  TellLeftOut(report);
 
   // Time order: by the text of the lines from their second character on,
   // so that an excluded (negated) time sorts among the others.

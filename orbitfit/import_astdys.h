@@ -21,6 +21,10 @@
 // date; 29-30, 32-33, 35-36 UTC clock; 38-52 the measurement (km, or the
 // Doppler value); 64-72 its RMS; 90-98 the residual; 100-102 the
 // transmitting and 104-106 the receiving station's code.
+//
+// An observation whose observatory (or radar station) code is not in the
+// observatory table is left out, counted and told with its line number:
+// no site can be given for it ("500" is the geocentre).
 #pragma once
 
 #include <cstdint>

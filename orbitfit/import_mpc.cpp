@@ -1,5 +1,8 @@
 #include "orbitfit/import_mpc.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -16,22 +19,120 @@ namespace {
 
 constexpr Ext kAuInGm = 149.5978707L;
 
+// One record of the input and the line it stands on (1 = the first).
+struct Record {
+  std::string_view text;
+  int32_t line;
+};
+
 // The input's records: lines without their line ends, a line of two or more
 // records joined split into 80-character records.
-std::vector<std::string_view> Records(const std::string& text, std::vector<int32_t>& lineOf) {
-  std::vector<std::string_view> out;
+std::vector<Record> Records(const std::string& text) {
+  std::vector<Record> out;
   ForEachLine(text, [&](std::string_view l, int line) {
     while (l.size() >= 160) {
-      out.push_back(l.substr(0, 80));
-      lineOf.push_back(line);
+      out.push_back({l.substr(0, 80), line});
       l.remove_prefix(80);
     }
-    out.push_back(l);
-    lineOf.push_back(line);
+    out.push_back({l, line});
     return true;
   });
   return out;
 }
+
+bool Blank(std::string_view r) { return r.find_first_not_of(" \t") == std::string_view::npos; }
+
+// Days of month m (1..12) of year y: Gregorian from 1583 on, Julian before.
+int DaysInMonth(int y, int m) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = y > 1582 ? (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) : y % 4 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Hours (degrees) of at most `most`, minutes and seconds below 60, in the
+// columns first..first+11 ("hh mm ss.sss"); the value in hours (degrees).
+bool SexagesimalField(std::string_view rec, size_t first, Ext most, Ext& value) {
+  Ext h, m, sec;
+  if (!RecordDigits(rec, first, first + 1, h) || RecordChar(rec, first + 2) != ' ' ||
+      !RecordDigits(rec, first + 3, first + 4, m) || RecordChar(rec, first + 5) != ' ' ||
+      !RecordDecimal(rec, first + 6, first + 11, sec))
+    return false;
+  value = h + m / 60 + sec / 3600;
+  return m < 60 && sec < 60 && value <= most;
+}
+
+// Whether a record has a calendar date "yyyy mm dd" in columns 16-25; the
+// day (columns 24-32 read as a decimal number when `fraction`, else the
+// two digits of 24-25 only, as a radar record's clock follows them).
+bool HasDate(std::string_view rec, bool fraction) {
+  Ext y, m, d;
+  if (!RecordDigits(rec, 16, 19, y) || RecordChar(rec, 20) != ' ' || !RecordDigits(rec, 21, 22, m) ||
+      RecordChar(rec, 23) != ' ' || m < 1 || m > 12)
+    return false;
+  if (fraction ? !RecordDecimal(rec, 24, 32, d) : !RecordDigits(rec, 24, 25, d)) return false;
+  return d >= 1 && d < DaysInMonth(static_cast<int>(y), static_cast<int>(m)) + 1;
+}
+
+// Why a record has no date "yyyy mm dd.ddddd" in columns 16-32, or "" when
+// it has one.
+std::string DateFault(std::string_view rec) {
+  return HasDate(rec, true) ? std::string() : "no date \"yyyy mm dd.ddddd\" in columns 16-32";
+}
+
+// Why the first record of an observation cannot be read, or "" when its
+// date (columns 16-32), right ascension (33-44), declination (45-56) and
+// observatory code (78-80) are what the format says.
+std::string RecordFault(std::string_view rec) {
+  if (std::string fault = DateFault(rec); !fault.empty()) return fault;
+  Ext v;
+  if (!SexagesimalField(rec, 33, 24, v) || v >= 24)
+    return "no right ascension \"hh mm ss.sss\" in columns 33-44";
+  const char sign = RecordChar(rec, 45);
+  if ((sign != '+' && sign != '-' && sign != ' ') || !SexagesimalField(rec, 46, 90, v))
+    return "no declination \"sdd mm ss.ss\" in columns 45-56";
+  for (size_t c = 78; c <= 80; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(RecordChar(rec, c))))
+      return "no observatory code in columns 78-80";
+  return {};
+}
+
+// The second record of a roving observer: longitude (degrees east, 0-360),
+// geodetic latitude (degrees) and height (metres); false when they are not
+// numbers in their ranges.
+bool RovingSite(std::string_view second, Ext& longitude, Ext& latitude, Ext& height) {
+  return RecordDecimal(second, 35, 44, longitude) && longitude <= 360 &&
+         RecordDecimal(second, 46, 55, latitude, true) && std::fabs(latitude) <= 90 &&
+         RecordDecimal(second, 57, 61, height, true);
+}
+
+// The second record of a satellite observation: the observer's geocentric
+// X, Y, Z in Gm (AU in columns 35-45, 47-57, 59-69 when column 33 is "2",
+// else km with the signs in columns 35, 47, 59); mask the one to write them
+// with. False when they are not numbers.
+bool SatellitePosition(std::string_view second, Ext xyz[3], std::string& mask) {
+  const bool au = RecordChar(second, 33) == '2';
+  for (int i = 0; i < 3; ++i) {
+    const size_t c = 35 + 12 * static_cast<size_t>(i);
+    if (au) {
+      if (!RecordDecimal(second, c, c + 10, xyz[i], true)) return false;
+      xyz[i] *= kAuInGm;
+    } else {
+      const char sign = RecordChar(second, c);
+      if ((sign != '+' && sign != '-' && sign != ' ') || !RecordDecimal(second, c + 1, c + 11, xyz[i]))
+        return false;
+      xyz[i] *= 1e-6L * (sign == '-' ? -1 : 1);
+    }
+  }
+  mask = au ? "#####.####### " : "####.######## ";
+  return true;
+}
+
+// One observation as it goes to the two files.
+struct Row {
+  Ext time;         // packed calendar date, the sort key
+  std::string pos;  // its ".POS" line
+  std::string mag;  // its ".MAG" line, or empty
+};
 
 }  // namespace
 
@@ -39,83 +140,115 @@ void ConvertMpcText(const std::string& text, const std::string& fileName,
                     const StationTable& stations, const TimeScaleTable& timeScale,
                     bool universalTime, std::string& pos, std::string& mag,
                     ImportReport& report) {
-  pos = PositionsHeading(fileName, "from MPC formatted data ", universalTime);
-  mag.clear();
-  std::vector<int32_t> lineOf;
-  const std::vector<std::string_view> recs = Records(text, lineOf);
-  const std::string_view empty;
+  const std::vector<Record> recs = Records(text);
+  std::vector<Row> rows;
   for (size_t k = 0; k < recs.size(); ++k) {
-    const std::string_view rec = recs[k];
+    const std::string_view rec = recs[k].text;
+    const int32_t line = recs[k].line;
+    if (Blank(rec)) continue;
     if (rec.size() < 80) {
-      if (k + 1 < recs.size() || !rec.empty())
-        report.Messages.push_back("Line " + std::to_string(lineOf[k]) +
-                                  " is shorter than 80 characters: the import ends there.");
-      break;
-    }
-    const char type = RecordChar(rec, 15);
-    const std::string_view second = k + 1 < recs.size() ? recs[k + 1] : empty;
-    if (type == 'R' || type == 'r') {
-      ++report.Radar;
-      ++k;  // its second record
+      LeaveOut(report, line, "shorter than 80 characters", false);
       continue;
     }
+    const char type = RecordChar(rec, 15);
+    // The record after this one, when it is this one's second record (its
+    // type letter in lower case).
+    auto secondOf = [&](char letter) -> std::string_view {
+      if (k + 1 >= recs.size() || RecordChar(recs[k + 1].text, 15) != letter) return {};
+      return recs[k + 1].text;
+    };
+    if (type == 'R' || type == 'r') {
+      // A radar record is not read, but one without a date is no record.
+      if (!HasDate(rec, false)) {
+        LeaveOut(report, line, "no date \"yyyy mm dd\" in columns 16-25", false);
+        continue;
+      }
+      ++report.Radar;
+      if (type == 'R' && !secondOf('r').empty()) ++k;
+      continue;
+    }
+    if (type == 's' || type == 'v') {
+      LeaveOut(report, line, "a second record without its first", false);
+      continue;
+    }
+    if (const std::string fault = RecordFault(rec); !fault.empty()) {
+      LeaveOut(report, line, fault, false);
+      continue;
+    }
+    const std::string_view code = RecordColumns(rec, 78, 80);
+    const bool roving = code == "247" || code == "270";
+    const bool satellite = type == 'S';
+    std::string_view second;
+    if (roving || satellite) {
+      second = secondOf(roving ? 'v' : 's');
+      if (second.empty()) {
+        LeaveOut(report, line, std::string("its second record (\"") + (roving ? 'v' : 's') +
+                                   "\" in column 15) does not follow", false);
+        continue;
+      }
+    }
+    Ext rhoSin = 0, rhoCos = 0, longitude = 0, xyz[3] = {0, 0, 0};
+    std::string satelliteMask;
+    if (satellite) {
+      if (!SatellitePosition(second, xyz, satelliteMask)) {
+        LeaveOut(report, recs[k + 1].line, "no observer's position in the second record", false);
+        ++k;
+        continue;
+      }
+    } else if (roving) {
+      // The rover's own site; the table's entry of its code stays as it is.
+      Ext latitude = 0, height = 0;
+      if (!RovingSite(second, longitude, latitude, height)) {
+        LeaveOut(report, recs[k + 1].line, "no longitude, latitude and height in the second record",
+                 false);
+        ++k;
+        continue;
+      }
+      RovingSiteConstants(latitude, height, rhoSin, rhoCos);
+    } else {
+      StationEntry site;
+      if (!StationSite(stations, code, site)) {
+        LeaveOut(report, line, UnknownCodeText(code, stations), true);
+        continue;
+      }
+      rhoSin = site.RhoSinPhi;
+      rhoCos = site.RhoCosPhi;
+      longitude = site.Longitude;
+    }
+    if (roving || satellite) ++k;
+
+    Row row;
     // Time: UTC calendar date to TT (or UT1).
     Ext year = RecordNumber(rec, 16, 19), month = RecordNumber(rec, 21, 22), day = RecordNumber(rec, 24, 32);
     Ext jd = 2451545 + JulianDayExt(year, month, day);
     jd += UtcCorrectionSeconds(timeScale, universalTime, jd) / 86400;
-    const Ext packed = PackedCalendarDate(jd);
-    const std::string timeText = FormatUsing("#########.####### ", packed);
-    pos += timeText;
+    row.time = PackedCalendarDate(jd);
+    const std::string timeText = FormatUsing("#########.####### ", row.time);
     const Ext ra = PackSexagesimal(RecordNumber(rec, 33, 34), RecordNumber(rec, 36, 37), RecordNumber(rec, 39, 44));
     Ext dec = PackSexagesimal(RecordNumber(rec, 46, 47), RecordNumber(rec, 49, 50), RecordNumber(rec, 52, 56));
     if (RecordChar(rec, 45) == '-') dec = -dec;
-    pos += FormatUsing("###.####### ", ra);
-    pos += FormatUsing("+##.###### ", dec);
-    pos += " 1.00 ";
+    row.pos = timeText + FormatUsing("###.####### ", ra) + FormatUsing("+##.###### ", dec) + " 1.00 ";
     const Ext m = RecordNumber(rec, 66, 69);
-    if (m != 0) mag += timeText + FormatUsing(" ##.#", m) + "\n";
-
-    const std::string_view code = RecordColumns(rec, 78, 80);
-    Ext rhoSin = 0, rhoCos = 0, longitude = 0;
-    if (code == "247" || code == "270") {
-      // The rover's own site; the table's entry of its code stays as it is.
-      longitude = RecordNumber(second, 35, 44);
-      RovingSiteConstants(RecordNumber(second, 46, 55), RecordNumber(second, 57, 61), rhoSin, rhoCos);
-      ++report.Roving;
-      ++k;
-    } else {
-      const int32_t e = FindStation(stations, code);
-      if (e >= 0) {
-        const StationEntry& s = stations.Entries[static_cast<size_t>(e)];
-        rhoSin = s.RhoSinPhi;
-        rhoCos = s.RhoCosPhi;
-        longitude = s.Longitude;
-      }
-    }
-    if (type == 'S') {
-      Ext x, y, z;
-      std::string mask;
-      if (RecordChar(second, 33) == '2') {
-        x = RecordNumber(second, 35, 45) * kAuInGm;
-        y = RecordNumber(second, 47, 57) * kAuInGm;
-        z = RecordNumber(second, 59, 69) * kAuInGm;
-        mask = "#####.####### ";
-      } else {
-        x = RecordNumber(second, 36, 46) * 1e-6L * (RecordChar(second, 35) == '-' ? -1 : 1);
-        y = RecordNumber(second, 48, 58) * 1e-6L * (RecordChar(second, 47) == '-' ? -1 : 1);
-        z = RecordNumber(second, 60, 70) * 1e-6L * (RecordChar(second, 59) == '-' ? -1 : 1);
-        mask = "####.######## ";
-      }
-      pos += FormatUsing(mask, x + 1000, y, z);
+    if (m != 0) row.mag = timeText + FormatUsing(" ##.#", m);
+    if (satellite) {
+      row.pos += FormatUsing(satelliteMask, xyz[0] + 1000, xyz[1], xyz[2]);
       ++report.Satellite;
-      ++k;
     } else {
-      pos += FormatUsing("##.###### ", rhoSin);
-      pos += FormatUsing("##.###### ", rhoCos);
-      pos += FormatUsing("##.#####", longitude);
-      if (code != "247" && code != "270") ++report.Optical;
+      row.pos += FormatUsing("##.###### ", rhoSin) + FormatUsing("##.###### ", rhoCos) +
+                 FormatUsing("##.#####", longitude);
+      ++(roving ? report.Roving : report.Optical);
     }
-    pos += "\n";
+    rows.push_back(std::move(row));
+  }
+  TellLeftOut(report);
+
+  // Time order, which the fit needs; records of the same time keep theirs.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.time < b.time; });
+  pos = PositionsHeading(fileName, "from MPC formatted data ", universalTime);
+  mag.clear();
+  for (const Row& r : rows) {
+    pos += r.pos + "\n";
+    if (!r.mag.empty()) mag += r.mag + "\n";
   }
   pos += "0\n";
 }

@@ -6,8 +6,16 @@
 // date with the day's fraction, 33-44 right ascension h m s, 45-56
 // declination with its sign, 66-69 magnitude, 78-80 observatory code ("247"
 // and "270" roving observers). A record of more than 80 characters holding a
-// record and its second record joined is split. A record shorter than 80
-// characters ends the import.
+// record and its second record joined is split.
+//
+// A record is left out, counted and told with its line number when it is
+// shorter than 80 characters, when its date, right ascension, declination or
+// code field is not what the format says (a calendar date, hh mm ss.sss
+// below 24 h, sdd mm ss.ss up to 90 degrees, three letters or digits), when
+// its observatory code is not in the observatory table ("500" is the
+// geocentre), or when a second record it needs is missing or unreadable;
+// the import goes on with the next record. Blank lines are passed over. The
+// observations are written in time order.
 //
 // Roving observer's second record: 35-44 longitude (degrees east), 46-55
 // geodetic latitude (degrees), 57-61 height (metres). Satellite's second

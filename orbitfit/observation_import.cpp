@@ -15,7 +15,8 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
   const std::string codes = StationFileName(settings.Columns);
   if (!ReadStationTable(FindFileNoCase(settings.CfgFolder, codes), settings.Columns, capacity,
                         stations))
-    report.Messages.push_back(codes + " missing: every site is the geocentre.");
+    report.Messages.push_back(codes + " missing: only geocentric (500) and space-borne or roving "
+                                      "observers' observations can be placed.");
   else if (stations.Dropped > 0)
     report.Messages.push_back(codes + ": " + std::to_string(stations.Dropped) +
                               " observatories beyond the table's room are not used.");
@@ -34,4 +35,33 @@ void FinishImport(std::string& fileName, const std::string& pos, const std::stri
   if (!ReplaceFileAtomically(posName, pos) || !ReplaceFileAtomically(magName, mag))
     report.Messages.push_back("Cannot write " + posName + " or " + magName + ".");
   fileName = posName;
+}
+
+namespace {
+
+// Lines told one by one; the others are only counted.
+constexpr int32_t kToldLeftOut = 10;
+
+}  // namespace
+
+void LeaveOut(ImportReport& report, int32_t line, const std::string& why, bool unknownSite) {
+  const int32_t before = report.Unreadable + report.UnknownSite;
+  (unknownSite ? report.UnknownSite : report.Unreadable) += 1;
+  if (before < kToldLeftOut)
+    report.Messages.push_back("Line " + std::to_string(line) + ": " + why + "; left out.");
+}
+
+void TellLeftOut(ImportReport& report) {
+  const int32_t n = report.Unreadable + report.UnknownSite;
+  if (n == 0) return;
+  std::string text = std::to_string(n) + (n == 1 ? " observation" : " observations") + " left out";
+  if (n > kToldLeftOut) text += " (the first " + std::to_string(kToldLeftOut) + " above)";
+  text += ": " + std::to_string(report.Unreadable) + " unreadable, " +
+          std::to_string(report.UnknownSite) + " of unknown observatories.";
+  report.Messages.push_back(text);
+}
+
+std::string UnknownCodeText(std::string_view code, const StationTable& stations) {
+  return "observatory code \"" + std::string(code) + "\" is not in " +
+         (stations.FileName.empty() ? std::string("the observatory table") : stations.FileName);
 }

@@ -21,6 +21,8 @@ struct ImportReport {
   int32_t Roving = 0;       // roving observers (codes 247 and 270)
   int32_t Radar = 0;        // radar records written (AstDyS) or skipped (MPC)
   int32_t Excluded = 0;     // written as excluded
+  int32_t Unreadable = 0;   // records left out: a field that is not what it must be
+  int32_t UnknownSite = 0;  // observations left out: an observatory code not in the table
   std::vector<std::string> Messages;  // what the user should know, one line each
 };
 
@@ -39,3 +41,16 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
 // (a failure adds a message) and replaces fileName by the ".POS" name.
 void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
                   ImportReport& report);
+
+// Leaves one observation of the input out of an import: counts it (as of an
+// unknown site, or as unreadable) and, for the first few, tells its line
+// number (1 = the file's first line) and why.
+void LeaveOut(ImportReport& report, int32_t line, const std::string& why, bool unknownSite);
+
+// Ends the account of the observations left out with their count, when any
+// were.
+void TellLeftOut(ImportReport& report);
+
+// Why an observation of an observatory code that the table does not list
+// is left out.
+std::string UnknownCodeText(std::string_view code, const StationTable& stations);

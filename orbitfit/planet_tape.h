@@ -6,8 +6,14 @@
 // parameters. Played back, a set computes the fitted body's accelerations
 // alone, from the recorded positions, and gets the very bits the whole
 // integration would give.
+//
+// A step costs some 16 KB of recording with a dozen bodies, and every
+// observation adds a step: the recording stops at a memory budget. The sets
+// then read back the steps recorded and integrate every body from there on,
+// from the recorded state of the last one: the same bits again.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +22,9 @@
 
 #include "common/extended.h"
 
+// The memory a recording may take, in bytes.
+inline constexpr size_t kPlanetTapeBudget = size_t{256} << 20;
+
 struct PlanetTape {
   int32_t Bodies = 0;         // bodies 0..Bodies-1 are recorded; the fitted body is Bodies
   std::vector<Ext> Forces;    // per force evaluation: x, y, z of each recorded body, then the
@@ -23,6 +32,10 @@ struct PlanetTape {
   std::vector<Ext> Ends;      // per step: x, y, z, vx, vy, vz of each recorded body
   std::vector<Ext> Steps;     // per step: its length, to check the playback follows
   bool Complete = false;
+  // The recording stopped at the budget: it holds the run's first
+  // Steps.size() steps only.
+  bool Truncated = false;
+  size_t BudgetBytes = kPlanetTapeBudget;
   // What the recording depends on (start states, masses and model of the
   // recorded bodies, the steps and the observation epochs): a later run with
   // the same key reads the same recording back.
@@ -44,12 +57,30 @@ struct PlanetTape {
 
   size_t ForceSize() const { return static_cast<size_t>(3 * Bodies + 3); }
   size_t EndSize() const { return static_cast<size_t>(6 * Bodies); }
+  // Bytes of one recorded step of `calls` force evaluations.
+  size_t StepBytes(size_t calls) const {
+    return (calls * ForceSize() + EndSize() + 1) * sizeof(Ext);
+  }
+  // Bytes the recording holds.
+  size_t Bytes() const { return (Forces.size() + Ends.size() + Steps.size()) * sizeof(Ext); }
+  // Whether one more step of `calls` force evaluations stays within the
+  // budget.
+  bool Room(size_t calls) const { return Bytes() + StepBytes(calls) <= BudgetBytes; }
+  // The room to reserve for a run of about `steps` steps of `calls` force
+  // evaluations: never beyond the budget.
+  void Reserve(size_t steps, size_t calls) {
+    const size_t n = std::min(steps, BudgetBytes / StepBytes(calls));
+    Steps.reserve(n);
+    Ends.reserve(n * EndSize());
+    Forces.reserve(n * calls * ForceSize());
+  }
   void Clear(int32_t bodies) {
     Bodies = bodies;
     Forces.clear();
     Ends.clear();
     Steps.clear();
     Complete = false;
+    Truncated = false;
     finished_ = false;
   }
 

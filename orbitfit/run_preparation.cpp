@@ -115,10 +115,34 @@ void AddSyntheticErrors(FitState& s) {
   }
 }
 
+// The observations the fit can use (not excluded) and the measured values
+// they give it: perOptical per optical observation (2 when only the
+// direction is fitted, else 3), one per radar observation.
+struct UsableData {
+  int32_t observations = 0, values = 0;
+};
+UsableData Usable(const FitState& s, int32_t perOptical) {
+  UsableData u;
+  for (int32_t i = 0; i <= s.LastObs; ++i) {
+    if (s.ExcludedFlag[i] != 0) continue;
+    ++u.observations;
+    u.values += s.RadarType[i] != 0 ? 1 : perOptical;
+  }
+  return u;
+}
+
 }  // namespace
 
 std::string PrepareRunBodies(FitState& s, platform::Console* con) {
   if (s.LastObs < 0) return "No observations were loaded from " + s.PositionsFileName;
+  // Fewer measured values than parameters leave the solution undetermined.
+  const int32_t free = FreeParameterCount(s);
+  const int32_t perOptical = s.AngularOnly != 0 ? 2 : 3;
+  const UsableData usable = Usable(s, perOptical);
+  if (usable.values < free)
+    return "Too few observations in " + s.PositionsFileName + ": " + std::to_string(usable.observations) +
+           " used, at least " + std::to_string((free + perOptical - 1) / perOptical) + " needed for " +
+           std::to_string(free) + " parameters";
   const size_t n = static_cast<size_t>(s.LastObs) + 1;
   s.ObsVecA.assign(s.ObsA.begin(), s.ObsA.begin() + static_cast<long>(n));
   s.ObsVecB.assign(s.ObsB.begin(), s.ObsB.begin() + static_cast<long>(n));

@@ -18,7 +18,9 @@ class Console;
 // the start epoch (from the planetary files or "STARTING.QVF"), the slot of
 // the fitted body and the added bodies. Result: empty, or why the run
 // cannot start (the caller goes back to the options): no observations,
-// observations out of time order, a planetary record too far from the first
+// fewer measured values than fitted parameters (with the number of
+// observations needed), observations out of time order, a planetary record
+// too far from the first
 // observation, a file that cannot be read, an integration that failed.
 std::string PrepareRunBodies(FitState& s, platform::Console* con);
 

@@ -1,6 +1,7 @@
 #include "orbitfit/station_table.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/file_contents.h"
 #include "common/free_format.h"
@@ -43,16 +44,28 @@ bool ReadStationTable(const std::string& path, StationColumns columns, int32_t c
     return false;
   }
   ParseStationTable(text, columns, capacity, t);
+  t.FileName = std::filesystem::path(path).filename().string();
   return true;
 }
 
 int32_t FindStation(const StationTable& t, std::string_view code) {
-  if (t.Entries.empty()) return -1;
   std::string key(code.substr(0, 3));
   key.resize(3, ' ');
   for (size_t i = 0; i < t.Entries.size(); ++i)
     if (t.Entries[i].Code == key) return static_cast<int32_t>(i);
-  return t.GeocentreEntry;
+  return -1;
+}
+
+bool StationSite(const StationTable& t, std::string_view code, StationEntry& site) {
+  const int32_t e = FindStation(t, code);
+  if (e >= 0) {
+    site = t.Entries[static_cast<size_t>(e)];
+    return true;
+  }
+  if (code != "500") return false;
+  site = StationEntry{};
+  site.Code = "500";
+  return true;
 }
 
 void RovingSiteConstants(Ext latitudeDeg, Ext heightMetres, Ext& rhoSinPhi, Ext& rhoCosPhi) {

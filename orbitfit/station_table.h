@@ -34,6 +34,7 @@ struct StationTable {
   std::vector<StationEntry> Entries;  // entry 0 is the file's first observatory
   int32_t GeocentreEntry = 0;         // the entry of code "500"; 0 when there is none
   int32_t Dropped = 0;                // lines beyond the capacity, not stored
+  std::string FileName;               // the file it was read from, without its folder
 };
 
 // Capacities of the two importers.
@@ -47,14 +48,19 @@ inline constexpr int32_t kAstDysStationCapacity = 5001;
 void ParseStationTable(const std::string& text, StationColumns columns, int32_t capacity,
                        StationTable& t);
 
-// The same reading the file at path; false (and an empty table) when it
-// cannot be read.
+// The same reading the file at path (its name kept in FileName); false (and
+// an empty table) when it cannot be read.
 bool ReadStationTable(const std::string& path, StationColumns columns, int32_t capacity,
                       StationTable& t);
 
-// Given a code; returns the first entry with that code, else the geocentre's
-// entry. -1 when the table is empty.
+// Given a code; returns the first entry with that code, -1 when the table
+// has none.
 int32_t FindStation(const StationTable& t, std::string_view code);
+
+// Given a code; true with the site of its entry, or with the geocentre (all
+// 0) for the code "500" when the table does not list it; false when the
+// code is not known: no site can be given for it.
+bool StationSite(const StationTable& t, std::string_view code, StationEntry& site);
 
 // Site of a roving observer: given the longitude (degrees east), geodetic
 // latitude (degrees) and height (metres); returns the parallax constants

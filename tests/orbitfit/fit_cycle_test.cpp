@@ -91,7 +91,7 @@ bool SameComputed(const FitState& a, const FitState& b) {
 // The sets of a cycle on a pool of one thread and on one of four or more
 // (every thread of the machine), and (from the second cycle on) with the
 // other bodies read back from the run's recording instead of integrated
-// again: the same bits every time.
+// again, whole or cut short by its memory budget: the same bits every time.
 TEST(FitCycle, SetsGiveTheSameBitsOnOneThreadAsOnManyAndPlayedBack) {
   if (!synthetic::ShippedSetPresent()) GTEST_SKIP() << "no shipped planetary files in " << synthetic::kHome;
   TempFolder tmp;
@@ -102,12 +102,15 @@ TEST(FitCycle, SetsGiveTheSameBitsOnOneThreadAsOnManyAndPlayedBack) {
   auto one = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
   auto many = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
   auto whole = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
-  ASSERT_TRUE(one && many && whole);
+  auto cut = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
+  ASSERT_TRUE(one && many && whole && cut);
   platform::WorkerPool oneThread(1), everyThread(std::max(4, platform::MachineThreadCount()));
   FitSetPool single(&oneThread), several(&everyThread);
-  for (FitState* s : {one.get(), many.get(), whole.get()}) StartRun(*s);
-  ASSERT_TRUE(one->RunTape != nullptr);
+  for (FitState* s : {one.get(), many.get(), whole.get(), cut.get()}) StartRun(*s);
+  ASSERT_TRUE(one->RunTape != nullptr && cut->RunTape != nullptr);
   whole->RunTape.reset();  // every body integrated in every set
+  // Room for a few of the run's some 170 steps of some 16 KB.
+  cut->RunTape->BudgetBytes = 100000;
   const auto same = SameComputed;
   // Three cycles: the first records, the others read back and apply the
   // corrections of the one before.
@@ -115,18 +118,29 @@ TEST(FitCycle, SetsGiveTheSameBitsOnOneThreadAsOnManyAndPlayedBack) {
     ASSERT_EQ(IntegrateCycleSets(*one, single), "");
     ASSERT_EQ(IntegrateCycleSets(*many, several), "");
     ASSERT_EQ(IntegrateCycleSets(*whole, several), "");
+    ASSERT_EQ(IntegrateCycleSets(*cut, several), "");
     EXPECT_TRUE(same(*one, *many)) << "cycle " << cycle;
     EXPECT_TRUE(same(*one, *whole)) << "cycle " << cycle;
-    for (FitState* s : {one.get(), many.get(), whole.get()}) {
+    EXPECT_TRUE(same(*one, *cut)) << "cycle " << cycle;
+    for (FitState* s : {one.get(), many.get(), whole.get(), cut.get()}) {
       ResidualStep(*s);
       ASSERT_EQ(SolveCycle(*s), "");
     }
     for (int32_t k = 1; k <= 6; ++k) {
       EXPECT_EQ(one->ParamCorrection[k], many->ParamCorrection[k]);
       EXPECT_EQ(one->ParamCorrection[k], whole->ParamCorrection[k]);
+      EXPECT_EQ(one->ParamCorrection[k], cut->ParamCorrection[k]);
     }
   }
   EXPECT_TRUE(one->RunTape->Complete);
+  EXPECT_FALSE(one->RunTape->Truncated);
+  // The cut recording holds the steps its budget has room for, no more.
+  const PlanetTape& t = *cut->RunTape;
+  EXPECT_TRUE(t.Complete && t.Truncated);
+  EXPECT_GE(t.Steps.size(), 3u);
+  EXPECT_LT(t.Steps.size(), one->RunTape->Steps.size() / 10);
+  EXPECT_LE(t.Bytes(), t.BudgetBytes);
+  EXPECT_LE(t.Forces.capacity() * sizeof(Ext), t.BudgetBytes);
 }
 
 // A real arc, fitted from the automatic start on a pool of one thread (as

@@ -75,6 +75,21 @@ std::string FromMpc(const std::string& rec) {
   return l + "\n" + second + "\n";
 }
 
+// A radar record: kind "R" (range) or "V" (Doppler), its date and clock,
+// the measurement and the transmitting and receiving stations' codes.
+std::string RadarRecord(const std::string& kind, const std::string& date, const std::string& value,
+                        const std::string& stations) {
+  std::string r(110, ' ');
+  Put(r, 2, "12893");
+  Put(r, 12, kind);
+  Put(r, 18, date);
+  Put(r, 38, value);
+  Put(r, 64, "    1.500");
+  Put(r, 90, "    0.250");
+  Put(r, 100, stations);
+  return r;
+}
+
 std::string ImportRwo(const TempFolder& dir, const std::string& body, int32_t discard,
                       int32_t bias, ImportReport& report, std::string* milresid = nullptr,
                       std::string* mag = nullptr) {
@@ -201,19 +216,8 @@ TEST(ImportAstDys, RadarLinesLoadAsRadarObservations) {
   Optical early;
   early.date = "2005 03 01.25000";
   early.mag = "18.5";
-  std::string range(110, ' '), doppler(110, ' ');
-  for (std::string* r : {&range, &doppler}) {
-    Put(*r, 2, "12893");
-    Put(*r, 18, "2005 03 05 12 00 00");
-    Put(*r, 64, "    1.500");
-    Put(*r, 90, "    0.250");
-    Put(*r, 100, "251 253");
-  }
-  Put(range, 12, "R");
-  Put(range, 38, "  123456789.000");
-  Put(doppler, 12, "V");
-  Put(doppler, 18, "2005 03 06");
-  Put(doppler, 38, "    -86400.0000");
+  const std::string range = RadarRecord("R", "2005 03 05 12 00 00", "  123456789.000", "251 253");
+  const std::string doppler = RadarRecord("V", "2005 03 06 12 00 00", "    -86400.0000", "251 253");
   TempFolder dir;
   ImportReport report;
   std::string milresid, mag;
@@ -242,4 +246,31 @@ TEST(ImportAstDys, RadarLinesLoadAsRadarObservations) {
   EXPECT_NEAR(static_cast<double>(obs.Mag[3]), 17.5, 1e-12);
   EXPECT_NE(milresid.find("R\n"), std::string::npos);
   EXPECT_NE(milresid.find("V\n"), std::string::npos);
+}
+
+// An observation of an observatory, or a radar record of a station, that
+// the table does not list is left out with its line and counted, not put
+// at the geocentre.
+TEST(ImportAstDys, UnknownObservatoriesAreLeftOut) {
+  if (!std::filesystem::exists(kHomeCfg + "OBSCODES.PUB"))
+    GTEST_SKIP() << "needs the built CFG/OBSCODES.PUB";
+  Optical known, unknown;
+  known.code = "568";
+  unknown.code = "ZZZ";
+  unknown.date = "2005 03 02.25000";
+  const std::string radar = RadarRecord("R", "2005 03 05 12 00 00", "  123456789.000", "251 ZZ9");
+  TempFolder dir;
+  ImportReport report;
+  const std::string body = OpticalRecord(unknown) + "\n" + OpticalRecord(known) + "\n" +
+                           "! radar section\n! Design ...\n" + radar + "\n";
+  const std::vector<std::string> lines = ObservationLines(ImportRwo(dir, body, 0, 0, report));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(Numbers(lines[0])[6]), 204.5278, 1e-9);
+  EXPECT_EQ(report.UnknownSite, 2);
+  EXPECT_EQ(report.Radar, 0);
+  ASSERT_EQ(report.Messages.size(), 3u);
+  // The header's 8 lines come first.
+  EXPECT_EQ(report.Messages[0], "Line 9: observatory code \"ZZZ\" is not in OBSCODES.PUB; left out.");
+  EXPECT_EQ(report.Messages[1], "Line 13: observatory code \"ZZ9\" is not in OBSCODES.PUB; left out.");
+  EXPECT_EQ(report.Messages[2], "2 observations left out: 0 unreadable, 2 of unknown observatories.");
 }

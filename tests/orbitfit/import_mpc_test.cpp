@@ -5,14 +5,17 @@
 #include <erfam.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "../core/temp_folder.h"
 #include "common/file_contents.h"
 #include "observation_fixtures.h"
 #include "orbitfit/import_mpc.h"
+#include "orbitfit/observation_loader.h"
 #include "orbitfit/positions_file.h"
 #include "orbitfit/time_scale_table.h"
 
@@ -79,10 +82,17 @@ TEST(ImportMpc, RealObservationsEveryOneBecomesOnePositionLine) {
   if (!std::filesystem::exists(kMpcObsJson) ||
       !std::filesystem::exists(kHomeCfg + "LEAPSECS.DAT"))
     GTEST_SKIP() << "needs python3-astroquery's mpc_obs.dat and the built CFG/LEAPSECS.DAT";
-  const std::vector<std::string> recs = MpcRecords();
+  std::vector<std::string> recs = MpcRecords();
   ASSERT_EQ(recs.size(), 1401u);
   std::string text;
   for (const std::string& r : recs) text += r + "\n";  // satellites stay joined: 160 columns
+  // The file is not in time order; the positions file is (records of the
+  // same time keep theirs).
+  std::stable_sort(recs.begin(), recs.end(), [](const std::string& a, const std::string& b) {
+    int y, m, d;
+    double f;
+    return UtcJd(a, y, m, d, f) < UtcJd(b, y, m, d, f);
+  });
   TempFolder dir;
   ImportReport report;
   std::string mag;
@@ -132,6 +142,7 @@ TEST(ImportMpc, RealObservationsEveryOneBecomesOnePositionLine) {
     }
     if (std::stod("0" + rec.substr(65, 4)) != 0) ++magnitudes;
   }
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_LE(Numbers(lines[i - 1])[0], Numbers(lines[i])[0]);
   std::printf("largest |TT - UTC - (eraDat + 32.184 s)|: %.2e s\n", worst);
   EXPECT_LT(worst, 0.009);  // the time field keeps 1e-7 day
   std::size_t magLines = 0;
@@ -193,19 +204,21 @@ TEST(ImportMpc, RecordRules) {
              report, 0, &mag);
   const std::vector<std::string> lines = ObservationLines(pos);
   // Radar is skipped with a count, never read as angles; the 79-column
-  // record ends the import, and the file still ends with "0".
-  ASSERT_EQ(lines.size(), 2u);
+  // record is left out with its line and the import goes on after it.
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(report.Radar, 1);
+  EXPECT_EQ(report.Unreadable, 1);
   EXPECT_EQ(pos.substr(pos.size() - 2), "0\n");
-  ASSERT_EQ(report.Messages.size(), 2u);
-  EXPECT_NE(report.Messages[0].find("Line 5"), std::string::npos);
+  ASSERT_EQ(report.Messages.size(), 3u);
+  EXPECT_EQ(report.Messages[0], "Line 5: shorter than 80 characters; left out.");
+  EXPECT_NE(report.Messages[2].find("1 radar records skipped"), std::string::npos);
   // "-" alone in column 45 makes -00 12 30.0 negative.
   EXPECT_NEAR(static_cast<double>(Numbers(lines[0])[2]), -0.1230, 1e-12);
   // E12 is southern: rho sin phi' keeps its sign.
   EXPECT_NEAR(static_cast<double>(Numbers(lines[1])[4]), -0.51621, 1e-12);
-  // Only the record with a magnitude has a line in the ".MAG" file, with the
-  // same time text.
-  EXPECT_EQ(mag, lines[1].substr(0, 18) + " 17.3\n");
+  // Only the records with a magnitude have a line in the ".MAG" file, with
+  // the same time text.
+  EXPECT_EQ(mag, lines[1].substr(0, 18) + " 17.3\n" + lines[2].substr(0, 18) + " 17.3\n");
   // A ground line has 75 characters (76 from a longitude of 100 degrees).
   EXPECT_EQ(lines[0].size(), 76u);
 }
@@ -247,4 +260,103 @@ TEST(ImportMpc, MissingInputWritesNothing) {
   EXPECT_EQ(name, dir / "NONE.MPC");
   EXPECT_FALSE(report.InputFound);
   EXPECT_FALSE(std::filesystem::exists(dir / "NONE.POS"));
+}
+
+// A record whose fields are not what the format says, whose observatory is
+// not in the table, or whose second record is missing, is left out with its
+// line number and counted; the records around it are imported.
+TEST(ImportMpc, BadRecordsAreLeftOutWithTheirLines) {
+  if (!std::filesystem::exists(kHomeCfg + "OBSCODES.PUB"))
+    GTEST_SKIP() << "needs the built CFG/OBSCODES.PUB";
+  const std::string before = Record(' ', "2005 03 01.25000", "01 02 03.45", "+01 02 03.4", "", "568");
+  const std::string after = Record(' ', "2005 03 03.25000", "01 02 13.45", "+01 02 13.4", "", "568");
+  auto with = [](std::string r, size_t column, const std::string& text) {
+    r.replace(column - 1, text.size(), text);
+    return r;
+  };
+  struct Case {
+    std::string bad;
+    const char* why;
+    bool unknownSite;
+  } cases[] = {
+      {"1@kq 8zWx.+-Fj 2u9PqVn0bR 77ahs.3 Lk-+ 0.9xT5 rrQ  eW 1Yc8 .. 0p1 zz:T-Xo4m A9!?", "no date", false},
+      {with(before, 16, "9999 99 99.99999"), "no date", false},
+      {with(before, 16, "2005 04 31.5"), "no date", false},
+      {with(before, 16, "2005 02 29.5"), "no date", false},
+      {with(before, 33, "25 02 03.45"), "no right ascension", false},
+      {with(before, 33, "01 02.5     "), "no right ascension", false},
+      {with(before, 33, "01 02 61.00 "), "no right ascension", false},
+      {with(before, 45, "+95 02 03.4"), "no declination", false},
+      {with(before, 45, "*01 02 03.4"), "no declination", false},
+      {with(before, 78, "5#8"), "no observatory code", false},
+      {with(before, 78, "ZZZ"), "observatory code \"ZZZ\" is not in OBSCODES.PUB", true},
+      {before.substr(0, 79), "shorter than 80 characters", false},
+      {Record('S', "2005 03 02.25000", "01 02 03.45", "+01 02 03.4", "", "C51"), "second record", false},
+      {Record('V', "2005 03 02.25000", "01 02 03.45", "+01 02 03.4", "", "247"), "second record", false},
+      {with(before, 15, "s"), "a second record without its first", false},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    ImportReport report;
+    const std::vector<std::string> lines = ObservationLines(Import(dir, before + "\n" + c.bad + "\n" + after + "\n", report));
+    EXPECT_EQ(lines.size(), 2u) << c.bad;
+    EXPECT_EQ(report.Unreadable + report.UnknownSite, 1) << c.bad;
+    EXPECT_EQ(report.UnknownSite, c.unknownSite ? 1 : 0) << c.bad;
+    ASSERT_FALSE(report.Messages.empty()) << c.bad;
+    EXPECT_EQ(report.Messages[0].rfind("Line 2: ", 0), 0u) << report.Messages[0];
+    EXPECT_NE(report.Messages[0].find(c.why), std::string::npos) << report.Messages[0];
+    EXPECT_NE(report.Messages.back().find("1 observation left out"), std::string::npos)
+        << report.Messages.back();
+  }
+
+  // Twenty lines of random characters, and a line of 10,000: nothing of them
+  // is taken, the good records after them are; the first ten are told by
+  // line, the rest counted.
+  std::mt19937 random(33);
+  const std::string printable =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .+-:/*";
+  std::string junk;
+  for (int l = 0; l < 20; ++l) {
+    for (int c = 0; c < 80; ++c) junk += printable[random() % printable.size()];
+    junk += "\n";
+  }
+  std::string longLine;
+  for (int c = 0; c < 10000; ++c) longLine += printable[random() % printable.size()];
+  TempFolder dir;
+  ImportReport report;
+  const std::vector<std::string> lines =
+      ObservationLines(Import(dir, junk + longLine + "\n" + after + "\n" + before + "\n", report));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(report.Optical, 2);
+  EXPECT_EQ(report.Unreadable, 20 + 125);
+  ASSERT_EQ(report.Messages.size(), 11u);
+  EXPECT_EQ(report.Messages[0].rfind("Line 1: ", 0), 0u) << report.Messages[0];
+  EXPECT_EQ(report.Messages[9].rfind("Line 10: ", 0), 0u) << report.Messages[9];
+  EXPECT_EQ(report.Messages[10], "145 observations left out (the first 10 above): 145 unreadable, 0 of unknown observatories.");
+}
+
+// The observations are written in time order, their magnitudes with them,
+// and the loader takes the file.
+TEST(ImportMpc, ObservationsAreWrittenInTimeOrder) {
+  if (!std::filesystem::exists(kHomeCfg + "OBSCODES.PUB"))
+    GTEST_SKIP() << "needs the built CFG/OBSCODES.PUB";
+  const std::string days[] = {"2005 03 04.25000", "2005 03 01.25000", "2005 03 03.25000", "2005 03 02.25000"};
+  const std::string mags[] = {"17.4", "", "17.3", "17.2"};
+  std::string text;
+  for (int k = 0; k < 4; ++k) text += Record(' ', days[k], "01 02 03.45", "+01 02 03.4", mags[k], "568") + "\n";
+  TempFolder dir;
+  ImportReport report;
+  std::string mag;
+  const std::vector<std::string> lines = ObservationLines(Import(dir, text, report, 0, &mag));
+  ASSERT_EQ(lines.size(), 4u);
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_LT(Numbers(lines[i - 1])[0], Numbers(lines[i])[0]);
+  EXPECT_EQ(mag, lines[1].substr(0, 18) + " 17.2\n" + lines[2].substr(0, 18) + " 17.3\n" +
+                     lines[3].substr(0, 18) + " 17.4\n");
+  ObservationTable obs;
+  EXPECT_EQ(LoadObservations(dir / "T.POS", ObservationOptions{}, obs), "");
+  ASSERT_EQ(obs.LastObs, 3);
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_GT(obs.ObsTime[i], obs.ObsTime[i - 1]);
+  EXPECT_EQ(obs.MagFlag[0], 0);
+  EXPECT_EQ(obs.Mag[1], 17.2L);
+  EXPECT_EQ(obs.Mag[3], 17.4L);
 }

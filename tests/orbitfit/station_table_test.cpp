@@ -56,12 +56,22 @@ TEST(StationTable, SitesAgainstPublishedCoordinates) {
     EXPECT_NEAR(phi * ERFA_DR2D, s.lat, 0.01);
     EXPECT_NEAR(height, s.height, 150);
   }
-  // The geocentre: code 500, all zero, noted as the table's fallback.
+  // The geocentre: code 500, all zero, noted. A code the table does not
+  // list has no site: no stand-in (the geocentre would be a site thousands
+  // of km off).
   const int32_t g = FindStation(t.published, "500");
   EXPECT_EQ(g, t.published.GeocentreEntry);
   EXPECT_EQ(t.published.Entries[static_cast<size_t>(g)].RhoCosPhi, 0);
   EXPECT_EQ(t.published.Entries[static_cast<size_t>(g)].RhoSinPhi, 0);
-  EXPECT_EQ(FindStation(t.published, "ZZ#"), g);
+  EXPECT_EQ(FindStation(t.published, "ZZ#"), -1);
+  StationEntry site;
+  EXPECT_FALSE(StationSite(t.published, "ZZ#", site));
+  ASSERT_TRUE(StationSite(t.published, "568", site));
+  EXPECT_NEAR(static_cast<double>(site.Longitude), 204.5278, 1e-9);
+  // "500" is the geocentre also in a table that does not list it.
+  ASSERT_TRUE(StationSite(StationTable{}, "500", site));
+  EXPECT_EQ(site.RhoCosPhi, 0);
+  EXPECT_EQ(site.Longitude, 0);
 }
 
 TEST(StationTable, BothLayoutsGiveTheSameSites) {

@@ -279,6 +279,46 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
   EXPECT_TRUE(s.FileExists("FINAL.QVX"));
 }
 
+// A body set that holds one body twice, the first copy among the major
+// bodies (end mark -1) and both without mass: after a step the copies are
+// still one body, listed alike in numbers, not in "NaN" and the integer
+// that a NaN turns into.
+TEST_F(Arven130Test, BodySetWithOneBodyTwiceListsBothCopiesAlike) {
+  TerminalSession s({kProgram}, Options());
+  std::ofstream(s.Folder() + "/TWICE.QVX") << " 2460000.5\n"
+                                              " 0  .00047  3.34  0  ROCKA\n"
+                                              " 300  200  10\n"
+                                              " -10  15  0.5\n"
+                                              " 0 0 0 0\n"
+                                              " 0  .00047  3.34  0  ROCKB\n"
+                                              " 300  200  10\n"
+                                              " -10  15  0.5\n"
+                                              " 0 0 0 0\n"
+                                              " -1\n";
+  ToStartMenu(s);
+  s.Type("m");
+  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
+  s.Type("TWICE.QVX");
+  s.Press("Enter");
+  TypeTabStep(s, "1");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  double jd = TableJD(s.Screen());
+  for (int step = 0; step < 2; ++step) {
+    const std::string screen = Advance(s, jd, 1);
+    const auto rows = TableRows(screen);
+    ASSERT_EQ(rows.count("ROCKA"), 1u) << screen;
+    ASSERT_EQ(rows.count("ROCKB"), 1u) << screen;
+    // The rows differ only in the name and in the option column beside them.
+    EXPECT_EQ(rows.at("ROCKA").substr(5, 70), rows.at("ROCKB").substr(5, 70)) << screen;
+    EXPECT_EQ(screen.find("NaN"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("2147483648"), std::string::npos) << screen;
+  }
+  QuitFromRun(s);
+  const std::string final = s.ReadFile("FINAL.QVF");
+  EXPECT_EQ(final.find("NaN"), std::string::npos) << final;
+  EXPECT_EQ(final.find("nan"), std::string::npos) << final;
+}
+
 TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgainAndArrowsStepBothWays) {
   TerminalSession s({kProgram}, Options());
   ToStartMenu(s);

@@ -35,7 +35,7 @@ constexpr int32_t kMaxThreads = 256;
 // A call waited for a worker when the wait after the caller's own tasks was
 // longer than this (a worker the system stops running is away for up to a
 // scheduler's time slice, milliseconds; tasks that finish a little apart
-// cost microseconds). Calls that wake sleeping workers are not judged.
+// cost microseconds).
 constexpr double kStallFloor = 100e-6;
 // Calm windows before one more worker is invited: doubled after every
 // withdrawal, halved (down to the first value) after every worker added
@@ -119,16 +119,20 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
     const uint32_t generation = (Generation(ticket_.load(std::memory_order_relaxed)) + 1) & 0xffffff;
     ticket_.store(static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(invited) << 32 |
                   static_cast<uint64_t>(batch) << 16);
-    // Invited workers that slept must be woken, which takes a while: such a
-    // call says nothing about the machine and is not judged.
-    bool waking = false;
+    // Invited workers that slept must be woken, which takes a while and
+    // counts with the wait for them. After a pause of the user's that is one
+    // slow call in a window; calls that keep finding their workers asleep (a
+    // machine too busy to run them while they wait for the next call) are
+    // slow calls that the window must see.
+    const double call = Seconds();
+    bool woke = false;
     for (int32_t i = 0; i < invited; ++i) {
       if (sleep_[i].asleep.load() == 0) continue;
-      waking = true;
+      woke = true;
       sleep_[i].wake.fetch_add(1);
       sleep_[i].wake.notify_one();
     }
-    const double start = Seconds();
+    const double start = woke ? Seconds() : call;
     int32_t mine = 0;
     {
       InsideTask inside;
@@ -146,7 +150,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
       }
       callerAsleep_.store(0);
     }
-    if (!waking) JudgeCall(own - start, Seconds() - own, mine, batch);
+    JudgeCall(own - start, (start - call) + (Seconds() - own), mine, batch);
   }
 }
 

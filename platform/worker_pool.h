@@ -45,9 +45,8 @@ class WorkerPool {
   int32_t Invited() const { return invited_.load(std::memory_order_relaxed); }
 
   // Counts a call in which the caller ran `mine` of the `count` tasks in
-  // `own` seconds and then waited `tail` seconds for the workers' (a call
-  // that had to wake sleeping workers is not judged) into the current
-  // window. A window closes once its calls took kJudgeWindow seconds; its
+  // `own` seconds and spent `tail` seconds waking and waiting for the
+  // workers into the current window. A window closes once its calls took kJudgeWindow seconds; its
   // waits of more than 0.1 ms each are then added up: more than the own
   // work of the window, or than the others' tasks would have taken the
   // caller, invites one worker fewer; a run of windows without invites one

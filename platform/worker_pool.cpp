@@ -109,7 +109,7 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
         for (int32_t i = 0; i < batch; ++i) fn(arg, base + i);
       }
       if (invited_.load(std::memory_order_relaxed) == 0)
-        JudgeCall(Seconds() - start, 0, batch, batch);
+        JudgeCall(Seconds() - start, 0, batch, batch, 0);
       continue;
     }
     fn_ = fn;
@@ -150,23 +150,28 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
       }
       callerAsleep_.store(0);
     }
-    JudgeCall(own - start, (start - call) + (Seconds() - own), mine, batch);
+    JudgeCall(own - start, (start - call) + (Seconds() - own), mine, batch, invited);
   }
 }
 
-void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count) {
+void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count,
+                           int32_t workers) {
   windowTime_ += own + tail;
   windowOwn_ += own;
   if (tail > kStallFloor) windowWaits_ += tail;
   // The others' tasks at the caller's pace (a caller that ran none only
-  // waited: its wait stands for them).
+  // waited: its wait stands for them), and what the workers invited would
+  // have done at that pace, as many as the tasks could keep busy.
   windowOthers_ += mine > 0 ? own * (count - mine) / mine : tail;
+  windowFairShare_ += own * std::min(workers, count - 1);
   if (windowTime_ < kJudgeWindow) return;
   // Waits longer than the own work: the last worker invited costs more than
-  // it brings; longer than the others' tasks: the call was slower than the
-  // caller alone.
-  const bool heldUp = windowWaits_ > windowOwn_ || windowWaits_ > windowOthers_;
-  windowTime_ = windowOwn_ = windowWaits_ = windowOthers_ = 0;
+  // it brings; longer than the others' tasks: the calls were slower than the
+  // caller alone; workers that did less than half their share: they are not
+  // running, and their waiting only takes the processors from the caller.
+  const bool heldUp = windowWaits_ > windowOwn_ || windowWaits_ > windowOthers_ ||
+                      2 * windowOthers_ < windowFairShare_;
+  windowTime_ = windowOwn_ = windowWaits_ = windowOthers_ = windowFairShare_ = 0;
   const int32_t invited = invited_.load(std::memory_order_relaxed);
   if (heldUp) {
     invited_.store(std::max(invited - 1, 0), std::memory_order_relaxed);

@@ -12,8 +12,11 @@
 // The pool therefore judges its calls in windows of at least 50 ms: a
 // window in which the waits for workers added up to more than the caller's
 // own work, or to more than the workers' tasks would have taken the caller,
-// invites one worker fewer to the calls that follow; a run of windows
-// without invites one more (a run that doubles after every withdrawal).
+// or in which the workers ran less than half their share of the tasks (so
+// that they mostly wait for processors, and take them from the caller when
+// they get them), invites one worker fewer to the calls that follow; a run
+// of windows without invites one more (a run that doubles after every
+// withdrawal).
 //
 // Results never depend on the number of threads as long as the tasks of one
 // call write disjoint data and whatever combines their results does so in a
@@ -46,12 +49,14 @@ class WorkerPool {
 
   // Counts a call in which the caller ran `mine` of the `count` tasks in
   // `own` seconds and spent `tail` seconds waking and waiting for the
-  // workers into the current window. A window closes once its calls took kJudgeWindow seconds; its
-  // waits of more than 0.1 ms each are then added up: more than the own
-  // work of the window, or than the others' tasks would have taken the
-  // caller, invites one worker fewer; a run of windows without invites one
-  // more. Call it only between calls.
-  void JudgeCall(double own, double tail, int32_t mine, int32_t count);
+  // `workers` it invited into the current window. A window closes once its
+  // calls took kJudgeWindow seconds; its waits of more than 0.1 ms each are
+  // then added up: more than the own work of the window, or than the
+  // others' tasks would have taken the caller, invites one worker fewer; so
+  // do workers that ran less than half of what they would have at the
+  // caller's pace. A run of windows without either invites one more. Call
+  // it only between calls.
+  void JudgeCall(double own, double tail, int32_t mine, int32_t count, int32_t workers);
   static constexpr double kJudgeWindow = 0.05;
 
   // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
@@ -97,6 +102,7 @@ class WorkerPool {
   // The window being judged: the seconds its calls took, the caller's own
   // work, the waits for workers, and the others' tasks at the caller's pace.
   double windowTime_ = 0, windowOwn_ = 0, windowWaits_ = 0, windowOthers_ = 0;
+  double windowFairShare_ = 0;  // the workers' tasks had they kept the caller's pace
   int32_t calm_ = 0;          // windows since the last withdrawal
   int32_t recoverAfter_ = 2;  // calm windows before one more worker is invited
 

@@ -99,21 +99,22 @@ TEST(WorkerPoolTest, NestedAndConcurrentCallsComplete) {
 // that the system stopped for a moment (a wait of milliseconds in a window
 // of short calls) leaves the workers in; windows whose waits for workers
 // add up to more than the caller's own work, or to more than the workers'
-// tasks would have taken the caller, leave one worker out each; after a run
+// tasks would have taken the caller, leave one worker out each, and so do
+// windows in which the workers ran less than half their share; after a run
 // of calm windows a worker comes back, the run doubling after every
 // withdrawal. Calls keep every task throughout.
 TEST(WorkerPoolTest, WindowsOfWaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
   WorkerPool pool(4);
   ASSERT_EQ(pool.Invited(), 3);
-  // One window of like calls, from an empty one.
+  // One window of like calls with three workers invited, from an empty one.
   auto window = [&](double own, double tail, int32_t mine, int32_t count) {
     for (double t = 0; t < WorkerPool::kJudgeWindow; t += own + tail)
-      pool.JudgeCall(own, tail, mine, count);
+      pool.JudgeCall(own, tail, mine, count, 3);
   };
   // Calls of 20 us (a stage of eleven bodies) and a worker away for 5 ms.
-  pool.JudgeCall(20e-6, 5e-3, 1, 7);
+  pool.JudgeCall(20e-6, 5e-3, 1, 7, 3);
   for (double t = 20e-6 + 5e-3; t < WorkerPool::kJudgeWindow; t += 20e-6)
-    pool.JudgeCall(20e-6, 0, 2, 7);
+    pool.JudgeCall(20e-6, 0, 2, 7, 3);
   EXPECT_EQ(pool.Invited(), 3);
   // Waits as long as the work, every call: one worker out per window.
   window(1e-3, 1.1e-3, 8, 32);
@@ -124,7 +125,8 @@ TEST(WorkerPoolTest, WindowsOfWaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
   // Waits of a few microseconds (tasks that end a little apart) are no waits.
   window(20e-6, 50e-6, 1, 4);
   EXPECT_EQ(pool.Invited(), 1);
-  window(1e-5, 5e-3, 1, 2);
+  // No waits, but three workers that ran two tasks while the caller ran 30.
+  window(3e-3, 0, 30, 32);
   EXPECT_EQ(pool.Invited(), 0);
   window(1e-5, 5e-3, 1, 2);  // nobody left to leave out
   EXPECT_EQ(pool.Invited(), 0);
@@ -132,7 +134,7 @@ TEST(WorkerPoolTest, WindowsOfWaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
   // (four withdrawals), the next after half as many, and so on.
   int32_t windows = 0;
   while (pool.Invited() < 3 && windows < 1000) {
-    window(1e-3, 0, 4, 8);
+    window(1e-3, 0, 8, 32);
     ++windows;
   }
   EXPECT_EQ(pool.Invited(), 3);
@@ -141,7 +143,7 @@ TEST(WorkerPoolTest, WindowsOfWaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
 
   // With every worker left out the calls run on the caller alone.
   WorkerPool solo(2);
-  solo.JudgeCall(1e-3, 0.1, 1, 2);
+  solo.JudgeCall(1e-3, 0.1, 1, 2, 1);
   EXPECT_EQ(solo.Invited(), 0);
   ExpectEachTaskOnce(solo, 100);
 }

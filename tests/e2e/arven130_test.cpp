@@ -63,6 +63,18 @@ class Arven130Test : public ::testing::Test {
     ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   }
 
+  // From the title screen: key M of the start menu with the body-set file
+  // `name` of the working folder, a one-day step, up to the first table.
+  static void StartBodySetRun(TerminalSession& s, const std::string& name) {
+    ToStartMenu(s);
+    s.Type("m");
+    ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
+    s.Type(name);
+    s.Press("Enter");
+    TypeTabStep(s, "1");
+    ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  }
+
   static void TypeTabStep(TerminalSession& s, const std::string& step) {
     ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
     s.Type(step);
@@ -255,13 +267,7 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
          " .0785  10.587  73.42\n"
          " 80.255  2.7658  291.4  0  0\n"
          " 0  0  0  1\n";
-  ToStartMenu(s);
-  s.Type("m");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Type("CERES.QVX");
-  s.Press("Enter");
-  TypeTabStep(s, "1");
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  ASSERT_NO_FATAL_FAILURE(StartBodySetRun(s, "CERES.QVX"));
   double jd = TableJD(s.Screen());
   EXPECT_EQ(jd, 2460000.5);  // the set's epoch
   EXPECT_NE(s.Screen().find("CERES"), std::string::npos);
@@ -295,13 +301,7 @@ TEST_F(Arven130Test, BodySetWithOneBodyTwiceListsBothCopiesAlike) {
                                               " -10  15  0.5\n"
                                               " 0 0 0 0\n"
                                               " -1\n";
-  ToStartMenu(s);
-  s.Type("m");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Type("TWICE.QVX");
-  s.Press("Enter");
-  TypeTabStep(s, "1");
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  ASSERT_NO_FATAL_FAILURE(StartBodySetRun(s, "TWICE.QVX"));
   double jd = TableJD(s.Screen());
   for (int step = 0; step < 2; ++step) {
     const std::string screen = Advance(s, jd, 1);

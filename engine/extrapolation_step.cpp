@@ -19,12 +19,13 @@ constexpr int32_t kStageCalls = 51;
 // Snapshot 0 is the start-of-step call, the last one the end-of-step call.
 constexpr int32_t kSnapshots = kStageCalls + 2;
 // Groups of passive bodies: about kGroupsPerThread per thread, of at least
-// kGroupBodies bodies, in whole multiples of 8 (so that groups that run on
-// different threads share few cache lines of the per-body arrays), at most
-// kMaxGroups.
+// kGroupBodies bodies, at most kMaxGroups, each but the last a whole number
+// of cache lines long in every array.
 constexpr int32_t kMaxGroups = 1024;
 constexpr int32_t kGroupBodies = 32;
 constexpr int32_t kGroupsPerThread = 4;
+// Arrays of a group: P, D, A (substeps) and S, U, E (sums), three axes each.
+constexpr int32_t kGroupArrays = 18;
 
 }  // namespace
 
@@ -53,6 +54,9 @@ void StepWork::Resize(int32_t bound, int32_t stageCapacity) {
   }
   GroupError.assign(kMaxGroups, 0.0);
   GroupWorst.assign(kMaxGroups, 0);
+  // Groups of whole lines but the last: their arrays take at most the
+  // passive bodies rounded up to a line, eighteen times.
+  GroupArrays.Resize(kGroupArrays * LineAlignedArray::WholeLines(n));
   if (!Pool) Pool = &platform::SharedWorkerPool();
 }
 
@@ -170,21 +174,23 @@ void FinishState(const ExtrapolationTables& tab, const StageSums& u, const StepS
   if (moonCase && moon >= i0 && moon <= i1) finish(moon, tab.MoonWeights[k][0]);
 }
 
-// The largest error estimate of bodies i0..i1 (not 0, not the Moon) relative
-// to their distance from the origin, when larger than `error`; ties keep the
-// lower index.
+// The largest error estimate of elements i0..i1 (body first + i; not body
+// 0, not the Moon) relative to their distance from the origin, when larger
+// than `error`; ties keep the lower index. `worst` is a body index.
 void LargestError(const ExtrapolationTables& tab, const StageSums& u, const StepState& x, int32_t k,
-                  int32_t i0, int32_t i1, int32_t moon, double& error, int32_t& worst) {
+                  int32_t i0, int32_t i1, int32_t first, int32_t moon, double& error,
+                  int32_t& worst) {
   const Ext eden = tab.ErrorWeights[k][0];
   const Ext tiny = static_cast<double>(1e-9f);
-  for (int32_t i = std::max(i0, 1); i <= i1; ++i) {
-    if (i == moon) continue;
+  for (int32_t i = i0; i <= i1; ++i) {
+    const int32_t body = first + i;
+    if (body == 0 || body == moon) continue;
     const double s = static_cast<double>(std::fabs(x.X[i]) + std::fabs(x.Y[i]) + std::fabs(x.Z[i]));
     const double e = static_cast<double>((std::fabs(u.EX[i]) + std::fabs(u.EY[i]) + std::fabs(u.EZ[i])) /
                                          (s * eden + tiny));
     if (e > error) {
       error = e;
-      worst = i;
+      worst = body;
     }
   }
 }
@@ -240,7 +246,7 @@ void SequentialStep(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, c
   worst = 0;
   if (adaptive) {
     error = 1e-64;
-    LargestError(tab, u, x, k, 1, n, moon, error, worst);
+    LargestError(tab, u, x, k, 1, n, 0, moon, error, worst);
   }
 
   // Whole-step gravity factors for every body again.
@@ -304,52 +310,74 @@ void ActiveStage(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t last, i
   }
 }
 
+// The state arrays from body j0 on: element 0 is body j0.
+StepState FromBody(const StepState& x, int32_t j0) {
+  return {x.X + j0,   x.Y + j0,   x.Z + j0,   x.VX + j0,  x.VY + j0,  x.VZ + j0,
+          x.A0X + j0, x.A0Y + j0, x.A0Z + j0, x.A1X + j0, x.A1Y + j0, x.A1Z + j0};
+}
+
+// The arrays of a group of `count` passive bodies that start at `block`:
+// eighteen arrays of whole lines, element 0 being the group's first body.
+void GroupArraysAt(Ext* block, int32_t count, Substeps& s, StageSums& u) {
+  const size_t stride = LineAlignedArray::WholeLines(static_cast<size_t>(count));
+  Ext* a[kGroupArrays];
+  for (int32_t t = 0; t < kGroupArrays; ++t) a[t] = block + t * stride;
+  s = {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
+  u = {a[9], a[10], a[11], a[12], a[13], a[14], a[15], a[16], a[17]};
+}
+
 // The passive bodies j0..j1 through the whole step, from the snapshots of
-// the active bodies; returns their largest error estimate in error, worst.
-void PassiveGroup(IntegratorContext& ctx, StepWork& w, int32_t n, int32_t k, int32_t j0,
-                  int32_t j1, const StepState& x, bool endForces, double& error, int32_t& worst) {
+// the active bodies, in the group's own arrays at `block`; returns their
+// largest error estimate in error, worst.
+void PassiveGroup(IntegratorContext& ctx, StepWork& w, int32_t k, int32_t j0, int32_t j1,
+                  Ext* block, const StepState& state, bool endForces, double& error,
+                  int32_t& worst) {
   const ExtrapolationTables& tab = ctx.Weights;
   const bool adaptive = ctx.Options.AdaptiveStep != 0;
   const Ext step = ctx.Run.Step;
-  const Substeps s = SubstepsOf(w);
-  const StageSums u = SumsOf(w);
+  const int32_t last = j1 - j0;  // the group's last element
+  const StepState x = FromBody(state, j0);
+  Substeps s;
+  StageSums u;
+  GroupArraysAt(block, last + 1, s, u);
   MinorForceWork& minor = w.Force.Minor;
   auto callOf = [](const ActiveSnapshot& snap, Ext h2, Ext h, const Ext* vx, const Ext* vy,
-                   const Ext* vz, int32_t mode, int32_t m, int32_t count) {
-    return ForceCallInfo{h2, h,     vx,              vy,         vz,         mode,
-                         m,  count, snap.View.SunGF, snap.SunVX, snap.SunVY, snap.SunVZ};
+                   const Ext* vz, int32_t first, int32_t mode, int32_t m, int32_t count) {
+    return ForceCallInfo{h2,    h,     vx,  vy, vz, mode, m, count, snap.View.SunGF, snap.SunVX,
+                         snap.SunVY, snap.SunVZ, first};
   };
 
-  ClearSums(u, j0, j1, adaptive);
+  ClearSums(u, 0, last, adaptive);
   const ActiveSnapshot& start = w.Snapshots.front();
-  PassiveBodyForces(ctx, minor, start.View, n,
-                    callOf(start, step * step, step, x.VX, x.VY, x.VZ, 1, 0, 1), j0, j1, x.X, x.Y,
-                    x.Z, x.A0X, x.A0Y, x.A0Z);
+  PassiveBodyForces(ctx, minor, start.View,
+                    callOf(start, step * step, step, x.VX, x.VY, x.VZ, j0, 1, 0, 1), j0, j1, x.X,
+                    x.Y, x.Z, x.A0X, x.A0Y, x.A0Z);
 
   for (int32_t j = 0; j <= k; ++j) {
     const int32_t sub = static_cast<int32_t>(tab.SubstepSequence[j]);
     const Ext subs = sub;
     const Ext h = step / subs;
     const Ext h2 = h * h;
-    FirstSubstep(s, x, j0, j1, subs);
+    FirstSubstep(s, x, 0, last, subs);
     for (int32_t m = 1; m <= sub; ++m) {
       const ActiveSnapshot& snap = w.Snapshots[SnapshotIndex(tab, j, m)];
-      PassiveBodyForces(ctx, minor, snap.View, n, callOf(snap, h2, h, s.DX, s.DY, s.DZ, 0, m, sub),
-                        j0, j1, s.PX, s.PY, s.PZ, s.AX, s.AY, s.AZ);
-      if (m < sub) NextSubstep(s, j0, j1);
+      PassiveBodyForces(ctx, minor, snap.View,
+                        callOf(snap, h2, h, s.DX, s.DY, s.DZ, j0, 0, m, sub), j0, j1, s.PX, s.PY,
+                        s.PZ, s.AX, s.AY, s.AZ);
+      if (m < sub) NextSubstep(s, 0, last);
     }
-    AddStage(tab, s, u, k, j, j0, j1, false, -1, adaptive);
+    AddStage(tab, s, u, k, j, 0, last, false, -1, adaptive);
   }
 
-  FinishState(tab, u, x, k, j0, j1, false, -1);
+  FinishState(tab, u, x, k, 0, last, false, -1);
   error = 1e-64;
   worst = 0;
-  if (adaptive) LargestError(tab, u, x, k, j0, j1, -1, error, worst);
+  if (adaptive) LargestError(tab, u, x, k, 0, last, j0, -1, error, worst);
 
   if (endForces) {
     const ActiveSnapshot& end = w.Snapshots.back();
-    PassiveBodyForces(ctx, minor, end.View, n,
-                      callOf(end, step * step, step, x.VX, x.VY, x.VZ, 2, 0,
+    PassiveBodyForces(ctx, minor, end.View,
+                      callOf(end, step * step, step, x.VX, x.VY, x.VZ, j0, 2, 0,
                              static_cast<int32_t>(tab.SubstepSequence[k])),
                       j0, j1, x.X, x.Y, x.Z, x.A1X, x.A1Y, x.A1Z);
   }
@@ -393,7 +421,7 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
   worst = 0;
   if (adaptive) {
     error = 1e-64;
-    LargestError(tab, u, x, k, 1, last, moon, error, worst);
+    LargestError(tab, u, x, k, 1, last, 0, moon, error, worst);
   }
 
   // End-of-step forces of the active bodies with the whole-step factors.
@@ -407,17 +435,20 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
                passive ? &w.Snapshots.back() : nullptr);
   }
 
-  // The passive bodies in groups, and their errors in group order.
+  // The passive bodies in groups, each in its own arrays, and their errors
+  // in group order.
   if (passive) {
     const int32_t count = n - last;
     const int32_t wanted = pool.Threads() * kGroupsPerThread;
-    int32_t size = std::max(kGroupBodies, (count + wanted - 1) / wanted);
-    size = std::max((size + 7) / 8 * 8, (count + kMaxGroups - 1) / kMaxGroups);
+    int32_t size = std::max({kGroupBodies, (count + wanted - 1) / wanted,
+                             (count + kMaxGroups - 1) / kMaxGroups});
+    size = static_cast<int32_t>(LineAlignedArray::WholeLines(static_cast<size_t>(size)));
     const int32_t groups = (count + size - 1) / size;
     pool.Run(groups, [&](int32_t c) {
       const int32_t j0 = last + 1 + c * size;
-      PassiveGroup(ctx, w, n, k, j0, std::min(j0 + size - 1, n), x, endForces, w.GroupError[c],
-                   w.GroupWorst[c]);
+      Ext* block = w.GroupArrays.data() + static_cast<size_t>(kGroupArrays) * size * c;
+      PassiveGroup(ctx, w, k, j0, std::min(j0 + size - 1, n), block, x, endForces,
+                   w.GroupError[c], w.GroupWorst[c]);
     });
     if (adaptive)
       for (int32_t c = 0; c < groups; ++c)

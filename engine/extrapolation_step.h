@@ -19,13 +19,15 @@
 
 #include "engine/force_model.h"
 #include "engine/integrator_context.h"
+#include "engine/line_aligned_array.h"
 
 namespace platform {
 class WorkerPool;
 }
 
-// The arrays of one stage of the active bodies.
-struct StageWork {
+// The arrays of one stage of the active bodies. Stages run on different
+// threads: each starts on a cache line of its own.
+struct alignas(64) StageWork {
   std::vector<Ext> PX, PY, PZ;  // position at the current substep
   std::vector<Ext> DX, DY, DZ;  // Stoermer difference of the current substep
   std::vector<Ext> AX, AY, AZ;  // acceleration at the current substep
@@ -35,8 +37,9 @@ struct StageWork {
   void Resize(int32_t bound);
 };
 
-// The active bodies as one force call showed them to the passive bodies.
-struct ActiveSnapshot {
+// The active bodies as one force call showed them to the passive bodies
+// (written by the thread of the call's stage, on cache lines of its own).
+struct alignas(64) ActiveSnapshot {
   PullList Pulls;
   ActiveBodiesView View;
   Ext SunVX = 0, SunVY = 0, SunVZ = 0;  // the Sun's velocity argument of the call
@@ -67,6 +70,10 @@ struct StepWork {
   std::vector<ActiveSnapshot> Snapshots;
   std::vector<double> GroupError;       // largest error of each group of passive bodies
   std::vector<int32_t> GroupWorst;      // and its body
+  // The passive bodies' substep arrays and sums, group after group: each
+  // group's eighteen arrays start on cache lines of their own, so that
+  // groups on different threads never write to one line.
+  LineAlignedArray GroupArrays;
 
   // Sizes every array for bodies 0..bound, the side-by-side stages for at
   // most stageCapacity active bodies (the default holds every planetary

@@ -23,16 +23,26 @@ void PullList::Resize(int32_t bound) {
 
 namespace {
 
-// 1/r^3 of a pair from the 64-bit differences, in 80-bit.
-inline Ext InverseCube64(double dx, double dy, double dz) {
-  const Ext r2 = static_cast<Ext>(dx) * dx + static_cast<Ext>(dy) * dy + static_cast<Ext>(dz) * dz;
-  return 1 / (r2 * std::sqrt(r2));
+// The square of a pair's distance, in 80-bit, from its 64-bit or 80-bit
+// differences.
+inline Ext SquareOf(double dx, double dy, double dz) {
+  return static_cast<Ext>(dx) * dx + static_cast<Ext>(dy) * dy + static_cast<Ext>(dz) * dz;
 }
 
-// 1/r^3 of a pair from the 80-bit differences.
-inline Ext InverseCube80(Ext dx, Ext dy, Ext dz) {
-  const Ext r2 = dx * dx + dy * dy + dz * dz;
-  return 1 / (r2 * std::sqrt(r2));
+inline Ext SquareOf(Ext dx, Ext dy, Ext dz) { return dx * dx + dy * dy + dz * dz; }
+
+// 1/r^3 of a pair (in 80-bit) from its differences. Two bodies at one place
+// pull on each other in no direction: with `zeroAtOnePlace` their 1/r^3 is
+// taken as 0, so that the pair adds nothing instead of 0 x infinity; without
+// it (the passive bodies' hot loop, which checks its sums instead) it is
+// infinite.
+template <bool zeroAtOnePlace, class Real>
+inline Ext InverseCube(Real dx, Real dy, Real dz) {
+  const Ext r2 = SquareOf(dx, dy, dz);
+  if constexpr (zeroAtOnePlace)
+    return r2 > 0 ? 1 / (r2 * std::sqrt(r2)) : 0;
+  else
+    return 1 / (r2 * std::sqrt(r2));
 }
 
 // The two bodies' mutual pull: the pair sum of j gains GF(i) d / r^3 and that
@@ -40,7 +50,7 @@ inline Ext InverseCube80(Ext dx, Ext dy, Ext dz) {
 // keeps 1/r^2 and 1/r^3 in 80-bit and rounds differences, factors and sums.
 inline void PairTerm64(ForceModelWork& w, int32_t i, int32_t j, bool react) {
   const double dx = w.X64[i] - w.X64[j], dy = w.Y64[i] - w.Y64[j], dz = w.Z64[i] - w.Z64[j];
-  const Ext inv3 = InverseCube64(dx, dy, dz);
+  const Ext inv3 = InverseCube<true>(dx, dy, dz);
   const double fi = static_cast<double>(w.GF64[i] * inv3);
   w.SumX64[j] += fi * dx;
   w.SumY64[j] += fi * dy;
@@ -56,7 +66,7 @@ inline void PairTerm64(ForceModelWork& w, int32_t i, int32_t j, bool react) {
 inline void PairTerm80(ForceModelWork& w, const Ext* gf, const Ext* X, const Ext* Y, const Ext* Z,
                        int32_t i, int32_t j, bool react) {
   const Ext dx = X[i] - X[j], dy = Y[i] - Y[j], dz = Z[i] - Z[j];
-  const Ext inv3 = InverseCube80(dx, dy, dz);
+  const Ext inv3 = InverseCube<true>(dx, dy, dz);
   const Ext fi = gf[i] * inv3;
   w.SumX[j] += fi * dx;
   w.SumY[j] += fi * dy;
@@ -89,7 +99,7 @@ SunModel SunModelOf(const IntegratorContext& ctx) {
 // f d + g: the full model's factor f (with the body's own terms,
 // AttractionTerm and relativity, when ownTerms) and the pole term g; the
 // Earth's figure term changes f per axis, so they are returned apart, with
-// r, r^5 and 1/r^2.
+// r, r^5 and 1/r^2 (all 0 for a body at the Sun's place).
 struct SunPull {
   Ext F, GX, GY, GZ, R, R5, Inv2;
 };
@@ -97,6 +107,10 @@ struct SunPull {
 inline SunPull SunPullOn(const SunModel& c, Ext dx, Ext dy, Ext dz, bool ownTerms, Ext attraction) {
   SunPull p;
   const Ext r2 = dx * dx + dy * dy + dz * dz;
+  if (r2 == 0) {  // a body at the Sun's place: no pull either way
+    p.F = p.GX = p.GY = p.GZ = p.R = p.R5 = p.Inv2 = 0;
+    return p;
+  }
   p.R = std::sqrt(r2);
   p.Inv2 = 1 / r2;
   const Ext inv3 = p.Inv2 / p.R;
@@ -194,7 +208,7 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
     Ext f = p.F, fz = p.F;
     if (sun.Full) {
       if (i == moon) moonInvSunDist2 = p.Inv2;
-      if (i == earth) {
+      if (i == earth && p.R5 > 0) {
         if (!hasMoon) {
           f = f + model.ModelFixedTerm / p.R5;
           fz = f;
@@ -232,6 +246,7 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
         // The Earth-Moon pair with the figure and tidal terms, in 80-bit.
         const Ext x = work.MoonX, y = work.MoonY, z = work.MoonZ;
         const Ext R2 = x * x + y * y + z * z;
+        if (R2 == 0) continue;  // the Moon at the Earth's centre: no pull either way
         const Ext R = std::sqrt(R2);
         const Ext R3 = R2 * R;
         Ext Px = x, Py = y, Pz = z;
@@ -376,126 +391,211 @@ ActiveBodiesView ViewOfActiveBodies(const IntegratorContext& ctx, const ForceMod
 
 namespace {
 
-// The pulls of list entries t0..t1-1 on a passive body at x, summed into s
-// in list order: the 64-bit form keeps 1/r^2 and 1/r^3 in 80-bit and rounds
-// differences, factors and sums; the 80-bit form keeps everything.
-inline void SumPulls(const PullList& p, int32_t t0, int32_t t1, double x, double y, double z,
-                     double& sx, double& sy, double& sz) {
-  const double* const px = p.X64.data();
-  const double* const py = p.Y64.data();
-  const double* const pz = p.Z64.data();
-  const double* const pg = p.GF64.data();
+// The columns of a pull list in one precision: 64-bit with ExtendedPrecision
+// off, 80-bit with it on.
+template <class Real>
+struct PullColumns {
+  const Real *X, *Y, *Z, *GF;
+};
+
+inline PullColumns<double> ColumnsOf(const PullList& p, double) {
+  return {p.X64.data(), p.Y64.data(), p.Z64.data(), p.GF64.data()};
+}
+
+inline PullColumns<Ext> ColumnsOf(const PullList& p, Ext) {
+  return {p.X.data(), p.Y.data(), p.Z.data(), p.GF.data()};
+}
+
+// A passive body's position and the sum of the pulls on it, in one
+// precision.
+template <class Real>
+struct PullSum {
+  Real X, Y, Z;                 // the body's position
+  Real SX = 0, SY = 0, SZ = 0;  // the sum
+
+  bool Finite() const { return std::isfinite(SX + SY + SZ); }
+};
+
+// The pull of list entry t, added to the body's sum: the 64-bit form keeps
+// 1/r^2 and 1/r^3 in 80-bit and rounds differences, factors and sums; the
+// 80-bit form keeps everything.
+template <bool zeroAtOnePlace, class Real>
+inline void AddPull(const PullColumns<Real>& c, int32_t t, PullSum<Real>& s) {
+  const Real dx = c.X[t] - s.X, dy = c.Y[t] - s.Y, dz = c.Z[t] - s.Z;
+  const Real f = static_cast<Real>(c.GF[t] * InverseCube<zeroAtOnePlace>(dx, dy, dz));
+  s.SX += f * dx;
+  s.SY += f * dy;
+  s.SZ += f * dz;
+}
+
+// The pulls of entries t0..t1-1 on one body, summed in list order; a pair at
+// one place adds nothing.
+template <class Real>
+inline void SumPulls(const PullColumns<Real>& c, int32_t t0, int32_t t1, PullSum<Real>& s) {
+  for (int32_t t = t0; t < t1; ++t) AddPull<true>(c, t, s);
+}
+
+// The same for two bodies a pass, so that the divisions and square roots of
+// the two overlap, each summed in list order. A pair at one place makes a
+// sum infinite or NaN: the caller checks and sums that body again by
+// SumPulls.
+template <class Real>
+inline void SumPullsOnTwo(const PullColumns<Real>& c, int32_t t0, int32_t t1, PullSum<Real>& a,
+                          PullSum<Real>& b) {
   for (int32_t t = t0; t < t1; ++t) {
-    const double dx = px[t] - x, dy = py[t] - y, dz = pz[t] - z;
-    const double f = static_cast<double>(pg[t] * InverseCube64(dx, dy, dz));
-    sx += f * dx;
-    sy += f * dy;
-    sz += f * dz;
+    AddPull<false>(c, t, a);
+    AddPull<false>(c, t, b);
   }
 }
 
-inline void SumPulls(const PullList& p, int32_t t0, int32_t t1, Ext x, Ext y, Ext z, Ext& sx,
-                     Ext& sy, Ext& sz) {
-  const Ext* const px = p.X.data();
-  const Ext* const py = p.Y.data();
-  const Ext* const pz = p.Z.data();
-  const Ext* const pg = p.GF.data();
-  for (int32_t t = t0; t < t1; ++t) {
-    const Ext dx = px[t] - x, dy = py[t] - y, dz = pz[t] - z;
-    const Ext f = pg[t] * InverseCube80(dx, dy, dz);
-    sx += f * dx;
-    sy += f * dy;
-    sz += f * dz;
+// The passive bodies of one call (elements e = 0.. of the arrays X..AZ) and
+// what they share.
+struct PassiveCall {
+  IntegratorContext& Ctx;
+  MinorForceWork& Minor;
+  const ActiveBodiesView& View;
+  const ForceCallInfo& Call;
+  int32_t J0;  // the body of element 0
+  Ext *X, *Y, *Z, *AX, *AY, *AZ;
+  bool Geocentric;
+
+  // The barycentric position of element e (geocentric bodies are stored
+  // relative to the Earth).
+  Ext BaryX(int32_t e) const { return Geocentric ? X[e] + View.EarthX : X[e]; }
+  Ext BaryY(int32_t e) const { return Geocentric ? Y[e] + View.EarthY : Y[e]; }
+  Ext BaryZ(int32_t e) const { return Geocentric ? Z[e] + View.EarthZ : Z[e]; }
+
+  // Whether the Earth's own terms replace its pull on element e (satellites
+  // and bodies near the Earth).
+  bool EarthField(int32_t e) const {
+    return View.Pulls->EarthSlot >= 0 &&
+           (Geocentric || Ctx.Bodies.NearEarthFlag[J0 + e] != 0);
   }
+};
+
+// The Sun's pull and the non-gravitational force on the passive bodies of a
+// call: Apply(e) sets element e's acceleration to them.
+struct SunOnPassiveBodies {
+  const PassiveCall& C;
+  const bool Relativity = C.Ctx.Options.Relativity != 0;
+  const bool NonGrav = C.Ctx.Options.NonGravModel != 0;
+  const SunModel Sun = SunModelOf(C.Ctx);
+
+  [[gnu::always_inline]] void Apply(int32_t e) const {
+    const ActiveBodiesView& v = C.View;
+    const int32_t j = C.J0 + e;
+    const Ext xj = C.BaryX(e), yj = C.BaryY(e), zj = C.BaryZ(e);
+    const Ext dx = xj - v.SunX, dy = yj - v.SunY, dz = zj - v.SunZ;
+    const SunPull p = SunPullOn(Sun, dx, dy, dz, Relativity,
+                                static_cast<Ext>(C.Ctx.Bodies.AttractionTerm[j]));
+    C.AX[e] = -v.SunGF * (p.F * dx + p.GX);
+    C.AY[e] = -v.SunGF * (p.F * dy + p.GY);
+    C.AZ[e] = -v.SunGF * (p.F * dz + p.GZ);
+    if (NonGrav)
+      NonGravAcceleration(C.Ctx, C.Minor, C.Call, j, xj, yj, zj, v.SunX, v.SunY, v.SunZ, C.AX[e],
+                          C.AY[e], C.AZ[e]);
+  }
+};
+
+// Element e's sum of pulls, its position set and its sum cleared.
+template <class Real>
+[[gnu::always_inline]] inline PullSum<Real> PullSumOf(const PassiveCall& c, int32_t e) {
+  return {static_cast<Real>(c.BaryX(e)), static_cast<Real>(c.BaryY(e)),
+          static_cast<Real>(c.BaryZ(e))};
 }
 
-// All pulls on a passive body at x (Real: double with ExtendedPrecision off,
-// Ext with it on), added to its acceleration a; where earthField, the
-// Earth's own terms (earthTerms, added to a directly) take the place of its
-// pull in the sequence.
-template <class Real, class EarthTerms>
-inline void AddPulls(const PullList& p, bool earthField, Real x, Real y, Real z,
-                     const EarthTerms& earthTerms, Ext& ax, Ext& ay, Ext& az) {
-  Real sx = 0, sy = 0, sz = 0;
-  if (earthField) {
-    SumPulls(p, 0, p.EarthSlot, x, y, z, sx, sy, sz);
-    earthTerms();
-    SumPulls(p, p.EarthSlot + 1, p.Count, x, y, z, sx, sy, sz);
+// Element e's pulls from the list, summed again one by one (a pair at one
+// place adds nothing), skipping the Earth's entry where its own terms
+// replace it.
+template <class Real>
+void SumPullsOnOne(const PassiveCall& c, const PullColumns<Real>& cols, int32_t e,
+                   PullSum<Real>& s) {
+  const PullList& list = *c.View.Pulls;
+  s = PullSumOf<Real>(c, e);
+  if (c.EarthField(e)) {
+    SumPulls(cols, 0, list.EarthSlot, s);
+    SumPulls(cols, list.EarthSlot + 1, list.Count, s);
   } else {
-    SumPulls(p, 0, p.Count, x, y, z, sx, sy, sz);
+    SumPulls(cols, 0, list.Count, s);
   }
-  ax += sx;
-  ay += sy;
-  az += sz;
+}
+
+// Element e's acceleration completed: the Earth's own terms, then its sum of
+// pulls; a geocentric body's relative to the Earth's, and its position
+// rounded to 64-bit as it is stored.
+template <class Real>
+[[gnu::always_inline]] inline void FinishPassiveBody(const PassiveCall& c, int32_t e,
+                                                     const PullSum<Real>& s) {
+  const ActiveBodiesView& v = c.View;
+  if (c.EarthField(e)) {
+    if (c.Geocentric)
+      SatelliteTerms(c.Ctx, c.Call, c.J0 + e, static_cast<double>(c.X[e]),
+                     static_cast<double>(c.Y[e]), static_cast<double>(c.Z[e]), v.EarthGF, c.AX[e],
+                     c.AY[e], c.AZ[e]);
+    else
+      NearEarthOblateness(c.Ctx, c.X[e] - v.EarthX, c.Y[e] - v.EarthY, c.Z[e] - v.EarthZ,
+                          v.EarthGF, c.AX[e], c.AY[e], c.AZ[e]);
+  }
+  c.AX[e] += s.SX;
+  c.AY[e] += s.SY;
+  c.AZ[e] += s.SZ;
+  if (c.Geocentric) {
+    c.X[e] = static_cast<double>(c.X[e]);
+    c.Y[e] = static_cast<double>(c.Y[e]);
+    c.Z[e] = static_cast<double>(c.Z[e]);
+    c.AX[e] -= v.EarthAX;
+    c.AY[e] -= v.EarthAY;
+    c.AZ[e] -= v.EarthAZ;
+  }
+}
+
+// The accelerations of elements e0..e1, two bodies a pass: the Sun's pull
+// and the non-gravitational force, the pulls of the list, the Earth's own
+// terms.
+template <class Real>
+void ForcesOnPassiveBodies(const PassiveCall& c, int32_t e0, int32_t e1) {
+  const PullList& list = *c.View.Pulls;
+  const PullColumns<Real> cols = ColumnsOf(list, Real{});
+  const int32_t slot = list.EarthSlot;
+  const SunOnPassiveBodies sun{c};
+  int32_t e = e0;
+  for (; e < e1; e += 2) {
+    sun.Apply(e);
+    sun.Apply(e + 1);
+    const bool fieldA = c.EarthField(e), fieldB = c.EarthField(e + 1);
+    PullSum<Real> a = PullSumOf<Real>(c, e), b = PullSumOf<Real>(c, e + 1);
+    if (!fieldA && !fieldB) {
+      SumPullsOnTwo(cols, 0, list.Count, a, b);
+    } else {
+      SumPullsOnTwo(cols, 0, slot, a, b);
+      if (!fieldA) AddPull<false>(cols, slot, a);
+      if (!fieldB) AddPull<false>(cols, slot, b);
+      SumPullsOnTwo(cols, slot + 1, list.Count, a, b);
+    }
+    if (!a.Finite()) SumPullsOnOne(c, cols, e, a);
+    if (!b.Finite()) SumPullsOnOne(c, cols, e + 1, b);
+    FinishPassiveBody(c, e, a);
+    FinishPassiveBody(c, e + 1, b);
+  }
+  if (e == e1) {
+    sun.Apply(e);
+    PullSum<Real> a;
+    SumPullsOnOne(c, cols, e, a);
+    FinishPassiveBody(c, e, a);
+  }
 }
 
 }  // namespace
 
 void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor, const ActiveBodiesView& v,
-                       int32_t n, const ForceCallInfo& call, int32_t j0, int32_t j1, Ext* X,
-                       Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ) {
-  const BodyTable& b = ctx.Bodies;
-  const OptionFlags& o = ctx.Options;
-  const bool extended = o.ExtendedPrecision != 0;
-  const bool geocentric = o.MinorBodiesGeocentric != 0;
-  const bool relativity = o.Relativity != 0;
-  const bool nonGrav = o.NonGravModel != 0;
-  const PullList& pulls = *v.Pulls;
-  const Ext xs = v.SunX, ys = v.SunY, zs = v.SunZ;
-  const Ext gf0 = v.SunGF;
-  const SunModel sun = SunModelOf(ctx);
-
-  for (int32_t j = j0; j <= j1; ++j) {
-    // A geocentric body is made barycentric for the call and put back at the
-    // end (rounded to 64-bit).
-    double geoX = 0, geoY = 0, geoZ = 0;
-    if (geocentric) {
-      geoX = static_cast<double>(X[j]);
-      geoY = static_cast<double>(Y[j]);
-      geoZ = static_cast<double>(Z[j]);
-      X[j] += v.EarthX;
-      Y[j] += v.EarthY;
-      Z[j] += v.EarthZ;
-    }
-    const Ext xj = X[j], yj = Y[j], zj = Z[j];
-
-    // The Sun; the non-gravitational force.
-    {
-      const Ext dx = xj - xs, dy = yj - ys, dz = zj - zs;
-      const SunPull p =
-          SunPullOn(sun, dx, dy, dz, relativity, static_cast<Ext>(b.AttractionTerm[j]));
-      AX[j] = -gf0 * (p.F * dx + p.GX);
-      AY[j] = -gf0 * (p.F * dy + p.GY);
-      AZ[j] = -gf0 * (p.F * dz + p.GZ);
-      if (nonGrav)
-        NonGravAcceleration(ctx, minor, call, j, xj, yj, zj, xs, ys, zs, AX[j], AY[j], AZ[j]);
-    }
-
-    // The Earth's own terms replace its pull on satellites and on bodies
-    // near it; they are added directly, the pulls through the pair sum.
-    const bool earthField = pulls.EarthSlot >= 0 && (geocentric || b.NearEarthFlag[j] != 0);
-    auto earthTerms = [&] {
-      if (geocentric)
-        SatelliteTerms(ctx, call, j, geoX, geoY, geoZ, v.EarthGF, AX[j], AY[j], AZ[j]);
-      else
-        NearEarthOblateness(ctx, xj - v.EarthX, yj - v.EarthY, zj - v.EarthZ, v.EarthGF, AX[j],
-                            AY[j], AZ[j]);
-    };
-    if (extended)
-      AddPulls(pulls, earthField, xj, yj, zj, earthTerms, AX[j], AY[j], AZ[j]);
-    else
-      AddPulls(pulls, earthField, static_cast<double>(xj), static_cast<double>(yj),
-               static_cast<double>(zj), earthTerms, AX[j], AY[j], AZ[j]);
-
-    if (geocentric) {
-      X[j] = geoX;
-      Y[j] = geoY;
-      Z[j] = geoZ;
-      AX[j] -= v.EarthAX;
-      AY[j] -= v.EarthAY;
-      AZ[j] -= v.EarthAZ;
-    }
-  }
+                       const ForceCallInfo& call, int32_t j0, int32_t j1, Ext* X, Ext* Y, Ext* Z,
+                       Ext* AX, Ext* AY, Ext* AZ) {
+  const PassiveCall c{ctx, minor, v,  call, j0, X, Y, Z, AX, AY, AZ,
+                      ctx.Options.MinorBodiesGeocentric != 0};
+  if (ctx.Options.ExtendedPrecision != 0)
+    ForcesOnPassiveBodies<Ext>(c, 0, j1 - j0);
+  else
+    ForcesOnPassiveBodies<double>(c, 0, j1 - j0);
 }
 
 void RestoreActiveBodies(IntegratorContext& ctx, ForceModelWork& work, int32_t n, int32_t last,
@@ -531,9 +631,11 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
                            substep, count, gf[0], VX[0], VY[0], VZ[0]};
   const int32_t last = LastActiveBody(ctx, n);
   ActiveBodyForces(ctx, work, gf, n, last, call, X, Y, Z, AX, AY, AZ);
-  if (last < n)
+  if (last < n) {
+    const int32_t j0 = last + 1;
     PassiveBodyForces(ctx, work.Minor,
-                      ViewOfActiveBodies(ctx, work, n, gf, X, Y, Z, AX, AY, AZ, work.Pulls), n,
-                      call, last + 1, n, X, Y, Z, AX, AY, AZ);
+                      ViewOfActiveBodies(ctx, work, n, gf, X, Y, Z, AX, AY, AZ, work.Pulls), call,
+                      j0, n, X + j0, Y + j0, Z + j0, AX + j0, AY + j0, AZ + j0);
+  }
   RestoreActiveBodies(ctx, work, n, last, X, Y, Z, AX, AY, AZ);
 }

@@ -9,6 +9,10 @@
 // so the passive bodies can be computed apart, in any grouping, with the same
 // arithmetic as in one call: ComputeAccelerations is ActiveBodyForces, then
 // PassiveBodyForces over the passive bodies, then RestoreActiveBodies.
+//
+// Two bodies at one place (a body set that holds one body twice) pull on
+// each other in no direction: such a pair adds nothing, so that every
+// acceleration stays finite.
 #pragma once
 
 #include <cstdint>
@@ -94,12 +98,13 @@ ActiveBodiesView ViewOfActiveBodies(const IntegratorContext& ctx, const ForceMod
                                     const Ext* Z, const Ext* AX, const Ext* AY, const Ext* AZ,
                                     PullList& pulls);
 
-// The accelerations of the passive bodies j0..j1 (all above LastActiveBody
-// of n), from the active bodies as `active` shows them. Reads and writes
-// only the passive bodies' entries of X..Z, AX..AZ and the minor-body state.
+// The accelerations of the passive bodies j0..j1 (all above LastActiveBody),
+// from the active bodies as `active` shows them. X..Z and AX..AZ hold body j
+// at element j - j0 (the call's velocity arrays at j - call.First). Reads
+// and writes only those elements and the bodies' minor-body state.
 void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor,
-                       const ActiveBodiesView& active, int32_t n, const ForceCallInfo& call,
-                       int32_t j0, int32_t j1, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ);
+                       const ActiveBodiesView& active, const ForceCallInfo& call, int32_t j0,
+                       int32_t j1, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ);
 
 // Puts the active bodies back into their stored frames (the Moon, and the
 // geocentric minor bodies, relative to the Earth again).

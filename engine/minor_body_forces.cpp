@@ -71,8 +71,9 @@ void NonGravAcceleration(IntegratorContext& ctx, MinorForceWork& work, const For
 
   const Ext dx = xj - xs, dy = yj - ys, dz = zj - zs;
   const Ext r = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const Ext wx = call.VX[j] - call.SunVX, wy = call.VY[j] - call.SunVY,
-            wz = call.VZ[j] - call.SunVZ;
+  const int32_t e = j - call.First;
+  const Ext wx = call.VX[e] - call.SunVX, wy = call.VY[e] - call.SunVY,
+            wz = call.VZ[e] - call.SunVZ;
   const Ext hx = dy * wz - dz * wy, hy = dz * wx - dx * wz, hz = dx * wy - dy * wx;
   const Ext tx = hy * dz - hz * dy, ty = hz * dx - hx * dz, tz = hx * dy - hy * dx;
   const Ext scale = ctx.Model.AuInGm * static_cast<Ext>(ctx.Model.OrbitFitParams[0]);
@@ -114,6 +115,7 @@ void SatelliteTerms(IntegratorContext& ctx, const ForceCallInfo& call, int32_t j
   const BodyTable& b = ctx.Bodies;
   const ModelTables& m = ctx.Model;
   const Ext R2 = static_cast<Ext>(x) * x + static_cast<Ext>(y) * y + static_cast<Ext>(z) * z;
+  if (R2 == 0) return;  // at the Earth's centre: no field to speak of
   const Ext R = std::sqrt(R2);
   const Ext s = z * z / R2;
   const Ext c = -gfEarth / (R2 * R);
@@ -125,8 +127,9 @@ void SatelliteTerms(IntegratorContext& ctx, const ForceCallInfo& call, int32_t j
     const Ext q = call.H2 * b.NonGravA1[j] *
                   std::exp(-height / (static_cast<Ext>(0.16f) * height + static_cast<Ext>(8e-6)));
     const Ext dir = ctx.Run.StepDirection;
-    const Ext vx = -dir * call.VX[j] / call.H, vy = -dir * call.VY[j] / call.H,
-              vz = -dir * call.VZ[j] / call.H;
+    const int32_t e = j - call.First;
+    const Ext vx = -dir * call.VX[e] / call.H, vy = -dir * call.VY[e] / call.H,
+              vz = -dir * call.VZ[e] / call.H;
     dragX = q * vx * std::fabs(vx);
     dragY = q * vy * std::fabs(vy);
     dragZ = q * vz * std::fabs(vz);
@@ -151,6 +154,7 @@ void SatelliteTerms(IntegratorContext& ctx, const ForceCallInfo& call, int32_t j
 void NearEarthOblateness(IntegratorContext& ctx, Ext dx, Ext dy, Ext dz, Ext gfEarth, Ext& ax,
                          Ext& ay, Ext& az) {
   const Ext r2 = dx * dx + dy * dy + dz * dz;
+  if (r2 == 0) return;  // at the Earth's centre: no pull either way
   const Ext r = std::sqrt(r2);
   const Ext s = dz * dz / r2;
   const Ext c = -gfEarth / (r2 * r);

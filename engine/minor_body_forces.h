@@ -23,14 +23,15 @@ struct MinorForceWork {
 struct ForceCallInfo {
   Ext H2;            // h^2 of the (sub)step, days^2
   Ext H;             // h, days
-  const Ext* VX;     // velocity arrays of the call: h x velocity, Gm
-  const Ext* VY;
+  const Ext* VX;     // velocity arrays of the call: h x velocity, Gm, from
+  const Ext* VY;     // body First on
   const Ext* VZ;
   int32_t Mode;      // 1 start of step, 0 substep, 2 end of step
   int32_t Substep;   // m
   int32_t Count;     // n
   Ext SunGF;         // GravityFactor(0) of the call
   Ext SunVX, SunVY, SunVZ;  // the Sun's entry of the velocity arrays
+  int32_t First = 0;        // the body at element 0 of VX..VZ
 };
 
 // Non-gravitational acceleration of minor body j, added to (ax, ay, az).
@@ -46,11 +47,12 @@ void NonGravAcceleration(IntegratorContext& ctx, MinorForceWork& work, const For
                          Ext& ay, Ext& az);
 
 // The Earth's zonal harmonics J2..J4 and atmospheric drag on a satellite j at
-// geocentric position (x, y, z) (Gm); gfEarth is GravityFactor(Earth).
+// geocentric position (x, y, z) (Gm); gfEarth is GravityFactor(Earth). A
+// satellite at the Earth's centre gets nothing.
 void SatelliteTerms(IntegratorContext& ctx, const ForceCallInfo& call, int32_t j, double x,
                     double y, double z, Ext gfEarth, Ext& ax, Ext& ay, Ext& az);
 
 // The Earth's attraction with its oblateness on a minor body at (dx, dy, dz)
-// from the Earth (Gm).
+// from the Earth (Gm); nothing for a body at the Earth's centre.
 void NearEarthOblateness(IntegratorContext& ctx, Ext dx, Ext dy, Ext dz, Ext gfEarth, Ext& ax,
                          Ext& ay, Ext& az);

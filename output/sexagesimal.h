@@ -14,13 +14,17 @@
 // their rounded fraction and the whole text, e.g. "+12 34 56.789". The
 // angle is brought into the range by whole periods (360 or 180 degrees);
 // both ends belong to it. Degrees are truncated toward zero before the sign
-// is split off, and a carry may give 360 (or 90) degrees.
+// is split off, and a carry may give 360 (or 90) degrees. An angle that is
+// NaN or infinite gives 0 degrees and minutes, NaN seconds, a blank sign
+// (signed form) and a text of the usual width with "NaN" in the seconds.
 void FormatSexagesimal(double angle, std::string& sign, int32_t& degrees, int32_t& minutes,
                        double& seconds, int32_t steps, std::string& text, int32_t unsignedRange);
 
 // Given an angle in radians and the steps per second N; returns hours,
 // minutes, seconds of time (with their rounded fraction) and the text, e.g.
 // " 5 59 59.9999". The hours are brought into 0..24 (24 stays), and a carry
-// may give 24 hours.
+// may give 24 hours. An angle that is NaN or infinite gives 0 hours and
+// minutes, NaN seconds and a text of the usual width with "NaN" in the
+// seconds.
 void FormatSexagesimalShort(double angle, int32_t& hours, int32_t& minutes, double& seconds,
                             int32_t steps, std::string& text);

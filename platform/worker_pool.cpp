@@ -33,15 +33,15 @@ constexpr int32_t kMaxBatch = 0xffff;
 constexpr int32_t kMaxThreads = 256;
 
 // A call waited for a worker when the wait after the caller's own tasks was
-// longer than those tasks and than this (a worker the system stops running
-// is away for up to a scheduler's time slice, milliseconds; tasks that
-// finish a little apart cost microseconds). Calls that wake sleeping
-// workers are not judged.
+// longer than this (a worker the system stops running is away for up to a
+// scheduler's time slice, milliseconds; tasks that finish a little apart
+// cost microseconds).
 constexpr double kStallFloor = 100e-6;
-// Calm calls before one more worker is invited: doubled after every wait,
-// halved (down to the first value) after every worker added back.
-constexpr int32_t kFirstRecovery = 64;
-constexpr int32_t kLastRecovery = 1 << 16;
+// Calm windows before one more worker is invited: doubled after every
+// withdrawal, halved (down to the first value) after every worker added
+// back.
+constexpr int32_t kFirstRecovery = 2;
+constexpr int32_t kLastRecovery = 128;
 
 double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -103,11 +103,13 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
     if (invited == 0) {
       // Nobody invited: the calls run here, and after a while a worker is
       // invited again.
+      const double start = Seconds();
       {
         InsideTask inside;
         for (int32_t i = 0; i < batch; ++i) fn(arg, base + i);
       }
-      if (invited_.load(std::memory_order_relaxed) == 0) JudgeCall(0, 0, batch, batch);
+      if (invited_.load(std::memory_order_relaxed) == 0)
+        JudgeCall(Seconds() - start, 0, batch, batch, 0);
       continue;
     }
     fn_ = fn;
@@ -117,16 +119,20 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
     const uint32_t generation = (Generation(ticket_.load(std::memory_order_relaxed)) + 1) & 0xffffff;
     ticket_.store(static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(invited) << 32 |
                   static_cast<uint64_t>(batch) << 16);
-    // Invited workers that slept must be woken, which takes a while: such a
-    // call says nothing about the machine and is not judged.
-    bool waking = false;
+    // Invited workers that slept must be woken, which takes a while and
+    // counts with the wait for them. After a pause of the user's that is one
+    // slow call in a window; calls that keep finding their workers asleep (a
+    // machine too busy to run them while they wait for the next call) are
+    // slow calls that the window must see.
+    const double call = Seconds();
+    bool woke = false;
     for (int32_t i = 0; i < invited; ++i) {
       if (sleep_[i].asleep.load() == 0) continue;
-      waking = true;
+      woke = true;
       sleep_[i].wake.fetch_add(1);
       sleep_[i].wake.notify_one();
     }
-    const double start = Seconds();
+    const double start = woke ? Seconds() : call;
     int32_t mine = 0;
     {
       InsideTask inside;
@@ -144,16 +150,30 @@ void WorkerPool::RunTasks(int32_t count, TaskFn fn, const void* arg, int32_t thr
       }
       callerAsleep_.store(0);
     }
-    if (!waking) JudgeCall(own - start, Seconds() - own, mine, batch);
+    JudgeCall(own - start, (start - call) + (Seconds() - own), mine, batch, invited);
   }
 }
 
-void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count) {
+void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count,
+                           int32_t workers) {
+  windowTime_ += own + tail;
+  windowOwn_ += own;
+  if (tail > kStallFloor) windowWaits_ += tail;
+  // The others' tasks at the caller's pace (a caller that ran none only
+  // waited: its wait stands for them), and what the workers invited would
+  // have done at that pace, as many as the tasks could keep busy.
+  windowOthers_ += mine > 0 ? own * (count - mine) / mine : tail;
+  windowFairShare_ += own * std::min(workers, count - 1);
+  if (windowTime_ < kJudgeWindow) return;
+  // Waits longer than the own work: the last worker invited costs more than
+  // it brings; longer than the others' tasks: the calls were slower than the
+  // caller alone; workers that did less than half their share: they are not
+  // running, and their waiting only takes the processors from the caller.
+  const bool heldUp = windowWaits_ > windowOwn_ || windowWaits_ > windowOthers_ ||
+                      2 * windowOthers_ < windowFairShare_;
+  windowTime_ = windowOwn_ = windowWaits_ = windowOthers_ = windowFairShare_ = 0;
   const int32_t invited = invited_.load(std::memory_order_relaxed);
-  // The others' tasks at the caller's pace: a call that waited longer than
-  // that was slower than the caller alone.
-  const double othersAlone = mine > 0 ? own * (count - mine) / mine : tail;
-  if (tail > kStallFloor && (tail > own || tail > othersAlone)) {
+  if (heldUp) {
     invited_.store(std::max(invited - 1, 0), std::memory_order_relaxed);
     recoverAfter_ = std::min(recoverAfter_ * 2, kLastRecovery);
     calm_ = 0;

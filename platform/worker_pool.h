@@ -6,12 +6,17 @@
 // usually follows within microseconds) and then sleep until woken.
 //
 // A call ends only when its slowest task does, so a worker that the system
-// stops running in the middle of a task (a machine with more busy threads
-// than processors) holds everybody up. The pool notices calls that waited
-// for a worker longer than the caller worked, or longer than the workers'
-// tasks would have taken the caller, invites one worker fewer to the calls
-// that follow, and tries one more after a run of calls without such waits
-// (a run that doubles after every wait).
+// stops running in the middle of a task holds everybody up. Now and then
+// that is ordinary (the system runs something else for a moment); on a
+// machine with more busy threads than processors it happens all the time.
+// The pool therefore judges its calls in windows of at least 50 ms: a
+// window in which the waits for workers added up to more than the caller's
+// own work, or to more than the workers' tasks would have taken the caller,
+// or in which the workers ran less than half their share of the tasks (so
+// that they mostly wait for processors, and take them from the caller when
+// they get them), invites one worker fewer to the calls that follow; a run
+// of windows without invites one more (a run that doubles after every
+// withdrawal).
 //
 // Results never depend on the number of threads as long as the tasks of one
 // call write disjoint data and whatever combines their results does so in a
@@ -42,13 +47,17 @@ class WorkerPool {
   // Workers invited to the next call (0 to Threads() - 1).
   int32_t Invited() const { return invited_.load(std::memory_order_relaxed); }
 
-  // The rule applied after every call in which the caller ran `mine` of the
-  // `count` tasks in `own` seconds and then waited `tail` seconds for the
-  // workers' (a call that had to wake sleeping workers is not judged): a
-  // wait of more than 0.1 ms that is longer than `own`, or longer than the
-  // others' tasks would have taken the caller, invites one worker fewer; a
-  // run of calls without one invites one more. Call it only between calls.
-  void JudgeCall(double own, double tail, int32_t mine, int32_t count);
+  // Counts a call in which the caller ran `mine` of the `count` tasks in
+  // `own` seconds and spent `tail` seconds waking and waiting for the
+  // `workers` it invited into the current window. A window closes once its
+  // calls took kJudgeWindow seconds; its waits of more than 0.1 ms each are
+  // then added up: more than the own work of the window, or than the
+  // others' tasks would have taken the caller, invites one worker fewer; so
+  // do workers that ran less than half of what they would have at the
+  // caller's pace. A run of windows without either invites one more. Call
+  // it only between calls.
+  void JudgeCall(double own, double tail, int32_t mine, int32_t count, int32_t workers);
+  static constexpr double kJudgeWindow = 0.05;
 
   // Runs task(i) for i = 0..count-1 and returns when all are done. Tasks
   // are claimed in increasing i, so put the longest first. At most
@@ -90,8 +99,12 @@ class WorkerPool {
 
   // Workers 0..invited_-1 take part in calls; the others sleep on it.
   std::atomic<int32_t> invited_{0};
-  int32_t calm_ = 0;             // calls since the last wait for a worker
-  int32_t recoverAfter_ = 64;    // calm calls before one more worker is invited
+  // The window being judged: the seconds its calls took, the caller's own
+  // work, the waits for workers, and the others' tasks at the caller's pace.
+  double windowTime_ = 0, windowOwn_ = 0, windowWaits_ = 0, windowOthers_ = 0;
+  double windowFairShare_ = 0;  // the workers' tasks had they kept the caller's pace
+  int32_t calm_ = 0;          // windows since the last withdrawal
+  int32_t recoverAfter_ = 2;  // calm windows before one more worker is invited
 
   // Sleeping and waking: each worker sleeps on a word of its own, so that a
   // call wakes only the workers it invites.

@@ -63,6 +63,18 @@ class Arven130Test : public ::testing::Test {
     ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   }
 
+  // From the title screen: key M of the start menu with the body-set file
+  // `name` of the working folder, a one-day step, up to the first table.
+  static void StartBodySetRun(TerminalSession& s, const std::string& name) {
+    ToStartMenu(s);
+    s.Type("m");
+    ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
+    s.Type(name);
+    s.Press("Enter");
+    TypeTabStep(s, "1");
+    ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  }
+
   static void TypeTabStep(TerminalSession& s, const std::string& step) {
     ASSERT_TRUE(s.WaitFor("Input Tab. Step (dd.hhmmss)"));
     s.Type(step);
@@ -255,13 +267,7 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
          " .0785  10.587  73.42\n"
          " 80.255  2.7658  291.4  0  0\n"
          " 0  0  0  1\n";
-  ToStartMenu(s);
-  s.Type("m");
-  ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
-  s.Type("CERES.QVX");
-  s.Press("Enter");
-  TypeTabStep(s, "1");
-  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 120));
+  ASSERT_NO_FATAL_FAILURE(StartBodySetRun(s, "CERES.QVX"));
   double jd = TableJD(s.Screen());
   EXPECT_EQ(jd, 2460000.5);  // the set's epoch
   EXPECT_NE(s.Screen().find("CERES"), std::string::npos);
@@ -277,6 +283,40 @@ TEST_F(Arven130Test, BodySetFileFromTheWorkingFolder) {
   EXPECT_EQ(f.jd, 2460001.5);
   EXPECT_EQ(f.pos.count("CERES"), 1u);
   EXPECT_TRUE(s.FileExists("FINAL.QVX"));
+}
+
+// A body set that holds one body twice, the first copy among the major
+// bodies (end mark -1) and both without mass: after a step the copies are
+// still one body, listed alike in numbers, not in "NaN" and the integer
+// that a NaN turns into.
+TEST_F(Arven130Test, BodySetWithOneBodyTwiceListsBothCopiesAlike) {
+  TerminalSession s({kProgram}, Options());
+  std::ofstream(s.Folder() + "/TWICE.QVX") << " 2460000.5\n"
+                                              " 0  .00047  3.34  0  ROCKA\n"
+                                              " 300  200  10\n"
+                                              " -10  15  0.5\n"
+                                              " 0 0 0 0\n"
+                                              " 0  .00047  3.34  0  ROCKB\n"
+                                              " 300  200  10\n"
+                                              " -10  15  0.5\n"
+                                              " 0 0 0 0\n"
+                                              " -1\n";
+  ASSERT_NO_FATAL_FAILURE(StartBodySetRun(s, "TWICE.QVX"));
+  double jd = TableJD(s.Screen());
+  for (int step = 0; step < 2; ++step) {
+    const std::string screen = Advance(s, jd, 1);
+    const auto rows = TableRows(screen);
+    ASSERT_EQ(rows.count("ROCKA"), 1u) << screen;
+    ASSERT_EQ(rows.count("ROCKB"), 1u) << screen;
+    // The rows differ only in the name and in the option column beside them.
+    EXPECT_EQ(rows.at("ROCKA").substr(5, 70), rows.at("ROCKB").substr(5, 70)) << screen;
+    EXPECT_EQ(screen.find("NaN"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("2147483648"), std::string::npos) << screen;
+  }
+  QuitFromRun(s);
+  const std::string final = s.ReadFile("FINAL.QVF");
+  EXPECT_EQ(final.find("NaN"), std::string::npos) << final;
+  EXPECT_EQ(final.find("nan"), std::string::npos) << final;
 }
 
 TEST_F(Arven130Test, DateOutsideTheYearsIsAskedAgainAndArrowsStepBothWays) {

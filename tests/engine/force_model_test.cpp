@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/integrals.h"
@@ -299,3 +300,52 @@ TEST(ForceModelTest, PerturbingAsteroids) {
 }
 
 }  // namespace
+
+// Two bodies at one place (a body set that holds one body twice) pull on
+// each other in no direction: the pair adds nothing, and every acceleration
+// and the state after a step stay finite, in both precisions, whether the
+// pair is two active bodies, an active and a passive one, or a body and the
+// Sun. Two massless copies of one body move as one.
+TEST(ForceModelTest, BodiesAtOnePlaceGiveFiniteForces) {
+  struct Case {
+    const char* name;
+    int32_t twin, of;  // body `twin` is put at body `of`'s state
+    Ext mass;          // the twin's mass
+    int32_t lastMajor;
+  };
+  const Case cases[] = {
+      {"a massless major body and its passive twin", 6, 5, 0, 5},
+      {"a planet twice", 5, 2, 4.87L, 5},
+      {"a passive body at a planet", 6, 2, 0, 4},
+      {"a major body at the Sun", 5, 0, 1, 5},
+  };
+  for (const Case& c : cases) {
+    for (int32_t extended : {0, -1}) {
+      SCOPED_TRACE(std::string(c.name) + (extended ? ", 80-bit" : ", 64-bit"));
+      IntegratorFixture f;
+      FullModelSet(f, true);
+      BodyTable& b = f.bodies;
+      f.options.ExtendedPrecision = extended;
+      b.LastMajorBody = b.LastPerturber = c.lastMajor;
+      if (c.of == 5) b.BodyMass[5] = 0;
+      f.SetBody(c.twin, c.mass, b.PosX[c.of], b.PosY[c.of], b.PosZ[c.of], b.VelX[c.of],
+                b.VelY[c.of], b.VelZ[c.of]);
+      b.AttractionTerm[c.twin] = b.AttractionTerm[c.of];
+      const int32_t n = 6;
+      f.Prepare(n, 1);
+      Ext ax[20], ay[20], az[20];
+      f.Forces(n, ax, ay, az);
+      for (int32_t i = 0; i <= n; ++i)
+        EXPECT_TRUE(std::isfinite(ax[i]) && std::isfinite(ay[i]) && std::isfinite(az[i])) << i;
+      f.Step(n, 6);
+      for (int32_t i = 0; i <= n; ++i)
+        EXPECT_TRUE(std::isfinite(b.PosX[i]) && std::isfinite(b.PosY[i]) &&
+                    std::isfinite(b.PosZ[i]) && std::isfinite(b.VelX[i]))
+            << i;
+      if (c.mass == 0 && c.of == 5) {
+        EXPECT_EQ(b.PosX[5], b.PosX[6]);
+        EXPECT_EQ(b.VelZ[5], b.VelZ[6]);
+      }
+    }
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -82,6 +83,48 @@ TEST(FormatSexagesimalShort, TableOfCases) {
     EXPECT_EQ(m, c.m);
     EXPECT_NEAR(s, c.s, 1e-9);
     EXPECT_EQ(text, c.text);
+  }
+}
+
+// An angle that is not a number (or infinite, or too large to reduce) has
+// no sexagesimal parts: they come back 0 and the text says NaN in the
+// seconds field, the row keeping its width; huge finite angles are reduced
+// like small ones. None of this loops for ever or casts a NaN to an integer.
+TEST(Sexagesimal, AnglesWithoutPartsGiveDefinedTexts) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double angle : {std::nan(""), inf, -inf}) {
+    SCOPED_TRACE(angle);
+    std::string sign, text;
+    int32_t d = -1, m = -1;
+    double s = -1;
+    FormatSexagesimal(angle, sign, d, m, s, 1000, text, 1);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(text, "          NaN");
+    FormatSexagesimal(angle, sign, d, m, s, 1000, text, 0);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(sign, " ");
+    EXPECT_EQ(text, "          NaN");
+    FormatSexagesimalShort(angle, d, m, s, 10000, text);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(text, "          NaN");
+    FormatSexagesimalShort(angle, d, m, s, 100, text);
+    EXPECT_EQ(text, "        NaN ");
+  }
+  // 1e300 radians and its negative: some angle, in range, in finite time.
+  for (double angle : {1e300, -1e300}) {
+    std::string sign, text;
+    int32_t d = -1, m = -1;
+    double s = -1;
+    FormatSexagesimal(angle, sign, d, m, s, 1000, text, 1);
+    EXPECT_TRUE(d >= 0 && d <= 360 && m >= 0 && m < 60) << text;
+    FormatSexagesimal(angle, sign, d, m, s, 1000, text, 0);
+    EXPECT_TRUE(d >= 0 && d <= 90 && m >= 0 && m < 60) << text;
+    FormatSexagesimalShort(angle, d, m, s, 10000, text);
+    EXPECT_TRUE(d >= 0 && d <= 24 && m >= 0 && m < 60) << text;
+    EXPECT_EQ(text.size(), 13u);
   }
 }
 

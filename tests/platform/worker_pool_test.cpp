@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -94,36 +95,57 @@ TEST(WorkerPoolTest, NestedAndConcurrentCallsComplete) {
   EXPECT_EQ(total.load(), 2 * 300 * 16);
 }
 
-// A call that waited for a worker longer than the caller worked, or longer
-// than the workers' tasks would have taken the caller (as for a worker the
-// system stopped running), leaves one worker out of the calls that follow;
-// short waits do not; after a run of calm calls a worker comes back, the run
-// doubling after every wait. Calls keep every task throughout.
-TEST(WorkerPoolTest, WaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
+// Calls are judged in windows of at least kJudgeWindow seconds. A worker
+// that the system stopped for a moment (a wait of milliseconds in a window
+// of short calls) leaves the workers in; windows whose waits for workers
+// add up to more than the caller's own work, or to more than the workers'
+// tasks would have taken the caller, leave one worker out each, and so do
+// windows in which the workers ran less than half their share; after a run
+// of calm windows a worker comes back, the run doubling after every
+// withdrawal. Calls keep every task throughout.
+TEST(WorkerPoolTest, WindowsOfWaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
   WorkerPool pool(4);
   ASSERT_EQ(pool.Invited(), 3);
-  pool.JudgeCall(1e-3, 2e-3, 8, 32);  // waited 2 ms after 1 ms of own tasks
+  // One window of like calls with three workers invited, from an empty one.
+  auto window = [&](double own, double tail, int32_t mine, int32_t count) {
+    for (double t = 0; t < WorkerPool::kJudgeWindow; t += own + tail)
+      pool.JudgeCall(own, tail, mine, count, 3);
+  };
+  // Calls of 20 us (a stage of eleven bodies) and a worker away for 5 ms.
+  pool.JudgeCall(20e-6, 5e-3, 1, 7, 3);
+  for (double t = 20e-6 + 5e-3; t < WorkerPool::kJudgeWindow; t += 20e-6)
+    pool.JudgeCall(20e-6, 0, 2, 7, 3);
+  EXPECT_EQ(pool.Invited(), 3);
+  // Waits as long as the work, every call: one worker out per window.
+  window(1e-3, 1.1e-3, 8, 32);
   EXPECT_EQ(pool.Invited(), 2);
-  pool.JudgeCall(1e-3, 0.9e-3, 4, 16);  // the others' 12 tasks would have taken 3 ms
-  pool.JudgeCall(1e-6, 50e-6, 1, 4);    // tasks a little apart
-  EXPECT_EQ(pool.Invited(), 2);
-  pool.JudgeCall(3e-3, 0.5e-3, 31, 32);  // one task of 0.1 ms held up 0.5 ms
+  // Waits shorter than the work but longer than the others' few tasks.
+  window(3e-3, 0.5e-3, 31, 32);
   EXPECT_EQ(pool.Invited(), 1);
-  pool.JudgeCall(1e-5, 5e-3, 1, 2);
+  // Waits of a few microseconds (tasks that end a little apart) are no waits.
+  window(20e-6, 50e-6, 1, 4);
+  EXPECT_EQ(pool.Invited(), 1);
+  // No waits, but three workers that ran two tasks while the caller ran 30.
+  window(3e-3, 0, 30, 32);
   EXPECT_EQ(pool.Invited(), 0);
-  pool.JudgeCall(1e-5, 5e-3, 1, 2);  // nobody left to leave out
+  window(1e-5, 5e-3, 1, 2);  // nobody left to leave out
   EXPECT_EQ(pool.Invited(), 0);
-  ExpectEachTaskOnce(pool, 100);  // on the caller alone, a calm call
-  // Calm calls bring the workers back: the first after 64 x 2^4 calls (four
-  // waits), the next after half as many, and so on.
-  int32_t calls = 1;
-  while (pool.Invited() < 3 && calls < 100000) {
-    pool.JudgeCall(1e-3, 0, 4, 8);
-    ++calls;
+  // Calm windows bring the workers back: the first after 2 x 2^4 windows
+  // (four withdrawals), the next after half as many, and so on.
+  int32_t windows = 0;
+  while (pool.Invited() < 3 && windows < 1000) {
+    window(1e-3, 0, 8, 32);
+    ++windows;
   }
   EXPECT_EQ(pool.Invited(), 3);
-  EXPECT_EQ(calls, 1024 + 512 + 256);
+  EXPECT_EQ(windows, 32 + 16 + 8);
   ExpectEachTaskOnce(pool, 1000);
+
+  // With every worker left out the calls run on the caller alone.
+  WorkerPool solo(2);
+  solo.JudgeCall(1e-3, 0.1, 1, 2, 1);
+  EXPECT_EQ(solo.Invited(), 0);
+  ExpectEachTaskOnce(solo, 100);
 }
 
 TEST(WorkerPoolTest, ThreadCountSetting) {

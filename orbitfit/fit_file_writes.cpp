@@ -1,0 +1,118 @@
+#include "orbitfit/fit_file_writes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "common/blank_text.h"
+#include "common/replace_file.h"
+#include "core/failed_write.h"
+#include "core/message_box.h"
+
+bool WriteFitFile(const std::string& name, const std::string& text, FailedWriteList& failed) {
+  std::string why;
+  if (ReplaceFileAtomically(name, text, &why)) return true;
+  failed.push_back({name, why});
+  return false;
+}
+
+bool WriteFitFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                   FailedWriteList& failed) {
+  std::string which, why;
+  if (ReplaceFilesTogether(files, &which, &why)) return true;
+  std::string names;
+  for (const auto& f : files) names += (names.empty() ? "" : ", ") + f.first;
+  failed.push_back({names, why});
+  return false;
+}
+
+bool AppendFitFile(const std::string& name, const std::string& text, FailedWriteList& failed) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    failed.push_back({name, std::strerror(errno)});
+    return false;
+  }
+  struct stat before{};
+  const off_t size = ::fstat(fd, &before) == 0 ? before.st_size : -1;
+  int error = 0;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      error = w < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(w);
+  }
+  // A line written in part would spoil the file for its readers.
+  if (error != 0 && size >= 0) {
+    const int cut = ::ftruncate(fd, size);
+    (void)cut;
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return true;
+  failed.push_back({name, std::strerror(error)});
+  return false;
+}
+
+std::string FailedWritesText(const FailedWriteList& failed) {
+  // The causes in the order met, each with its files named once.
+  std::vector<std::pair<std::string, std::vector<std::string>>> causes;
+  for (const FailedWrite& f : failed) {
+    auto it = causes.begin();
+    while (it != causes.end() && it->first != f.Why) ++it;
+    if (it == causes.end()) it = causes.insert(causes.end(), {f.Why, {}});
+    size_t start = 0;
+    while (start <= f.File.size()) {
+      size_t end = f.File.find(", ", start);
+      if (end == std::string::npos) end = f.File.size();
+      const std::string name = f.File.substr(start, end - start);
+      bool seen = false;
+      for (const std::string& n : it->second) seen = seen || n == name;
+      if (!seen && !name.empty()) it->second.push_back(name);
+      start = end + 2;
+    }
+  }
+  std::string text;
+  for (const auto& [why, names] : causes) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    text += (text.empty() ? "" : "\n") + FailedWriteText(list, why);
+  }
+  return text;
+}
+
+void TellFailedWrites(FailedWriteList& failed) {
+  if (failed.empty()) return;
+  const std::string text = FailedWritesText(failed);
+  failed.clear();
+  ShowMessageBox(text, 0, "File not written");
+}
+
+int RemoveFitTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  int removed = RemoveStaleTemporaries(folder);
+  static const char* const kExtensions[] = {".POS", ".MAG", ".QVX", ".QVF", ".DAT", ".LOG", ".CFG"};
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+    const std::string target = UpperCase(name.substr(0, name.size() - 4));
+    for (const char* ext : kExtensions) {
+      const size_t n = std::strlen(ext);
+      if (target.size() > n && target.compare(target.size() - n, n, ext) == 0) stale.push_back(it->path());
+    }
+  }
+  for (const fs::path& p : stale) {
+    std::error_code file_ec;
+    if (fs::is_regular_file(p, file_ec) && fs::remove(p, file_ec)) ++removed;
+  }
+  return removed;
+}

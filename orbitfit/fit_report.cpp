@@ -1,5 +1,6 @@
 #include "orbitfit/fit_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -304,6 +305,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
 
   int32_t quit = 0;
   bool first = true;
+  FailedWriteList toldInCall;
   for (;;) {
     ReportScreen screen(s, con, v, fullReport, converged, narrow);
     screen.Draw(first);
@@ -341,7 +343,13 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       }
     }
     // The files of the report that could not be written are told before
-    // the menu offers to use them.
+    // the menu offers to use them; a redraw that fails on the same files
+    // again is not told again.
+    std::erase_if(s.FailedWrites, [&](const FailedWrite& f) {
+      return std::any_of(toldInCall.begin(), toldInCall.end(),
+                         [&](const FailedWrite& t) { return t.File == f.File && t.Why == f.Why; });
+    });
+    toldInCall.insert(toldInCall.end(), s.FailedWrites.begin(), s.FailedWrites.end());
     TellFailedWrites(s.FailedWrites);
     if (!RunMenu(s, con, fullReport, quit)) break;
   }

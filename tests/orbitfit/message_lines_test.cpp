@@ -24,7 +24,9 @@ TEST(MessageLines, ALongMessageIsBrokenNeverCut) {
   for (int r = 27; r <= 31; ++r) {
     const std::string row = con->RowText(r);
     const size_t end = row.find_last_not_of(' ');
-    if (end != std::string::npos) EXPECT_LE(end, 79u) << r;
+    if (end != std::string::npos) {
+      EXPECT_LE(end, 79u) << r;
+    }
     shown += row.substr(3) + " ";
   }
   std::istringstream words(text);

@@ -1,6 +1,7 @@
 #include "common/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,22 +12,25 @@
 
 namespace {
 
+// Writes all of content to the open file fd; 0 or the errno of the write
+// that failed.
+int WriteAll(int fd, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(w);
+  }
+  return 0;
+}
+
 // Writes content to path and flushes it to disk; 0 or the errno of the step
 // that failed (the file is then removed).
 int WriteFlushed(const std::string& path, const std::string& content) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int error = 0;
-  size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      error = w < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
+  int error = WriteAll(fd, content);
   // The data is on disk before the name changes, so a crash leaves either
   // the old file or the whole new one.
   if (error == 0 && ::fsync(fd) != 0) error = errno;
@@ -120,6 +124,24 @@ bool ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>
   }
   if (!record.empty()) std::remove(record.c_str());
   return true;
+}
+
+bool AppendWhole(const std::string& path, const std::string& text, std::string* why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int error = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    struct stat before{};
+    const off_t size = ::fstat(fd, &before) == 0 ? before.st_size : -1;
+    error = WriteAll(fd, text);
+    // A line written in part would spoil the file for its readers.
+    if (error != 0 && size >= 0) {
+      const int cut = ::ftruncate(fd, size);
+      (void)cut;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+  }
+  if (error != 0 && why != nullptr) *why = std::strerror(error);
+  return error == 0;
 }
 
 int CompleteInterruptedSets(const std::string& folder) {

@@ -30,6 +30,12 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content,
 bool ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files,
                           std::string* failed = nullptr, std::string* why = nullptr);
 
+// Given a path and text; appends the text to the file (created when
+// missing). Returns false when it could not be written whole: the file is
+// then cut back to what it held before, and *why (when given) names the
+// cause. No flush to disk (a log grows line by line).
+bool AppendWhole(const std::string& path, const std::string& text, std::string* why = nullptr);
+
 // Finishes in folder ("" for the current one) the sets of files that a
 // program stopped inside ReplaceFilesTogether left: a whole set record has
 // each of its files' temporaries renamed over the file; a record cut short

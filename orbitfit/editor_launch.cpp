@@ -43,7 +43,7 @@ bool EditWithNotepad(platform::Console& con, const std::string& fileName) {
   con.PrintAt(25, 68, "The editor ");
   con.PrintAt(26, 68, "cannot be   ");
   con.PrintAt(27, 68, "started:    ");
-  con.PrintAt(28, 68, platform::EditorCommand().substr(0, 12));
+  con.PrintAt(28, 68, EditorName(platform::EditorCommand()).substr(0, 12));
   con.WaitKey();
   con.Color(14, 1);
   BlankNotice(con);

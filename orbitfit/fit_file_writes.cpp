@@ -1,10 +1,5 @@
 #include "orbitfit/fit_file_writes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -31,32 +26,9 @@ bool WriteFitFiles(const std::vector<std::pair<std::string, std::string>>& files
 }
 
 bool AppendFitFile(const std::string& name, const std::string& text, FailedWriteList& failed) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    failed.push_back({name, std::strerror(errno)});
-    return false;
-  }
-  struct stat before{};
-  const off_t size = ::fstat(fd, &before) == 0 ? before.st_size : -1;
-  int error = 0;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      error = w < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  // A line written in part would spoil the file for its readers.
-  if (error != 0 && size >= 0) {
-    const int cut = ::ftruncate(fd, size);
-    (void)cut;
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return true;
-  failed.push_back({name, std::strerror(error)});
+  std::string why;
+  if (AppendWhole(name, text, &why)) return true;
+  failed.push_back({name, why});
   return false;
 }
 

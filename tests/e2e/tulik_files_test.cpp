@@ -95,6 +95,20 @@ std::string FiveLines(const std::string& text) {
   return at == std::string::npos ? text : text.substr(0, at + 1);
 }
 
+// B or D of the run menu: the new file's name and one threshold for both
+// coordinates; what the command says, then the options with the new file.
+void CutOrRestore(TerminalSession& s, const std::string& key, const std::string& name,
+                  const std::string& threshold, const std::string& said) {
+  ASSERT_TRUE(RunMenuCommand(s, key, Showing(s, "New .POS Filename ?")));
+  for (const std::string& answer : {name, threshold, threshold}) {
+    s.Type(answer);
+    s.Press("Enter");
+  }
+  ASSERT_TRUE(s.WaitFor(said)) << s.Screen();
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Positions Filename    " + name + ".POS"));
+}
+
 TEST(TulikFiles, TheDatePromptOfGSaysWhyAndEscGoesBack) {
   if (const std::string why = SkipReason(); !why.empty()) GTEST_SKIP() << why;
   QuickFit fit;
@@ -162,27 +176,14 @@ TEST(TulikFiles, RunMenuCommandsSayWhatTheyWrote) {
   EXPECT_EQ(fit.Work("STARTING.DAT"), FiveLines(start0));
 
   // D brings the observation cut out back; the fit of the new file then
-  // uses all eight.
-  ASSERT_TRUE(RunMenuCommand(s, "D", Showing(s, "New .POS Filename ?")));
-  for (const char* answer : {"BACK", "100", "100"}) {
-    s.Type(answer);
-    s.Press("Enter");
-  }
-  ASSERT_TRUE(s.WaitFor("BACK.POS written: 1 observation restored, 0 of 8 left out")) << s.Screen();
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Positions Filename    BACK.POS"));
+  // uses all eight. B with a threshold no residual stays under cuts all.
+  ASSERT_NO_FATAL_FAILURE(
+      CutOrRestore(s, "D", "BACK", "100", "BACK.POS written: 1 observation restored, 0 of 8 left out"));
   EXPECT_EQ(fit.Work("BACK.POS").find("\n-"), std::string::npos);
   const e2e::FitFigures all = e2e::RunFit(s);
   EXPECT_EQ(all.used, 8);
-  // B with a threshold no residual stays under: all cut.
-  ASSERT_TRUE(RunMenuCommand(s, "B", Showing(s, "New .POS Filename ?")));
-  for (const char* answer : {"CUT", "0.00001", "0.00001"}) {
-    s.Type(answer);
-    s.Press("Enter");
-  }
-  ASSERT_TRUE(s.WaitFor("CUT.POS written: 8 observations cut, 8 of 8 left out")) << s.Screen();
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Positions Filename    CUT.POS"));
+  ASSERT_NO_FATAL_FAILURE(
+      CutOrRestore(s, "B", "CUT", "0.00001", "CUT.POS written: 8 observations cut, 8 of 8 left out"));
   std::istringstream cut(fit.Work("CUT.POS"));
   int marked = 0;
   for (std::string l; std::getline(cut, l);) marked += !l.empty() && l[0] == '-';

@@ -40,17 +40,23 @@ void Blank(FitState& s, platform::Console& con) {
 }
 
 // The first five lines of each source file (looked up without regard to
-// case) as the new files, written together; the run menu's note says what
-// was written or why nothing was.
-void CopyStartFiles(FitState& s, const std::vector<std::pair<std::string, std::string>>& copies,
+// case) as the new files, written together: the first copy is the one the
+// command is for, a later one whose source cannot be read is left out. The
+// run menu's note says what was written or why nothing was. True when the
+// first copy was written.
+bool CopyStartFiles(FitState& s, const std::vector<std::pair<std::string, std::string>>& copies,
                     const std::string& what) {
   std::vector<std::pair<std::string, std::string>> files;
-  std::string names;
+  std::string names, missing;
   for (const auto& [from, to] : copies) {
     std::string text;
     if (!FirstLines(from, 5, text)) {
-      s.RunMenuNote = from + " cannot be read: nothing is written.";
-      return;
+      if (files.empty()) {
+        s.RunMenuNote = from + " cannot be read: nothing is written.";
+        return false;
+      }
+      missing += " " + from + " cannot be read: no " + to + ".";
+      continue;
     }
     files.push_back({to, text});
     names += (names.empty() ? "" : " and ") + to;
@@ -58,9 +64,10 @@ void CopyStartFiles(FitState& s, const std::vector<std::pair<std::string, std::s
   if (!WriteFitFiles(files, s.FailedWrites)) {
     s.RunMenuNote = FailedWritesText(s.FailedWrites);
     TellFailedWrites(s.FailedWrites);
-    return;
+    return false;
   }
-  s.RunMenuNote = names + " written: " + what + ".";
+  s.RunMenuNote = names + " written: " + what + "." + missing;
+  return true;
 }
 
 void SetAsStart(FitState& s, platform::Console& con) {
@@ -72,7 +79,8 @@ void SetAsStart(FitState& s, platform::Console& con) {
   s.MenuRequest = -1;
   std::vector<std::pair<std::string, std::string>> copies = {{source, "STARTING.DAT"}};
   if (s.FitExtended != 0) copies.push_back({"START0X.QVX", "STARTING.QVX"});
-  CopyStartFiles(s, copies, "the next fit starts from " + source);
+  // The next fit starts from the file only when the file was written.
+  if (!CopyStartFiles(s, copies, "the next fit starts from " + source)) return;
   s.AutoStartingCond = 0;
   s.ResetAutoStart = -1;
 }

@@ -376,3 +376,19 @@ TEST(RunMenu, ExportQuitIterateAndHelp) {
 }
 
 }  // namespace
+
+TEST(RunMenu, SetAsStartWithoutItsFileKeepsTheAutomaticStart) {
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  Console k;
+  auto s = State();
+  s->AutoStartingCond = -1;
+  int32_t full = -1, quit = 0;
+  k.TypedAhead();
+  k.be->Type("S");
+  EXPECT_TRUE(RunMenu(*s, *k.con, full, quit));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "STARTING.DAT"));
+  EXPECT_EQ(s->AutoStartingCond, -1);
+  EXPECT_EQ(s->ResetAutoStart, 0);
+  EXPECT_EQ(s->RunMenuNote, "START0.DAT cannot be read: nothing is written.");
+}

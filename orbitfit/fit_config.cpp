@@ -107,7 +107,7 @@ std::string FitConfigText(const FitOptions& o) {
 bool WriteFitConfig(FitState& s) {
   std::string why;
   if (WriteFileSafely(ResolvePath(s.CfgFolder + kFitConfigName), FitConfigText(s), &why)) return true;
-  s.FailedWrites.push_back({kFitConfigName, why});
+  s.FailedWrites.push_back({{kFitConfigName}, why});
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "orbitfit/fit_file_writes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -11,7 +12,7 @@
 bool WriteFitFile(const std::string& name, const std::string& text, FailedWriteList& failed) {
   std::string why;
   if (ReplaceFileAtomically(name, text, &why)) return true;
-  failed.push_back({name, why});
+  failed.push_back({{name}, why});
   return false;
 }
 
@@ -19,16 +20,16 @@ bool WriteFitFiles(const std::vector<std::pair<std::string, std::string>>& files
                    FailedWriteList& failed) {
   std::string which, why;
   if (ReplaceFilesTogether(files, &which, &why)) return true;
-  std::string names;
-  for (const auto& f : files) names += (names.empty() ? "" : ", ") + f.first;
-  failed.push_back({names, why});
+  FailedWrite f{{}, why};
+  for (const auto& file : files) f.Files.push_back(file.first);
+  failed.push_back(f);
   return false;
 }
 
 bool AppendFitFile(const std::string& name, const std::string& text, FailedWriteList& failed) {
   std::string why;
   if (AppendWhole(name, text, &why)) return true;
-  failed.push_back({name, why});
+  failed.push_back({{name}, why});
   return false;
 }
 
@@ -39,16 +40,8 @@ std::string FailedWritesText(const FailedWriteList& failed) {
     auto it = causes.begin();
     while (it != causes.end() && it->first != f.Why) ++it;
     if (it == causes.end()) it = causes.insert(causes.end(), {f.Why, {}});
-    size_t start = 0;
-    while (start <= f.File.size()) {
-      size_t end = f.File.find(", ", start);
-      if (end == std::string::npos) end = f.File.size();
-      const std::string name = f.File.substr(start, end - start);
-      bool seen = false;
-      for (const std::string& n : it->second) seen = seen || n == name;
-      if (!seen && !name.empty()) it->second.push_back(name);
-      start = end + 2;
-    }
+    for (const std::string& name : f.Files)
+      if (std::find(it->second.begin(), it->second.end(), name) == it->second.end()) it->second.push_back(name);
   }
   std::string text;
   for (const auto& [why, names] : causes) {

@@ -14,8 +14,8 @@
 
 // A file, or a set of files, that could not be written.
 struct FailedWrite {
-  std::string File;  // the name, or the names of a set joined with ", "
-  std::string Why;   // the system's words for the cause ("File too large")
+  std::vector<std::string> Files;  // the name, or the names of a set
+  std::string Why;                 // the system's words for the cause ("File too large")
 };
 using FailedWriteList = std::vector<FailedWrite>;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "common/file_names.h"
 #include "common/blank_text.h"
+#include "common/file_names.h"
 #include "common/free_format.h"
 #include "core/file_text.h"
 #include "core/small_dialogs.h"

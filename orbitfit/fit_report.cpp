@@ -347,7 +347,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     // again is not told again.
     std::erase_if(s.FailedWrites, [&](const FailedWrite& f) {
       return std::any_of(toldInCall.begin(), toldInCall.end(),
-                         [&](const FailedWrite& t) { return t.File == f.File && t.Why == f.Why; });
+                         [&](const FailedWrite& t) { return t.Files == f.Files && t.Why == f.Why; });
     });
     toldInCall.insert(toldInCall.end(), s.FailedWrites.begin(), s.FailedWrites.end());
     TellFailedWrites(s.FailedWrites);

@@ -59,10 +59,10 @@ TEST(FitFileWrites, AFullDiskKeepsTheOldFilesAndNamesThem) {
   for (const auto& e : fs::directory_iterator(dir.Path()))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
   ASSERT_EQ(failed.size(), 2u);
-  EXPECT_EQ(failed[0].File, "RESID.DAT, CALCD.DAT");
+  EXPECT_EQ(failed[0].Files, (std::vector<std::string>{"RESID.DAT", "CALCD.DAT"}));
   // One line per cause, each file named once.
-  failed.push_back({"RESID.DAT", failed[0].Why});
-  failed.push_back({"TULIK.CFG", "Permission denied"});
+  failed.push_back({{"RESID.DAT"}, failed[0].Why});
+  failed.push_back({{"TULIK.CFG"}, "Permission denied"});
   EXPECT_EQ(FailedWritesText(failed),
             "RESID.DAT, CALCD.DAT, POSVEL.LOG cannot be written (" + failed[0].Why +
                 "); what was there before is kept\n"
@@ -88,7 +88,7 @@ TEST(FitFileWrites, TheFitLogIsNeverLostOrCut) {
   }
   EXPECT_EQ(dir.Read("ORBIT.LOG"), "the log of the last run\n");
   ASSERT_EQ(s->FailedWrites.size(), 1u);
-  EXPECT_EQ(s->FailedWrites[0].File, "ORBIT.LOG");
+  EXPECT_EQ(s->FailedWrites[0].Files, std::vector<std::string>{"ORBIT.LOG"});
   s->FailedWrites.clear();
   const size_t record = s->FitLogText.size();
   ASSERT_GT(record, 100u);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/number_text.h"
-#include "common/replace_file.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_frame.h"
 
 namespace {
@@ -24,14 +24,15 @@ std::string Name9(std::string s) {
 
 bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const Ext* Y,
                    const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ,
-                   int32_t velocityDivisorFlag, const std::string& setName) {
+                   int32_t velocityDivisorFlag, const std::string& setName, FailedWriteList* failed) {
   return ExportBodySet(s, FittedBodyLine{s.FittedBodyMass, s.FittedBodyRadius, s.FittedBodyMagnitude},
-                       n, epoch, X, Y, Z, VX, VY, VZ, velocityDivisorFlag, setName);
+                       n, epoch, X, Y, Z, VX, VY, VZ, velocityDivisorFlag, setName, failed);
 }
 
 bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n, Ext epoch,
                    const Ext* X, const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
-                   const Ext* VZ, int32_t velocityDivisorFlag, const std::string& setName) {
+                   const Ext* VZ, int32_t velocityDivisorFlag, const std::string& setName,
+                   FailedWriteList* failed) {
   Ext D, J0;
   if (velocityDivisorFlag != 0) {
     D = s.KmsToGmPerDay * s.StepDirection * s.Step;
@@ -74,8 +75,9 @@ bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n
     qvf += FormatUsing(kStateMask, hvx[i], hvy[i], hvz[i]) + "\n";
   }
   qvf += Num(-n) + "\n";
-  if (!ReplaceFileAtomically(setName + ".QVF", qvf)) return false;
-  if (lib0) return true;
+  FailedWriteList own;
+  FailedWriteList& told = failed != nullptr ? *failed : own;
+  if (lib0) return WriteFitFile(setName + ".QVF", qvf, told);
 
   if (s.EarthSatellite != 0) J0 += 90000000;
   std::string qvx = Num(J0 + epoch) + "\n";
@@ -92,5 +94,6 @@ bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n
   else
     qvx += FormatUsing(kConstantMask, s.NonGravA4, s.ImpulseRadial, s.ImpulseTransverse, s.ImpulseNormal);
   qvx += "\n";
-  return ReplaceFileAtomically(setName + ".QVX", qvx);
+  // The two files of the set always come from the same states.
+  return WriteFitFiles({{setName + ".QVF", qvf}, {setName + ".QVX", qvx}}, told);
 }

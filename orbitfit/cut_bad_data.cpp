@@ -5,7 +5,8 @@
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
-#include "common/replace_file.h"
+#include "core/message_box.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
 #include "platform/console.h"
 
@@ -60,9 +61,7 @@ void Cut(FitState& s, platform::Console& con, bool restore) {
     name = FirstItem(Ask(con, nameRow, "New .POS Filename ? "));
     if (!name.empty() && name[0] != '.') break;
   }
-  const size_t dot = name.find('.');
-  if (dot != std::string::npos) name = name.substr(0, dot);
-  name += ".POS";
+  name = NewPositionsName(name);
   const bool sigmaMode = s.WeightedFitting != 0 && s.DataRemovalThreshold != 0;
   const std::string unit = sigmaMode ? "(sigmas) ? " : "(arcsecs) ? ";
   Ext tRa = NumericValue(FirstItem(Ask(con, raRow, "Resid. Threshold in RA " + unit)));
@@ -71,43 +70,60 @@ void Cut(FitState& s, platform::Console& con, bool restore) {
     if (!(tRa > 0)) tRa = 1;
     if (!(tDe > 0)) tDe = 1;
   }
+  const std::string title = restore ? "Restore Data" : "Cut Bad Data";
 
   std::string positions, resid;
   const bool havePositions = ReadFileContents(FindFileNoCase("", s.PositionsFileName), positions);
   const bool haveResid = ReadFileContents(FindFileNoCase("", "RESID.DAT"), resid);
-  std::string problem;
-  if (!havePositions) problem = s.PositionsFileName + " cannot be read";
-  else if (!haveResid) problem = "RESID.DAT cannot be read";
-  if (problem.empty()) {
-    std::vector<Ext> scale(static_cast<size_t>(std::max(s.LastObs + 1, 0)), 1);
-    if (sigmaMode)
-      for (size_t k = 0; k < scale.size(); ++k)
-        scale[k] = s.ObsWeight[k] != 0 ? static_cast<Ext>(1378.8f) / s.ObsWeight[k] : 1;
-    std::vector<int32_t> lines(s.ObsLineNo.begin(), s.ObsLineNo.begin() + static_cast<long>(scale.size()));
-    int32_t count = 0;
-    const std::string out = MarkObservations(positions, resid, lines, scale, tRa, tDe, restore, count);
-    if (!ReplaceFileAtomically(name, out)) problem = name + " cannot be written";
-  }
-  if (!problem.empty()) {
-    con.Beep();
-    con.Color(12);
-    con.PrintAt(31, 40, problem + " (a key)");
-    con.WaitKey();
-    con.Color(14);
-    con.PrintAt(31, 40, std::string(42, ' '));
+  if (!havePositions || !haveResid) {
+    ShowMessageBox((havePositions ? std::string("RESID.DAT") : s.PositionsFileName) +
+                       " cannot be read: nothing is written.",
+                   0, title);
     return;
   }
-  // The magnitudes go with the observations.
+  const size_t n = static_cast<size_t>(std::max(s.LastObs + 1, 0));
+  std::vector<Ext> scale(n, 1);
+  if (sigmaMode)
+    for (size_t k = 0; k < scale.size(); ++k)
+      scale[k] = s.ObsWeight[k] != 0 ? static_cast<Ext>(1378.8f) / s.ObsWeight[k] : 1;
+  std::vector<int32_t> lines(s.ObsLineNo.begin(), s.ObsLineNo.begin() + static_cast<long>(n));
+  int32_t count = 0;
+  const std::string out = MarkObservations(positions, resid, lines, scale, tRa, tDe, restore, count);
+  // The magnitudes go with the observations: both files are written
+  // together.
+  std::vector<std::pair<std::string, std::string>> files = {{name, out}};
   std::string mags;
   const std::string oldMag = CompanionName(s.PositionsFileName, ".MAG");
   const std::string newMag = CompanionName(name, ".MAG");
   if (FindFileNoCase("", oldMag) != FindFileNoCase("", newMag) &&
       ReadFileContents(FindFileNoCase("", oldMag), mags))
-    ReplaceFileAtomically(newMag, mags);
+    files.push_back({newMag, mags});
+  if (!WriteFitFiles(files, s.FailedWrites)) {
+    TellFailedWrites(s.FailedWrites);
+    return;
+  }
   s.PositionsFileName = name;
+  int32_t before = 0;
+  for (size_t k = 0; k < n && k < s.ExcludedFlag.size(); ++k)
+    if (s.ExcludedFlag[k] != 0) ++before;
+  ShowMessageBox(CutOutcomeText(files.size() > 1 ? name + " and " + newMag : name, restore, count,
+                                restore ? before - count : before + count, static_cast<int32_t>(n)),
+                 0, title);
 }
 
 }  // namespace
+
+std::string NewPositionsName(const std::string& answer) {
+  std::string stem = answer.substr(0, answer.find('.'));
+  return SafeNamePart(stem) + ".POS";
+}
+
+std::string CutOutcomeText(const std::string& written, bool restore, int32_t changed, int32_t leftOut,
+                           int32_t total) {
+  return written + " written: " + std::to_string(changed) + (changed == 1 ? " observation " : " observations ") +
+         (restore ? "restored" : "cut") + ", " + std::to_string(leftOut) + " of " + std::to_string(total) +
+         " left out of the fit.";
+}
 
 std::string MarkObservations(const std::string& positions, const std::string& resid,
                              const std::vector<int32_t>& lineOfObservation,

@@ -31,10 +31,23 @@ std::string MarkObservations(const std::string& positions, const std::string& re
                              const std::vector<Ext>& scale, Ext thresholdRa, Ext thresholdDec,
                              bool restore, int32_t& count);
 
+// The new positions file of a typed answer: the part before its first "."
+// made fit for a name in the working folder (SafeNamePart: a folder typed
+// with it cannot take the file elsewhere) and ".POS" ("ABC.TXT" gives
+// "ABC.POS", "/tmp/x" gives "_tmp_x.POS").
+std::string NewPositionsName(const std::string& answer);
+
+// What a cut or a restoration says it did: the files written, the number
+// of observations changed and how many of the total are now left out.
+std::string CutOutcomeText(const std::string& written, bool restore, int32_t changed, int32_t leftOut,
+                           int32_t total);
+
 // The run menu's B (cut) and D (restore): asks for the new file name and the
 // two thresholds (arcseconds, or sigmas when WeightedFitting and
-// DataRemovalThreshold are on), writes the new file and puts its name into
-// PositionsFileName. Cutting takes thresholds of 0 or below as 1. A missing
-// residuals or positions file is reported and nothing is written.
+// DataRemovalThreshold are on), writes the new file (with a copy of the
+// magnitudes file, the two together) and puts its name into
+// PositionsFileName, then says what it wrote and changed. Cutting takes
+// thresholds of 0 or below as 1. A missing residuals or positions file, or
+// a file that cannot be written, is told and nothing is changed.
 void CutBadData(FitState& s, platform::Console& con);
 void CutBadDataMarked(FitState& s, platform::Console& con);

@@ -72,11 +72,12 @@ const ConfigLine kLines[] = {
 };
 
 // A value text followed by blanks to the next 14-column boundary, then the
-// label: the label starts in column 15 after a text of up to 14 characters,
-// in column 29 after one of up to 28.
+// label: the label starts in column 15 after a text of up to 13 characters,
+// in column 29 after one of 14 to 27. A text that fills its columns gets the
+// next 14 blanks, so that the value never runs into its label.
 std::string ValueLine(const std::string& value, const char* label) {
   std::string line = value;
-  if (line.size() % 14 != 0) line.append(14 - line.size() % 14, ' ');
+  line.append(14 - line.size() % 14, ' ');
   return line + label + "\n";
 }
 
@@ -103,29 +104,45 @@ std::string FitConfigText(const FitOptions& o) {
   return text;
 }
 
-bool WriteFitConfig(const FitState& s) {
-  return WriteFileSafely(ResolvePath(s.CfgFolder + kFitConfigName), FitConfigText(s));
+bool WriteFitConfig(FitState& s) {
+  std::string why;
+  if (WriteFileSafely(ResolvePath(s.CfgFolder + kFitConfigName), FitConfigText(s), &why)) return true;
+  s.FailedWrites.push_back({{kFitConfigName}, why});
+  return false;
 }
 
-void ReadFitConfig(FitState& s) {
+std::string ReadFitConfig(FitState& s) {
   const std::string path = s.CfgFolder + kFitConfigName;
-  if (!FileExists(path)) return;
+  if (!FileExists(path)) return {};
+  std::string unread;
+  int32_t unreadCount = 0;
   FileTextReader in;
   if (in.Open(ResolvePath(path))) {
     in.ReadLine();  // header
+    int32_t lineNo = 1;
     for (const ConfigLine& l : kLines) {
       const std::string line = in.ReadLine();
+      ++lineNo;
       if (in.PastEnd()) break;
       if (l.kind != ConfigLine::kComment) {
+        // The lines hold their options by position: a value that cannot be
+        // read leaves its option as it was, and the lines after it are read.
         Ext v = 0;
-        if (!LeadingNumberOfLine(line, v)) break;  // a line that holds no value ends the reading
-        if (l.kind == ConfigLine::kInt) s.*l.whole = RoundToInt32(v);
-        else s.*l.real = v;
+        if (LeadingNumberOfLine(line, v)) {
+          if (l.kind == ConfigLine::kInt) s.*l.whole = RoundToInt32(v);
+          else s.*l.real = v;
+        } else {
+          unread += (unread.empty() ? "" : ", ") + std::to_string(lineNo) + " (" + l.text + ")";
+          ++unreadCount;
+        }
       }
       if (l.whole == &FitOptions::ScaleParamIncrement) SetIncrementScale(s);
     }
   }
   ApplyFitConfigDependencies(s);
+  if (unread.empty()) return {};
+  return std::string(kFitConfigName) + ": no value can be read on line" + (unreadCount > 1 ? "s " : " ") +
+         unread + (unreadCount > 1 ? "; those options keep the values they had." : "; that option keeps the value it had.");
 }
 
 void ApplyFitConfigDependencies(FitOptions& o) {

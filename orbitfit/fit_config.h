@@ -23,19 +23,23 @@ std::string FitConfigText(const FitOptions& o);
 
 // Writes CfgFolder + "TULIK.CFG" from the options of s (an old file is
 // replaced through a temporary file, so a failed write leaves it whole).
-// False when the file cannot be written.
-bool WriteFitConfig(const FitState& s);
+// False when the file cannot be written; the failure is then added to
+// s.FailedWrites.
+bool WriteFitConfig(FitState& s);
 
 // Reads CfgFolder + "TULIK.CFG" into the options of s. A missing file
 // changes nothing (and applies no dependency). Otherwise lines 2 to 24, 28
 // to 32 and 34 to 38 are read by position (a value, the label discarded;
 // whole numbers go to the 32-bit options rounded halves to even); the
 // increment exponent of line 24 is limited to -3..3 and sets
-// ParamIncrementScale; reading stops at a line that is missing, keeping what
-// was read before it; then the dependencies are applied
+// ParamIncrementScale; reading stops at a line that is missing (a file
+// that ends early), keeping what was read before it; a line whose value
+// cannot be read (no number, "nan", "1e5000") leaves its option as it was
+// and the following lines are read; then the dependencies are applied
 // (ApplyFitConfigDependencies). Values outside an option's range are kept as
 // they are: the options menu shows them without indexing its tables.
-void ReadFitConfig(FitState& s);
+// Returns "" or a message naming the lines whose value could not be read.
+std::string ReadFitConfig(FitState& s);
 
 // The rules between options after a read: Orthogonal clears Angular;
 // heliocentric clears Astrometric, Apparent and Topocentric; a custom

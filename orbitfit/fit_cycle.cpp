@@ -15,6 +15,7 @@
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/iteration_status.h"
+#include "orbitfit/message_lines.h"
 #include "orbitfit/normal_equations.h"
 #include "orbitfit/planet_tape.h"
 #include "orbitfit/residuals.h"
@@ -42,7 +43,7 @@ class CycleBatch {
     if (s.FitExtended != 0) s.CompanionElements = nominal.Companion;
     s.StartHelioDistance = nominal.StartHelioDistance;
     s.FixedSpeed = nominal.FixedSpeed;
-    if (s.FitExtended != 0 && s.AddBody != 0) WriteCompanionFiles(s, nominal);
+    if (s.FitExtended != 0 && s.AddBody != 0) WriteCompanionFiles(s, nominal, s.FailedWrites);
     UpdateFittedRelativity(s);
 
     sets_.assign(1, 0);
@@ -248,7 +249,7 @@ void ShowFailure(platform::Console& con, FitState& s, const std::string& message
   s.FailureMessage = message;
   con.Beep();
   con.Color(12, 1);
-  con.PrintAt(s.ConsoleRows - 2, 2, message.substr(0, 78));
+  PrintMessageLines(con, s.ConsoleRows - 2, s.ConsoleRows - 2, 2, 78, message);
   con.Color(14, 1);
   con.PrintAt(s.ConsoleRows - 1, 2, "Press a key to go back to the options ");
   con.WaitKey();
@@ -261,7 +262,7 @@ void ResidualStep(FitState& s) {
   const ObservedVectors vectors{s.WorkObsA, s.WorkObsB, s.WorkObsC, s.ObsVecA, s.ObsVecB, s.ObsVecC};
   ResidualStats st;
   ComputeResiduals(s, opt, s.NFree, s.NominalAngularRms, s.Calc, vectors, s.ObsStatus,
-                   s.ResidualShowCount, st);
+                   s.ResidualShowCount, st, "", &s.FailedWrites);
   s.FitRms = st.FitRms;
   s.AngularRms = st.AngularRms;
   s.Sigma = st.Sigma;
@@ -357,6 +358,8 @@ RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
         return RunOutcome::kOptions;
       }
       if (k == 0) {
+        // The nominal set's "LAST0" export is told with the cycle's files.
+        s.FailedWrites.insert(s.FailedWrites.end(), r.FailedWrites.begin(), r.FailedWrites.end());
         ResidualStep(s);
         PrintOut(s, con, s.FullReport, s.Converged, CycleStartStates(s), s.ObsTime[0], s.MeanAbsMagnitude);
         if (s.QuitRequested != 0) return RunOutcome::kQuit;

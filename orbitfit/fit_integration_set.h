@@ -32,6 +32,9 @@ struct SetRunControl {
 struct SetResult {
   bool Cancelled = false;
   std::string Failure;  // the integrator's message when a step failed
+  // The "LAST0" export when it could not be written (told by the
+  // program's thread).
+  FailedWriteList FailedWrites;
 };
 
 // Given the program's state s (read only), the set's dynamics d (its cycle

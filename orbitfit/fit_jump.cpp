@@ -3,8 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "common/blank_text.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
+#include "core/file_text.h"
+#include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
@@ -16,6 +19,7 @@
 #include "orbitfit/integration_span.h"
 #include "orbitfit/iteration_status.h"
 #include "orbitfit/jump_progress_console.h"
+#include "orbitfit/message_lines.h"
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/starting_conditions.h"
 #include "platform/console.h"
@@ -117,24 +121,90 @@ std::string JumpToTargetEpoch(FitState& s, platform::Console* con, int32_t kmsVe
   return failure;
 }
 
-bool ParseJumpDate(const std::string& text, Ext& julianDay) {
-  const size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return false;
-  if (text[a] == 'J' || text[a] == 'j') {
-    julianDay = NumericValue(text.substr(a + 1));
-    return julianDay != 0 && std::isfinite(julianDay);
+bool ParseJumpDate(const std::string& text, Ext& julianDay, std::string* why) {
+  const std::string t = TrimBlanks(text);
+  auto refuse = [&](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  const std::string noDate = "\"" + t.substr(0, 16) + "\" is no date: type YYYY.MMDD, or J and a Julian Day.";
+  if (t.empty()) return refuse("Type a date, or press Esc to go back.");
+  if (t[0] == 'J' || t[0] == 'j') {
+    bool ok = false;
+    const Ext jd = NumberValue(t.substr(1), &ok);
+    if (!ok || jd == 0) return refuse(noDate);
+    julianDay = jd;
+    return true;
   }
-  const Ext v = NumericValue(text);
-  if (v == 0 || !std::isfinite(v) || std::fabs(v) > 1e7L) return false;
-  // year.MMDDdd...: year and month from |v|; a negative year keeps its sign.
-  const Ext u = std::fabs(v);
-  Ext year = std::floor(u);
-  const Ext rest = (u - year) * 100;
-  Ext month = std::floor(rest);
-  Ext day = (rest - month) * 100;
-  if (v < 0) year = -year;
-  julianDay = 2451545 + JulianDayExt(year, month, day);
+  bool ok = false;
+  const Ext v = NumberValue(t, &ok);
+  if (!ok || v == 0) return refuse(noDate);
+  if (std::fabs(v) > 1e7L) return refuse("The year " + t.substr(0, 16) + " lies beyond every record.");
+  // year.MMDDdd... read from its digits (2030.0101 is day 1 exactly); a
+  // negative year keeps its sign on the year alone.
+  double year = 0, month = 0, day = 0;
+  SplitSexagesimal(t, year, month, day);
+  month = std::fabs(month);
+  day = std::fabs(day);
+  Ext y = year, m = month, d = std::floor(day);
+  const Ext dayStart = JulianDayExt(y, m, d);
+  int32_t backYear = 0, backMonth = 0, whole = 0, hour = 0, minute = 0, second = 0;
+  Ext backDay = 0;
+  CalendarFromJulianDay(dayStart + 0.5L, backYear, backMonth, backDay, whole, hour, minute, second);
+  if (month < 1 || month > 12 || day < 1 || backYear != static_cast<int32_t>(year) ||
+      backMonth != static_cast<int32_t>(month))
+    return refuse("No such date: the month runs from 1 to 12, the day within its month.");
+  y = year, m = month;
+  Ext dd = day;
+  julianDay = 2451545 + JulianDayExt(y, m, dd);
   return true;
+}
+
+bool AskJumpDate(FitState& s, platform::Console& con, Ext& jumpEpoch) {
+  std::string note;
+  con.Color(14, 1);
+  for (int32_t r = 26; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
+  for (;;) {
+    con.Color(14, 1);
+    con.PrintAt(26, 45, std::string(35, ' '));
+    con.ShowCursor(true);
+    con.PrintAt(26, 44, "Input Date (YYYY.MMDD)");
+    con.Color(12);
+    con.PrintAt(27, 44, "or Julian Day (");
+    con.Color(14);
+    con.Print("J");
+    con.Color(12);
+    con.Print("#######.##)");
+    con.Color(14);
+    con.PrintAt(28, 44, std::string(30, ' '));
+    if (!note.empty()) {
+      con.Color(12);
+      PrintMessageLines(con, 29, 31, 44, 38, note);
+      con.Color(14);
+    }
+    con.Locate(28, 44);
+    bool escaped = false;
+    const std::string typed = ReadTypedAnswer(con, 28, false, nullptr, AnswerStyle::kDialog, &escaped);
+    con.ShowCursor(false);
+    Ext jd = 0;
+    std::string why;
+    bool taken = !escaped && ParseJumpDate(typed, jd, &why);
+    if (taken) {
+      jumpEpoch = jd - 2451545;
+      if (s.UniversalTime != 0) jumpEpoch += DeltaTOrbitFit(jumpEpoch);
+      taken = std::fabs(jumpEpoch - s.RunStartEpoch) <= kLongestUserJump;
+      if (!taken) why = "The date lies more than 2000000 days from the fit's epoch.";
+    }
+    if (escaped || taken) {
+      con.Color(14, 1);
+      for (int32_t r = 24; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
+      return taken;
+    }
+    con.Beep();
+    note = why;
+    con.Color(14, 1);
+    for (int32_t r = 29; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
+  }
 }
 
 Ext AngleDifference(Ext a, Ext b) {
@@ -150,39 +220,25 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
   ConsoleJumpProgress progress(con);
   for (;;) {
     s.JumpPassFlag = 0;
-    // The date.
-    Ext jumpEpoch = 0;
-    for (;;) {
-      con.Color(14, 1);
-      con.PrintAt(26, 45, std::string(35, ' '));
-      con.ShowCursor(true);
-      con.PrintAt(26, 44, "Input Date (YYYY.MMDD)");
-      con.Color(12);
-      con.PrintAt(27, 44, "or Julian Day (");
-      con.Color(14);
-      con.Print("J");
-      con.Color(12);
-      con.Print("#######.##)");
-      con.Color(14);
-      con.PrintAt(28, 44, std::string(30, ' '));
-      con.Locate(28, 44);
-      const std::string typed = con.LineInput(28);
-      Ext jd;
-      if (!ParseJumpDate(typed, jd)) continue;
-      con.ShowCursor(false);
-      for (int32_t r = 24; r <= 27; ++r) con.PrintAt(r, 44, std::string(37, ' '));
-      jumpEpoch = jd - 2451545;
-      if (s.UniversalTime != 0) jumpEpoch += DeltaTOrbitFit(jumpEpoch);
-      if (std::fabs(jumpEpoch - s.RunStartEpoch) <= kLongestUserJump) break;
-    }
+    // The date, asked by the report's menu (G).
+    const Ext jumpEpoch = s.JumpTargetEpoch;
 
     Ext nominalPos[3] = {0, 0, 0}, nominalVel[3] = {0, 0, 0}, nominal[8] = {}, clone[8] = {};
     bool clones = true;
     for (int32_t pass = 0; pass < (clones ? 2 : 1); ++pass) {
+      std::string incrName = "INCRVECT.DAT";
       if (pass == 1) {
         // One clone, about a sigma away in every fitted parameter. Without
         // one (no covariance yet) the date shows the nominal orbit alone.
-        const std::string failure = MakeClones(s, 1, 1, ProcessRandomState());
+        std::string failure = MakeClones(s, 1, 1, ProcessRandomState());
+        if (failure.empty() && s.FitKeplerElements != 0) {
+          // Its state form; the non-gravitational values the conversion
+          // reads are those the file gives again below.
+          const Ext a1 = s.NonGravA1, a2 = s.NonGravA2, a3 = s.NonGravA3, a4 = s.NonGravA4;
+          FailedWriteList unwritten;
+          if (!RewriteNumbersFile(s, incrName, &unwritten)) failure = FailedWritesText(unwritten);
+          s.NonGravA1 = a1, s.NonGravA2 = a2, s.NonGravA3 = a3, s.NonGravA4 = a4;
+        }
         if (!failure.empty()) {
           ShowMessageBox(failure, 0, "GoTo Epoch");
           clones = false;
@@ -211,9 +267,7 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
         s.VelZ[i] = s.StepDirection * s.StartVelZ[i] * s.KmsToGmPerDay;
       }
       if (pass == 1) {
-        std::string name = "INCRVECT.DAT";
-        if (s.FitKeplerElements != 0) RewriteNumbersFile(s, name);
-        FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", name));
+        FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", incrName));
         in.ReadNumber();
         in.ReadLine();
         Ext c[6];

@@ -5,15 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "core/message_box.h"
+#include "core/path_lookup.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_config.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_kepler.h"
 #include "orbitfit/fit_observation_frame.h"
 #include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/message_lines.h"
 #include "orbitfit/observation_loader.h"
 #include "orbitfit/options_menu.h"
 #include "orbitfit/run_preparation.h"
@@ -34,8 +38,7 @@ void Beep() {
 void ShowMessage(FitState& s, platform::Console& c, int32_t colour, const std::string& text) {
   c.Beep();
   c.Color(colour, 1);
-  c.PrintAt(s.ConsoleRows - 6, 4, std::string(78, ' '));
-  c.PrintAt(s.ConsoleRows - 6, 4, text.substr(0, 77));
+  PrintMessageLines(c, s.ConsoleRows - 6, s.ConsoleRows - 2, 4, 77, text);
   c.Color(12, 0);
   c.PrintAt(s.ConsoleRows - 1, 26, " Press any key to continue ... ");
   c.Color(14, 1);
@@ -79,6 +82,11 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
   ReadIntegratorTables(s);
   SetStartupDefaults(s);
   static_cast<FitFolders&>(s) = FindFitFolders(commandLine);
+  // A run stopped while it replaced files leaves their new content under
+  // temporary names: sets cut short among their renames are finished, the
+  // rest is dropped (the files themselves are whole).
+  RemoveFitTemporaries("");
+  RemoveFitTemporaries(ResolvePath(s.CfgFolder));
   SetFitBeepHandler(Beep);
   c.Color(14, 1);
   c.Cls();
@@ -98,7 +106,8 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
     s.JumpMode = 0;
     s.MenuRequest = 0;
     s.BaseStep = 3;
-    ReadFitConfig(s);
+    if (const std::string unread = ReadFitConfig(s); !unread.empty())
+      ShowMessageBox(unread, 0, kFitConfigName);
     if (s.NonGravAlpha == 0) s.NonGravAlpha = 0.111262L;
     if (s.ResetAutoStart != 0) {
       s.ResetAutoStart = 0;
@@ -107,6 +116,7 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
     ToggleOptions(s, c, services);
     if (s.WeightedFitting == 0) s.WeightFactor = 1;
     WriteFitConfig(s);
+    TellFailedWrites(s.FailedWrites);
     if (s.QuitRequested != 0) break;
 
     SetParameterLabels(s);
@@ -124,6 +134,7 @@ int FitMain(const std::string& commandLine, int32_t obsCodeColumnsX) {
       s.FailureMessage.clear();
       std::string failure = PrepareRunBodies(s, &c);
       if (failure.empty()) failure = PrepareRunStart(s, &c);
+      TellFailedWrites(s.FailedWrites);
       if (!failure.empty()) {
         ShowMessage(s, c, 12, failure);
         break;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
-#include "common/replace_file.h"
+#include "orbitfit/fit_file_writes.h"
 #include "engine/elementary.h"
 #include "orbitfit/orbit_elements.h"
 
@@ -257,7 +257,7 @@ SetParameters ApplyParameterValues(const FitState& s, int32_t k, FitDynamics& d,
   return out;
 }
 
-void WriteCompanionFiles(const FitState& s, const SetParameters& p) {
+void WriteCompanionFiles(const FitState& s, const SetParameters& p, FailedWriteList& failed) {
   const auto& c = p.Companion;
   auto num = [](Ext x) { return GeneralNumberPrinted(x); };
   std::string t = num(-(s.SavedCurrentEpoch + 2451545)) + "\n";
@@ -265,8 +265,7 @@ void WriteCompanionFiles(const FitState& s, const SetParameters& p) {
   t += num(c[2]) + " " + num(c[3]) + " " + num(c[4]) + "\n";
   t += num(c[5]) + " " + num(c[1]) + " " + num(c[6]) + " 0 0\n";
   t += " 0  0  0  0.111262\n";
-  ReplaceFileAtomically("START0X.QVX", t);
   const Ext x = p.CompanionStart[0], y = p.CompanionStart[1];
   const Ext lon = x != 0 ? 180 * std::atan(y / x) / s.Pi : (y < 0 ? -90 : 90);
-  ReplaceFileAtomically("RABODY.DAT", FormatUsing("###.##", lon) + "\n");
+  WriteFitFiles({{"START0X.QVX", t}, {"RABODY.DAT", FormatUsing("###.##", lon) + "\n"}}, failed);
 }

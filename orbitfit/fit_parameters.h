@@ -51,5 +51,6 @@ struct SetParameters {
 SetParameters ApplyParameterValues(const FitState& s, int32_t k, FitDynamics& d, Ext keptA4);
 
 // The files of an extended fit's nominal set: "START0X.QVX" (the last added
-// body's start as elements) and "RABODY.DAT" (its heliocentric longitude).
-void WriteCompanionFiles(const FitState& s, const SetParameters& p);
+// body's start as elements) and "RABODY.DAT" (its heliocentric longitude),
+// written together; a failure keeps the old pair and is added to failed.
+void WriteCompanionFiles(const FitState& s, const SetParameters& p, FailedWriteList& failed);

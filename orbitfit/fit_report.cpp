@@ -1,9 +1,10 @@
 #include "orbitfit/fit_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/number_text.h"
-#include "common/replace_file.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_verdict.h"
@@ -282,8 +283,7 @@ void WriteCovarianceFiles(FitState& s) {
     ce += xrow + "\n";
     s.ParamError[i] = std::sqrt(std::fabs(s.Covariance[i][i])) * cs;
   }
-  ReplaceFileAtomically("CovMat.DAT", cm);
-  ReplaceFileAtomically("CovarExt.dat", ce);
+  WriteFitFiles({{"CovMat.DAT", cm}, {"CovarExt.dat", ce}}, s.FailedWrites);
   s.ParamError[0] = 0;
 }
 
@@ -303,7 +303,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   s.CovarianceScale = s.WeightedFitting != 0 ? 1 : s.FitRms;
   if (s.MagnitudesLoaded != 0) s.FittedBodyMagnitude = absMag;
   const bool narrow = con.Columns() == 81;
-  if (s.Cycle == 0) ResetFitLog();
+  if (s.Cycle == 0) ResetFitLog(s);
   WriteCovarianceFiles(s);
   const ReportValues v = ComputeReportValues(s, st);
   const bool jumpCall = s.JumpMode != 0;
@@ -319,6 +319,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
 
   int32_t quit = 0;
   bool first = true;
+  FailedWriteList toldInCall;
   for (;;) {
     ReportScreen screen(s, con, v, fullReport, converged, !failure.empty(), narrow);
     screen.Draw(first);
@@ -326,10 +327,10 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     if (fullReport == 0) break;
     const bool jump = s.JumpMode != 0;
     if (jump) {
-      WriteStartPair(s, v, epoch, "START1.DAT", "STARTEL1.DAT");
-      ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1");
+      WriteStartPair(s, v, epoch, "START1.DAT", "STARTEL1.DAT", s.FailedWrites);
+      ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", &s.FailedWrites);
     } else {
-      WriteStartPair(s, v, epoch, "START0.DAT", "STARTEL0.DAT");
+      WriteStartPair(s, v, epoch, "START0.DAT", "STARTEL0.DAT", s.FailedWrites);
     }
     if (!jump && s.EarthSatellite == 0) {
       const int32_t b = s.NBodies, e = s.EarthIndex;
@@ -361,6 +362,15 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       for (const std::string& line : FailedFitAdvice(failure)) con.PrintAt(row++, 1, line);
       con.Color(14, 1);
     }
+    // The files of the report that could not be written are told before
+    // the menu offers to use them; a redraw that fails on the same files
+    // again is not told again.
+    std::erase_if(s.FailedWrites, [&](const FailedWrite& f) {
+      return std::any_of(toldInCall.begin(), toldInCall.end(),
+                         [&](const FailedWrite& t) { return t.Files == f.Files && t.Why == f.Why; });
+    });
+    toldInCall.insert(toldInCall.end(), s.FailedWrites.begin(), s.FailedWrites.end());
+    TellFailedWrites(s.FailedWrites);
     if (!RunMenu(s, con, fullReport, quit)) break;
   }
 
@@ -368,13 +378,16 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   // jump's projection sigma is no fit sigma: it never replaces the best.
   if (s.Sigma < s.BestSigma && !jumpCall) {
     s.BestSigma = s.Sigma;
-    WriteStartPair(s, v, epoch, "BESTPOS.QVX", "BESTELE.QVX");
+    auto best = StartPairFiles(s, v, epoch, "BESTPOS.QVX", "BESTELE.QVX");
+    std::string extended;
+    if (s.FitExtended != 0 && FirstLines("START0X.QVX", 5, extended)) best.push_back({"BESTELEX.QVX", extended});
+    WriteFitFiles(best, s.FailedWrites);
     s.BestCycle = s.Cycle;
     con.Color(14, 1);
     con.PrintAt(s.ConsoleRows, 1, FormatUsing("####", s.BestCycle));
-    if (s.FitExtended != 0) CopyFirstLines("START0X.QVX", "BESTELEX.QVX", 5);
   }
   AppendFitLog(s, v, fullReport);
+  TellFailedWrites(s.FailedWrites);
   con.Color(14, 1);
   if (quit != 0) {
     con.Color(7, 0);

@@ -33,6 +33,7 @@
 
 #include "common/extended.h"
 #include "orbitfit/computed_table.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/observation_table.h"
 
 namespace platform {
@@ -377,6 +378,16 @@ struct FitRunLocals {
   // A failed integration or solution: the reason, shown before the run
   // goes back to the options.
   std::string FailureMessage;
+  // Files that could not be written since the user was last told (each
+  // keeps its old content), and the text of the run's "ORBIT.LOG" so far
+  // (the file is replaced whole by each record).
+  FailedWriteList FailedWrites;
+  std::string FitLogText;
+  // What the last command of the run menu wrote, cut or restored; shown
+  // under the menu until the next command.
+  std::string RunMenuNote;
+  // The date the run menu's G asked for: days from J2000.0 (TT).
+  Ext JumpTargetEpoch = 0;
   // The other bodies' motion over the run's observations, recorded by the
   // first nominal set and read back by the later sets.
   std::shared_ptr<PlanetTape> RunTape;

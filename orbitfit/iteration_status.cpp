@@ -5,6 +5,7 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "orbitfit/orbit_elements.h"
+#include "orbitfit/observation_file_selection.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
 
@@ -82,11 +83,12 @@ void ShowIterationStatus(FitState& s, platform::Console& con, int32_t cycle, int
 
   if (fullReport != 0) {
     con.Color(15, 1);
-    con.PrintAt(1, 52, " File: " + s.PositionsFileName + " ");
+    // A long name shown by its start and end, within the row.
+    con.PrintAt(1, 52, " File: " + FittedName(s.PositionsFileName, 23) + " ");
     return;
   }
   con.Color(15, 4);
-  con.PrintAt(1, 56, " Data File: " + s.PositionsFileName);
+  con.PrintAt(1, 56, " Data File: " + FittedName(s.PositionsFileName, 12));
   Tab(con, 80);
   con.Print(" ");
   con.Locate(2, 56);

@@ -6,6 +6,7 @@
 
 #include "orbitfit/fit_main.h"
 #include "platform/console.h"
+#include "platform/console_kit.h"
 #include "platform/terminal_console.h"
 
 #ifndef FIT_SHIPPED_OBSCODE_COLUMNS
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   auto console = platform::MakeTerminalConsole(83, 33);
   if (!console) return 2;
   platform::SetCurrentConsole(console.get());
+  platform::ConsoleTitle(FIT_SHIPPED_OBSCODE_COLUMNS ? "tulikx" : "tulik");
   const int status = FitMain(commandLine, FIT_SHIPPED_OBSCODE_COLUMNS ? -1 : 0);
   platform::SetCurrentConsole(nullptr);
   return status;

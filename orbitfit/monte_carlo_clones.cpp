@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/number_text.h"
-#include "common/replace_file.h"
+#include "orbitfit/fit_file_writes.h"
 #include "core/file_text.h"
 #include "core/start_up.h"
 #include "engine/random_numbers.h"
@@ -100,7 +100,8 @@ std::string NextZone(const std::string& text) { return std::string(14 - text.siz
 
 }  // namespace
 
-std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng) {
+std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng,
+                       std::vector<std::string>* written) {
   const bool cloneSet = mode == 0;
   const bool extended = s.FitExtended != 0 && cloneSet;
 
@@ -246,24 +247,31 @@ std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng) {
     }
   }
 
-  // 8. Every file, each replaced whole.
-  std::vector<std::pair<std::string, const std::string*>> files = {
-      {cloneSet ? "Clones.QVX" : "INCRVECT.DAT", &clones}, {"DChi2.LOG", &dchi2}};
-  if (impulseFile) files.push_back({"IMPULSE.DAT", &companion});
-  if (nonGravFile) files.push_back({"NONGRAV.DAT", &companion});
-  if (extended) files.push_back({"CLONESX.QVX", &clonesx});
-  if (elementLog) files.push_back({"CLONEL.LOG", &clonel});
-  if (elementLogX) files.push_back({"CLONELX.LOG", &clonelx});
-  for (const auto& [name, text] : files)
-    if (!ReplaceFileAtomically(name, *text)) return "The file " + name + " cannot be written.";
+  // 8. Every file, replaced together: the clones and their logs always
+  // come from one draw.
+  std::vector<std::pair<std::string, std::string>> files = {
+      {cloneSet ? "Clones.QVX" : "INCRVECT.DAT", clones}, {"DChi2.LOG", dchi2}};
+  if (impulseFile) files.push_back({"IMPULSE.DAT", companion});
+  if (nonGravFile) files.push_back({"NONGRAV.DAT", companion});
+  if (extended) files.push_back({"CLONESX.QVX", clonesx});
+  if (elementLog) files.push_back({"CLONEL.LOG", clonel});
+  if (elementLogX) files.push_back({"CLONELX.LOG", clonelx});
+  FailedWriteList failed;
+  if (!WriteFitFiles(files, failed)) return FailedWritesText(failed);
+  if (written != nullptr) {
+    written->clear();
+    for (const auto& f : files) written->push_back(f.first);
+  }
   return "";
 }
 
-void MakeClones(FitState& s, platform::Console& con, int32_t n, int32_t mode) {
-  const std::string error = MakeClones(s, n, mode, ProcessRandomState());
-  if (error.empty()) return;
+bool MakeClones(FitState& s, platform::Console& con, int32_t n, int32_t mode,
+                std::vector<std::string>* written) {
+  const std::string error = MakeClones(s, n, mode, ProcessRandomState(), written);
+  if (error.empty()) return true;
   con.Cls();
   con.PrintLine(error);
   if (error != "CholDec Fails!") con.PrintLine("Press any key to continue ...");
   con.WaitKey();
+  return false;
 }

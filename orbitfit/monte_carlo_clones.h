@@ -19,7 +19,7 @@
 // CovarianceScale, WeightFactor, CustomColor and the non-gravitational
 // options (ImpulseMode, AsymmetricNonGrav, AsymmetryDT, NonGravA4).
 //
-// Files written (each replaced whole):
+// Files written (replaced together: all of them or none):
 //   "Clones.QVX" (mode 0): the epoch, then clone 0 = the nominal orbit and
 //     clones 1..n, each a body line whose name field ends with its colour
 //     code, two lines of state or elements and the non-gravitational line;
@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct FitState;
 struct RandomState;
@@ -44,13 +45,18 @@ class Console;
 }
 
 // Makes clones 0..n (mode 0) or the single perturbed start (mode 1, n 1)
-// with the random generator rng. Returns "" on success, else what prevented
-// the clones; then no file is written. "CholDec Fails!" is the answer for a
+// with the random generator rng. Returns "" on success (written, when
+// given, receives the names of the files written, the clone set first),
+// else what prevented the clones; then no file is replaced (the files are
+// written together, all or none). "CholDec Fails!" is the answer for a
 // covariance that is not positive definite. In the impulse case the impulse
 // components of s are set from the nominal file.
-std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng);
+std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng,
+                       std::vector<std::string>* written = nullptr);
 
 // The run's entry: the same with the program's random generator; a failure
 // is shown on a cleared screen ("CholDec Fails!" for a covariance that is
-// not positive definite) and waits for a key.
-void MakeClones(FitState& s, platform::Console& con, int32_t n, int32_t mode);
+// not positive definite) and waits for a key. True when the clones were
+// written.
+bool MakeClones(FitState& s, platform::Console& con, int32_t n, int32_t mode,
+                std::vector<std::string>* written = nullptr);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/number_text.h"
-#include "common/replace_file.h"
 #include "core/file_text.h"
 #include "orbitfit/fit_state.h"
 
@@ -20,8 +19,8 @@ Ext FirstNumber(const std::string& name) {
 
 }  // namespace
 
-bool CreateMonteCarloLogs(const FitState& s) {
-  const std::vector<std::pair<const char*, std::string>> always = {
+bool CreateMonteCarloLogs(FitState& s) {
+  std::vector<std::pair<std::string, std::string>> files = {
       {"POSVEL.LOG",
        "  #          X0             Y0             Z0             Vx0            Vy0            Vz0\n"},
       {"CLASSEL.LOG",
@@ -31,20 +30,15 @@ bool CreateMonteCarloLogs(const FitState& s) {
       {"DChi2R.LOG", "Clone   DChi2   ChiMed   Sigma0    ColCode\n"},
       {"RANDOM.QVX", GeneralNumberPrinted(std::fabs(FirstNumber("STARTING.DAT"))) + "\n"},
   };
-  bool ok = true;
-  for (const auto& [name, text] : always) ok = ReplaceFileAtomically(name, text) && ok;
-  if (s.ImpulseMode == -1)
-    ok = ReplaceFileAtomically("IMPULSE.LOG", "     Timp         P1          P2          P3\n") && ok;
+  if (s.ImpulseMode == -1) files.push_back({"IMPULSE.LOG", "     Timp         P1          P2          P3\n"});
   if (s.AsymmetricNonGrav == -1)
-    ok = ReplaceFileAtomically("NONGRAV.LOG", "     A1          A2         A3         Tau\n") && ok;
+    files.push_back({"NONGRAV.LOG", "     A1          A2         A3         Tau\n"});
   if (s.FitExtended != 0) {
-    ok = ReplaceFileAtomically("CLASSELX.LOG",
-                               "  #           a             e             i              w      "
-                               "       Node             M0          Mass\n") &&
-         ok;
-    ok = ReplaceFileAtomically(
-             "RANDOMX.QVX", GeneralNumberPrinted(-std::fabs(FirstNumber("STARTING.QVX"))) + "\n") &&
-         ok;
+    files.push_back({"CLASSELX.LOG",
+                     "  #           a             e             i              w      "
+                     "       Node             M0          Mass\n"});
+    files.push_back({"RANDOMX.QVX", GeneralNumberPrinted(-std::fabs(FirstNumber("STARTING.QVX"))) + "\n"});
   }
-  return ok;
+  // The logs of a series start together: none is left from an older one.
+  return WriteFitFiles(files, s.FailedWrites);
 }

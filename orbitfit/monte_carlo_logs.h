@@ -11,5 +11,7 @@ struct FitState;
 // made positive; 0 when the file is missing), and, as the options ask,
 // "IMPULSE.LOG" (ImpulseMode -1), "NONGRAV.LOG" (AsymmetricNonGrav -1),
 // "CLASSELX.LOG" and "RANDOMX.QVX" (FitExtended; the latter starting with
-// the negated epoch of "STARTING.QVX"). False when a file cannot be written.
-bool CreateMonteCarloLogs(const FitState& s);
+// the negated epoch of "STARTING.QVX"). The files are replaced together.
+// False when they cannot be written: the old ones are kept and the failure
+// is added to s.FailedWrites.
+bool CreateMonteCarloLogs(FitState& s);

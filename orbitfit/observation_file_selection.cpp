@@ -32,13 +32,32 @@ std::vector<std::string> MatchingFiles(const std::string& extension) {
   return out;
 }
 
+constexpr int kNoteRow = 32, kNoteColumn = 16, kNoteWidth = 52;  // over the menu's button row
+
 std::string Cell(const std::string& name) {
-  std::string s = name.substr(0, 12);
+  std::string s = ListCell(name);
   s.resize(12, ' ');
   return s;
 }
 
 }  // namespace
+
+std::string ListCell(const std::string& name) {
+  if (name.size() <= 12) return name;
+  // A longer name keeps its start and its extension, "~" between them.
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot != std::string::npos && name.size() - dot <= 5 ? name.substr(dot) : "";
+  return name.substr(0, 11 - ext.size()) + "~" + ext;
+}
+
+std::string FittedName(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  if (room < 4) return name.substr(0, room);
+  // The start and the end of the name (its extension), "~" between them.
+  const size_t dot = name.rfind('.');
+  const size_t tail = std::min<size_t>(dot == std::string::npos ? 0 : name.size() - dot, room / 2);
+  return name.substr(0, room - 1 - tail) + "~" + name.substr(name.size() - tail);
+}
 
 void SortNames(int32_t count, const std::string& current, std::vector<std::string>& list) {
   for (int32_t i = 1; i <= count; ++i)
@@ -71,8 +90,10 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
   std::vector<std::string> list = MatchingFiles(extension);
   if (list.empty()) list.push_back("");
   const int32_t count = static_cast<int32_t>(list.size()) - 1;
+  // The prompt's row up to the frame: a long name shown there before goes.
+  const std::string promptBlanks(static_cast<size_t>(std::max(34, con.Columns() - 2 - promptColumn - 5)), ' ');
   con.Color(15, 0);
-  con.PrintAt(promptRow, promptColumn + 6, std::string(34, ' '));
+  con.PrintAt(promptRow, promptColumn + 6, promptBlanks);
   SortNames(count, UpperCase(fileName), list);
   con.EnableMouse();
 
@@ -87,7 +108,7 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
       con.PrintAt(kListRow + r, kListColumn, Cell(k <= count ? list[static_cast<size_t>(k)] : ""));
     }
     con.Color(15, 0);
-    con.PrintAt(promptRow, promptColumn + 6, std::string(34, ' '));
+    con.PrintAt(promptRow, promptColumn + 6, promptBlanks);
     con.Color(15, 1);
     con.PrintAt(promptRow, promptColumn + 6, std::string(30, ' '));
     con.PrintAt(promptRow, promptColumn + 6, "Data File Name ? ");
@@ -109,15 +130,16 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
       std::string name;
       if (k != "\r") {
         con.Print(k);
-        const std::string rest = con.LineInput(11);
+        // A name of any length, as far as the row leaves room for it.
+        const int room = std::max(1, con.Columns() - 2 - con.CursorColumn());
+        const std::string rest = con.LineInput(room);
         // One character alone gives an empty name: the list entry is taken.
         name = rest.empty() ? std::string() : TrimTrailingBlanks(k + rest);
       }
       if (!name.empty()) {
         if (name.find('.') == std::string::npos) name += extension;
-        if (name.size() > 12 || name.size() < 6) name.clear();
         con.Color(14, 0);
-        con.PrintAt(promptRow, promptColumn + 6, std::string(30, ' '));
+        con.PrintAt(promptRow, promptColumn + 6, promptBlanks);
         name = UpperCase(name);
       }
       if (name.empty()) name = TrimTrailingBlanks(list[static_cast<size_t>(sel)]);
@@ -126,7 +148,14 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
         chosen = path;
         break;
       }
-      top = sel = 0;  // no such file: back to the list
+      // No such file: back to the list, saying so.
+      con.Beep();
+      con.Color(15, 4);
+      con.PrintAt(kNoteRow, kNoteColumn, std::string(kNoteWidth, ' '));
+      con.PrintAt(kNoteRow, kNoteColumn,
+                  name.empty() ? " No " + extUpper + " file here: type a name, or Esc"
+                               : " " + FittedName(name, 18) + " not found: pick or type, or Esc");
+      top = sel = 0;
       continue;
     }
     if (k.size() == 4 && static_cast<unsigned char>(k[0]) == 255) {

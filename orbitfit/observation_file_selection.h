@@ -21,6 +21,14 @@ class Console;
 // 1..count in ascending order. Entry 0 is not sorted.
 void SortNames(int32_t count, const std::string& current, std::vector<std::string>& list);
 
+// How the list shows a name in its 12 columns: as it is, or, when longer,
+// its start, "~" and its extension ("GOLEVKA_ALL.MPC" gives "GOLEVKA~.MPC").
+std::string ListCell(const std::string& name);
+
+// A name shown in room columns: as it is, or its start, "~" and its end
+// (the extension) when it is longer.
+std::string FittedName(const std::string& name, size_t room);
+
 // The list window's limits after a move: top the first entry shown, sel the
 // highlighted one, count the last entry.
 void ClampSelection(int32_t count, int32_t& top, int32_t& sel);
@@ -34,7 +42,9 @@ struct SelectionSettings {
 };
 
 // The dialog: the prompt "Data File Name ? " on row promptRow at column
-// promptColumn + 6, the list at rows 7..26, column 68. fileName holds the
+// promptColumn + 6, the list at rows 7..26, column 68. A typed name may have
+// any length (as far as the row leaves room); a name that names no file
+// brings the list back with a note on row 32. fileName holds the
 // current name on entry and the chosen file (or the positions file an
 // import wrote) on return; header receives its first three lines (48
 // characters each); cancel is -1 when the user pressed Esc (nothing changed).

@@ -2,7 +2,7 @@
 
 #include "common/file_contents.h"
 #include "common/file_names.h"
-#include "common/replace_file.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
 #include "orbitfit/time_scale_table.h"
 
@@ -32,8 +32,9 @@ void FinishImport(std::string& fileName, const std::string& pos, const std::stri
                   ImportReport& report) {
   const std::string posName = CompanionName(fileName, ".POS");
   const std::string magName = CompanionName(fileName, ".MAG");
-  if (!ReplaceFileAtomically(posName, pos) || !ReplaceFileAtomically(magName, mag))
-    report.Messages.push_back("Cannot write " + posName + " or " + magName + ".");
+  FailedWriteList failed;
+  if (!WriteFitFiles({{posName, pos}, {magName, mag}}, failed))
+    report.Messages.push_back(FailedWritesText(failed) + ".");
   fileName = posName;
 }
 

@@ -37,8 +37,9 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  std::string& text, StationTable& stations, TimeScaleTable& timeScale,
                  ImportReport& report);
 
-// Ends an import: writes the ".POS" and ".MAG" files beside the input
-// (a failure adds a message) and replaces fileName by the ".POS" name.
+// Ends an import: writes the ".POS" and ".MAG" files beside the input,
+// together (a failure keeps both old files and adds a message naming them),
+// and replaces fileName by the ".POS" name.
 void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
                   ImportReport& report);
 

@@ -189,7 +189,8 @@ void OptionsMenu::Draw() {
     const bool action = row >= 24;
     std::string status;
     if (action) {
-      status = l.key == 'F' ? s.PositionsFileName.substr(0, 14) : "";
+      // The name whole as far as the frame leaves room for it.
+      status = l.key == 'F' ? FittedName(s.PositionsFileName, 27) : "";
     } else if (l.key == 'P') {
       status = s.RefEquinox == -1  ? "Date"
                : s.RefEquinox == 0 ? "J2000.0"
@@ -496,6 +497,7 @@ OptionsMenu::After OptionsMenu::Act(const std::string& key) {
       s.MonteCarloRunCount = 0;
       if (s.MonteCarloRuns != 0) {
         CreateMonteCarloLogs(s);
+        TellFailedWrites(s.FailedWrites);
         s.MonteCarloExclude = 0;
       } else {
         s.MonteCarloScale = 0;
@@ -506,6 +508,7 @@ OptionsMenu::After OptionsMenu::Act(const std::string& key) {
       s.MonteCarloRunCount = 0;
       if (s.MonteCarloExclude != 0) {
         CreateMonteCarloLogs(s);
+        TellFailedWrites(s.FailedWrites);
         s.MonteCarloRuns = 0;
         s.MonteCarloScale = 0;
       }
@@ -522,8 +525,10 @@ OptionsMenu::After OptionsMenu::Act(const std::string& key) {
       return After::kFullRedraw;
     case '#':
       WriteFitConfig(s);
+      TellFailedWrites(s.FailedWrites);
       EditWithNotepad(c_, s.CfgFolder + kFitConfigName);
-      ReadFitConfig(s);
+      if (const std::string unread = ReadFitConfig(s); !unread.empty())
+        ShowMessageBox(unread, 0, kFitConfigName);
       return After::kFullRedraw;
     case kEnter: accept_ = true; break;
     case kEsc:

@@ -1,13 +1,9 @@
 #include "orbitfit/run_files.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "common/replace_file.h"
 #include "orbitfit/clone_colour_ramp.h"
 #include "orbitfit/normal_equations.h"
 #include "orbitfit/report_masks.h"
@@ -24,10 +20,6 @@ std::string Column(std::string line, size_t n) {
 
 bool Fitted(const FitState& s, int32_t k) { return s.FitParamFlags[static_cast<size_t>(k)] != 0; }
 
-void Append(const std::string& name, const std::string& text) {
-  std::ofstream out(name, std::ios::app | std::ios::binary);
-  out << text;
-}
 
 std::string BodyLine(const FitState& s) {
   return Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " + Num(s.FittedBodyMagnitude) + " " +
@@ -51,8 +43,9 @@ Ext FileEpoch(const FitState& s, Ext epoch) {
   return (s.EarthSatellite != 0 ? 2451545 + 90000000.0L : 2451545.0L) + epoch;
 }
 
-bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const std::string& stateFile,
-                    const std::string& elementsFile) {
+std::vector<std::pair<std::string, std::string>> StartPairFiles(const FitState& s, const ReportValues& v,
+                                                                Ext epoch, const std::string& stateFile,
+                                                                const std::string& elementsFile) {
   const Ext jd = FileEpoch(s, epoch);
   const auto& d = v.d;
   const auto& E = v.E;
@@ -68,14 +61,17 @@ bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const s
   else
     el += FormatUsing(report_masks::kF, E[5], E[6]) + "  0  0";
   el += "\n" + NonGravLine(s) + "\n";
-  const bool a = ReplaceFileAtomically(stateFile, st);
-  const bool b = ReplaceFileAtomically(elementsFile, el);
-  return a && b;
+  return {{stateFile, st}, {elementsFile, el}};
 }
 
-void ResetFitLog() { std::remove("ORBIT.LOG"); }
+bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const std::string& stateFile,
+                    const std::string& elementsFile, FailedWriteList& failed) {
+  return WriteFitFiles(StartPairFiles(s, v, epoch, stateFile, elementsFile), failed);
+}
 
-void AppendFitLog(const FitState& s, const ReportValues& v, int32_t fullReport) {
+void ResetFitLog(FitState& s) { s.FitLogText.clear(); }
+
+void AppendFitLog(FitState& s, const ReportValues& v, int32_t fullReport) {
   const auto& d = v.d;
   const auto& E = v.E;
   const auto& P = v.P;
@@ -127,13 +123,14 @@ void AppendFitLog(const FitState& s, const ReportValues& v, int32_t fullReport) 
   r += "Inc Param.: ";
   for (int32_t k = 7; k <= 12; ++k) r += s.ParamLabels[k] + FormatUsing(" ##.##^^^^   ", I[k]);
   r += "\n\n";
-  Append("ORBIT.LOG", r);
+  s.FitLogText += r;
+  WriteFitFile("ORBIT.LOG", s.FitLogText, s.FailedWrites);
 }
 
-bool CopyFirstLines(const std::string& from, const std::string& to, int32_t n) {
+bool FirstLines(const std::string& from, int32_t n, std::string& out) {
+  out.clear();
   std::string text;
   if (!ReadFileContents(FindFileNoCase("", from), text)) return false;
-  std::string out;
   size_t pos = 0;
   for (int32_t k = 0; k < n && pos < text.size(); ++k) {
     size_t end = text.find('\n', pos);
@@ -143,10 +140,13 @@ bool CopyFirstLines(const std::string& from, const std::string& to, int32_t n) {
     out += line + "\n";
     pos = end + 1;
   }
-  return ReplaceFileAtomically(to, out);
+  return true;
 }
 
 void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
+  auto append = [&s](const std::string& name, const std::string& text) {
+    AppendFitFile(name, text, s.FailedWrites);
+  };
   const auto& d = v.d;
   const auto& E = v.E;
   const auto& P = v.P;
@@ -177,13 +177,13 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
     s.DChi2Sum += dchi2;
     const Ext chiMed = s.DChi2Sum / s.MonteCarloRunCount;
     colour = CloneColorCode(s, dchi2);
-    Append("DChi2R.LOG", FormatUsing("##### ####.### ####.###", s.MonteCarloRunCount, dchi2, chiMed) +
+    append("DChi2R.LOG", FormatUsing("##### ####.### ####.###", s.MonteCarloRunCount, dchi2, chiMed) +
                              FormatUsing(" ##.####^^^^  ", static_cast<float>(s.MonteCarloSigma)) +
                              FormatPicture(colour, "000000") + "\n");
   }
   const std::string run = FormatUsing("##### ", s.MonteCarloRunCount);
-  Append("POSVEL.LOG", run + FormatUsing(report_masks::kF, d[1], d[2], d[3], d[4], d[5], d[6]) + "\n");
-  Append("MASS.LOG", run + FormatUsing(" ##.######^^^^", s.BodyMass[s.LastAddedBody]) + "\n");
+  append("POSVEL.LOG", run + FormatUsing(report_masks::kF, d[1], d[2], d[3], d[4], d[5], d[6]) + "\n");
+  append("MASS.LOG", run + FormatUsing(" ##.######^^^^", s.BodyMass[s.LastAddedBody]) + "\n");
   std::string classel = run + FormatUsing("####.#######", E[3], E[4], E[2], E[6]) +
                         FormatUsing("##.######## ", E[1]) +
                         FormatUsing("###.########", E[5] * v.DistanceScale, E[8] * v.DistanceScale) +
@@ -208,12 +208,12 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
     rq += Num(s.ImpulseRadial) + Num(s.ImpulseTransverse) + Num(s.ImpulseNormal);
   else if (s.AsymmetricNonGrav != 0)
     rq += FormatUsing("#####.######", s.AsymmetryDT);
-  Append("RANDOM.QVX", rq + "\n");
+  append("RANDOM.QVX", rq + "\n");
   if (s.ImpulseMode == -1 && s.NonGravA4 < 0)
-    Append("IMPULSE.LOG", FormatUsing("##.#######^^^^  ", -s.NonGravA4, s.ImpulseRadial,
+    append("IMPULSE.LOG", FormatUsing("##.#######^^^^  ", -s.NonGravA4, s.ImpulseRadial,
                                       s.ImpulseTransverse, s.ImpulseNormal) + "\n");
   if (s.AsymmetricNonGrav == -1)
-    Append("NONGRAV.LOG", FormatUsing("##.#######^^^^  ", s.NonGravA1, s.NonGravA2, s.NonGravA3,
+    append("NONGRAV.LOG", FormatUsing("##.#######^^^^  ", s.NonGravA1, s.NonGravA2, s.NonGravA3,
                                       s.AsymmetryDT) + "\n");
 
   if (s.FitExtended != 0) {
@@ -231,14 +231,14 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
     cx += FormatUsing("####.### ", s.FittedBodyMass) +
           FormatUsing("##.###^^^^ ", static_cast<float>(s.MonteCarloSigma)) +
           FormatUsing("####.## ", dchi2) + "\n";
-    Append("CLASSELX.LOG", cx);
+    append("CLASSELX.LOG", cx);
     std::string rx = Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " +
                      Num(s.FittedBodyMagnitude) + " " + Num(g4) + " " + xName + "   " +
                      FormatPicture(colour, "000000") + "\n";
     rx += FormatUsing(report_masks::kF, P[8], P[9], P[10]) + "\n";
     rx += FormatUsing(report_masks::kF, P[11], P[7], P[12]) + "0 0\n";
     rx += "0 0 0 " + Num(static_cast<Ext>(s.MonteCarloRunCount)) + "\n";
-    Append("RANDOMX.QVX", rx);
+    append("RANDOMX.QVX", rx);
   }
 
   if (s.RandomRunActive != 0) {
@@ -257,5 +257,5 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
     if (s.MonteCarloRuns != 0) s.MonteCarloRunCount = 0;
     if (s.MonteCarloExclude != 0) s.MonteCarloRunCount += 1;
   }
-  Append("CLASSEL.LOG", classel + "\n");
+  append("CLASSEL.LOG", classel + "\n");
 }

@@ -13,7 +13,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_state.h"
 
@@ -21,22 +24,33 @@
 // added for a satellite).
 Ext FileEpoch(const FitState& s, Ext epoch);
 
-// The start pair of the report's values at epoch (days from J2000.0).
-// False when a file cannot be written.
+// The start pair of the report's values at epoch (days from J2000.0): the
+// state file and the elements file as (name, text), in this order.
+std::vector<std::pair<std::string, std::string>> StartPairFiles(const FitState& s, const ReportValues& v,
+                                                                Ext epoch, const std::string& stateFile,
+                                                                const std::string& elementsFile);
+// Writes the start pair (both files or neither). False when they cannot be
+// written; the failure is added to failed.
 bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const std::string& stateFile,
-                    const std::string& elementsFile);
+                    const std::string& elementsFile, FailedWriteList& failed);
 
-// Empties "ORBIT.LOG" (the first cycle of a run).
-void ResetFitLog();
-// Appends the record of the cycle to "ORBIT.LOG".
-void AppendFitLog(const FitState& s, const ReportValues& v, int32_t fullReport);
+// Starts the log of a run afresh (the first cycle of a run): the next record
+// replaces what "ORBIT.LOG" held.
+void ResetFitLog(FitState& s);
+// Adds the record of the cycle to the run's log and replaces "ORBIT.LOG"
+// with the log so far (a failure keeps the file as it was and is added to
+// s.FailedWrites).
+void AppendFitLog(FitState& s, const ReportValues& v, int32_t fullReport);
 
-// Copies the first n lines of a file into a new file; false when the source
-// cannot be read or the copy cannot be written.
-bool CopyFirstLines(const std::string& from, const std::string& to, int32_t n);
+// Given a file name (looked up without regard to case) and a count n;
+// returns in text the file's first n lines, each ended by a line end. False
+// when the file cannot be read.
+bool FirstLines(const std::string& from, int32_t n, std::string& text);
 
 // The random-run logs of a full report in a Monte Carlo series (one line
 // per run in "DChi2R.LOG", "POSVEL.LOG", "MASS.LOG", "CLASSEL.LOG",
 // "RANDOM.QVX", "IMPULSE.LOG", "NONGRAV.LOG", "CLASSELX.LOG", "RANDOMX.QVX");
 // the first run of a series becomes the nominal solution of the later ones.
+// A line that cannot be added leaves its log as it was and is added to
+// s.FailedWrites.
 void WriteRandomRunLogs(FitState& s, const ReportValues& v);

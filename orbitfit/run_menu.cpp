@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/file_names.h"
 #include "common/free_format.h"
@@ -12,7 +15,10 @@
 #include "core/help_pages.h"
 #include "core/message_box.h"
 #include "orbitfit/cut_bad_data.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_help_keys.h"
+#include "orbitfit/fit_jump.h"
+#include "orbitfit/message_lines.h"
 #include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/residuals.h"
 #include "orbitfit/run_files.h"
@@ -33,6 +39,37 @@ void Blank(FitState& s, platform::Console& con) {
   for (int r = 4; r <= s.ConsoleRows - 1; ++r) con.PrintAt(r, 1, std::string(80, ' '));
 }
 
+// The first five lines of each source file (looked up without regard to
+// case) as the new files, written together: the first copy is the one the
+// command is for, a later one whose source cannot be read is left out. The
+// run menu's note says what was written or why nothing was. True when the
+// first copy was written.
+bool CopyStartFiles(FitState& s, const std::vector<std::pair<std::string, std::string>>& copies,
+                    const std::string& what) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string names, missing;
+  for (const auto& [from, to] : copies) {
+    std::string text;
+    if (!FirstLines(from, 5, text)) {
+      if (files.empty()) {
+        s.RunMenuNote = from + " cannot be read: nothing is written.";
+        return false;
+      }
+      missing += " " + from + " cannot be read: no " + to + ".";
+      continue;
+    }
+    files.push_back({to, text});
+    names += (names.empty() ? "" : " and ") + to;
+  }
+  if (!WriteFitFiles(files, s.FailedWrites)) {
+    s.RunMenuNote = FailedWritesText(s.FailedWrites);
+    TellFailedWrites(s.FailedWrites);
+    return false;
+  }
+  s.RunMenuNote = names + " written: " + what + "." + missing;
+  return true;
+}
+
 void SetAsStart(FitState& s, platform::Console& con) {
   Blank(s, con);
   const bool jump = s.JumpMode != 0;
@@ -40,10 +77,12 @@ void SetAsStart(FitState& s, platform::Console& con) {
                                                       : (jump ? "START1.DAT" : "START0.DAT");
   s.JumpMode = 0;
   s.MenuRequest = -1;
-  CopyFirstLines(source, "STARTING.DAT", 5);
+  std::vector<std::pair<std::string, std::string>> copies = {{source, "STARTING.DAT"}};
+  if (s.FitExtended != 0) copies.push_back({"START0X.QVX", "STARTING.QVX"});
+  // The next fit starts from the file only when the file was written.
+  if (!CopyStartFiles(s, copies, "the next fit starts from " + source)) return;
   s.AutoStartingCond = 0;
   s.ResetAutoStart = -1;
-  if (s.FitExtended != 0) CopyFirstLines("START0X.QVX", "STARTING.QVX", 5);
 }
 
 void Export(FitState& s, platform::Console& con) {
@@ -52,7 +91,7 @@ void Export(FitState& s, platform::Console& con) {
   const std::string source = s.JumpMode != 0 ? "START1.DAT" : "START0.DAT";
   s.JumpMode = 0;
   s.MenuRequest = -1;
-  CopyFirstLines(source, name, 5);
+  CopyStartFiles(s, {{source, name}}, "the fitted start (" + source + ") as a body set");
 }
 
 // The page of a line's key in the help file of the language in use.
@@ -65,10 +104,30 @@ void MakeClonesCommand(FitState& s, platform::Console& con) {
   con.Color(14);
   con.PrintAt(23, 44, "No of Samples ? ");
   const Ext n = NumericValue(con.LineInput(8));
-  if (!(n >= 0.5L) || !std::isfinite(n)) return;
+  if (!(n >= 0.5L) || !std::isfinite(n)) {
+    s.RunMenuNote = "No clones made: the number of samples is 1 or more.";
+    return;
+  }
   con.PrintAt(24, 44, "Clone color ? (0 for default) ");
   s.CustomColor = ToInt32(NumericValue(con.LineInput(8)));
-  MakeClones(s, con, ToInt32(n), 0);
+  std::vector<std::string> written;
+  const int32_t count = ToInt32(n);
+  if (!MakeClones(s, con, count, 0, &written)) return;
+  std::string names;
+  for (const std::string& w : written) names += (names.empty() ? "" : ", ") + w;
+  s.RunMenuNote = names + " written: the nominal orbit and " + std::to_string(count) +
+                  (count == 1 ? " clone." : " clones.");
+}
+
+// The note of the last command, under the menu (column 44 after a fit,
+// column 1 after a jump), broken into as many rows as it needs.
+void ShowNote(const FitState& s, platform::Console& con, bool jump) {
+  if (s.RunMenuNote.empty()) return;
+  con.Color(15, 1);
+  if (jump)
+    PrintMessageLines(con, 29, s.ConsoleRows - 1, 1, 42, s.RunMenuNote);
+  else
+    PrintMessageLines(con, 28, s.ConsoleRows - 1, 44, 38, s.RunMenuNote);
 }
 
 }  // namespace
@@ -122,6 +181,7 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
   con.Color(14, 1);
   con.PrintAt(s.ConsoleRows, 1, "Best Cycle: " + FormatUsing("####  ", s.BestCycle) + "Sigma: " +
                                     FormatUsing("##.####^^^^", s.BestSigma));
+  ShowNote(s, con, jump);
   std::string k;
   char help = ' ';
   for (;;) {
@@ -158,6 +218,7 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
   }
 
   const char c = k.size() == 1 ? k[0] : '\0';
+  s.RunMenuNote.clear();
   switch (c) {
     case 'I':
       fullReport = 0;
@@ -166,6 +227,8 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
       if (s.MonteCarloRuns != 0) s.RestartRequest = -1;
       return true;
     case 'G':
+      // The date first: Esc at its prompt comes back to this menu.
+      if (!AskJumpDate(s, con, s.JumpTargetEpoch)) return true;
       s.JumpMode = -1;
       return false;
     case 'Q':

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "common/blank_text.h"
@@ -9,10 +10,10 @@
 #include "common/file_names.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "common/replace_file.h"
 #include "engine/elementary.h"
 #include "engine/random_numbers.h"
 #include "engine/time_scales.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/site_position.h"
 #include "platform/console.h"
@@ -65,7 +66,7 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in) {
   }
 }
 
-void RewriteNumbersFile(FitDynamics& d, std::string& fileName) {
+bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList* failed) {
   FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", fileName));
   Ext E = std::fabs(in.ReadNumber());
   const bool satellite = E > kSatelliteEpoch;
@@ -104,8 +105,12 @@ void RewriteNumbersFile(FitDynamics& d, std::string& fileName) {
       out += Num(p1) + Num(p2) + Num(p3) + Num(d.NonGravA4) + "\n";
     }
   }
-  ReplaceFileAtomically("DAT.TMP", out);
   fileName = "DAT.TMP";
+  FailedWriteList own;
+  if (WriteFitFile("DAT.TMP", out, failed != nullptr ? *failed : own)) return true;
+  // An older conversion must not pass for this one.
+  std::remove("DAT.TMP");
+  return false;
 }
 
 std::string SetStartingConditions(FitState& s, Ext& fourthNumber) {
@@ -165,7 +170,8 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber) {
     if (!ReadFileContents(path, text) || TrimBlanks(text).empty())
       return "STARTING.DAT is missing: switch the automatic starting conditions on, or write the file";
     FreeFormatReader probe = FreeFormatReader::FromText(text);
-    if (probe.ReadNumber() < 0) RewriteNumbersFile(s, name);
+    FailedWriteList unwritten;
+    if (probe.ReadNumber() < 0 && !RewriteNumbersFile(s, name, &unwritten)) return FailedWritesText(unwritten);
     FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", name));
     in.ReadNumber();
     s.FittedBodyMass = in.ReadNumber();
@@ -283,7 +289,8 @@ void EditStartingValue(FitState& s, platform::Console& con, int32_t row) {
     out += Num(w[1]) + Num(w[2]) + Num(w[3]) + "\n";
     out += Num(w[4]) + Num(w[5]) + Num(w[6]) + (epoch < 0 ? lineRest : std::string()) + "\n";
     out += fifthLine + "\n" + further;
-    ReplaceFileAtomically(path, out);
+    WriteFitFile(path, out, s.FailedWrites);
+    TellFailedWrites(s.FailedWrites);
   }
   s.FitParamFlags[k] = ~s.FitParamFlags[k];
 }

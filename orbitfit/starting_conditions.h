@@ -49,13 +49,16 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber);
 // Converts an element-form starting file (negative epoch; minus (Julian Date
 // + 90000000) sets EarthSatellite) into the state form in "DAT.TMP" beside
 // it and puts that name into fileName. A missing file gives a DAT.TMP with
-// the epoch 0 alone.
-void RewriteNumbersFile(FitDynamics& d, std::string& fileName);
+// the epoch 0 alone. False when DAT.TMP cannot be written: no DAT.TMP is
+// then left (an older one would pass for this file) and the failure is
+// added to failed, when given.
+bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList* failed = nullptr);
 
 // The value of fitted parameter k = row - 17 in "STARTING.DAT" (k 1..6) or
 // "STARTING.QVX" (k 7..12 with FitExtended, and 13), shown at column 2 of
 // row and row + 1; a typed number replaces it and the file is written again
 // with every line kept. The parameter's fit flag is then switched. A
 // missing file changes nothing; a file of the other form (state or elements)
-// is only reported. An empty answer keeps the file.
+// is only reported. An empty answer keeps the file; a file that cannot be
+// written is told and keeps its old content.
 void EditStartingValue(FitState& s, platform::Console& con, int32_t row);

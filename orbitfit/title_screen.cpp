@@ -32,6 +32,12 @@ void ShowTitle(const FitState& s, platform::Console& con) {
   con.PrintAt(10, 12, " of a Solar System minor Body from a set of Observations.");
   con.PrintAt(11, 12, "Based on a full Numerical Integration of the N-body system");
   con.PrintAt(12, 12, "  and a Newton-Gauss Iterative Least-squares Algorithm.");
+  // Which of the two builds runs: they differ in the observatory table's
+  // columns they read.
+  con.Color(15, 1);
+  con.PrintAt(14, 8, s.ObsCodeColumnsX != 0
+                          ? "tulikx: observatory parallax constants from the suite table's columns"
+                          : "tulik: observatory parallax constants from the published list's columns");
   con.Color(11, 1);
   con.PrintAt(16, 8, "Observations: MPC 80-column records or AstDyS files, imported into");
   con.PrintAt(17, 8, "the program's positions files; planets from the suite's state files.");

@@ -1,6 +1,6 @@
 // The fit program's title screen: the five banner lines of "TITLE.T82" in
-// the text-data folder, what the program does, the revision line and a key
-// to go on.
+// the text-data folder, what the program does, which of the two builds
+// runs (tulik or tulikx), the revision line and a key to go on.
 #pragma once
 
 #include "orbitfit/fit_state.h"

@@ -92,6 +92,45 @@ TEST_F(ReplaceFile, FilesReplacedTogetherOrNotAtAll) {
   EXPECT_EQ(Contents(qvf), "new text");
 }
 
+// A program stopped among the renames of a set leaves the set's record
+// beside the temporaries still to be renamed: the set is finished, so that
+// its files never stay half old and half new. A record cut short (stopped
+// while it was written) means the renames had not begun: the temporaries
+// go and the old files stay. A record never leads out of its folder.
+TEST_F(ReplaceFile, ASetStoppedAmongItsRenamesIsFinished) {
+  const fs::path a = dir_ / "LAST0.QVF", b = dir_ / "LAST0.QVX", c = dir_ / "Clones.QVX";
+  ASSERT_TRUE(ReplaceFilesTogether({{a.string(), "old a"}, {b.string(), "old b"}, {c.string(), "old c"}}));
+  EXPECT_FALSE(fs::exists(a.string() + ".tmpset"));
+  // Stopped after the first rename: a is new, b and c wait as temporaries.
+  std::ofstream(a) << "new a";
+  std::ofstream(b.string() + ".tmp") << "new b";
+  std::ofstream(c.string() + ".tmp") << "new c";
+  std::ofstream(a.string() + ".tmpset") << "LAST0.QVF\nLAST0.QVX\nClones.QVX\nend\n";
+  EXPECT_EQ(CompleteInterruptedSets(dir_.string()), 1);
+  EXPECT_EQ(Contents(a), "new a");
+  EXPECT_EQ(Contents(b), "new b");
+  EXPECT_EQ(Contents(c), "new c");
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+
+  // Stopped while the record was written: nothing is renamed.
+  std::ofstream(b.string() + ".tmp") << "newer b";
+  std::ofstream(b.string() + ".tmpset") << "LAST0.QVX\nLAST0.Q";
+  EXPECT_EQ(CompleteInterruptedSets(dir_.string()), 0);
+  EXPECT_EQ(Contents(b), "new b");
+  EXPECT_FALSE(fs::exists(b.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(b.string() + ".tmpset"));
+
+  // A record naming a file elsewhere moves nothing there.
+  fs::create_directories(dir_ / "sub");
+  std::ofstream(dir_ / "x.tmp") << "outside";
+  std::ofstream(dir_ / "sub" / "A.DAT.tmpset") << "../x\nend\n";
+  CompleteInterruptedSets((dir_ / "sub").string());
+  EXPECT_FALSE(fs::exists(dir_ / "x"));
+  EXPECT_TRUE(fs::exists(dir_ / "x.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "sub" / "A.DAT.tmpset"));
+}
+
 // Only the temporaries of the suite's own upper-case names are removed.
 TEST_F(ReplaceFile, StaleTemporariesOfTheSuitesFilesAreRemoved) {
   const std::pair<const char*, bool> cases[] = {

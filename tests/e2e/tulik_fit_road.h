@@ -264,6 +264,10 @@ inline void FitQs55InStages(TerminalSession& s, const std::string& folder, Stage
   ASSERT_TRUE(s.WaitFor("Resid. Threshold in DEC (arcsecs) ?"));
   s.Type("1.8");
   s.Press("Enter");
+  // The cut says what it wrote and how many observations it left out.
+  ASSERT_TRUE(s.WaitFor("QS55C.POS and QS55C.MAG written: ", 30));
+  ASSERT_TRUE(s.WaitFor(" observations cut, "));
+  s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Positions Filename    QS55C.POS", 30));
   out.cut = RunFit(s);
   EXPECT_GE(out.cut.used, 1336);

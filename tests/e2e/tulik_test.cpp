@@ -1,8 +1,9 @@
 // The orbit-fit programs in a real terminal: tulik leaves its title screen
 // for its options screen in its double-line frame, accepts the options,
 // says that the positions file it was given cannot be read, comes back to
-// the options and ends with Esc; tulikx starts the same way. The options
-// screen's keys, help pages and configuration file in a real terminal.
+// the options and ends with Esc; tulikx starts the same way, its title
+// naming it. The options screen's keys, help pages and configuration file
+// in a real terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,8 @@ TEST(Tulik, SecondBuildStartsTheSameWay) {
   ASSERT_TRUE(std::filesystem::exists(program));
   e2e::FitHome home;
   TerminalSession s({program}, Options(home));
+  // Its title says which build runs.
+  ASSERT_TRUE(s.WaitFor("tulikx: observatory parallax constants"));
   ASSERT_TRUE(ReachOptions(s));
   s.Press("Escape");
   ASSERT_TRUE(s.WaitForExit());

@@ -224,15 +224,6 @@ TEST(FitConfig, ShortMissingAndBrokenFiles) {
   EXPECT_EQ(s.HelpLanguage, 1);
   EXPECT_EQ(s.DataRemovalThreshold, 3);
 
-  // A line without a value ends the reading there.
-  ConfigFixture b;
-  b.s->UniversalTime = -1;
-  b.WriteDefaultWith({{12, "Auto Starting"}});
-  b.s->AutoStartingCond = 0;
-  ReadFitConfig(*b.s);
-  EXPECT_EQ(b.s->AutoStartingCond, 0);
-  EXPECT_EQ(b.s->UniversalTime, -1);
-  EXPECT_EQ(b.s->AngularOnly, -1);  // line 9, read before
 
   // A missing file changes nothing, not even by the rules.
   ConfigFixture m;
@@ -266,4 +257,52 @@ TEST(FitConfig, MainProgramReadsTheLawConstantsOfTheFitFile) {
   EXPECT_EQ(m.OrbitFitParams[3], 4.5);
   EXPECT_EQ(m.OrbitFitParams[4], 1.5);
   EXPECT_EQ(m.NonGravAlpha, 0.0625);
+}
+
+// A value that fills its 14 columns keeps a blank before its label, so the
+// file reads back whole; a line whose value cannot be read is named, keeps
+// its option as it was, and the lines after it are still read.
+TEST(FitConfig, EveryValueReadsBackAndAnUnreadableLineIsNamed) {
+  ConfigFixture f;
+  FitState& s = *f.s;
+  s.WeightedFitting = -1;
+  s.WeightFactor = 12345678901.5L;  // "12345678901.50": 14 characters
+  s.StartingDistance = 3.5L, s.HelpLanguage = 2;
+  ASSERT_TRUE(WriteFitConfig(s));
+  EXPECT_NE(f.dir.Read("TULIK.CFG").find("\n12345678901.50              Weight Factor\n"), std::string::npos)
+      << f.dir.Read("TULIK.CFG");
+  ConfigFixture g;
+  g.s->CfgFolder = f.s->CfgFolder;
+  EXPECT_EQ(ReadFitConfig(*g.s), "");
+  EXPECT_EQ(g.s->WeightFactor, 12345678901.5L);
+  EXPECT_EQ(g.s->StartingDistance, 3.5L);
+  EXPECT_EQ(g.s->HelpLanguage, 2);
+
+  const struct {
+    const char* line15;
+    const char* line16;
+  } cases[] = {
+      {"12345678901.50Weight Factor", " 3.5          Start. Dist."},  // as the old writer glued it
+      {" nan          Weight Factor", " 3.5          Start. Dist."},
+      {" 1e5000       Weight Factor", " 3.5          Start. Dist."},
+      {"Weight Factor", " 3.5          Start. Dist."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line15);
+    ConfigFixture h;
+    h.WriteDefaultWith({{15, c.line15}, {16, c.line16}, {37, " 2            Help_Language"}});
+    h.s->WeightFactor = 0.5L;
+    EXPECT_EQ(ReadFitConfig(*h.s),
+              "TULIK.CFG: no value can be read on line 15 (Weight Factor); that option keeps the value it had.");
+    EXPECT_EQ(h.s->WeightFactor, 0.5L);
+    EXPECT_EQ(h.s->StartingDistance, 3.5L);
+    EXPECT_EQ(h.s->HelpLanguage, 2);
+  }
+  // Two lines, both named.
+  ConfigFixture m;
+  m.WriteDefaultWith({{9, "-1e99999     Angular"}, {38, " x            Data removal"}});
+  const std::string said = ReadFitConfig(*m.s);
+  EXPECT_NE(said.find("lines 9 (Angular), 38 (Data removal threshold relative to sigmas); those options keep"),
+            std::string::npos)
+      << said;
 }

@@ -85,3 +85,38 @@ TEST(SelectObservationFile, ListLimits) {
   EXPECT_EQ(top, 81);
   EXPECT_EQ(sel, 100);
 }
+
+TEST(SelectObservationFile, NamesOfAnyLengthAndANoteForAMissingOne) {
+  // A long name typed whole (with its extension in any case) and a short
+  // one are taken; a name that is missing is said so below the menu.
+  Chooser c;
+  c.dir.Write("golevka_all.mpc", kRecord + "\n");
+  c.dir.Write("A.MPC", kRecord + "\n");
+  c.be->Type("NOSUCH\r");
+  c.be->Type("golevka_all.mpc\r");
+  EXPECT_EQ(c.Run("BETA.MPC"), "golevka_all.POS");
+  EXPECT_NE(c.con->RowText(32).find("NOSUCH.MPC not found"), std::string::npos) << c.con->RowText(32);
+  EXPECT_TRUE(std::filesystem::exists(c.dir / "golevka_all.POS"));
+  Chooser d;
+  d.dir.Write("A.MPC", kRecord + "\n");
+  d.be->Type("A\r");  // one character: the highlighted entry
+  d.be->Type("A.MPC\r");
+  EXPECT_EQ(d.Run("A.MPC"), "A.POS");
+
+  // The list and the options line show a long name by its start and its
+  // extension.
+  const struct {
+    const char* name;
+    size_t room;
+    const char* list;
+    const char* line;
+  } cases[] = {
+      {"GOLEVKA_ALL.MPC", 14, "GOLEVKA~.MPC", "GOLEVKA_A~.MPC"},
+      {"BETA.MPC", 14, "BETA.MPC", "BETA.MPC"},
+      {"A_VERY_LONG_NAME_WITHOUT_POINT", 10, "A_VERY_LONG~", "A_VERY_LO~"},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(ListCell(k.name), k.list) << k.name;
+    EXPECT_EQ(FittedName(k.name, k.room), k.line) << k.name;
+  }
+}

@@ -141,10 +141,14 @@ std::unique_ptr<FitState> FittedState(bool monteCarlo) {
   s->ObsLineNo = {4, 5};
   s->LastObs = 1;
   s->ObsWeight = {1, 1};
+  s->ExcludedFlag = {0, -1};
   s->AutoStartingCond = -1;
   s->MonteCarloRuns = monteCarlo ? -1 : 0;
   return s;
 }
+
+// The last message box a command showed (title: text).
+std::string shownBox;
 
 TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
   // Flags the menu leaves for the program's loop; each starts at 0 except
@@ -164,7 +168,9 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
   };
   const Case cases[] = {
       {"M back to the options", false, 'M', 18, "", false, {.menu = -1}, nullptr},
-      {"G a date", false, 'G', 19, "", false, {.jump = -1}, nullptr},
+      {"G a date", false, 'G', 19, "abc\r\r2000.1332\rJ2459000.5\r", false, {.jump = -1},
+       [](const FittedFolder&, const FitState& s) { EXPECT_EQ(s.JumpTargetEpoch, 7455.5L); }},
+      {"G left with Esc", false, 'G', 0, "2030\x1b", true, {}, nullptr},
       {"R the residuals, then the covariances", false, 'R', 20, "  ", true, {}, nullptr},
       {"I iterate on", false, 'I', 21, "", true, {.full = 0}, nullptr},
       {"I a new random run", true, 'I', 21, "", true, {.full = 0, .restart = -1}, nullptr},
@@ -173,6 +179,7 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
          EXPECT_EQ(f.dir.Read("STARTING.DAT"), FittedFolder::kStart0);
          EXPECT_EQ(s.AutoStartingCond, 0);
          EXPECT_EQ(s.ResetAutoStart, -1);
+         EXPECT_EQ(s.RunMenuNote, "STARTING.DAT written: the next fit starts from START0.DAT.");
        }},
       {"S in random runs does nothing", true, 'S', 0, "", true, {},
        [](const FittedFolder& f, const FitState& s) {
@@ -185,38 +192,54 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
        [](const FittedFolder& f, const FitState& s) {
          EXPECT_EQ(f.Marks("CUT.POS"), "--");
          EXPECT_EQ(s.PositionsFileName, "CUT.POS");
+         EXPECT_EQ(shownBox, "Cut Bad Data: CUT.POS written: 1 observation cut, 2 of 2 left out of the fit.");
+       }},
+      {"B keeps a typed folder out of the name", false, 'B', 0, "/tmp/CUT\r1.5\r1.5\r", false, {.menu = -1},
+       [](const FittedFolder& f, const FitState& s) {
+         EXPECT_EQ(f.Marks("_tmp_CUT.POS"), "--");
+         EXPECT_EQ(s.PositionsFileName, "_tmp_CUT.POS");
+         EXPECT_FALSE(std::filesystem::exists("/tmp/CUT.POS"));
        }},
       {"D restores the cut observations within", false, 'D', 24, "BACK\r1.5\r1.5\r", false, {.menu = -1},
        [](const FittedFolder& f, const FitState& s) {
          EXPECT_EQ(f.Marks("BACK.POS"), "  ");
          EXPECT_EQ(s.PositionsFileName, "BACK.POS");
+         EXPECT_EQ(shownBox, "Restore Data: BACK.POS written: 1 observation restored, 0 of 2 left out of the fit.");
        }},
       {"K three clones", false, 'K', 25, "3\r0\r", true, {},
-       [](const FittedFolder& f, const FitState&) {
+       [](const FittedFolder& f, const FitState& s) {
          std::istringstream in(f.dir.Read("Clones.QVX"));
          int lines = 0;
          for (std::string l; std::getline(in, l);) ++lines;
          EXPECT_EQ(lines, 1 + 4 * 4) << "the epoch, then clones 0 to 3";
+         EXPECT_EQ(s.RunMenuNote, "Clones.QVX, DChi2.LOG written: the nominal orbit and 3 clones.");
        }},
       {"K no clones", false, 'K', 0, "0\r", true, {},
-       [](const FittedFolder& f, const FitState&) {
+       [](const FittedFolder& f, const FitState& s) {
          EXPECT_FALSE(std::filesystem::exists(f.dir / "Clones.QVX"));
+         EXPECT_EQ(s.RunMenuNote, "No clones made: the number of samples is 1 or more.");
        }},
       {"K has no line in random runs", true, ' ', 25, "", true, {},
        [](const FittedFolder& f, const FitState&) {
          EXPECT_FALSE(std::filesystem::exists(f.dir / "Clones.QVX"));
        }},
       {"X the start as a body set", false, 'X', 26, "", true, {.menu = -1},
-       [](const FittedFolder& f, const FitState&) {
+       [](const FittedFolder& f, const FitState& s) {
          EXPECT_EQ(f.dir.Read("QS55X.QVX"), FittedFolder::kStart0);
+         EXPECT_EQ(s.RunMenuNote, "QS55X.QVX written: the fitted start (START0.DAT) as a body set.");
        }},
       {"Q quits", false, 'Q', 27, "", false, {.quit = -1}, nullptr},
       {"another key redraws", false, 'Z', 0, "", true, {}, nullptr},
   };
+  SetMessageBoxPresenter([](const std::string& text, int32_t, const std::string& title) {
+    shownBox = title + ": " + text;
+    return 1;
+  });
   for (const Case& c : cases) {
     for (const bool click : {false, true}) {
       if (click ? c.row == 0 : c.key == ' ') continue;
       SCOPED_TRACE(std::string(c.what) + (click ? ", clicked" : ", typed"));
+      shownBox.clear();
       FittedFolder f;
       Console k;
       auto s = FittedState(c.monteCarlo);
@@ -238,6 +261,7 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
       if (c.work) c.work(f, *s);
     }
   }
+  SetMessageBoxPresenter(nullptr);
 }
 
 TEST(RunMenu, ARightClickOnALineShowsItsHelpPage) {
@@ -352,3 +376,19 @@ TEST(RunMenu, ExportQuitIterateAndHelp) {
 }
 
 }  // namespace
+
+TEST(RunMenu, SetAsStartWithoutItsFileKeepsTheAutomaticStart) {
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  Console k;
+  auto s = State();
+  s->AutoStartingCond = -1;
+  int32_t full = -1, quit = 0;
+  k.TypedAhead();
+  k.be->Type("S");
+  EXPECT_TRUE(RunMenu(*s, *k.con, full, quit));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "STARTING.DAT"));
+  EXPECT_EQ(s->AutoStartingCond, -1);
+  EXPECT_EQ(s->ResetAutoStart, 0);
+  EXPECT_EQ(s->RunMenuNote, "START0.DAT cannot be read: nothing is written.");
+}

@@ -56,7 +56,7 @@ TEST(StartFiles, StartPairReadsBackAsTheSameState) {
   Ext M, w, node, i, e, n, a, q, lon, T;
   StateToOrbitElements(*s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
   v.E = {0, e, i, w, node, a, M, n, q, lon, T};
-  ASSERT_TRUE(WriteStartPair(*s, v, 1234.5L, "START0.DAT", "STARTEL0.DAT"));
+  ASSERT_TRUE(WriteStartPair(*s, v, 1234.5L, "START0.DAT", "STARTEL0.DAT", s->FailedWrites));
   EXPECT_EQ(tmp.Read("START0.DAT").substr(0, 16), " 2452779.5 \n 0  ");
 
   // The state file through the starting conditions: 1e-17 relative.

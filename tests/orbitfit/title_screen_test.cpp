@@ -1,5 +1,6 @@
 // The title screen shows the first five lines of the title file as its
-// banner, whatever follows them, and waits for a key.
+// banner, whatever follows them, says which build runs, and waits for a
+// key.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +30,13 @@ TEST(TitleScreen, FiveBannerLinesFromTheTitleFile) {
   EXPECT_EQ(con->ScreenText().find("six"), std::string::npos);
   EXPECT_NE(con->RowText(9).find("Determination and/or Optimization of the Orbital Elements"), std::string::npos);
   EXPECT_NE(con->RowText(32).find(" Press any key to continue ... "), std::string::npos);
+  EXPECT_NE(con->RowText(14).find("tulik: "), std::string::npos) << con->RowText(14);
+  // The second build says that it is the second build.
+  s->ObsCodeColumnsX = -1;
+  be->Type(" ");
+  ShowTitle(*s, *con);
+  EXPECT_NE(con->RowText(14).find("tulikx: "), std::string::npos) << con->RowText(14);
+  s->ObsCodeColumnsX = 0;
   // Without the file the banner is blank and the screen still comes.
   s->AscFolder = tmp.Path() + "/missing/";
   be->Type(" ");

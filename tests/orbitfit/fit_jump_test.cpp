@@ -38,7 +38,9 @@ TEST(JumpDate, JulianDaysAndCalendarDates) {
     SCOPED_TRACE(c.text);
     Ext jd = -1;
     EXPECT_EQ(ParseJumpDate(c.text, jd), c.ok);
-    if (c.ok) EXPECT_NEAR(static_cast<double>(jd), static_cast<double>(c.jd), 1e-6);
+    if (c.ok) {
+      EXPECT_NEAR(static_cast<double>(jd), static_cast<double>(c.jd), 1e-6);
+    }
   }
 }
 

@@ -116,9 +116,12 @@ void RunDialog(int which, platform::Console& c, Tables& t, const std::string& fo
       HideShowBodies(c, t.bodies, 11, 5, 80, 0, 36, hidePlanets);
       break;
     }
-    case 13:
-      FileRecordsOfAnswer(ReadTypedAnswer(c, 40, false));
+    case 13: {
+      // Ten-day records from J2000.0 forward, in a model that ends in 2074.
+      const int32_t fit = RecordsWithinModel(0.0, 1, 10.0, 1945, 2074);
+      FileRecordsOfAnswer(ReadTypedAnswer(c, 40, false), fit, 1, 2074);
       break;
+    }
     default:
       SelectDataFile(c, 9, 23, folder, false, 36, 108);
       break;

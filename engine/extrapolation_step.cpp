@@ -107,24 +107,30 @@ void ClearSums(const StageSums& u, int32_t i0, int32_t i1, bool adaptive) {
 void FirstSubstep(const Substeps& s, const StepState& x, int32_t i0, int32_t i1, Ext subs) {
   const Ext half = 2 * subs;
   for (int32_t i = i0; i <= i1; ++i) {
-    s.DX[i] = (x.VX[i] + x.A0X[i] / half) / subs;
-    s.DY[i] = (x.VY[i] + x.A0Y[i] / half) / subs;
-    s.DZ[i] = (x.VZ[i] + x.A0Z[i] / half) / subs;
-    s.PX[i] = x.X[i] + s.DX[i];
-    s.PY[i] = x.Y[i] + s.DY[i];
-    s.PZ[i] = x.Z[i] + s.DZ[i];
+    // Each value is formed once and stored from the register: an 80-bit
+    // load costs several cycles.
+    const Ext dx = (x.VX[i] + x.A0X[i] / half) / subs;
+    const Ext dy = (x.VY[i] + x.A0Y[i] / half) / subs;
+    const Ext dz = (x.VZ[i] + x.A0Z[i] / half) / subs;
+    s.DX[i] = dx;
+    s.DY[i] = dy;
+    s.DZ[i] = dz;
+    s.PX[i] = x.X[i] + dx;
+    s.PY[i] = x.Y[i] + dy;
+    s.PZ[i] = x.Z[i] + dz;
   }
 }
 
 // Stoermer's substep: D = D + A, P = P + D.
 void NextSubstep(const Substeps& s, int32_t i0, int32_t i1) {
   for (int32_t i = i0; i <= i1; ++i) {
-    s.DX[i] += s.AX[i];
-    s.DY[i] += s.AY[i];
-    s.DZ[i] += s.AZ[i];
-    s.PX[i] += s.DX[i];
-    s.PY[i] += s.DY[i];
-    s.PZ[i] += s.DZ[i];
+    const Ext dx = s.DX[i] + s.AX[i], dy = s.DY[i] + s.AY[i], dz = s.DZ[i] + s.AZ[i];
+    s.DX[i] = dx;
+    s.DY[i] = dy;
+    s.DZ[i] = dz;
+    s.PX[i] += dx;
+    s.PY[i] += dy;
+    s.PZ[i] += dz;
   }
 }
 

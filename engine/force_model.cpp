@@ -79,14 +79,23 @@ inline void PairTerm80(ForceModelWork& w, const Ext* gf, const Ext* X, const Ext
   }
 }
 
+// p itself, hidden from the compiler, so that what it points to is read
+// again where it is used. The x87 has eight registers; a value the compiler
+// keeps from an earlier read rather than reads again ends up, in a long
+// computation, stored and loaded as an 80-bit temporary, which costs more
+// than the read (the processor loads and stores 80-bit values slowly, with
+// microcode taking several cycles each, one at a time).
+template <class T>
+[[gnu::always_inline]] inline const T* Fresh(const T* p) {
+  asm volatile("" : "+r"(p));
+  return p;
+}
+
 // An 80-bit constant held as two 64-bit values whose sum it is exactly: Hi
 // is the value rounded to 64-bit, Lo the rest, which has at most 12
-// significant bits. The processor loads and stores 80-bit values slowly
-// (microcode, several cycles each, one at a time), and the hot loops have
-// more 80-bit constants than the x87 has registers; two 64-bit loads and an
-// exact addition at each use give the same value at a fraction of the cost.
-// Value() hides where the pair lives from the compiler, which would
-// otherwise form the sum once and keep it in a slow 80-bit spill slot.
+// significant bits. Two 64-bit loads and an exact addition at each use give
+// the value at a fraction of the cost of an 80-bit load, and with no 80-bit
+// temporary for the compiler to keep (see Fresh).
 struct SplitExt {
   double Hi = 0, Lo = 0;
 
@@ -95,8 +104,7 @@ struct SplitExt {
       : Hi(static_cast<double>(v)), Lo(static_cast<double>(v - static_cast<double>(v))) {}
 
   Ext Value() const {
-    const SplitExt* p = this;
-    asm volatile("" : "+r"(p));
+    const SplitExt* p = Fresh(this);
     return static_cast<Ext>(p->Hi) + p->Lo;
   }
 };
@@ -122,19 +130,32 @@ SunModel SunModelOf(const IntegratorContext& ctx) {
           SplitExt(ctx.Model.SunRelativityTerm)};
 }
 
+// The two values of a body's offset d = r_i - r_Sun besides d itself that
+// the Sun's pull depends on: r^2 = |d|^2 and q = d . SunPole (0 for point
+// masses).
+struct SunOffset {
+  Ext R2, Q;
+};
+
+[[gnu::always_inline]] inline SunOffset SunOffsetOf(const SunModel& c, Ext dx, Ext dy, Ext dz) {
+  return {dx * dx + dy * dy + dz * dz,
+          c.Full ? dx * c.PoleX.Value() + dy * c.PoleY.Value() + dz * c.PoleZ.Value() : 0};
+}
+
 // The Sun's pull on a body at d = r_i - r_Sun, before the factor -GF(0), is
 // f d + g: the full model's factor f (with the body's own terms,
 // AttractionTerm and relativity, when ownTerms) and the pole term g; the
 // Earth's figure term changes f per axis, so they are returned apart, with
-// r, r^5 and 1/r^2 (all 0 for a body at the Sun's place).
+// r, r^5 and 1/r^2 (all 0 for a body at the Sun's place). Given r^2 and q
+// rather than d, so that a caller short of registers need not keep d.
 struct SunPull {
   Ext F, GX, GY, GZ, R, R5, Inv2;
 };
 
-[[gnu::always_inline]] inline SunPull SunPullOn(const SunModel& c, Ext dx, Ext dy, Ext dz, bool ownTerms,
+[[gnu::always_inline]] inline SunPull SunPullOn(const SunModel& c, SunOffset d, bool ownTerms,
                                               Ext attraction) {
   SunPull p;
-  const Ext r2 = dx * dx + dy * dy + dz * dz;
+  const Ext r2 = d.R2, q = d.Q;
   if (r2 == 0) {  // a body at the Sun's place: no pull either way
     p.F = p.GX = p.GY = p.GZ = p.R = p.R5 = p.Inv2 = 0;
     return p;
@@ -148,7 +169,6 @@ struct SunPull {
     p.F = inv3;
     return p;
   }
-  const Ext q = dx * c.PoleX.Value() + dy * c.PoleY.Value() + dz * c.PoleZ.Value();
   const Ext s = q * q * p.Inv2;
   if (ownTerms)
     p.F = inv3 * (c.OnePlusLoss.Value() + attraction + c.Relativity.Value() / p.R +
@@ -231,7 +251,8 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
   Ext moonInvSunDist2 = 0;
   for (int32_t i = 1; i <= last; ++i) {
     const Ext dx = X[i] - xs, dy = Y[i] - ys, dz = Z[i] - zs;
-    const SunPull p = SunPullOn(sun, dx, dy, dz, relativity || i <= b.LastMajorBody,
+    const SunPull p = SunPullOn(sun, SunOffsetOf(sun, dx, dy, dz),
+                                relativity || i <= b.LastMajorBody,
                                 static_cast<Ext>(b.AttractionTerm[i]));
     Ext f = p.F, fz = p.F;
     if (sun.Full) {
@@ -512,15 +533,23 @@ struct SunOnPassiveBodies {
   const SplitExt MinusSunGF{-C.View.SunGF};
 
   // Given element e; returns the Sun's h^2-scaled pull on it in (ax, ay, az).
+  // The offset from the Sun is formed twice, once for r^2 and q and once
+  // for the result, from the position read again: three more 80-bit values
+  // kept through the pull would not fit the x87's registers.
   [[gnu::always_inline]] void Pull(int32_t e, Ext& ax, Ext& ay, Ext& az) const {
-    const Ext dx = C.BaryX(e) - SunX.Value(), dy = C.BaryY(e) - SunY.Value(),
-              dz = C.BaryZ(e) - SunZ.Value();
-    const SunPull p = SunPullOn(Sun, dx, dy, dz, Relativity,
+    const SunPull p = SunPullOn(Sun, SunOffsetOf(Sun, DX(C, e), DY(C, e), DZ(C, e)), Relativity,
                                 static_cast<Ext>(C.Ctx.Bodies.AttractionTerm[C.J0 + e]));
-    ax = MinusSunGF.Value() * (p.F * dx + p.GX);
-    ay = MinusSunGF.Value() * (p.F * dy + p.GY);
-    az = MinusSunGF.Value() * (p.F * dz + p.GZ);
+    const PassiveCall& again = *Fresh(&C);
+    ax = MinusSunGF.Value() * (p.F * DX(again, e) + p.GX);
+    ay = MinusSunGF.Value() * (p.F * DY(again, e) + p.GY);
+    az = MinusSunGF.Value() * (p.F * DZ(again, e) + p.GZ);
   }
+
+  // Element e's offset from the Sun (Gm) on each axis, its position read
+  // through c.
+  Ext DX(const PassiveCall& c, int32_t e) const { return c.BaryX(e) - SunX.Value(); }
+  Ext DY(const PassiveCall& c, int32_t e) const { return c.BaryY(e) - SunY.Value(); }
+  Ext DZ(const PassiveCall& c, int32_t e) const { return c.BaryZ(e) - SunZ.Value(); }
 };
 
 // Element e's sum of pulls, its position set and its sum cleared.

@@ -488,15 +488,17 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
              passive ? &w.Snapshots.front() : nullptr);
 
   // The stages side by side, the longest first; then their results combined
-  // in stage order.
-  // Alone, they keep busy as many threads as the longest stage goes into
-  // all of them (4 for levels 6 and 7); with passive bodies every thread is
-  // needed next anyway.
+  // in stage order. Alone, they take one thread more than the longest stage
+  // goes into all of them (5 for levels 6 and 7): the longest stage sets the
+  // pace only if no thread has more to do, and a worker runs a stage more
+  // slowly than the caller would (it reads the step's data from another
+  // core's cache, and may share its processor). With passive bodies every
+  // thread is needed next anyway.
   int32_t substeps = 0;
   for (int32_t j = 0; j <= k; ++j) substeps += static_cast<int32_t>(tab.SubstepSequence[j]);
   const int32_t longest = static_cast<int32_t>(tab.SubstepSequence[k]);
   pool.Run(k + 1, [&](int32_t t) { ActiveStage(ctx, w, n, last, k - t, x, passive); },
-           passive ? 0 : (substeps + longest - 1) / longest);
+           passive ? 0 : (substeps + longest - 1) / longest + 1);
   CombineStages(tab, w.Stages, u, x, k, 0, last, moonCase, moon, adaptive);
   worst = 0;
   if (adaptive) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/split_ext.h"
+
 void ForceModelWork::Resize(int32_t bound) {
   const size_t n = static_cast<size_t>(bound) + 1;
   for (auto* t : {&X64, &Y64, &Z64, &GF64, &SumX64, &SumY64, &SumZ64, &GeoX, &GeoY, &GeoZ})
@@ -78,36 +80,6 @@ inline void PairTerm80(ForceModelWork& w, const Ext* gf, const Ext* X, const Ext
     w.SumZ[i] -= fj * dz;
   }
 }
-
-// p itself, hidden from the compiler, so that what it points to is read
-// again where it is used. The x87 has eight registers; a value the compiler
-// keeps from an earlier read rather than reads again ends up, in a long
-// computation, stored and loaded as an 80-bit temporary, which costs more
-// than the read (the processor loads and stores 80-bit values slowly, with
-// microcode taking several cycles each, one at a time).
-template <class T>
-[[gnu::always_inline]] inline const T* Fresh(const T* p) {
-  asm volatile("" : "+r"(p));
-  return p;
-}
-
-// An 80-bit constant held as two 64-bit values whose sum it is exactly: Hi
-// is the value rounded to 64-bit, Lo the rest, which has at most 12
-// significant bits. Two 64-bit loads and an exact addition at each use give
-// the value at a fraction of the cost of an 80-bit load, and with no 80-bit
-// temporary for the compiler to keep (see Fresh).
-struct SplitExt {
-  double Hi = 0, Lo = 0;
-
-  SplitExt() = default;
-  explicit SplitExt(Ext v)
-      : Hi(static_cast<double>(v)), Lo(static_cast<double>(v - static_cast<double>(v))) {}
-
-  Ext Value() const {
-    const SplitExt* p = Fresh(this);
-    return static_cast<Ext>(p->Hi) + p->Lo;
-  }
-};
 
 // The Sun's figure, relativity and mass loss as one call uses them.
 struct SunModel {

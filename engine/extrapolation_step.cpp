@@ -107,24 +107,30 @@ void ClearSums(const StageSums& u, int32_t i0, int32_t i1, bool adaptive) {
 void FirstSubstep(const Substeps& s, const StepState& x, int32_t i0, int32_t i1, Ext subs) {
   const Ext half = 2 * subs;
   for (int32_t i = i0; i <= i1; ++i) {
-    s.DX[i] = (x.VX[i] + x.A0X[i] / half) / subs;
-    s.DY[i] = (x.VY[i] + x.A0Y[i] / half) / subs;
-    s.DZ[i] = (x.VZ[i] + x.A0Z[i] / half) / subs;
-    s.PX[i] = x.X[i] + s.DX[i];
-    s.PY[i] = x.Y[i] + s.DY[i];
-    s.PZ[i] = x.Z[i] + s.DZ[i];
+    // Each value is formed once and stored from the register: an 80-bit
+    // load costs several cycles.
+    const Ext dx = (x.VX[i] + x.A0X[i] / half) / subs;
+    const Ext dy = (x.VY[i] + x.A0Y[i] / half) / subs;
+    const Ext dz = (x.VZ[i] + x.A0Z[i] / half) / subs;
+    s.DX[i] = dx;
+    s.DY[i] = dy;
+    s.DZ[i] = dz;
+    s.PX[i] = x.X[i] + dx;
+    s.PY[i] = x.Y[i] + dy;
+    s.PZ[i] = x.Z[i] + dz;
   }
 }
 
 // Stoermer's substep: D = D + A, P = P + D.
 void NextSubstep(const Substeps& s, int32_t i0, int32_t i1) {
   for (int32_t i = i0; i <= i1; ++i) {
-    s.DX[i] += s.AX[i];
-    s.DY[i] += s.AY[i];
-    s.DZ[i] += s.AZ[i];
-    s.PX[i] += s.DX[i];
-    s.PY[i] += s.DY[i];
-    s.PZ[i] += s.DZ[i];
+    const Ext dx = s.DX[i] + s.AX[i], dy = s.DY[i] + s.AY[i], dz = s.DZ[i] + s.AZ[i];
+    s.DX[i] = dx;
+    s.DY[i] = dy;
+    s.DZ[i] = dz;
+    s.PX[i] += dx;
+    s.PY[i] += dy;
+    s.PZ[i] += dz;
   }
 }
 
@@ -172,6 +178,82 @@ void FinishState(const ExtrapolationTables& tab, const StageSums& u, const StepS
   const Ext den = tab.StageWeights[k][0];
   for (int32_t i = i0; i <= i1; ++i) finish(i, den);
   if (moonCase && moon >= i0 && moon <= i1) finish(moon, tab.MoonWeights[k][0]);
+}
+
+// One axis of a stage's results: end positions, differences and
+// accelerations.
+struct StageAxis {
+  const Ext *P, *D, *A;
+};
+
+// The weights of one extrapolation row as the tables hold them (64-bit, each
+// exact in 80-bit): w_j for the positions, n_j w_j for the velocities, the
+// Moon's own two, e_j for the error sums; and the two denominators.
+struct RowWeights {
+  double W[9], NW[9], MoonW[9], MoonNW[9], E[9];
+  Ext Den, MoonDen;
+};
+
+RowWeights RowWeightsOf(const ExtrapolationTables& tab, int32_t k) {
+  RowWeights r{};
+  for (int32_t j = 0; j <= k; ++j) {
+    const double sub = tab.SubstepSequence[j];
+    r.W[j] = tab.StageWeights[k][j + 1];
+    r.NW[j] = sub * tab.StageWeights[k][j + 1];
+    r.MoonW[j] = tab.MoonWeights[k][j + 1];
+    r.MoonNW[j] = sub * tab.MoonWeights[k][j + 1];
+    r.E[j] = tab.ErrorWeights[k][j + 1];
+  }
+  r.Den = tab.StageWeights[k][0];
+  r.MoonDen = tab.MoonWeights[k][0];
+  return r;
+}
+
+// One axis of elements i0..i1 extrapolated from the k + 1 stages' results s:
+// position X = (sum over j of w_j P_j) / D, velocity V = (sum of n_j w_j
+// (D_j + A_j / 2)) / D (the Moon's own weights and D in the Moon case), and
+// with `adaptive` the error sum E = sum of e_j P_j. The same arithmetic in
+// the same order as AddStage stage after stage and then FinishState, with
+// each element's sums kept in registers through the stages: the processor
+// stores and loads 80-bit values slowly.
+void CombineAxis(const RowWeights& r, const StageAxis* s, int32_t k, int32_t i0, int32_t i1,
+                 bool moonCase, int32_t moon, bool adaptive, Ext* X, Ext* V, Ext* E) {
+  for (int32_t i = i0; i <= i1; ++i) {
+    const bool own = moonCase && i == moon;
+    const double* w = own ? r.MoonW : r.W;
+    const double* nw = own ? r.MoonNW : r.NW;
+    Ext sp = 0, sv = 0;
+    for (int32_t j = 0; j <= k; ++j) {
+      sp += w[j] * s[j].P[i];
+      sv += nw[j] * (s[j].D[i] + s[j].A[i] / 2);
+    }
+    const Ext den = own ? r.MoonDen : r.Den;
+    X[i] = sp / den;
+    V[i] = sv / den;
+    if (adaptive) {
+      Ext se = 0;
+      for (int32_t j = 0; j <= k; ++j) se += r.E[j] * s[j].P[i];
+      E[i] = se;
+    }
+  }
+}
+
+// The extrapolated state of elements i0..i1 from the side-by-side stages'
+// arrays (see CombineAxis), the error sums into u.
+void CombineStages(const ExtrapolationTables& tab, const std::array<StageWork, 9>& stages,
+                   const StageSums& u, const StepState& x, int32_t k, int32_t i0, int32_t i1,
+                   bool moonCase, int32_t moon, bool adaptive) {
+  const RowWeights r = RowWeightsOf(tab, k);
+  StageAxis sx[9], sy[9], sz[9];
+  for (int32_t j = 0; j <= k; ++j) {
+    const StageWork& w = stages[j];
+    sx[j] = {w.PX.data(), w.DX.data(), w.AX.data()};
+    sy[j] = {w.PY.data(), w.DY.data(), w.AY.data()};
+    sz[j] = {w.PZ.data(), w.DZ.data(), w.AZ.data()};
+  }
+  CombineAxis(r, sx, k, i0, i1, moonCase, moon, adaptive, x.X, x.VX, u.EX);
+  CombineAxis(r, sy, k, i0, i1, moonCase, moon, adaptive, x.Y, x.VY, u.EY);
+  CombineAxis(r, sz, k, i0, i1, moonCase, moon, adaptive, x.Z, x.VZ, u.EZ);
 }
 
 // The largest error estimate of elements i0..i1 (body first + i; not body
@@ -400,24 +482,24 @@ void SideBySideStep(IntegratorContext& ctx, StepWork& w, platform::WorkerPool& p
 
   // Start-of-step forces of the active bodies with the caller's factors.
   const Ext* gf = b.GravityFactor.data();
-  ClearSums(u, 0, last, adaptive);
   const ForceCallInfo start{step * step, step,  x.VX,  x.VY,    x.VZ,    1,
                             0,           1,     gf[0], x.VX[0], x.VY[0], x.VZ[0]};
   ActiveCall(ctx, w.StartForce, gf, n, last, start, x.X, x.Y, x.Z, x.A0X, x.A0Y, x.A0Z,
              passive ? &w.Snapshots.front() : nullptr);
 
-  // The stages side by side, the longest first; then their sums in order.
-  // Alone, they keep busy as many threads as the longest stage goes into
-  // all of them (4 for levels 6 and 7); with passive bodies every thread is
-  // needed next anyway.
+  // The stages side by side, the longest first; then their results combined
+  // in stage order. Alone, they take one thread more than the longest stage
+  // goes into all of them (5 for levels 6 and 7): the longest stage sets the
+  // pace only if no thread has more to do, and a worker runs a stage more
+  // slowly than the caller would (it reads the step's data from another
+  // core's cache, and may share its processor). With passive bodies every
+  // thread is needed next anyway.
   int32_t substeps = 0;
   for (int32_t j = 0; j <= k; ++j) substeps += static_cast<int32_t>(tab.SubstepSequence[j]);
   const int32_t longest = static_cast<int32_t>(tab.SubstepSequence[k]);
   pool.Run(k + 1, [&](int32_t t) { ActiveStage(ctx, w, n, last, k - t, x, passive); },
-           passive ? 0 : (substeps + longest - 1) / longest);
-  for (int32_t j = 0; j <= k; ++j)
-    AddStage(tab, SubstepsOf(w.Stages[j]), u, k, j, 0, last, moonCase, moon, adaptive);
-  FinishState(tab, u, x, k, 0, last, moonCase, moon);
+           passive ? 0 : (substeps + longest - 1) / longest + 1);
+  CombineStages(tab, w.Stages, u, x, k, 0, last, moonCase, moon, adaptive);
   worst = 0;
   if (adaptive) {
     error = 1e-64;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/split_ext.h"
+
 void ForceModelWork::Resize(int32_t bound) {
   const size_t n = static_cast<size_t>(bound) + 1;
   for (auto* t : {&X64, &Y64, &Z64, &GF64, &SumX64, &SumY64, &SumZ64, &GeoX, &GeoY, &GeoZ})
@@ -82,31 +84,50 @@ inline void PairTerm80(ForceModelWork& w, const Ext* gf, const Ext* X, const Ext
 // The Sun's figure, relativity and mass loss as one call uses them.
 struct SunModel {
   bool Full;        // PointMassOnly off
-  Ext PoleX, PoleY, PoleZ;
-  Ext Oblateness;
-  Ext TwoOblateness;  // 2 Oblateness, the pole term's factor
-  Ext OnePlusLoss;  // 1 + MassLossFactor
-  Ext Relativity;   // SunRelativityTerm
+  SplitExt PoleX, PoleY, PoleZ;
+  SplitExt Oblateness;
+  SplitExt TwoOblateness;  // 2 Oblateness, the pole term's factor
+  SplitExt OnePlusLoss;    // 1 + MassLossFactor
+  SplitExt Relativity;     // SunRelativityTerm
 };
 
 SunModel SunModelOf(const IntegratorContext& ctx) {
-  return {ctx.Options.PointMassOnly == 0, ctx.Frame.SunPole[0], ctx.Frame.SunPole[1],
-          ctx.Frame.SunPole[2], ctx.Model.SunOblateness, 2 * ctx.Model.SunOblateness,
-          1 + static_cast<Ext>(ctx.Run.MassLossFactor), ctx.Model.SunRelativityTerm};
+  return {ctx.Options.PointMassOnly == 0,
+          SplitExt(ctx.Frame.SunPole[0]),
+          SplitExt(ctx.Frame.SunPole[1]),
+          SplitExt(ctx.Frame.SunPole[2]),
+          SplitExt(ctx.Model.SunOblateness),
+          SplitExt(2 * ctx.Model.SunOblateness),
+          SplitExt(1 + static_cast<Ext>(ctx.Run.MassLossFactor)),
+          SplitExt(ctx.Model.SunRelativityTerm)};
+}
+
+// The two values of a body's offset d = r_i - r_Sun besides d itself that
+// the Sun's pull depends on: r^2 = |d|^2 and q = d . SunPole (0 for point
+// masses).
+struct SunOffset {
+  Ext R2, Q;
+};
+
+[[gnu::always_inline]] inline SunOffset SunOffsetOf(const SunModel& c, Ext dx, Ext dy, Ext dz) {
+  return {dx * dx + dy * dy + dz * dz,
+          c.Full ? dx * c.PoleX.Value() + dy * c.PoleY.Value() + dz * c.PoleZ.Value() : 0};
 }
 
 // The Sun's pull on a body at d = r_i - r_Sun, before the factor -GF(0), is
 // f d + g: the full model's factor f (with the body's own terms,
 // AttractionTerm and relativity, when ownTerms) and the pole term g; the
 // Earth's figure term changes f per axis, so they are returned apart, with
-// r, r^5 and 1/r^2 (all 0 for a body at the Sun's place).
+// r, r^5 and 1/r^2 (all 0 for a body at the Sun's place). Given r^2 and q
+// rather than d, so that a caller short of registers need not keep d.
 struct SunPull {
   Ext F, GX, GY, GZ, R, R5, Inv2;
 };
 
-inline SunPull SunPullOn(const SunModel& c, Ext dx, Ext dy, Ext dz, bool ownTerms, Ext attraction) {
+[[gnu::always_inline]] inline SunPull SunPullOn(const SunModel& c, SunOffset d, bool ownTerms,
+                                              Ext attraction) {
   SunPull p;
-  const Ext r2 = dx * dx + dy * dy + dz * dz;
+  const Ext r2 = d.R2, q = d.Q;
   if (r2 == 0) {  // a body at the Sun's place: no pull either way
     p.F = p.GX = p.GY = p.GZ = p.R = p.R5 = p.Inv2 = 0;
     return p;
@@ -120,18 +141,17 @@ inline SunPull SunPullOn(const SunModel& c, Ext dx, Ext dy, Ext dz, bool ownTerm
     p.F = inv3;
     return p;
   }
-  const Ext q = dx * c.PoleX + dy * c.PoleY + dz * c.PoleZ;
   const Ext s = q * q * p.Inv2;
   if (ownTerms)
-    p.F = inv3 * (c.OnePlusLoss + attraction + c.Relativity / p.R +
-                  c.Oblateness * (1 - 5 * s) * p.Inv2);
+    p.F = inv3 * (c.OnePlusLoss.Value() + attraction + c.Relativity.Value() / p.R +
+                  c.Oblateness.Value() * (1 - 5 * s) * p.Inv2);
   else
-    p.F = inv3 * (c.OnePlusLoss + c.Oblateness * (1 - 5 * s) * p.Inv2);
+    p.F = inv3 * (c.OnePlusLoss.Value() + c.Oblateness.Value() * (1 - 5 * s) * p.Inv2);
   p.R5 = r2 * r2 * p.R;
-  const Ext pole = c.TwoOblateness * q / p.R5;
-  p.GX = pole * c.PoleX;
-  p.GY = pole * c.PoleY;
-  p.GZ = pole * c.PoleZ;
+  const Ext pole = c.TwoOblateness.Value() * q / p.R5;
+  p.GX = pole * c.PoleX.Value();
+  p.GY = pole * c.PoleY.Value();
+  p.GZ = pole * c.PoleZ.Value();
   return p;
 }
 
@@ -203,7 +223,8 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
   Ext moonInvSunDist2 = 0;
   for (int32_t i = 1; i <= last; ++i) {
     const Ext dx = X[i] - xs, dy = Y[i] - ys, dz = Z[i] - zs;
-    const SunPull p = SunPullOn(sun, dx, dy, dz, relativity || i <= b.LastMajorBody,
+    const SunPull p = SunPullOn(sun, SunOffsetOf(sun, dx, dy, dz),
+                                relativity || i <= b.LastMajorBody,
                                 static_cast<Ext>(b.AttractionTerm[i]));
     Ext f = p.F, fz = p.F;
     if (sun.Full) {
@@ -458,6 +479,7 @@ struct PassiveCall {
   int32_t J0;  // the body of element 0
   Ext *X, *Y, *Z, *AX, *AY, *AZ;
   bool Geocentric;
+  bool NonGrav;  // a non-gravitational law is on
 
   // The barycentric position of element e (geocentric bodies are stored
   // relative to the Earth).
@@ -473,28 +495,33 @@ struct PassiveCall {
   }
 };
 
-// The Sun's pull and the non-gravitational force on the passive bodies of a
-// call: Apply(e) sets element e's acceleration to them.
+// The Sun's pull on the passive bodies of a call, its constants split for
+// cheap loads.
 struct SunOnPassiveBodies {
   const PassiveCall& C;
   const bool Relativity = C.Ctx.Options.Relativity != 0;
-  const bool NonGrav = C.Ctx.Options.NonGravModel != 0;
   const SunModel Sun = SunModelOf(C.Ctx);
+  const SplitExt SunX{C.View.SunX}, SunY{C.View.SunY}, SunZ{C.View.SunZ};
+  const SplitExt MinusSunGF{-C.View.SunGF};
 
-  [[gnu::always_inline]] void Apply(int32_t e) const {
-    const ActiveBodiesView& v = C.View;
-    const int32_t j = C.J0 + e;
-    const Ext xj = C.BaryX(e), yj = C.BaryY(e), zj = C.BaryZ(e);
-    const Ext dx = xj - v.SunX, dy = yj - v.SunY, dz = zj - v.SunZ;
-    const SunPull p = SunPullOn(Sun, dx, dy, dz, Relativity,
-                                static_cast<Ext>(C.Ctx.Bodies.AttractionTerm[j]));
-    C.AX[e] = -v.SunGF * (p.F * dx + p.GX);
-    C.AY[e] = -v.SunGF * (p.F * dy + p.GY);
-    C.AZ[e] = -v.SunGF * (p.F * dz + p.GZ);
-    if (NonGrav)
-      NonGravAcceleration(C.Ctx, C.Minor, C.Call, j, xj, yj, zj, v.SunX, v.SunY, v.SunZ, C.AX[e],
-                          C.AY[e], C.AZ[e]);
+  // Given element e; returns the Sun's h^2-scaled pull on it in (ax, ay, az).
+  // The offset from the Sun is formed twice, once for r^2 and q and once
+  // for the result, from the position read again: three more 80-bit values
+  // kept through the pull would not fit the x87's registers.
+  [[gnu::always_inline]] void Pull(int32_t e, Ext& ax, Ext& ay, Ext& az) const {
+    const SunPull p = SunPullOn(Sun, SunOffsetOf(Sun, DX(C, e), DY(C, e), DZ(C, e)), Relativity,
+                                static_cast<Ext>(C.Ctx.Bodies.AttractionTerm[C.J0 + e]));
+    const PassiveCall& again = *Fresh(&C);
+    ax = MinusSunGF.Value() * (p.F * DX(again, e) + p.GX);
+    ay = MinusSunGF.Value() * (p.F * DY(again, e) + p.GY);
+    az = MinusSunGF.Value() * (p.F * DZ(again, e) + p.GZ);
   }
+
+  // Element e's offset from the Sun (Gm) on each axis, its position read
+  // through c.
+  Ext DX(const PassiveCall& c, int32_t e) const { return c.BaryX(e) - SunX.Value(); }
+  Ext DY(const PassiveCall& c, int32_t e) const { return c.BaryY(e) - SunY.Value(); }
+  Ext DZ(const PassiveCall& c, int32_t e) const { return c.BaryZ(e) - SunZ.Value(); }
 };
 
 // Element e's sum of pulls, its position set and its sum cleared.
@@ -520,14 +547,32 @@ void SumPullsOnOne(const PassiveCall& c, const PullColumns<Real>& cols, int32_t 
   }
 }
 
-// Element e's acceleration completed: the Earth's own terms, then its sum of
-// pulls; a geocentric body's relative to the Earth's, and its position
-// rounded to 64-bit as it is stored.
+// Element e's acceleration, given its sum of pulls s: the Sun's pull, the
+// non-gravitational force, the Earth's own terms, then s; a geocentric
+// body's relative to the Earth's, and its position rounded to 64-bit as it
+// is stored. A body with none of the extra terms (the usual case) has its
+// acceleration written once.
 template <class Real>
-[[gnu::always_inline]] inline void FinishPassiveBody(const PassiveCall& c, int32_t e,
+[[gnu::always_inline]] inline void FinishPassiveBody(const PassiveCall& c,
+                                                     const SunOnPassiveBodies& sun, int32_t e,
                                                      const PullSum<Real>& s) {
   const ActiveBodiesView& v = c.View;
-  if (c.EarthField(e)) {
+  Ext ax, ay, az;
+  sun.Pull(e, ax, ay, az);
+  const bool earthField = c.EarthField(e);
+  if (!c.NonGrav && !earthField && !c.Geocentric) {
+    c.AX[e] = ax + s.SX;
+    c.AY[e] = ay + s.SY;
+    c.AZ[e] = az + s.SZ;
+    return;
+  }
+  c.AX[e] = ax;
+  c.AY[e] = ay;
+  c.AZ[e] = az;
+  if (c.NonGrav)
+    NonGravAcceleration(c.Ctx, c.Minor, c.Call, c.J0 + e, c.BaryX(e), c.BaryY(e), c.BaryZ(e),
+                        v.SunX, v.SunY, v.SunZ, c.AX[e], c.AY[e], c.AZ[e]);
+  if (earthField) {
     if (c.Geocentric)
       SatelliteTerms(c.Ctx, c.Call, c.J0 + e, static_cast<double>(c.X[e]),
                      static_cast<double>(c.Y[e]), static_cast<double>(c.Z[e]), v.EarthGF, c.AX[e],
@@ -549,8 +594,8 @@ template <class Real>
   }
 }
 
-// The accelerations of elements e0..e1, two bodies a pass: the Sun's pull
-// and the non-gravitational force, the pulls of the list, the Earth's own
+// The accelerations of elements e0..e1, two bodies a pass: the pulls of the
+// list, then the Sun's pull, the non-gravitational force and the Earth's own
 // terms.
 template <class Real>
 void ForcesOnPassiveBodies(const PassiveCall& c, int32_t e0, int32_t e1) {
@@ -560,8 +605,6 @@ void ForcesOnPassiveBodies(const PassiveCall& c, int32_t e0, int32_t e1) {
   const SunOnPassiveBodies sun{c};
   int32_t e = e0;
   for (; e < e1; e += 2) {
-    sun.Apply(e);
-    sun.Apply(e + 1);
     const bool fieldA = c.EarthField(e), fieldB = c.EarthField(e + 1);
     PullSum<Real> a = PullSumOf<Real>(c, e), b = PullSumOf<Real>(c, e + 1);
     if (!fieldA && !fieldB) {
@@ -574,14 +617,13 @@ void ForcesOnPassiveBodies(const PassiveCall& c, int32_t e0, int32_t e1) {
     }
     if (!a.Finite()) SumPullsOnOne(c, cols, e, a);
     if (!b.Finite()) SumPullsOnOne(c, cols, e + 1, b);
-    FinishPassiveBody(c, e, a);
-    FinishPassiveBody(c, e + 1, b);
+    FinishPassiveBody(c, sun, e, a);
+    FinishPassiveBody(c, sun, e + 1, b);
   }
   if (e == e1) {
-    sun.Apply(e);
     PullSum<Real> a;
     SumPullsOnOne(c, cols, e, a);
-    FinishPassiveBody(c, e, a);
+    FinishPassiveBody(c, sun, e, a);
   }
 }
 
@@ -591,7 +633,7 @@ void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor, const Acti
                        const ForceCallInfo& call, int32_t j0, int32_t j1, Ext* X, Ext* Y, Ext* Z,
                        Ext* AX, Ext* AY, Ext* AZ) {
   const PassiveCall c{ctx, minor, v,  call, j0, X, Y, Z, AX, AY, AZ,
-                      ctx.Options.MinorBodiesGeocentric != 0};
+                      ctx.Options.MinorBodiesGeocentric != 0, ctx.Options.NonGravModel != 0};
   if (ctx.Options.ExtendedPrecision != 0)
     ForcesOnPassiveBodies<Ext>(c, 0, j1 - j0);
   else

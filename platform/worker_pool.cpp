@@ -164,6 +164,7 @@ void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count,
   // have done at that pace, as many as the tasks could keep busy.
   windowOthers_ += mine > 0 ? own * (count - mine) / mine : tail;
   windowFairShare_ += own * std::min(workers, count - 1);
+  windowWorkers_ = std::max(windowWorkers_, workers);
   if (windowTime_ < kJudgeWindow) return;
   // Waits longer than the own work: the last worker invited costs more than
   // it brings; longer than the others' tasks: the calls were slower than the
@@ -173,8 +174,13 @@ void WorkerPool::JudgeCall(double own, double tail, int32_t mine, int32_t count,
                       2 * windowOthers_ < windowFairShare_;
   windowTime_ = windowOwn_ = windowWaits_ = windowOthers_ = windowFairShare_ = 0;
   const int32_t invited = invited_.load(std::memory_order_relaxed);
+  const int32_t used = std::min(invited, windowWorkers_);
+  windowWorkers_ = 0;
   if (heldUp) {
-    invited_.store(std::max(invited - 1, 0), std::memory_order_relaxed);
+    // One worker fewer than the calls used: calls that keep to fewer
+    // threads than the pool has would not notice a worker left out above
+    // their limit.
+    invited_.store(std::max(used - 1, 0), std::memory_order_relaxed);
     recoverAfter_ = std::min(recoverAfter_ * 2, kLastRecovery);
     calm_ = 0;
     return;

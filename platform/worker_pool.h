@@ -14,9 +14,10 @@
 // own work, or to more than the workers' tasks would have taken the caller,
 // or in which the workers ran less than half their share of the tasks (so
 // that they mostly wait for processors, and take them from the caller when
-// they get them), invites one worker fewer to the calls that follow; a run
-// of windows without invites one more (a run that doubles after every
-// withdrawal).
+// they get them), invites one worker fewer to the calls that follow (one
+// fewer than the window's calls invited, which may keep to fewer threads
+// than the pool has); a run of windows without invites one more (a run that
+// doubles after every withdrawal).
 //
 // Results never depend on the number of threads as long as the tasks of one
 // call write disjoint data and whatever combines their results does so in a
@@ -52,10 +53,10 @@ class WorkerPool {
   // `workers` it invited into the current window. A window closes once its
   // calls took kJudgeWindow seconds; its waits of more than 0.1 ms each are
   // then added up: more than the own work of the window, or than the
-  // others' tasks would have taken the caller, invites one worker fewer; so
-  // do workers that ran less than half of what they would have at the
-  // caller's pace. A run of windows without either invites one more. Call
-  // it only between calls.
+  // others' tasks would have taken the caller, invites one worker fewer
+  // than the most its calls invited; so do workers that ran less than half
+  // of what they would have at the caller's pace. A run of windows without
+  // either invites one more. Call it only between calls.
   void JudgeCall(double own, double tail, int32_t mine, int32_t count, int32_t workers);
   static constexpr double kJudgeWindow = 0.05;
 
@@ -103,6 +104,7 @@ class WorkerPool {
   // work, the waits for workers, and the others' tasks at the caller's pace.
   double windowTime_ = 0, windowOwn_ = 0, windowWaits_ = 0, windowOthers_ = 0;
   double windowFairShare_ = 0;  // the workers' tasks had they kept the caller's pace
+  int32_t windowWorkers_ = 0;    // the most workers a call of the window invited
   int32_t calm_ = 0;          // windows since the last withdrawal
   int32_t recoverAfter_ = 2;  // calm windows before one more worker is invited
 

@@ -141,6 +141,13 @@ TEST(WorkerPoolTest, WindowsOfWaitsForWorkersLeaveThemOutUntilCallsAreCalm) {
   EXPECT_EQ(windows, 32 + 16 + 8);
   ExpectEachTaskOnce(pool, 1000);
 
+  // Calls that keep to four threads of eight: a window held up leaves out
+  // one of the three workers they used, not one of the seven idle above.
+  WorkerPool wide(8);
+  for (double t = 0; t < WorkerPool::kJudgeWindow; t += 2.1e-3)
+    wide.JudgeCall(1e-3, 1.1e-3, 2, 7, 3);
+  EXPECT_EQ(wide.Invited(), 2);
+
   // With every worker left out the calls run on the caller alone.
   WorkerPool solo(2);
   solo.JudgeCall(1e-3, 0.1, 1, 2, 1);

@@ -61,7 +61,6 @@ const char* const kEclipticStars[] = {"Alcyone", "Elnath",   "Aldebaran", "Regul
                                       "Spica",   "Antares",  "Pollux",    "Nunki",
                                       "Dschubba", "Acrab",   "Zubenelgenubi", "Alhena"};
 
-constexpr double kRunStartJd = 2460491.5;  // the record the run starts on, 2024 June 30
 constexpr double kRunEndJd = 2460523.5;    // the final date, 2024 August 1
 
 TEST(StarOccultationRun, MoonStarsSearchOverAMonthAgainstSwetestAndItsPathMap) {

@@ -42,8 +42,6 @@ void SkyWithStars(MenuFixture& f) {
   f.opt.StarsShown = -1;
 }
 
-std::string Typed(char key, const std::string& rest = "") { return std::string(1, key) + rest; }
-
 const std::vector<KeyRow>& KeyTable() {
   static const std::vector<KeyRow> table = {
       {'W', Sky, "W", [](MenuFixture& f) {

@@ -22,7 +22,6 @@ using platform::MakeRgb;
 using platform::Rgb;
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr Rgb kInk = MakeRgb(250, 20, 30);
 
 // The pixels of a colour on the canvas.

@@ -138,7 +138,9 @@ TEST_P(LongWork, SizeNoteLongAdvanceStoppedAndFileOutputProgress) {
   ASSERT_TRUE(s.WaitFor("Do you want Time to be recorded as:"));
   s.Type("j");
   ASSERT_TRUE(s.WaitFor("Time left:", 30));
-  EXPECT_NE(s.Screen().find("\u2593"), std::string::npos) << "no bar\n" << s.Screen();
+  // The bar's first cell comes at about 1 per cent, which a slow machine
+  // may show a while after the time line.
+  EXPECT_TRUE(s.WaitFor("\u2593", 30)) << "no bar\n" << s.Screen();
   EXPECT_NE(s.Screen().find("%"), std::string::npos) << s.Screen();
   s.Press("Escape");
   ASSERT_TRUE(s.WaitFor("Press Esc again if you want to stop"));

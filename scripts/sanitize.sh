@@ -34,7 +34,8 @@ export ASAN_OPTIONS="log_path=$reports/report:log_exe_name=1:detect_leaks=1:abor
 export UBSAN_OPTIONS="log_path=$reports/report:log_exe_name=1:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 status=0
-ctest --test-dir build-san --output-on-failure --no-tests=error -j "$jobs" --timeout 900 "$@" || status=$?
+# Two tests a core: the end-to-end tests spend much of their time waiting.
+ctest --test-dir build-san --output-on-failure --no-tests=error -j $((2 * jobs)) --timeout 900 "$@" || status=$?
 if compgen -G "$reports/report*" >/dev/null; then
   echo "sanitize: findings of the sanitizers:"
   cat "$reports"/report*

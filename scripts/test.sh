@@ -5,4 +5,6 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup.sh"
 cd "$here"
-ctest --test-dir build --output-on-failure --no-tests=error -j 2 --timeout 900 "$@"
+# Two tests a core on a two-core machine: the end-to-end tests spend much of
+# their time waiting on a terminal.
+ctest --test-dir build --output-on-failure --no-tests=error -j 4 --timeout 900 "$@"

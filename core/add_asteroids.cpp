@@ -9,7 +9,6 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/asteroid_filter.h"
-#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "core/safe_write.h"
@@ -54,16 +53,6 @@ int32_t OptionNumber(const std::string& u, size_t at, int32_t def) {
                         rest[0] == '+' || rest[0] == '.'))
     return def;
   return IntegerValue(rest);
-}
-
-// Replaces the file of the given name in the working folder by text, through
-// a temporary name; a file that cannot be written is reported (the old one
-// is kept). Returns whether it was written.
-bool SaveDialogFile(const std::string& name, const std::string& text) {
-  std::string why;
-  if (WriteFileSafely(name, text, &why)) return true;
-  ReportFailedWrite(name, why);
-  return false;
 }
 
 // The state of one call.
@@ -216,9 +205,9 @@ void SearchAndTake(Session& s, int32_t n, const std::string& key, const Asteroid
   s.ctx.Options.NonGravModel = 0;
   // Refused: taken before in this run, or a body of the planetary model.
   const AsteroidList& list = s.ctx.List;
-  const bool before = std::find(list.Taken.begin(), list.Taken.end(), n) != list.Taken.end();
+  const bool before = list.Took(n);
   const bool model =
-      std::find(list.Preloaded.begin(), list.Preloaded.end(), n) != list.Preloaded.end() ||
+      list.InPreloaded(n) ||
       ((n == 1 || n == 2 || n == 4) && s.ctx.Bodies.LastMajorBody >= 13 &&
        s.choice != kNeoDysLibrary) ||
       (n == kPluto && s.plutoRefused);
@@ -296,9 +285,12 @@ void EditAndReadFilter(Session& s) {
 
 }  // namespace
 
-bool AsteroidList::Holds(int32_t number) const {
-  return std::find(Preloaded.begin(), Preloaded.end(), number) != Preloaded.end() ||
-         std::find(Taken.begin(), Taken.end(), number) != Taken.end();
+bool AsteroidList::Took(int32_t number) const {
+  return std::find(Taken.begin(), Taken.end(), number) != Taken.end();
+}
+
+bool AsteroidList::InPreloaded(int32_t number) const {
+  return std::find(Preloaded.begin(), Preloaded.end(), number) != Preloaded.end();
 }
 
 void StartAsteroidList(AsteroidList& list, bool keep, int32_t choice, int32_t model) {
@@ -412,7 +404,7 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   c.Color(14, 1);
   c.Cls();
   if (!s.library.Open(ResolvePath(ctx.Folders.BinFolder + libraryName))) {
-    SaveDialogFile("CLONEDEV.DAT", s.clonedev.str());
+    WriteFileOrTell("CLONEDEV.DAT", s.clonedev.str(), "CLONEDEV.DAT");
     c.PrintAt(9, M + 5, "Asteroid library " + libraryName + " not found");
     c.PrintAt(11, M + 5, "Press a key to continue");
     c.FlushInput();
@@ -498,9 +490,9 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   }
   c.Color(14, 1);
   for (int r = 9; r <= 11; ++r) c.PrintAt(r, 1, std::string(static_cast<size_t>(c.Columns()), ' '));
-  SaveDialogFile("CLONEDEV.DAT", s.clonedev.str());
-  SaveDialogFile("FOUNDAST.LST", s.found.str());
+  WriteFileOrTell("CLONEDEV.DAT", s.clonedev.str(), "CLONEDEV.DAT");
+  WriteFileOrTell("FOUNDAST.LST", s.found.str(), "FOUNDAST.LST");
   // Without its element set the run has no bodies to take.
-  const bool saved = SaveDialogFile("AST.TMP", s.ast.str());
+  const bool saved = WriteFileOrTell("AST.TMP", s.ast.str(), "AST.TMP");
   found = s.written > 0 && saved ? -1 : 0;
 }

@@ -29,7 +29,8 @@ inline constexpr int32_t kTwinLibrary = -1, kAverageLibrary = 0, kAstorbLibrary 
 struct AsteroidList {
   std::vector<int32_t> Preloaded;
   std::vector<int32_t> Taken;
-  bool Holds(int32_t number) const;
+  bool Took(int32_t number) const;         // taken by this or an earlier call
+  bool InPreloaded(int32_t number) const;  // one of the model's own
   int32_t Count() const { return static_cast<int32_t>(Preloaded.size() + Taken.size()); }
 };
 

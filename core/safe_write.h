@@ -10,3 +10,9 @@
 // temporary file is removed.
 bool WriteFileSafely(const std::string& path, const std::string& content,
                      std::string* why = nullptr);
+
+// Writes content to path as WriteFileSafely does; a file that cannot be
+// written is reported under the name `shown` (ReportFailedWrite: the old
+// file is kept). Returns whether it was written.
+bool WriteFileOrTell(const std::string& path, const std::string& content,
+                     const std::string& shown);

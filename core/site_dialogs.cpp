@@ -7,7 +7,6 @@
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "core/failed_write.h"
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
@@ -232,12 +231,10 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     }
   }
   CloseDialog(c);
-  std::string why;
-  if (!WriteFileSafely(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
-                       GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
-                                  site.SiteHeight * 1e9, site.SiteName),
-                       &why))
-    ReportFailedWrite("GEOLOC.CRD", why);
+  WriteFileOrTell(ResolvePath(d.CfgFolder + "GEOLOC.CRD"),
+                  GeolocText(site.SiteLatitude * kDegPerRad, site.SiteLongitude * kDegPerRad,
+                             site.SiteHeight * 1e9, site.SiteName),
+                  "GEOLOC.CRD");
 }
 
 bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run) {
@@ -286,11 +283,8 @@ bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
       const std::string answer = AnswerAt(c, 23, 80);
       if (!answer.empty()) k.value = NumericValueDouble(answer);
     }
-    std::string why;
-    if (!WriteFileSafely(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB,
-                                                      run.DeltaTCoefC),
-                         &why))
-      ReportFailedWrite("DELTAT.COF", why);
+    WriteFileOrTell(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC),
+                    "DELTAT.COF");
   } else {
     run.DeltaTMode = 0;
   }

@@ -164,17 +164,15 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.MeanPlane = 0;
         // The run's time scale follows, so that a jump keeps the clock UT.
         if (run.DeltaTMode == 0) {
-          run.DeltaTMode = 1;
+          SetDeltaTMode(run, o, 1);
           o.DeltaTAutoOn = 1;
-          o.TimeScaleFlag = run.DeltaTMode;
         }
       } else {
         o.Horizon = 0;
         o.ResetViewAxis = -1;
         if (o.GridMode == -1) o.GridMode = 0;
         if (run.DeltaTMode != 0 && o.DeltaTAutoOn != 0) {
-          run.DeltaTMode = 0;
-          o.TimeScaleFlag = run.DeltaTMode;
+          SetDeltaTMode(run, o, 0);
         }
       }
       return MenuDialog::kNone;
@@ -208,8 +206,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.Topocentric = -1;
         b.CentreBody = b.EarthIndex;
         if (run.DeltaTMode == 0) {
-          run.DeltaTMode = 1;
-          o.TimeScaleFlag = run.DeltaTMode;
+          SetDeltaTMode(run, o, 1);
         }
       }
       return MenuDialog::kNone;
@@ -285,8 +282,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       return MenuDialog::kScaleFactor;
     case 'D':
       if (run.DeltaTMode != 0) {
-        run.DeltaTMode = 0;
-        o.TimeScaleFlag = run.DeltaTMode;
+        SetDeltaTMode(run, o, 0);
         return MenuDialog::kNone;
       }
       return MenuDialog::kDeltaTMode;

@@ -217,6 +217,14 @@ struct RunState {
   double LibraryEpoch = 0;
 };
 
+// Sets the run's Delta-T mode and the saved time scale with it: a jump's
+// set-up takes the mode back from the saved scale, so a mode set alone
+// would be undone by the next jump.
+inline void SetDeltaTMode(RunState& run, OptionFlags& o, int32_t mode) {
+  run.DeltaTMode = mode;
+  o.TimeScaleFlag = mode;
+}
+
 // The observer's site on the Earth.
 struct ObserverSite {
   double SiteLatitude = 0, SiteLongitude = 0;  // radians, east positive

@@ -107,7 +107,12 @@ std::string DeltaTText(double dt) {
   return " DeltaT=" + n + "s";
 }
 
-}  // namespace
+// The footprint's sizes in pixels: ahead, behind and to each side (at
+// least 1 each), the error band beyond the side (0 without the band) and
+// its parts beyond the ahead and behind marks, and the signed width.
+struct FootprintSize {
+  int32_t Ahead = 1, Behind = 1, Side = 1, Band = 0, AheadBand = 0, BehindBand = 0, Width = 0;
+};
 
 FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& k) {
   const double a = p.Direction;
@@ -127,6 +132,7 @@ FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& k) {
   return f;
 }
 
+// How far the footprint reaches from its point in any direction, pixels.
 int32_t FootprintReach(const FootprintSize& f) {
   const int64_t reach = std::max({static_cast<int64_t>(f.Ahead) + f.AheadBand,
                                   static_cast<int64_t>(f.Behind) + f.BehindBand,
@@ -134,7 +140,9 @@ int32_t FootprintReach(const FootprintSize& f) {
   return static_cast<int32_t>(std::min<int64_t>(reach, INT32_MAX));
 }
 
-void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& k) {
+}  // namespace
+
+int32_t DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& k) {
   const double a = p.Direction;
   const FootprintSize f = SizeOfFootprint(p, k);
   const int32_t a2 = f.Ahead, a3 = f.Behind, a5 = f.Side, a6 = f.Band, e = f.Width;
@@ -161,6 +169,7 @@ void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScal
   platform::DrawPixel(p1x, p1y, fill);
   platform::DrawFrom(x, y);
   platform::DrawFlood(0, fill);
+  return FootprintReach(f);
 }
 
 void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height) {
@@ -265,8 +274,7 @@ bool DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
     const int64_t kth = i + 1;
     int32_t x, y;
     PathMapPixel(m, width, height, p.Longitude, p.Colatitude, x, y);
-    DrawFootprint(p, x, y, k);
-    const int64_t r = FootprintReach(SizeOfFootprint(p, k));
+    const int64_t r = DrawFootprint(p, x, y, k);
     corners.Note(PixelBox{Clip(x - r), Clip(y - r), Clip(x + r + 1), Clip(y + r + 1)});
     if (cfg.LabelStep >= 0 && kth % label_every == 0) {
       const int64_t lx = static_cast<int64_t>(x) + cfg.LabelOffsetX, ly = static_cast<int64_t>(y) - cfg.LabelOffsetY;

@@ -32,21 +32,12 @@ struct FootprintScale {
   bool ErrorBand = false;
 };
 
-// The footprint's sizes in pixels: ahead, behind and to each side (at
-// least 1 each), the error band beyond the side (0 without the band) and
-// its parts beyond the ahead and behind marks, and the signed width.
-struct FootprintSize {
-  int32_t Ahead = 1, Behind = 1, Side = 1, Band = 0, AheadBand = 0, BehindBand = 0, Width = 0;
-};
-FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& scale);
-// How far the footprint reaches from its point in any direction, pixels.
-int32_t FootprintReach(const FootprintSize& size);
-
 // Draws the footprint of a point at window pixel (x, y) with the graphics
 // kit: the direction marks and the outline ahead, behind and to both sides,
 // filled red with black marks for a negative first width, black with red
-// marks otherwise (hatched once the width passes 5 pixels).
-void DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& scale);
+// marks otherwise (hatched once the width passes 5 pixels). Returns how far
+// the footprint reaches from its point in any direction, pixels.
+int32_t DrawFootprint(const PathPoint& p, int32_t x, int32_t y, const FootprintScale& scale);
 
 // The dashed graticule with its labels over a window of width x height.
 void DrawGraticule(const PathMapLayout& m, int32_t width, int32_t height);

@@ -145,7 +145,6 @@ TEST(WriteContact, ImpactLines) {
     ev.Flag16 = 123456;
     std::ofstream("IMPACT.OCC", std::ios::binary)
         << "     Date       UT       long     lat    azim   alt  ";
-    std::filesystem::remove("IMPACT.DAT");
     WriteContact(f.In(), ev);
     WriteContact(f.In(), ev);
     const auto impact = Lines("IMPACT.DAT");

@@ -11,6 +11,7 @@
 #include "common/file_contents.h"
 #include "core/observatory_codes.h"
 #include "core/site_dialogs.h"
+#include "engine/math_constants.h"
 #include "engine/observer.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kDegPerRad = static_cast<double>(DegPerRad);  // as the program passes it
 
 // The site where the listings use it.
 void UseSite(const ObserverSite& site) {

@@ -23,9 +23,18 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   ++gAllocations;
   return std::malloc(size ? size : 1);
 }
+// g++ takes the free() of these for a release of memory from operator new,
+// not seeing that operator new is replaced above with malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

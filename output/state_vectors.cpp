@@ -7,6 +7,7 @@
 #include "common/rounding.h"
 #include "engine/math_constants.h"
 #include "engine/time_scales.h"
+#include "output/graphic_status_line.h"
 #include "output/sky_ephemeris.h"
 #include "output/sky_records.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int32_t kRowLimit = 2048 - 9;
 constexpr int kTextWidth = 108;
-const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr char kGmMask[] = " ####.#########";
 
 // Fills a console row up to column TextWidth and one blank more.
@@ -65,8 +65,6 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
   // The run's time (TDB) as labelled: TT, or UT.
   const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0.0);
   const Ext JD = 2451545.0L + time - d;
-  const auto weekday =
-      static_cast<int32_t>(std::fmod(IntFloor(JD + 70000000000001.5L), 7.0L));
   int32_t year, month, day, hour, minute, second, thousandths;
   std::string dateText, timeText, shortText;
   JulianToCalendar(opt, ctx.site, 0.5L + time - d, year, month, day, hour, minute, second,
@@ -111,7 +109,10 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
     EndStatusRow(con);
 
     con.Locate(2, 55);
-    con.Print("JD:" + FormatUsing("#########.#######  ", JD) + kWeekdays[weekday]);
+    // A date the calendar texts do not show keeps the field's width.
+    const bool shown = JulianDateShown(static_cast<double>(JD));
+    con.Print("JD:" + (shown ? FormatUsing("#########.#######  ", JD) : "     out of range  ") +
+              WeekdayName(static_cast<double>(JD)));
     if (run.DeltaTMode != 0) {
       const double lon = opt.Topocentric != 0 ? ctx.site.SiteLongitude : 0.0;
       double angle = SiderealTime(static_cast<double>(time - d), lon);

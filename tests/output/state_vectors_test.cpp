@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "listing_fixture.h"
 
 namespace {
@@ -77,6 +80,30 @@ TEST_F(StateVectors, UniversalTimeRowsAndLongJumps) {
   EXPECT_EQ(screen.Text(2, 84, 88), "GST: ");
   EXPECT_EQ(screen.Text(3, 55, 74), "DeltaT =      72.8 s");
   EXPECT_EQ(screen.RowText(12), "                        .0 y jumped in2.50 min");
+}
+
+// A Delta T that carries the UT date beyond the calendar (no number at all,
+// or a year of billions) shows a date text that says so, in the same
+// columns, and no weekday: the listing never reads a table at such a date.
+TEST_F(StateVectors, ADateBeyondTheCalendarHasADefinedText) {
+  f.opt.Orthogonal = -1;
+  f.run.DeltaTMode = 2;
+  for (double a : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::nan(""), 1e20, 1e300, -1e300}) {
+    f.run.DeltaTCoefA = a;
+    Console();
+    EXPECT_EQ(screen.Text(1, 55, 89), "UT: out of range: --:--:--.00  Step") << a;
+    EXPECT_EQ(screen.Text(2, 55, 76), "JD:     out of range  ") << a;
+    EXPECT_EQ(screen.Text(2, 77, 79), "   ") << a;  // no weekday
+    EXPECT_EQ(screen.Text(2, 80, 87), "    GST:") << a;  // the layout holds
+  }
+  // The file record of such a date too.
+  f.opt.TimeRecordFormat = 0;
+  f.run.DeltaTCoefA = std::nan("");
+  Files(-1);
+  const auto mars = Lines(f.Read("MARS.OUT"));
+  ASSERT_EQ(mars.size(), 5u);
+  EXPECT_EQ(mars[4].substr(0, 23), " out of range --:--:-- ");
 }
 
 // The file headers carry the options of the file-output run, not the texts

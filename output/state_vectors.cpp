@@ -23,6 +23,15 @@ void EndStatusRow(TextConsole& con) {
   con.Print(" ");
 }
 
+// The span of a jump in the unit shown, followed by a blank: whole units as
+// they are, a fraction with up to five decimals (a quarter of a day is
+// "0.25 ", never "0 ").
+std::string JumpSpanText(double span) {
+  std::string text = FormatPicture(span, "* * 0.#####");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + " ";
+}
+
 }  // namespace
 
 void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
@@ -141,8 +150,8 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
       const double factor = static_cast<size_t>(opt.TimeUnit) < ctx.out.TimeUnits.size()
                                 ? ctx.out.TimeUnits[opt.TimeUnit]
                                 : 1.0;
-      con.Print(FormatPicture(jumpSpan * factor, "* * 0\\ ") + label.substr(0, 1) +
-                " jumped in" + GeneralNumber(e) + "s");
+      con.Print(JumpSpanText(jumpSpan * factor) + label.substr(0, 1) + " jumped in" +
+                GeneralNumber(e) + "s");
     } else {
       con.Print(FormatPicture(jumpSpan / 365.25, "* * .0") + " y jumped in" +
                 FormatPicture(e / 60, "* 0.00") + " min");

@@ -82,6 +82,27 @@ TEST_F(StateVectors, UniversalTimeRowsAndLongJumps) {
   EXPECT_EQ(screen.RowText(12), "                        .0 y jumped in2.50 min");
 }
 
+// The jump line shows a span of part of a unit as it is, not rounded to a
+// whole number of units.
+TEST_F(StateVectors, JumpLineShowsTheFractionOfASpan) {
+  f.opt.Orthogonal = -1;
+  const struct {
+    double span;
+    int32_t unit;
+    const char* text;
+  } cases[] = {{0.25, 0, "0.25 d jumped in 10s"}, {2.5, 0, "2.5 d jumped in 10s"},
+               {3, 0, "3 d jumped in 10s"},      {0, 0, "0 d jumped in 10s"},
+               {0.5 / 24, 1, "0.5 h jumped in 10s"}, {1.0 / 86400, 0, "0.00001 d jumped in 10s"}};
+  for (const auto& k : cases) {
+    f.opt.TimeUnit = k.unit;
+    f.ctx.console = &screen;
+    int32_t newFiles = 0;
+    WriteStateVectors(f.ctx, 0, k.span, f.labels, newFiles, f.n, 9000.25L, 10.0, f.X, f.Y, f.Z,
+                      f.D, f.VX, f.VY, f.VZ);
+    EXPECT_EQ(screen.RowText(12), std::string(24, ' ') + k.text) << k.span;
+  }
+}
+
 // A Delta T that carries the UT date beyond the calendar (no number at all,
 // or a year of billions) shows a date text that says so, in the same
 // columns, and no weekday: the listing never reads a table at such a date.

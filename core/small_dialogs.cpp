@@ -8,6 +8,7 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "core/file_text.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 
@@ -98,6 +99,35 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
   return text;
 }
 
+TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
+  bool noted = false;
+  for (;;) {
+    c.PrintAt(q.Row, q.Column, q.Prompt);
+    const std::string typed = ReadTypedAnswer(c, q.Length, q.ClickTakesDefault);
+    const std::string answer = TrimBlanks(typed);
+    TypedNumber t;
+    t.Text = answer;
+    bool taken = answer.empty();
+    t.Empty = taken;
+    if (!taken) {
+      bool number = false;
+      NumberValue(answer, &number);
+      if (number) {
+        t.Value = q.Value ? q.Value(answer) : Number(answer);
+        taken = t.Value >= q.Lowest && t.Value <= q.Highest;  // never NaN
+      }
+    }
+    if (taken) {
+      if (noted) c.PrintAt(q.NoteRow, q.NoteColumn, std::string(q.Note.size(), ' '));
+      return t;
+    }
+    c.Beep();
+    c.PrintAt(q.NoteRow, q.NoteColumn, q.Note);
+    noted = true;
+    c.PrintAt(q.Row, q.Column, std::string(q.Prompt.size() + typed.size() + 1, ' '));
+  }
+}
+
 void SplitSexagesimal(const std::string& raw, double& D, double& M, double& S) {
   std::string t = TrimBlanks(raw);
   double sign = 1;
@@ -152,8 +182,17 @@ void InputCenterBody(platform::Console& c, BodyTable& b, OptionFlags& o, const M
     const char* prompts[3] = {"X ? ", "Y ? ", "Z ? "};
     double xyz[3];
     for (int i = 0; i < 3; ++i) {
-      c.PrintAt(22 + i, W - 19, prompts[i]);
-      xyz[i] = Number(TrimBlanks(ReadTypedAnswer(c, 30, false))) * static_cast<double>(model.AuInGm);
+      NumberQuestion q;
+      q.Row = 22 + i;
+      q.Column = W - 19;
+      q.Prompt = prompts[i];
+      q.Lowest = -kMostFixedPointAu;
+      q.Highest = kMostFixedPointAu;
+      q.NoteRow = 25;
+      q.NoteColumn = W - 19;
+      q.Note = "-1e6 to 1e6 AU only";
+      q.Length = 14;
+      xyz[i] = AskNumberWithin(c, q).Value * static_cast<double>(model.AuInGm);
     }
     double X = xyz[0], Y = xyz[1], Z = xyz[2];
     if (X == 0 && Y == 0 && Z == 0) {
@@ -204,9 +243,20 @@ void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& m
   c.PrintAt(20, column + 2, "Default = " + FormatPicture(shown, "00.0"));
   c.ShowCursor(true);
   c.EnableMouse(platform::mouse::kPress);
-  const double v = Number(AnswerAt(c, 21, column + 9, true));
-  // The field divides the view's scale: an empty or zero answer keeps the
-  // default rather than handing on 0.
+  NumberQuestion q;
+  q.Row = 21;
+  q.Column = column + 9;
+  q.Highest = o.Orthogonal != 0 ? kMostFieldAu : 360;
+  q.Lowest = -q.Highest;
+  q.NoteRow = 22;
+  q.NoteColumn = column + 2;
+  q.Note =
+      o.Orthogonal != 0 ? "up to 1e6 AU only" : std::string("up to 360") + kDegreeSign + " only";
+  q.Length = 10;
+  q.ClickTakesDefault = true;
+  const double v = AskNumberWithin(c, q).Value;
+  // The field divides the view's scale: an empty, zero or negative answer
+  // keeps the default rather than handing on 0.
   if (v > 0)
     field = o.Orthogonal != 0 ? v * 0.5 * au : v * 0.5 / kDegPerRad;
   else
@@ -286,13 +336,25 @@ void InputCustomCoordinates(platform::Console& c, const OptionFlags& o, int32_t 
                             double& y, double& z) {
   const int col = 77;
   c.ShowCursor(true);
+  NumberQuestion q;
+  q.Column = col;
+  q.Prompt = "? ";
+  q.NoteRow = row + 5;
+  q.NoteColumn = col;
+  q.Length = 16;
   c.PrintAt(row, col,
             std::string("Enter ") + (o.Ecliptic != 0 ? "Long. " : " R.A. ") + " (deg.)");
-  c.PrintAt(row + 1, col, "? ");
-  const double a = Number(TrimBlanks(ReadTypedAnswer(c, 30, false)));
+  q.Row = row + 1;
+  q.Lowest = -360;
+  q.Highest = 360;
+  q.Note = "-360 to 360 only";
+  const double a = AskNumberWithin(c, q).Value;
   c.PrintAt(row + 2, col, std::string("Enter ") + (o.Ecliptic != 0 ? "Lat. " : "Dec. ") + " (deg.)");
-  c.PrintAt(row + 3, col, "? ");
-  const double bl = Number(TrimBlanks(ReadTypedAnswer(c, 30, false)));
+  q.Row = row + 3;
+  q.Lowest = -90;
+  q.Highest = 90;
+  q.Note = "-90 to 90 only";
+  const double bl = AskNumberWithin(c, q).Value;
   for (int r = row + 1; r <= row + 6; ++r) c.PrintAt(r, col, std::string(20, ' '));
   c.ShowCursor(false);
   const double A = a / kDegPerRad, B = (90 + bl) / kDegPerRad;
@@ -323,10 +385,30 @@ void InputSkyPosition(platform::Console& c, const OptionFlags& o, int32_t row, i
   c.ShowCursor(true);
   Box(c, row + 1, row + 7, column, 21);
   const std::string dms = std::string(2, kDegreeSign) + ".''\"\"\")";
+  // Each answer is read as degrees (or hours) and minutes and must be an
+  // angle of the sky.
+  NumberQuestion q;
+  q.Column = column + 1;
+  q.NoteRow = row + 7;
+  q.NoteColumn = column + 1;
+  q.Length = 16;
+  q.Value = [](const std::string& text) {
+    double D, M, S;
+    SplitSexagesimal(text, D, M, S);
+    return D + M / 60 + S / 3600;
+  };
   c.PrintAt(row + 2, column, o.Ecliptic != 0 ? " Enter Long (" + dms : " Enter RA (hh.mmsss) ");
-  const std::string a = AnswerAt(c, row + 3, column + 1, false);
+  q.Row = row + 3;
+  q.Highest = o.Ecliptic != 0 ? 360 : 24;
+  q.Lowest = -q.Highest;
+  q.Note = o.Ecliptic != 0 ? "-360 to 360 only" : "-24 to 24 h only";
+  const std::string a = AskNumberWithin(c, q).Text;
   c.PrintAt(row + 4, column, (o.Ecliptic != 0 ? " Enter Lat (" : " Enter Dec (") + dms);
-  const std::string d = AnswerAt(c, row + 5, column + 1, false);
+  q.Row = row + 5;
+  q.Highest = 90;
+  q.Lowest = -90;
+  q.Note = "-90 to 90 only";
+  const std::string d = AskNumberWithin(c, q).Text;
   SkyPositionFromAnswers(a, d, o.Ecliptic, first, second, label);
   c.ShowCursor(false);
 }

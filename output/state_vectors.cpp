@@ -91,7 +91,7 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
       // The status header is not drawn during a file-output run: the texts
       // of the files come from the options of this run.
       ctx.out.Header = CurrentHeaderTexts(opt, bodies);
-      CreateBodyFiles(files, bodies, first, last);
+      CreateBodyFiles(files, bodies, first, last, centre);
       if (logOn) {
         CreateLogFile(files);
         const HeaderTexts& t = ctx.out.Header;

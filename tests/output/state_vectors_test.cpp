@@ -171,4 +171,22 @@ TEST_F(StateVectors, LogAndBodySelection) {
   EXPECT_EQ(Lines(f.Read("MARS.OUT")).size(), 5u) << "overwritten by the new run";
 }
 
+// A geocentric file-output run lists no row for the Earth, the centre: it
+// gets no file either, where an empty EARTH.OUT was left.
+TEST_F(StateVectors, TheCentreGetsNoFile) {
+  for (int32_t orthogonal : {-1, 0}) {
+    ListingFixture g;
+    g.opt.Orthogonal = orthogonal;
+    g.opt.Geocentric = -1;
+    g.Fill();
+    int32_t newFiles = -1;
+    for (Ext time : {9000.25L, 9001.25L})
+      WriteStateVectors(g.ctx, -1, 1.0, g.labels, newFiles, g.n, time, 1.0, g.X, g.Y, g.Z, g.D,
+                        g.VX, g.VY, g.VZ);
+    EXPECT_FALSE(g.Exists("EARTH.OUT")) << orthogonal;
+    // Mars: its header lines (four, or three in the angular view) and two records.
+    EXPECT_EQ(Lines(g.Read("MARS.OUT")).size(), orthogonal != 0 ? 6u : 5u) << orthogonal;
+  }
+}
+
 }  // namespace

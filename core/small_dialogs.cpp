@@ -302,7 +302,16 @@ void InputRefYear(platform::Console& c, double& year, double& refEquinoxJD) {
   c.ShowCursor(true);
   Box(c, 14, 19, W - 20, 20);
   c.PrintAt(15, W - 19, "Enter Ref. Year ");
-  RefYearFromAnswer(Number(AnswerAt(c, 17, W - 17, false)), year, refEquinoxJD);
+  NumberQuestion q;
+  q.Row = 17;
+  q.Column = W - 17;
+  q.Lowest = -kMostRefYear;
+  q.Highest = kMostRefYear;
+  q.NoteRow = 19;
+  q.NoteColumn = W - 19;
+  q.Note = "-2e5 to 2e5 only";
+  q.Length = 16;
+  RefYearFromAnswer(AskNumberWithin(c, q).Value, year, refEquinoxJD);
   CloseDialog(c);
 }
 

@@ -122,10 +122,15 @@ void InputBodyParameter(platform::Console& c, const BodyTable& b, int32_t k, int
                         std::string& key, const std::string& cometLabel = "",
                         const std::string& cometBody = "");
 
+// The years of a reference equinox: those of the long-term precession,
+// well within the calendar's reach.
+inline constexpr double kMostRefYear = 2e5;
+
 // The reference equinox (key R): year = the typed decimal year rounded down;
 // refEquinoxJD the moment of that decimal year in days from J2000.0, counted
 // as the run counts equinoxes (1 January 0h of 2000 + 0.5 is J2000.0; the
-// fraction of the year in Julian years of 365.25 days).
+// fraction of the year in Julian years of 365.25 days). A year that is no
+// number or lies beyond kMostRefYear is asked again.
 void InputRefYear(platform::Console& c, double& year, double& refEquinoxJD);
 // The conversion of a typed decimal year alone.
 void RefYearFromAnswer(double y, double& year, double& refEquinoxJD);

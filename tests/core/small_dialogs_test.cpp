@@ -385,6 +385,14 @@ TEST(RefYear, DecimalYearsGiveTheirEquinoxEpoch) {
   s.Answer("1950.5");
   InputRefYear(*s.c, year, jd);
   EXPECT_EQ(year, 1950);
+  // A year that is no number (its equinox, and every place of date, was
+  // NaN) or beyond the long-term precession is asked again.
+  for (const char* t : {"1e999", "-1e999", "nan", "200001", "-2.1e5"}) s.Answer(t);
+  s.Answer("-1e3");
+  InputRefYear(*s.c, year, jd);
+  EXPECT_EQ(year, -1000);
+  EXPECT_TRUE(std::isfinite(jd));
+  EXPECT_EQ(s.be->Beeps(), 5);
 }
 
 TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {

@@ -139,16 +139,8 @@ void SiteFromTypedValues(platform::Console& c, int w, ObserverSite& site) {
   // Each value is asked until it is one of a place of the globe; the note
   // under the questions says what is taken.
   auto ask = [&](int row, const char* label, double most, const char* note) {
-    NumberQuestion q;
-    q.Row = row;
-    q.Column = w - 22;
+    NumberQuestion q(row, w - 22, most, 24, w - 22, note, 12);
     q.Prompt = label;
-    q.Lowest = -most;
-    q.Highest = most;
-    q.NoteRow = 24;
-    q.NoteColumn = w - 22;
-    q.Note = note;
-    q.Length = 12;
     return AskNumberWithin(c, q).Value;
   };
   const double lat = ask(21, "Lat (deg) ", kMostLatitude, "Lat: -90 to 90 only");
@@ -173,16 +165,7 @@ constexpr CoefficientRule kCoefficientRules[3] = {{"A", kMostDeltaTA, "A: -1e6..
 // A Delta-T value typed at (row, 80), within -most..most, the note of a
 // refusal on row 24.
 NumberQuestion CoefficientQuestion(int row, double most, const char* note) {
-  NumberQuestion q;
-  q.Row = row;
-  q.Column = 80;
-  q.Lowest = -most;
-  q.Highest = most;
-  q.NoteRow = 24;
-  q.NoteColumn = 80;
-  q.Note = note;
-  q.Length = 15;
-  return q;
+  return NumberQuestion(row, 80, most, 24, 80, note, 15);
 }
 
 }  // namespace

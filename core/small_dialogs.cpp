@@ -114,7 +114,7 @@ TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
       NumberValue(answer, &number);
       if (number) {
         t.Value = q.Value ? q.Value(answer) : Number(answer);
-        taken = t.Value >= q.Lowest && t.Value <= q.Highest;  // never NaN
+        taken = std::fabs(t.Value) <= q.Most;  // never NaN
       }
     }
     if (taken) {
@@ -182,16 +182,8 @@ void InputCenterBody(platform::Console& c, BodyTable& b, OptionFlags& o, const M
     const char* prompts[3] = {"X ? ", "Y ? ", "Z ? "};
     double xyz[3];
     for (int i = 0; i < 3; ++i) {
-      NumberQuestion q;
-      q.Row = 22 + i;
-      q.Column = W - 19;
+      NumberQuestion q(22 + i, W - 19, kMostFixedPointAu, 25, W - 19, "-1e6 to 1e6 AU only", 14);
       q.Prompt = prompts[i];
-      q.Lowest = -kMostFixedPointAu;
-      q.Highest = kMostFixedPointAu;
-      q.NoteRow = 25;
-      q.NoteColumn = W - 19;
-      q.Note = "-1e6 to 1e6 AU only";
-      q.Length = 14;
       xyz[i] = AskNumberWithin(c, q).Value * static_cast<double>(model.AuInGm);
     }
     double X = xyz[0], Y = xyz[1], Z = xyz[2];
@@ -243,16 +235,9 @@ void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& m
   c.PrintAt(20, column + 2, "Default = " + FormatPicture(shown, "00.0"));
   c.ShowCursor(true);
   c.EnableMouse(platform::mouse::kPress);
-  NumberQuestion q;
-  q.Row = 21;
-  q.Column = column + 9;
-  q.Highest = o.Orthogonal != 0 ? kMostFieldAu : 360;
-  q.Lowest = -q.Highest;
-  q.NoteRow = 22;
-  q.NoteColumn = column + 2;
-  q.Note =
-      o.Orthogonal != 0 ? "up to 1e6 AU only" : std::string("up to 360") + kDegreeSign + " only";
-  q.Length = 10;
+  const bool inAu = o.Orthogonal != 0;
+  NumberQuestion q(21, column + 9, inAu ? kMostFieldAu : 360, 22, column + 2,
+                   inAu ? "up to 1e6 AU only" : "up to 360\xF8 only", 10);
   q.ClickTakesDefault = true;
   const double v = AskNumberWithin(c, q).Value;
   // The field divides the view's scale: an empty, zero or negative answer
@@ -302,15 +287,7 @@ void InputRefYear(platform::Console& c, double& year, double& refEquinoxJD) {
   c.ShowCursor(true);
   Box(c, 14, 19, W - 20, 20);
   c.PrintAt(15, W - 19, "Enter Ref. Year ");
-  NumberQuestion q;
-  q.Row = 17;
-  q.Column = W - 17;
-  q.Lowest = -kMostRefYear;
-  q.Highest = kMostRefYear;
-  q.NoteRow = 19;
-  q.NoteColumn = W - 19;
-  q.Note = "-2e5 to 2e5 only";
-  q.Length = 16;
+  const NumberQuestion q(17, W - 17, kMostRefYear, 19, W - 19, "-2e5 to 2e5 only", 16);
   RefYearFromAnswer(AskNumberWithin(c, q).Value, year, refEquinoxJD);
   CloseDialog(c);
 }
@@ -345,25 +322,15 @@ void InputCustomCoordinates(platform::Console& c, const OptionFlags& o, int32_t 
                             double& y, double& z) {
   const int col = 77;
   c.ShowCursor(true);
-  NumberQuestion q;
-  q.Column = col;
-  q.Prompt = "? ";
-  q.NoteRow = row + 5;
-  q.NoteColumn = col;
-  q.Length = 16;
   c.PrintAt(row, col,
             std::string("Enter ") + (o.Ecliptic != 0 ? "Long. " : " R.A. ") + " (deg.)");
-  q.Row = row + 1;
-  q.Lowest = -360;
-  q.Highest = 360;
-  q.Note = "-360 to 360 only";
-  const double a = AskNumberWithin(c, q).Value;
+  NumberQuestion first(row + 1, col, 360, row + 5, col, "-360 to 360 only", 16);
+  first.Prompt = "? ";
+  const double a = AskNumberWithin(c, first).Value;
   c.PrintAt(row + 2, col, std::string("Enter ") + (o.Ecliptic != 0 ? "Lat. " : "Dec. ") + " (deg.)");
-  q.Row = row + 3;
-  q.Lowest = -90;
-  q.Highest = 90;
-  q.Note = "-90 to 90 only";
-  const double bl = AskNumberWithin(c, q).Value;
+  NumberQuestion second(row + 3, col, 90, row + 5, col, "-90 to 90 only", 16);
+  second.Prompt = "? ";
+  const double bl = AskNumberWithin(c, second).Value;
   for (int r = row + 1; r <= row + 6; ++r) c.PrintAt(r, col, std::string(20, ' '));
   c.ShowCursor(false);
   const double A = a / kDegPerRad, B = (90 + bl) / kDegPerRad;
@@ -396,28 +363,23 @@ void InputSkyPosition(platform::Console& c, const OptionFlags& o, int32_t row, i
   const std::string dms = std::string(2, kDegreeSign) + ".''\"\"\")";
   // Each answer is read as degrees (or hours) and minutes and must be an
   // angle of the sky.
-  NumberQuestion q;
-  q.Column = column + 1;
-  q.NoteRow = row + 7;
-  q.NoteColumn = column + 1;
-  q.Length = 16;
-  q.Value = [](const std::string& text) {
+  // Each answer is read as degrees (or hours) and minutes and must be an
+  // angle of the sky.
+  const auto degrees = [](const std::string& text) {
     double D, M, S;
     SplitSexagesimal(text, D, M, S);
     return D + M / 60 + S / 3600;
   };
-  c.PrintAt(row + 2, column, o.Ecliptic != 0 ? " Enter Long (" + dms : " Enter RA (hh.mmsss) ");
-  q.Row = row + 3;
-  q.Highest = o.Ecliptic != 0 ? 360 : 24;
-  q.Lowest = -q.Highest;
-  q.Note = o.Ecliptic != 0 ? "-360 to 360 only" : "-24 to 24 h only";
-  const std::string a = AskNumberWithin(c, q).Text;
-  c.PrintAt(row + 4, column, (o.Ecliptic != 0 ? " Enter Lat (" : " Enter Dec (") + dms);
-  q.Row = row + 5;
-  q.Highest = 90;
-  q.Lowest = -90;
-  q.Note = "-90 to 90 only";
-  const std::string d = AskNumberWithin(c, q).Text;
+  const bool ecliptic = o.Ecliptic != 0;
+  c.PrintAt(row + 2, column, ecliptic ? " Enter Long (" + dms : " Enter RA (hh.mmsss) ");
+  NumberQuestion along(row + 3, column + 1, ecliptic ? 360 : 24, row + 7, column + 1,
+                       ecliptic ? "-360 to 360 only" : "-24 to 24 h only", 16);
+  along.Value = degrees;
+  const std::string a = AskNumberWithin(c, along).Text;
+  c.PrintAt(row + 4, column, (ecliptic ? " Enter Lat (" : " Enter Dec (") + dms);
+  NumberQuestion across(row + 5, column + 1, 90, row + 7, column + 1, "-90 to 90 only", 16);
+  across.Value = degrees;
+  const std::string d = AskNumberWithin(c, across).Text;
   SkyPositionFromAnswers(a, d, o.Ecliptic, first, second, label);
   c.ShowCursor(false);
 }

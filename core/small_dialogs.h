@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/suite_state.h"
 
@@ -50,9 +51,14 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
 
 // A number typed in a dialog box, and the values it may take.
 struct NumberQuestion {
+  NumberQuestion(int row, int column, double most, int noteRow, int noteColumn, std::string note,
+                 size_t length)
+      : Row(row), Column(column), Most(most), NoteRow(noteRow), NoteColumn(noteColumn),
+        Note(std::move(note)), Length(length) {}
+
   int Row = 0, Column = 0;  // where the prompt is written; the answer follows it
   std::string Prompt;       // may be empty: the answer starts at the column
-  double Lowest = 0, Highest = 0;
+  double Most = 0;          // the values taken: -Most..Most
   int NoteRow = 0, NoteColumn = 0;
   std::string Note;         // said when an answer is refused: the values taken
   size_t Length = 30;       // characters an answer may have
@@ -71,7 +77,7 @@ struct TypedNumber {
 };
 
 // Asks q until the answer is empty or a number whose value lies within
-// Lowest..Highest: text that is no number ("nan", "abc"), a number beyond
+// -Most..Most: text that is no number ("nan", "abc"), a number beyond
 // the 64-bit range ("1e999") or a value outside is refused with a beep and
 // the note, blanked, and asked again. The note goes when a value is taken.
 TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q);

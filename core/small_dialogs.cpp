@@ -363,8 +363,6 @@ void InputSkyPosition(platform::Console& c, const OptionFlags& o, int32_t row, i
   const std::string dms = std::string(2, kDegreeSign) + ".''\"\"\")";
   // Each answer is read as degrees (or hours) and minutes and must be an
   // angle of the sky.
-  // Each answer is read as degrees (or hours) and minutes and must be an
-  // angle of the sky.
   const auto degrees = [](const std::string& text) {
     double D, M, S;
     SplitSexagesimal(text, D, M, S);

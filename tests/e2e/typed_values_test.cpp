@@ -33,7 +33,7 @@ std::string ReadOnceWritten(const std::filesystem::path& path, const std::string
   return Read(path);
 }
 
-TEST(TypedValues, NoNumberNorValueBeyondReachIsTaken) {
+TEST(TypedValuesE2e, NoNumberNorValueBeyondReachIsTaken) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   if (!e2e::Arven130Built()) GTEST_SKIP() << "arven130 not built";
   PrivateHome home;

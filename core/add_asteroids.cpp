@@ -450,7 +450,9 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
         continue;
       }
     }
-    s.filterOn = entry.Kind == AsteroidEntry::kRange && entry.Filter;
+    // A range that runs backward (or ends before it starts) takes nothing:
+    // it is said at once, with no filter to edit first.
+    s.filterOn = entry.Kind == AsteroidEntry::kRange && entry.Filter && entry.Last >= entry.First;
     if (s.filterOn) EditAndReadFilter(s);
     c.Color(14, 1);
     c.PrintAt(c.CursorRow(), M + 32, " Searching ... ");

@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@ bool FileTextReader::Open(const std::string& path) {
   at_line_start_ = true;
   malformed_ = past_end_ = false;
   malformed_line_ = 0;
+  number_start_ = std::string::npos;
   line_pos_ = 0;
   line_no_ = 1;
   if (!in) return false;
@@ -40,6 +42,13 @@ int32_t FileTextReader::Line() const {
   return line_no_;
 }
 
+int32_t FileTextReader::LastNumberLine() const {
+  if (number_start_ == std::string::npos) return 0;
+  const size_t end = std::min(number_start_, text_.size());
+  const auto first = text_.begin();
+  return 1 + static_cast<int32_t>(std::count(first, first + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
 // Consumes "\r\n", "\n" or a lone "\r" at the current position.
 void FileTextReader::SkipLineEnd() {
   if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
@@ -57,6 +66,7 @@ Ext FileTextReader::ReadNumber() {
     return 0;
   }
   const size_t start = pos_;
+  number_start_ = start;
   while (pos_ < text_.size() && !IsBlank(text_[pos_]) && !IsLineEnd(text_[pos_]) &&
          text_[pos_] != ',')
     ++pos_;

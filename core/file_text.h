@@ -43,6 +43,8 @@ class FileTextReader {
 
   // 1-based line number of the next unread character.
   int32_t Line() const;
+  // 1-based line number on which the last number read began (0 before any).
+  int32_t LastNumberLine() const;
 
   bool Malformed() const { return malformed_; }
   int32_t MalformedLine() const { return malformed_line_; }
@@ -56,6 +58,7 @@ class FileTextReader {
   bool malformed_ = false;
   int32_t malformed_line_ = 0;
   bool past_end_ = false;
+  size_t number_start_ = std::string::npos;  // where the last number began
   mutable size_t line_pos_ = 0;  // position up to which lines were counted
   mutable int32_t line_no_ = 1;
 };

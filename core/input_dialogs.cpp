@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/blank_text.h"
+#include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/file_text.h"
 #include "core/small_dialogs.h"
@@ -178,7 +179,7 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
   return ParseDateAnswer(answer, todayText, f);
 }
 
-double InputTabStep(platform::Console& c, int32_t width, bool* escaped) {
+double InputTabStep(platform::Console& c, int32_t width, bool* escaped, double longest) {
   const int m = (width - 81) / 2;
   const int b = m + 24;
   c.EnableMouse(platform::mouse::kPress);
@@ -200,15 +201,19 @@ double InputTabStep(platform::Console& c, int32_t width, bool* escaped) {
       break;
     }
     // A number too large for a step in days ("1e309") is no step either.
+    std::string refused = "is not a step: days.hhmmss, Esc leaves";
     if (answer.empty() || IsNumberText(answer)) {
       step = ParseTabStep(answer);
-      if (std::isfinite(step)) break;
+      if (std::fabs(step) <= longest) break;  // never NaN
+      if (std::isfinite(step))
+        refused = "is too long: at most " + TrimBlanks(GeneralNumber(std::floor(longest), 15)) +
+                  " d, Esc leaves";
     }
-    // Not a number: said below the prompt, and asked again.
+    // Said below the prompt, and asked again.
     if (!asked) c.Beep();
     c.Color(14, 1);
     c.PrintAt(14, b, std::string(35, ' '));
-    c.PrintAt(16, b, "\"" + answer.substr(0, 12) + "\" is not a step: days.hhmmss, Esc leaves");
+    c.PrintAt(16, b, "\"" + answer.substr(0, 12) + "\" " + refused);
   }
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));

@@ -3,6 +3,7 @@
 // body-set file. Each prompt draws its text, reads one line and converts it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -50,9 +51,11 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
 
 // The tabulation step prompt; returns the step in days (0 for an empty
 // answer, 1 when a mouse press was waiting). An answer that is no number, or
-// one too large to be a step, is asked again with a note below the prompt;
-// Esc leaves the prompt (0 and *escaped set, when given).
-double InputTabStep(platform::Console& c, int32_t width, bool* escaped = nullptr);
+// a step longer than `longest` days (one advance of the run cannot take
+// it), is asked again with a note below the prompt; Esc leaves the prompt
+// (0 and *escaped set, when given).
+double InputTabStep(platform::Console& c, int32_t width, bool* escaped = nullptr,
+                    double longest = HUGE_VAL);
 
 // The star magnitude prompt of the star library load (row 12, column 8).
 // Returns the typed line ("" when input was already waiting, which is

@@ -222,6 +222,15 @@ inline constexpr double kAdvanceDisplayDelay = 1.0;
 // True when a span of days (not negative) takes fewer nominal steps of base
 // days than one call of the run can count.
 bool StepCountFits(double span, double base);
+// The longest span of days that fits (StepCountFits) with nominal steps of
+// base days.
+double LongestAdvance(double base);
+
+// The nominal step (days) of a run of the set-up chosen so far: the body
+// set's own step in full N-body mode; else 2 / 2^(k-1) for k letters X of
+// the command line, 2 with a body near the Sun, 5 for the models of
+// extrapolation level 8 and 3 for the others.
+Ext RunBaseStep(const MainProgram& m);
 
 // Prepares the output tables OutPos/OutVel and ObserverDist for the current
 // T, centre, frame and corrections, leaving the integration state unchanged.

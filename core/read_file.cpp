@@ -13,6 +13,7 @@
 #include "core/file_text.h"
 #include "core/path_lookup.h"
 #include "engine/relativistic_term.h"
+#include "engine/time_scales.h"
 
 namespace {
 
@@ -97,6 +98,14 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     // tables were created with (a smaller capacity from the command line).
     b.Capacity = std::min<int32_t>(500, b.ArrayBoundCopy > 0 ? b.ArrayBoundCopy : b.Capacity);
   }
+  // The epoch starts the run's clock: beyond the dates the calendar shows
+  // it would reach the listings as no date at all.
+  if (!JulianDateShown(static_cast<double>(first)))
+    return fail(in.LastNumberLine(),
+                "the epoch " + TrimBlanks(GeneralNumber(first, 15)) +
+                    " is no date the suite can show: a Julian Date from " +
+                    TrimBlanks(GeneralNumber(kFirstShownJulianDate, 15)) + " to " +
+                    TrimBlanks(GeneralNumber(kLastShownJulianDate, 15)) + " is needed");
   epoch = static_cast<double>(first - 2451545 - 0.5L);
   b.NoMoonModel = (model == 4 || model == 5 || model == 9) ? -1 : 0;
   b.BodyColorGiven = 0;

@@ -32,6 +32,14 @@ bool StepCountFits(double span, double base) {
   return base > 0 && span >= 0 && span / base < kMostSteps;
 }
 
+double LongestAdvance(double base) {
+  if (!(base > 0)) return 0;
+  // Their product itself may give exactly the limit: the next spans down.
+  double most = base * kMostSteps;
+  for (int k = 0; k < 4 && !StepCountFits(most, base); ++k) most = std::nextafter(most, 0.0);
+  return most;
+}
+
 void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
                     Ext& T) {
   BodyTable& b = m.Bodies;

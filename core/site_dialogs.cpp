@@ -1,5 +1,6 @@
 #include "core/site_dialogs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "core/file_text.h"
+#include "core/message_box.h"
 #include "core/path_lookup.h"
 #include "core/program_road.h"
 #include "core/safe_write.h"
@@ -136,26 +138,34 @@ void SiteFromTypedValues(platform::Console& c, int w, ObserverSite& site) {
   c.PrintAt(19, w - 22, "East Long. positive");
   // Each value is asked until it is one of a place of the globe; the note
   // under the questions says what is taken.
-  auto ask = [&](int row, const std::string& label, const std::string& range, auto fits) {
-    for (;;) {
-      c.PrintAt(row, w - 22, label);
-      const double v = NumericValueDouble(ReadTypedAnswer(c, 12, false));
-      if (fits(v)) {
-        c.PrintAt(24, w - 22, Blanks(22));
-        return v;
-      }
-      c.Beep();
-      c.PrintAt(24, w - 22, range);
-      c.PrintAt(row, w - 22, Blanks(22));
-    }
+  auto ask = [&](int row, const char* label, double most, const char* note) {
+    NumberQuestion q(row, w - 22, most, 24, w - 22, note, 12);
+    q.Prompt = label;
+    return AskNumberWithin(c, q).Value;
   };
-  const double lat = ask(21, "Lat (deg) ", "Lat: -90 to 90 only", [](double v) { return SiteOnTheGlobe(v, 0, 0); });
-  const double lon =
-      ask(22, "Lon (deg) ", "Lon: -360 to 360 only", [](double v) { return SiteOnTheGlobe(0, v, 0); });
-  const double h = ask(23, " h (m)  ", "h: a number of metres", [](double v) { return SiteOnTheGlobe(0, 0, v); });
+  const double lat = ask(21, "Lat (deg) ", kMostLatitude, "Lat: -90 to 90 only");
+  const double lon = ask(22, "Lon (deg) ", kMostLongitude, "Lon: -360 to 360 only");
+  const double h = ask(23, " h (m)  ", kMostSiteHeight, "h: -1e6 to 1e6 m only");
   site.SiteLatitude = lat / kDegPerRad;
   site.SiteLongitude = lon / kDegPerRad;
   site.SiteHeight = h / 1e9;
+}
+
+// The coefficients of DELTAT.COF and of the dialog: letter, the largest
+// magnitude taken, the note of a refusal (it fits the dialog's box).
+struct CoefficientRule {
+  const char* name;
+  double most;
+  const char* note;
+};
+constexpr CoefficientRule kCoefficientRules[3] = {{"A", kMostDeltaTA, "A: -1e6..1e6 s"},
+                                                  {"B", kMostDeltaTB, "B: -1000..1000"},
+                                                  {"C", kMostDeltaTC, "C: -100..100"}};
+
+// A Delta-T value typed at (row, 80), within -most..most, the note of a
+// refusal on row 24.
+NumberQuestion CoefficientQuestion(int row, double most, const char* note) {
+  return NumberQuestion(row, 80, most, 24, 80, note, 15);
 }
 
 }  // namespace
@@ -166,31 +176,61 @@ std::string GeolocText(double latDeg, double lonDeg, double heightM, const std::
 }
 
 bool SiteOnTheGlobe(double latDeg, double lonDeg, double heightM) {
-  return std::fabs(latDeg) <= 90 && std::fabs(lonDeg) <= 360 && std::isfinite(heightM);
+  return std::fabs(latDeg) <= kMostLatitude && std::fabs(lonDeg) <= kMostLongitude &&
+         std::fabs(heightM) <= kMostSiteHeight;
 }
 
-ObserverSite ParseObserverSite(const std::string& text, double degPerRad) {
+std::string ReadObserverSiteText(const std::string& text, double degPerRad, ObserverSite& site) {
   FileTextReader r(text);
-  const double lat = static_cast<double>(r.ReadNumber());
-  const double lon = static_cast<double>(r.ReadNumber());
-  const double height = static_cast<double>(r.ReadNumber());
-  ObserverSite site;
-  if (!SiteOnTheGlobe(lat, lon, height)) return site;
-  site.SiteLatitude = lat / degPerRad;
-  site.SiteLongitude = lon / degPerRad;
-  site.SiteHeight = height / 1e9;
+  const char* what[3] = {"latitude", "longitude", "height"};
+  const char* range[3] = {"from -90 to 90 degrees", "from -360 to 360 degrees",
+                          "from -1e6 to 1e6 metres"};
+  const double most[3] = {kMostLatitude, kMostLongitude, kMostSiteHeight};
+  double v[3];
+  for (int k = 0; k < 3; ++k) {
+    v[k] = static_cast<double>(r.ReadNumber());
+    if (r.Malformed() || r.PastEnd() || !(std::fabs(v[k]) <= most[k])) {
+      const int32_t line = r.Malformed() ? r.MalformedLine() : std::max(1, r.LastNumberLine());
+      return "GEOLOC.CRD, line " + std::to_string(line) + ": the " + what[k] +
+             (r.PastEnd() ? " is missing" : " cannot be read") + " (a number " + range[k] +
+             " is needed). The observer site stays as it was.";
+    }
+  }
+  site.SiteLatitude = v[0] / degPerRad;
+  site.SiteLongitude = v[1] / degPerRad;
+  site.SiteHeight = v[2] / 1e9;
   // The name is the next item after the three numbers, on line 2: the
   // first text read only closes line 1.
   site.SiteName = r.ReadText();
   if (site.SiteName.empty()) site.SiteName = r.ReadText();
-  return site;
+  return "";
 }
 
-void ParseDeltaTCoefficients(const std::string& text, double& a, double& b, double& c) {
+std::string ReadDeltaTCoefficients(const std::string& text, double& a, double& b, double& c) {
   FileTextReader r(text);
-  a = static_cast<double>(r.ReadNumber());
-  b = static_cast<double>(r.ReadNumber());
-  c = static_cast<double>(r.ReadNumber());
+  double* values[3] = {&a, &b, &c};
+  std::string refused;
+  for (int k = 0; k < 3; ++k) {
+    const CoefficientRule& rule = kCoefficientRules[k];
+    const bool wasMalformed = r.Malformed();
+    const double v = static_cast<double>(r.ReadNumber());
+    const bool malformed = r.Malformed() && !wasMalformed;
+    if (r.PastEnd()) {
+      *values[k] = 0;  // a short file: what is missing is 0
+    } else if (malformed || !(std::fabs(v) <= rule.most)) {
+      // One line that cannot be read is named; the rest are still taken.
+      if (refused.empty())
+        refused = "DELTAT.COF, line " +
+                  std::to_string(malformed ? r.MalformedLine() : r.LastNumberLine()) +
+                  ": the coefficient " + rule.name + " cannot be read (a number from " +
+                  TrimBlanks(GeneralNumber(-rule.most, 15)) + " to " +
+                  TrimBlanks(GeneralNumber(rule.most, 15)) + " is needed); " + rule.name +
+                  " stays " + TrimBlanks(GeneralNumber(*values[k], 15)) + ".";
+    } else {
+      *values[k] = v;
+    }
+  }
+  return refused;
 }
 
 std::string DeltaTCoefficientsText(double a, double b, double c) {
@@ -258,30 +298,32 @@ bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
   } else if (mode == 'F') {
     run.DeltaTMode = 2;
     c.PrintAt(18, 80, "Enter Delta-T ");
-    run.DeltaTCoefA = NumericValueDouble(AnswerAt(c, 20, 80));
+    run.DeltaTCoefA =
+        AskNumberWithin(c, CoefficientQuestion(20, kMostDeltaTA, "-1e6..1e6 s only")).Value;
   } else if (mode == 'C') {
     run.DeltaTMode = 3;
     const std::string path = ResolvePath(cfgFolder + "DELTAT.COF");
     std::string text;
-    // A missing file keeps the coefficients as they stand.
-    if (ReadFileContents(path, text))
-      ParseDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
+    // A missing file keeps the coefficients as they stand; a line that
+    // cannot be read keeps its own, and the user is told which.
+    if (ReadFileContents(path, text)) {
+      const std::string refused =
+          ReadDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
+      if (!refused.empty()) ShowMessageBox(refused, 0, "DELTAT.COF");
+    }
+    c.Color(0, 14);
     c.PrintAt(18, 80, "D=A+B*T+C*T^2 ");
     c.PrintAt(19, 80, "T=y from J2000");
     c.PrintAt(20, 80, "Enter A, B, C ");
-    struct Coef {
-      const char* label;
-      const char* mask;
-      double& value;
-    } coefs[] = {{"A=", "######.#### ", run.DeltaTCoefA},
-                 {"B=", "###.####### ", run.DeltaTCoefB},
-                 {"C=", "##.#########", run.DeltaTCoefC}};
-    for (Coef& k : coefs) {
-      c.PrintAt(21, 80, std::string(k.label) + FormatUsing(k.mask, k.value));
+    const char* masks[3] = {"######.#### ", "###.####### ", "##.#########"};
+    double* values[3] = {&run.DeltaTCoefA, &run.DeltaTCoefB, &run.DeltaTCoefC};
+    for (int k = 0; k < 3; ++k) {
+      const CoefficientRule& rule = kCoefficientRules[k];
+      c.PrintAt(21, 80, std::string(rule.name) + "=" + FormatUsing(masks[k], *values[k]));
       c.PrintAt(22, 80, "Enter = accept");
       c.PrintAt(23, 80, Blanks(15));
-      const std::string answer = AnswerAt(c, 23, 80);
-      if (!answer.empty()) k.value = NumericValueDouble(answer);
+      const TypedNumber t = AskNumberWithin(c, CoefficientQuestion(23, rule.most, rule.note));
+      if (!t.Empty) *values[k] = t.Value;
     }
     WriteFileOrTell(path, DeltaTCoefficientsText(run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC),
                     "DELTAT.COF");

@@ -27,21 +27,34 @@ struct OptionMenuDialogs;
 // -100 degrees and below) widen their field and keep the blank after it.
 std::string GeolocText(double latDeg, double lonDeg, double heightM, const std::string& name);
 
-// True for a place of the globe: latitude within -90..90 and longitude
-// within -360..360 degrees, and a height that is a number (metres). The
-// time of day of a site's longitude and its position are made from these;
-// other values are no site.
+// The values of a site the suite takes: latitude within -90..90 and
+// longitude within -360..360 degrees, height within -1e6..1e6 metres.
+inline constexpr double kMostLatitude = 90, kMostLongitude = 360, kMostSiteHeight = 1e6;
+
+// True for a place of the globe: latitude, longitude (degrees) and height
+// (metres) within the values above (NaN is none).
 bool SiteOnTheGlobe(double latDeg, double lonDeg, double heightM);
 
-// Given GEOLOC.CRD's text and the degrees in a radian; returns the site it
-// keeps: three free-format numbers (latitude and longitude in degrees,
-// height in metres) turned into radians and Gm, then the name. A file whose
-// values are no place of the globe gives the defaults, as a missing file
-// does (latitude, longitude and height 0, no name).
-ObserverSite ParseObserverSite(const std::string& text, double degPerRad);
+// Given GEOLOC.CRD's text, the degrees in a radian and the site as it
+// stands; takes the site the file keeps: three free-format numbers
+// (latitude and longitude in degrees, height in metres) turned into radians
+// and Gm, then the name. Returns "" when the site was read; when a number
+// cannot be read, is missing or is no place of the globe, the site stays as
+// it was and the text returned names the file's line and what it needs.
+std::string ReadObserverSiteText(const std::string& text, double degPerRad, ObserverSite& site);
 
-// Given DELTAT.COF's text; returns A, B, C (0 for what is missing).
-void ParseDeltaTCoefficients(const std::string& text, double& a, double& b, double& c);
+// The Delta-T coefficients the suite takes (seconds, T in Julian years): A
+// (and the fixed value) within -1e6..1e6 s, beyond the automatic Delta T of
+// every date of the planetary files; B within -1000..1000 s per year and C
+// within -100..100 s per year squared, the places the dialog shows them in.
+// Values outside would carry UT dates out of the calendar's reach.
+inline constexpr double kMostDeltaTA = 1e6, kMostDeltaTB = 1e3, kMostDeltaTC = 1e2;
+
+// Given DELTAT.COF's text and A, B, C as they stand; takes the file's three
+// free-format numbers (0 for what is missing). A coefficient whose number
+// cannot be read or lies outside its values keeps its value; the text
+// returned names the first such line ("" when all were taken).
+std::string ReadDeltaTCoefficients(const std::string& text, double& a, double& b, double& c);
 // The text of DELTAT.COF for A, B, C.
 std::string DeltaTCoefficientsText(double a, double b, double c);
 
@@ -54,7 +67,7 @@ struct SiteDialogData {
 
 // Shows the current site and asks whether to keep it; otherwise takes a new
 // one from an observatory code, a named site or typed values (a typed value
-// that is no place of the globe is asked again, with a note). Sets
+// that is no number or no place of the globe is asked again, with a note). Sets
 // site.SiteLatitude, SiteLongitude (radians), SiteHeight (Gm) and SiteName
 // and writes GEOLOC.CRD anew in every case.
 void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSite& site);
@@ -62,7 +75,9 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
 // Asks for the Delta-T mode: A automatic (1), F fixed (2, the typed value in
 // seconds into DeltaTCoefA), C custom (3, the coefficients read from
 // DELTAT.COF in cfgFolder, shown, each kept by Enter or replaced, and
-// written back), Esc off (0). Sets run.DeltaTMode and the coefficients;
+// written back; a line of the file that cannot be read is told in a message
+// box), Esc off (0). A typed value outside the values above is refused with
+// a note and asked again. Sets run.DeltaTMode and the coefficients;
 // returns true when a mode was chosen (false for Esc).
 bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunState& run);
 

@@ -8,6 +8,7 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "core/file_text.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 
@@ -98,6 +99,35 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
   return text;
 }
 
+TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
+  bool noted = false;
+  for (;;) {
+    c.PrintAt(q.Row, q.Column, q.Prompt);
+    const std::string typed = ReadTypedAnswer(c, q.Length, q.ClickTakesDefault);
+    const std::string answer = TrimBlanks(typed);
+    TypedNumber t;
+    t.Text = answer;
+    bool taken = answer.empty();
+    t.Empty = taken;
+    if (!taken) {
+      bool number = false;
+      NumberValue(answer, &number);
+      if (number) {
+        t.Value = q.Value ? q.Value(answer) : Number(answer);
+        taken = std::fabs(t.Value) <= q.Most;  // never NaN
+      }
+    }
+    if (taken) {
+      if (noted) c.PrintAt(q.NoteRow, q.NoteColumn, std::string(q.Note.size(), ' '));
+      return t;
+    }
+    c.Beep();
+    c.PrintAt(q.NoteRow, q.NoteColumn, q.Note);
+    noted = true;
+    c.PrintAt(q.Row, q.Column, std::string(q.Prompt.size() + typed.size() + 1, ' '));
+  }
+}
+
 void SplitSexagesimal(const std::string& raw, double& D, double& M, double& S) {
   std::string t = TrimBlanks(raw);
   double sign = 1;
@@ -152,8 +182,9 @@ void InputCenterBody(platform::Console& c, BodyTable& b, OptionFlags& o, const M
     const char* prompts[3] = {"X ? ", "Y ? ", "Z ? "};
     double xyz[3];
     for (int i = 0; i < 3; ++i) {
-      c.PrintAt(22 + i, W - 19, prompts[i]);
-      xyz[i] = Number(TrimBlanks(ReadTypedAnswer(c, 30, false))) * static_cast<double>(model.AuInGm);
+      NumberQuestion q(22 + i, W - 19, kMostFixedPointAu, 25, W - 19, "-1e6 to 1e6 AU only", 14);
+      q.Prompt = prompts[i];
+      xyz[i] = AskNumberWithin(c, q).Value * static_cast<double>(model.AuInGm);
     }
     double X = xyz[0], Y = xyz[1], Z = xyz[2];
     if (X == 0 && Y == 0 && Z == 0) {
@@ -204,9 +235,13 @@ void InputField(platform::Console& c, const OptionFlags& o, const ModelTables& m
   c.PrintAt(20, column + 2, "Default = " + FormatPicture(shown, "00.0"));
   c.ShowCursor(true);
   c.EnableMouse(platform::mouse::kPress);
-  const double v = Number(AnswerAt(c, 21, column + 9, true));
-  // The field divides the view's scale: an empty or zero answer keeps the
-  // default rather than handing on 0.
+  const bool inAu = o.Orthogonal != 0;
+  NumberQuestion q(21, column + 9, inAu ? kMostFieldAu : 360, 22, column + 2,
+                   inAu ? "up to 1e6 AU only" : "up to 360\xF8 only", 10);
+  q.ClickTakesDefault = true;
+  const double v = AskNumberWithin(c, q).Value;
+  // The field divides the view's scale: an empty, zero or negative answer
+  // keeps the default rather than handing on 0.
   if (v > 0)
     field = o.Orthogonal != 0 ? v * 0.5 * au : v * 0.5 / kDegPerRad;
   else
@@ -252,7 +287,8 @@ void InputRefYear(platform::Console& c, double& year, double& refEquinoxJD) {
   c.ShowCursor(true);
   Box(c, 14, 19, W - 20, 20);
   c.PrintAt(15, W - 19, "Enter Ref. Year ");
-  RefYearFromAnswer(Number(AnswerAt(c, 17, W - 17, false)), year, refEquinoxJD);
+  const NumberQuestion q(17, W - 17, kMostRefYear, 19, W - 19, "-2e5 to 2e5 only", 16);
+  RefYearFromAnswer(AskNumberWithin(c, q).Value, year, refEquinoxJD);
   CloseDialog(c);
 }
 
@@ -288,11 +324,13 @@ void InputCustomCoordinates(platform::Console& c, const OptionFlags& o, int32_t 
   c.ShowCursor(true);
   c.PrintAt(row, col,
             std::string("Enter ") + (o.Ecliptic != 0 ? "Long. " : " R.A. ") + " (deg.)");
-  c.PrintAt(row + 1, col, "? ");
-  const double a = Number(TrimBlanks(ReadTypedAnswer(c, 30, false)));
+  NumberQuestion first(row + 1, col, 360, row + 5, col, "-360 to 360 only", 16);
+  first.Prompt = "? ";
+  const double a = AskNumberWithin(c, first).Value;
   c.PrintAt(row + 2, col, std::string("Enter ") + (o.Ecliptic != 0 ? "Lat. " : "Dec. ") + " (deg.)");
-  c.PrintAt(row + 3, col, "? ");
-  const double bl = Number(TrimBlanks(ReadTypedAnswer(c, 30, false)));
+  NumberQuestion second(row + 3, col, 90, row + 5, col, "-90 to 90 only", 16);
+  second.Prompt = "? ";
+  const double bl = AskNumberWithin(c, second).Value;
   for (int r = row + 1; r <= row + 6; ++r) c.PrintAt(r, col, std::string(20, ' '));
   c.ShowCursor(false);
   const double A = a / kDegPerRad, B = (90 + bl) / kDegPerRad;
@@ -323,10 +361,23 @@ void InputSkyPosition(platform::Console& c, const OptionFlags& o, int32_t row, i
   c.ShowCursor(true);
   Box(c, row + 1, row + 7, column, 21);
   const std::string dms = std::string(2, kDegreeSign) + ".''\"\"\")";
-  c.PrintAt(row + 2, column, o.Ecliptic != 0 ? " Enter Long (" + dms : " Enter RA (hh.mmsss) ");
-  const std::string a = AnswerAt(c, row + 3, column + 1, false);
-  c.PrintAt(row + 4, column, (o.Ecliptic != 0 ? " Enter Lat (" : " Enter Dec (") + dms);
-  const std::string d = AnswerAt(c, row + 5, column + 1, false);
+  // Each answer is read as degrees (or hours) and minutes and must be an
+  // angle of the sky.
+  const auto degrees = [](const std::string& text) {
+    double D, M, S;
+    SplitSexagesimal(text, D, M, S);
+    return D + M / 60 + S / 3600;
+  };
+  const bool ecliptic = o.Ecliptic != 0;
+  c.PrintAt(row + 2, column, ecliptic ? " Enter Long (" + dms : " Enter RA (hh.mmsss) ");
+  NumberQuestion along(row + 3, column + 1, ecliptic ? 360 : 24, row + 7, column + 1,
+                       ecliptic ? "-360 to 360 only" : "-24 to 24 h only", 16);
+  along.Value = degrees;
+  const std::string a = AskNumberWithin(c, along).Text;
+  c.PrintAt(row + 4, column, (ecliptic ? " Enter Lat (" : " Enter Dec (") + dms);
+  NumberQuestion across(row + 5, column + 1, 90, row + 7, column + 1, "-90 to 90 only", 16);
+  across.Value = degrees;
+  const std::string d = AskNumberWithin(c, across).Text;
   SkyPositionFromAnswers(a, d, o.Ecliptic, first, second, label);
   c.ShowCursor(false);
 }

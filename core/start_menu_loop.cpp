@@ -14,6 +14,7 @@
 #include "core/file_text.h"
 #include "core/input_dialogs.h"
 #include "core/library_choices.h"
+#include "core/message_box.h"
 #include "core/asteroid_filter.h"
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
@@ -51,11 +52,17 @@ constexpr ModelRow kModels[11] = {
 
 const ModelRow& Row(int32_t model) { return kModels[(model >= 1 && model <= 10) ? model : 3]; }
 
+// The site of GEOLOC.CRD (none when the file is missing). A file that
+// cannot be read is named with its line and the site stays as it was.
 void ReadObserverSite(MainProgram& m) {
-  m.Site = ObserverSite{};
   std::string text;
-  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text)) return;
-  m.Site = ParseObserverSite(text, static_cast<double>(m.Constants.DegPerRad));
+  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text)) {
+    m.Site = ObserverSite{};
+    return;
+  }
+  const std::string refused =
+      ReadObserverSiteText(text, static_cast<double>(m.Constants.DegPerRad), m.Site);
+  if (!refused.empty()) ShowMessageBox(refused, 0, "GEOLOC.CRD");
 }
 
 // Clears the console, shows the message and waits for a key.
@@ -373,7 +380,8 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   // The tabulation step.
   c.Color(14, 1);
   bool escaped = false;
-  double step = InputTabStep(c, m.Values.StartWidth, &escaped);
+  double step = InputTabStep(c, m.Values.StartWidth, &escaped,
+                             LongestAdvance(static_cast<double>(RunBaseStep(m))));
   if (escaped) return StartMenuOutcome::kBackToMenu;
   if (step == 0) step = 1;
   m.TabSign = step < 0 ? -1 : 1;
@@ -390,6 +398,13 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     return StartMenuOutcome::kBackToMenu;
   }
   return StartMenuOutcome::kRun;
+}
+
+Ext RunBaseStep(const MainProgram& m) {
+  if (m.Bodies.FullNBody != 0) return m.Run.FileStep;
+  if (m.Run.StepOption != 0) return 2.0L / std::ldexp(1.0L, m.Run.StepOption - 1);
+  if (m.NearSun1 != 0) return 2;
+  return Row(m.PlanetaryModel).level == 8 ? 5 : 3;
 }
 
 std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
@@ -425,28 +440,20 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   m.T = static_cast<Ext>(m.StartEpoch) + 0.5L;
 
   const ModelRow& r = Row(m.PlanetaryModel);
+  m.Run.BaseStep = RunBaseStep(m);
   if (b.FullNBody != 0) {
-    m.Run.BaseStep = m.Run.FileStep;
     m.RunExtrapolationLevel = std::max(7, m.Run.ExtrapolationOrder);
     b.LastPerturber = b.LastMajorBody;
   } else {
-    m.Run.BaseStep = 3;
     m.RunExtrapolationLevel = m.Run.ExtrapolationOrder;
     b.LastPerturber = r.lastPerturber;
     if (r.level == 8) {
-      m.Run.BaseStep = 5;
       m.RunExtrapolationLevel = 8;
       m.Run.ExtrapolationOrder = 8;
       m.Options.IntegOrder = 1;
     }
-    if (m.NearSun1 != 0) {
-      m.Run.BaseStep = 2;
+    if (m.NearSun1 != 0 || m.Run.StepOption != 0)
       m.RunExtrapolationLevel = std::max(7, m.RunExtrapolationLevel);
-    }
-    if (m.Run.StepOption != 0) {
-      m.RunExtrapolationLevel = std::max(7, m.RunExtrapolationLevel);
-      m.Run.BaseStep = 2.0L / std::ldexp(1.0L, m.Run.StepOption - 1);
-    }
     m.Run.FileStep = 2.875;
   }
   m.Run.Step = m.Run.BaseStep;

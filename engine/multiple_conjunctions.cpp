@@ -6,6 +6,7 @@
 
 #include "common/number_text.h"
 #include "engine/close_approach.h"
+#include "engine/conjunctions.h"
 #include "engine/math_constants.h"
 #include "engine/observer.h"
 #include "engine/time_scales.h"
@@ -238,6 +239,9 @@ void SearchMultipleConjunction(IntegrationRun& r, EventSearchState& state, doubl
   const double fTol = g.sL <= 0.5 ? 1.5 : 1.28;
   const double W = g.sL * fTol + gTol;
   std::vector<int32_t> C;
+  // The members so far: a body at the place of one of them is no member.
+  std::vector<int32_t> members{A};
+  if (twoBodies) members.push_back(B);
   for (int32_t i = 0; i <= N; ++i) {
     if (r.Search.PairFlag[i] == 0 || i == O || i == A || (twoBodies && i == B) || !Shown(bt, i))
       continue;
@@ -245,7 +249,12 @@ void SearchMultipleConjunction(IntegrationRun& r, EventSearchState& state, doubl
     EndPoint(g.st, i, O, false, p0, v0);
     double scratch = 0;
     InterpolateRelative(g.st, i, O, tau - Norm(p0) / g.lightPerStep, p, v, scratch);
-    if (std::sqrt(SinSq(p, a)) < W && std::sqrt(SinSq(p, b)) < W && Dot(p, a) > 0) C.push_back(i);
+    if (std::sqrt(SinSq(p, a)) < W && std::sqrt(SinSq(p, b)) < W && Dot(p, a) > 0 &&
+        std::none_of(members.begin(), members.end(),
+                     [&](int32_t k) { return AtOnePlace(g.st, i, k, O); })) {
+      C.push_back(i);
+      members.push_back(i);
+    }
   }
   const int32_t c = static_cast<int32_t>(C.size());
   g.R = std::llround(static_cast<double>(c) * c * c * std::sqrt(static_cast<double>(N)));

@@ -108,6 +108,10 @@ void CalendarOfDayNumber(Ext Z, Ext F, int32_t& year, int32_t& month, Ext& day) 
   year = ToInt32(month > 2 ? C - 4716 : C - 4715);
 }
 
+bool JulianDateShown(double jd) {
+  return jd >= kFirstShownJulianDate && jd <= kLastShownJulianDate;
+}
+
 double DeltaT(const RunState& run, Ext T) {
   if (run.DeltaTMode == 2) return run.DeltaTCoefA / 86400;
   if (run.DeltaTMode == 3) {
@@ -188,6 +192,17 @@ void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& d
                         std::string& timeText, int32_t& thousandths, std::string& shortText) {
   // A bias of 1/65536 second keeps exact times from falling a hair short.
   const Ext x = Tp + 2451545 + 1 / (86400.0L * 65536);
+  if (!JulianDateShown(static_cast<double>(x + L - 0.5L))) {
+    // No calendar date: texts of the usual widths that say so, and parts
+    // that index nothing beyond a month's first day.
+    year = 0;
+    month = day = 1;
+    hour = minute = second = thousandths = 0;
+    dateText = " out of range";
+    timeText = "--:--:--";
+    shortText = "--:--";
+    return;
+  }
   const Ext Z = std::floor(x + L);
   const Ext F = x - Z + L;
   Ext fd;

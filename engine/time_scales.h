@@ -11,6 +11,14 @@
 #include "common/extended.h"
 #include "engine/suite_state.h"
 
+// The Julian Dates whose calendar date and time the suite shows: their years
+// fit the seven places of its date texts (about -278000 to 269000) and the
+// dates themselves the nine integer places of its Julian Date fields.
+inline constexpr double kFirstShownJulianDate = -1e8;
+inline constexpr double kLastShownJulianDate = 1e8;
+// True when the Julian Date jd lies within them (NaN does not).
+bool JulianDateShown(double jd);
+
 // TT - UT in days at T days from J2000.0: fixed (DeltaTMode 2: coefficient A
 // seconds), custom (3: A + B t + C t^2 seconds, t in Julian years from
 // J2000.0) or, in every other mode, the automatic piecewise polynomials in
@@ -48,7 +56,9 @@ void JulianToDate(double JD, int32_t& year, int32_t& month, double& day);
 // ("   2000/01/01": year in seven places), the time text ("12:00:00"), the
 // thousandths of a second and the short time text ("12:00", minutes
 // rounded). A time within 5 ms of the next second is carried up, through the
-// day, month and year.
+// day, month and year. A time whose date is not shown (JulianDateShown, NaN
+// included) gives the texts " out of range", "--:--:--" and "--:--" of the
+// same widths, and year 0, month and day 1, the rest 0.
 void JulianToCalendar(const OptionFlags& opt, const ObserverSite& site, Ext Tp, int32_t& year,
                       int32_t& month, int32_t& day, int32_t& hour, int32_t& minute,
                       int32_t& second, std::string& dateText, std::string& timeText,

@@ -233,8 +233,10 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
       } else {
         c += AxisText(2, false, el.a, el.a * F);
         d += AxisText(2, true, el.a, el.a * F);
-        // The reference body's own row has no distance to itself to show.
-        if (!IsMoon(b, i) && i != ref && (opt.ElementPlane == 0 || opt.ElementPlane == 1) &&
+        // The reference body's own row has no distance to itself to show,
+        // nor the Moon and the satellites of a satellite set, which circle
+        // the Earth, a distance from its orbit about the Sun.
+        if (!IsGmRow(opt, b, i) && i != ref && (opt.ElementPlane == 0 || opt.ElementPlane == 1) &&
             b.Shown(i) && moidWanted) {
           double incl = el.i, w = el.w, node = el.Node, w2 = refOrbit.w, n2 = refOrbit.Node;
           double lambda = 0;

@@ -15,9 +15,15 @@ constexpr char kDegree[] = "\xF8";
 }  // namespace
 
 int32_t WeekdayIndex(double julianDate) {
+  if (!JulianDateShown(julianDate)) return -1;
   // The large addend keeps the argument positive before the division.
   const int64_t day = ToInt64(std::floor(julianDate + 70000000000001.5));
   return static_cast<int32_t>(ModKeep64(day, 7));
+}
+
+std::string WeekdayName(double julianDate) {
+  const int32_t w = WeekdayIndex(julianDate);
+  return w < 0 ? "   " : kWeekdayNames[w];
 }
 
 void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags& opt,
@@ -28,7 +34,6 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
   // The run's time (TDB) as labelled: TT, or UT.
   const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0);
   const double jd = 2451545.0 + static_cast<double>(time) - d;
-  const int32_t w = WeekdayIndex(jd);
 
   const double s = run.StepScaling * run.TabStep;
   const char* stepMask = s < 1 ? "#.##### " : "####.## ";
@@ -56,7 +61,7 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
   c.Color(14);
   c.Print(timeText + "." + FormatPicture(thousandths / 10.0, "00"));
   c.Color(11);
-  c.Print(std::string(" ") + kWeekdayNames[w]);
+  c.Print(" " + WeekdayName(jd));
   c.Color(15);
   c.Print(" Step:");
   c.Color(14);

@@ -26,5 +26,8 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
                        const std::string& timeText, int32_t thousandths,
                        std::span<const std::string> timeUnitLabels, int32_t textRows, Ext auInGm);
 
-// The weekday index (0 Sunday .. 6 Saturday) of a Julian date.
+// The weekday index (0 Sunday .. 6 Saturday) of a Julian date; -1 for a
+// date the suite does not show (JulianDateShown).
 int32_t WeekdayIndex(double julianDate);
+// Its name ("Sun" .. "Sat"), three blanks for a date not shown.
+std::string WeekdayName(double julianDate);

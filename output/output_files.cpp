@@ -38,7 +38,8 @@ std::string OutputPath(const OutputFiles& files, const std::string& name) {
   return files.Folder.back() == '/' ? files.Folder + name : files.Folder + "/" + name;
 }
 
-bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32_t last) {
+bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32_t last,
+                     int32_t centre) {
   files.FileNames.clear();
   files.Pending.clear();
   files.LogActive = false;
@@ -49,7 +50,7 @@ bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32
     const auto k = static_cast<int32_t>(files.FileNames.size());
     bodies.OutputSelect[i] = k;
     std::string name;
-    if (bodies.HiddenFlag[i] != 0) {
+    if (bodies.HiddenFlag[i] != 0 && i != centre) {
       const std::string stem = BodyFileStem(bodies.BodyName[i]);
       name = stem + ".OUT";
       for (int n = 0; taken.count(name) != 0; ++n)

@@ -35,7 +35,9 @@ std::string BodyFileStem(const std::string& name);
 // (overwriting an older one). Two bodies whose stems agree get distinct
 // files: the later body's stem gets "_" and its index. Returns false when a
 // file could not be created.
-bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32_t last);
+bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32_t last,
+                     int32_t centre = -1);
+// The body `centre`, the centre of the output, has no rows: it gets no file.
 
 // Creates "OUTPUT.LOG" empty and marks it active for this run.
 bool CreateLogFile(OutputFiles& files);

@@ -7,6 +7,7 @@
 #include "common/rounding.h"
 #include "engine/math_constants.h"
 #include "engine/time_scales.h"
+#include "output/graphic_status_line.h"
 #include "output/sky_ephemeris.h"
 #include "output/sky_records.h"
 
@@ -14,13 +15,21 @@ namespace {
 
 constexpr int32_t kRowLimit = 2048 - 9;
 constexpr int kTextWidth = 108;
-const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr char kGmMask[] = " ####.#########";
 
 // Fills a console row up to column TextWidth and one blank more.
 void EndStatusRow(TextConsole& con) {
   con.PadTo(kTextWidth);
   con.Print(" ");
+}
+
+// The span of a jump in the unit shown, followed by a blank: whole units as
+// they are, a fraction with up to five decimals (a quarter of a day is
+// "0.25 ", never "0 ").
+std::string JumpSpanText(double span) {
+  std::string text = FormatPicture(span, "* * 0.#####");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + " ";
 }
 
 }  // namespace
@@ -65,8 +74,6 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
   // The run's time (TDB) as labelled: TT, or UT.
   const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0.0);
   const Ext JD = 2451545.0L + time - d;
-  const auto weekday =
-      static_cast<int32_t>(std::fmod(IntFloor(JD + 70000000000001.5L), 7.0L));
   int32_t year, month, day, hour, minute, second, thousandths;
   std::string dateText, timeText, shortText;
   JulianToCalendar(opt, ctx.site, 0.5L + time - d, year, month, day, hour, minute, second,
@@ -84,7 +91,7 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
       // The status header is not drawn during a file-output run: the texts
       // of the files come from the options of this run.
       ctx.out.Header = CurrentHeaderTexts(opt, bodies);
-      CreateBodyFiles(files, bodies, first, last);
+      CreateBodyFiles(files, bodies, first, last, centre);
       if (logOn) {
         CreateLogFile(files);
         const HeaderTexts& t = ctx.out.Header;
@@ -111,7 +118,10 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
     EndStatusRow(con);
 
     con.Locate(2, 55);
-    con.Print("JD:" + FormatUsing("#########.#######  ", JD) + kWeekdays[weekday]);
+    // A date the calendar texts do not show keeps the field's width.
+    const bool shown = JulianDateShown(static_cast<double>(JD));
+    con.Print("JD:" + (shown ? FormatUsing("#########.#######  ", JD) : "     out of range  ") +
+              WeekdayName(static_cast<double>(JD)));
     if (run.DeltaTMode != 0) {
       const double lon = opt.Topocentric != 0 ? ctx.site.SiteLongitude : 0.0;
       double angle = SiderealTime(static_cast<double>(time - d), lon);
@@ -140,8 +150,8 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
       const double factor = static_cast<size_t>(opt.TimeUnit) < ctx.out.TimeUnits.size()
                                 ? ctx.out.TimeUnits[opt.TimeUnit]
                                 : 1.0;
-      con.Print(FormatPicture(jumpSpan * factor, "* * 0\\ ") + label.substr(0, 1) +
-                " jumped in" + GeneralNumber(e) + "s");
+      con.Print(JumpSpanText(jumpSpan * factor) + label.substr(0, 1) + " jumped in" +
+                GeneralNumber(e) + "s");
     } else {
       con.Print(FormatPicture(jumpSpan / 365.25, "* * .0") + " y jumped in" +
                 FormatPicture(e / 60, "* 0.00") + " min");

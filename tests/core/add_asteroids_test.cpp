@@ -392,6 +392,18 @@ TEST_F(AsteroidDialog, EachEntryIsAnsweredWithWhatItAdded) {
   };
   RunToPrompt("100-110/F\r");
   EXPECT_TRUE(Shows("Added 8 bodies, 103 Range103 to 110 Range110; 3 filtered out"));
+  // A range that can take nothing says why at once, with no filter to edit
+  // first.
+  editFilter = [](const std::string&) { FAIL() << "the filter opened for a range of nothing"; };
+  const std::pair<const char*, const char*> empty[] = {
+      {"500-400/F\r", "Range 500-400/F runs backward"},
+      {"5-/F\r", "Range 5-/F has no last number"},
+      {"600-700/F\r", "Range 600-700/F starts beyond the library's 500 asteroids"}};
+  for (const auto& [keys, word] : empty) {
+    list = {};
+    RunToPrompt(keys);
+    EXPECT_TRUE(Shows(word)) << keys << "\n" << con->ScreenText();
+  }
   // A list file names what it did not find.
   dir.Write("MY.LST", "433\nNowhere\n");
   RunToPrompt("my.lst\r");

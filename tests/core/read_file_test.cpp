@@ -258,6 +258,11 @@ TEST_F(ReadFileTest, StepsMassesAndStatesNoBodyHasAreRefusedWithTheirLine) {
     std::string line, what;
   };
   const Case cases[] = {
+      // An epoch that is no date of the calendar: the run's clock and every
+      // date of its listings would be no number.
+      {"1e4000\n1" + sun + earth, true, "line 1", "epoch 1E+4000 is no date the suite can show"},
+      {"-1e20\n1" + sun + earth, true, "line 1", "a Julian Date from -100000000 to 100000000"},
+      {"1e4000\n" + Minor("A"), false, "line 1", "epoch 1E+4000 is no date"},
       {"2451545.5\n0" + sun + earth, true, "line 2", "step of 0 days"},
       {"2451545.5\n-0.5" + sun + earth, true, "line 2", "step of -.5 days"},
       {"2451545.5\n1e999" + sun + earth, true, "line 2", "days is not a step"},

@@ -119,15 +119,20 @@ TEST(RunStart, EachRunStartsOnTheTableWithItsOwnSettings) {
   EXPECT_TRUE(mean);
 }
 
-// A tabulation step longer than one advance of the run can count (here
-// 99999999999 days) is refused with a message: the run stays at its epoch
-// and the end-of-run files hold that epoch's states, not the garbage of a
-// step count cast out of range.
+// A tabulation step longer than one advance of the run can count is
+// refused at the prompt (here 99999999999 and 1e308 days: 3-day steps count
+// at most 6442450940 days). One that grows too long with the step scaling
+// (a million days times 9999) is refused with a message when the run
+// advances: the run stays at its epoch and the end-of-run files hold that
+// epoch's states, not the garbage of a step count cast out of range.
 TEST(RunStart, ATabulationStepTooLongForOneAdvanceIsRefused) {
   ProgramOnPrivateHome p;
-  p.StartModel3("2000.0101", "99999999999");
+  p.StartModel3("2000.0101", "99999999999\r-1e308\r1000000");
+  EXPECT_EQ(p.m->TabStep, 1000000);
+  EXPECT_EQ(p.be->Beeps(), 1);  // once, at the first refusal
   const Ext start = p.m->T;
   const std::string before = p.work.Read("FINAL.QVF");
+  p.be->Type("S9999\r");  // the step scaling
   p.be->Type(" ");     // advance: refused
   p.be->Type("\x1B");  // back to the start menu
   RunLoop(*p.m);

@@ -7,6 +7,7 @@
 
 #include "core/constant_tables.h"
 #include "core/file_text.h"
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
@@ -132,32 +133,45 @@ TEST(ObserverSiteDialog, ManualValuesOffTheGlobeAreAskedAgain) {
     EXPECT_TRUE(d.Shows("Lat: -90 to 90 only")) << d.c->ScreenText();
   }
   Dialog d;
-  d.be->Type("NM95\r40.5\r1e400\r-400\r-3.7\r1e999\r650\r");
+  // Text that is no number ("nan") is no height of 0 m.
+  d.be->Type("NM95\r40.5\r1e400\r-400\r-3.7\r1e999\rnan\r2e6\r650\r");
   d.Run();
   EXPECT_EQ(d.Geoloc(), " 40.500000  -3.700000    650.0\nCustom Site\n");
-  EXPECT_EQ(d.be->Beeps(), 4);
+  EXPECT_EQ(d.be->Beeps(), 6);
 }
 
-// A GEOLOC.CRD whose values are no place of the globe reads as no site:
-// the defaults of a missing file.
-TEST(GeolocFile, ValuesOffTheGlobeReadAsNoSite) {
+// A GEOLOC.CRD whose numbers cannot be read, or are no place of the globe,
+// keeps the site as it was and names the line that holds the fault.
+TEST(GeolocFile, ALineThatCannotBeReadKeepsTheSiteAndIsNamed) {
   const struct {
     const char* text;
-    bool site;
-  } cases[] = {{" 40.5 -3.7 650\nMadrid\n", true},  {"-90 -360 -11000\nEdge\n", true},
-               {"95 0 0\nNorth\n", false},           {"0 1e400 0\nFar\n", false},
-               {"10 -1e309 0\nFar\n", false},        {"0 0 1e999\nHigh\n", false},
-               {"0 400 0\nRound\n", false}};
+    const char* said;  // "" when the file's site is taken
+  } cases[] = {{" 40.5 -3.7 650\nMadrid\n", ""},
+               {"-90 -360 -11000\nEdge\n", ""},
+               {"95 0 0\nNorth\n", "line 1: the latitude cannot be read"},
+               {"0 1e400 0\nFar\n", "line 1: the longitude cannot be read"},
+               {"10 -1e309 0\nFar\n", "line 1: the longitude cannot be read"},
+               {"0 0 1e999\nHigh\n", "line 1: the height cannot be read"},
+               {"0 0 1e4000\nHigh\n", "line 1: the height cannot be read"},
+               {"0 400 0\nRound\n", "line 1: the longitude cannot be read"},
+               {"abc 0 0\nJunk\n", "line 1: the latitude cannot be read"},
+               {"NaN 0 0\nJunk\n", "line 1: the latitude cannot be read"},
+               {"40.5\n-3.7\nnan\nMadrid\n", "line 3: the height cannot be read"},
+               {"40.5 -3.7\n", "line 1: the height is missing"}};
   for (const auto& k : cases) {
-    const ObserverSite s = ParseObserverSite(k.text, 180 / kPi);
-    if (k.site) {
-      EXPECT_NE(s.SiteName, "") << k.text;
-      EXPECT_NE(s.SiteLatitude, 0) << k.text;
+    ObserverSite s{45 * kDeg, 7.5 * kDeg, 300e-9, "Turin"};
+    const std::string said = ReadObserverSiteText(k.text, 180 / kPi, s);
+    if (*k.said == '\0') {
+      EXPECT_EQ(said, "") << k.text;
+      EXPECT_NE(s.SiteName, "Turin") << k.text;
+      EXPECT_NE(s.SiteLatitude, 45 * kDeg) << k.text;
     } else {
-      EXPECT_EQ(s.SiteLatitude, 0) << k.text;
-      EXPECT_EQ(s.SiteLongitude, 0) << k.text;
-      EXPECT_EQ(s.SiteHeight, 0) << k.text;
-      EXPECT_EQ(s.SiteName, "") << k.text;
+      EXPECT_NE(said.find(std::string("GEOLOC.CRD, ") + k.said), std::string::npos)
+          << k.text << " -> " << said;
+      EXPECT_EQ(s.SiteLatitude, 45 * kDeg) << k.text;
+      EXPECT_EQ(s.SiteLongitude, 7.5 * kDeg) << k.text;
+      EXPECT_EQ(s.SiteHeight, 300e-9) << k.text;
+      EXPECT_EQ(s.SiteName, "Turin") << k.text;
     }
   }
 }
@@ -242,7 +256,7 @@ TEST(DeltaTDialog, CustomKeepsOrReplacesEachCoefficient) {
   EXPECT_EQ(d.run.DeltaTCoefB, .3125);
   EXPECT_EQ(d.run.DeltaTCoefC, -.0000125);
   double a = 0, b = 0, c = 0;
-  ParseDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
+  EXPECT_EQ(ReadDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c), "");
   EXPECT_EQ(a, 64.5);
   EXPECT_EQ(b, .3125);
   EXPECT_EQ(c, -.0000125);
@@ -250,7 +264,7 @@ TEST(DeltaTDialog, CustomKeepsOrReplacesEachCoefficient) {
   d.Run();
   EXPECT_EQ(d.run.DeltaTCoefA, 64.5);
   EXPECT_EQ(d.run.DeltaTCoefB, 1.5);
-  ParseDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
+  ReadDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
   EXPECT_EQ(b, 1.5);
   EXPECT_EQ(c, -.0000125);
 }
@@ -261,10 +275,76 @@ TEST(DeltaTDialog, CustomWithoutAFileStartsFromTheCurrentCoefficients) {
   d.be->Type("C\r\r3\r");
   d.Run();
   double a = 0, b = 0, c = 0;
-  ParseDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
+  ReadDeltaTCoefficients(d.dir.Read("DELTAT.COF"), a, b, c);
   EXPECT_EQ(a, 12);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(c, 3);
+}
+
+// A Delta T the calendar cannot follow (a date then becomes no number or a
+// year of billions) is refused where it is typed, with the values taken,
+// and asked again; nothing that is no number reaches DELTAT.COF.
+TEST(DeltaTDialog, ValuesBeyondTheDatesAreAskedAgain) {
+  const char* refused[] = {"1e999", "-1e999", "1e308", "1e20", "nan", "abc", "1000001"};
+  for (const char* v : refused) {
+    DeltaT d;
+    d.be->Type(std::string("F") + v + "\r-250000\r");
+    d.Run();
+    EXPECT_EQ(d.run.DeltaTCoefA, -250000) << v;
+    EXPECT_EQ(d.be->Beeps(), 1) << v;
+  }
+  // The custom law: each coefficient within its own values.
+  DeltaT d;
+  d.dir.Write("DELTAT.COF", "64.5\n.3125\n-.0000125\n");
+  d.be->Type("C1e999\r-1e999\r70\r1001\rnan\r2\r100.5\r1e4000\r-0.5\r");
+  d.Run();
+  EXPECT_EQ(d.run.DeltaTCoefA, 70);
+  EXPECT_EQ(d.run.DeltaTCoefB, 2);
+  EXPECT_EQ(d.run.DeltaTCoefC, -0.5);
+  EXPECT_EQ(d.be->Beeps(), 6);
+  EXPECT_EQ(d.dir.Read("DELTAT.COF"), " 70\n 2\n-.5\n");
+}
+
+// A DELTAT.COF line that cannot be read (no number, or beyond the values
+// taken) is named; its coefficient keeps the value it had, the others are
+// read.
+TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
+  const struct {
+    const char* text;
+    double a, b, c;
+    const char* said;
+  } cases[] = {{"64.5\n.3125\n-.0000125\n", 64.5, .3125, -.0000125, ""},
+               {"1e4000\n1e4000\n1e4000\n", 1, 2, 3, "line 1: the coefficient A"},
+               {"64.5\nInf\n3\n", 64.5, 2, 3, "line 2: the coefficient B"},
+               {"64.5\n.5\n-1e999\n", 64.5, .5, 3, "line 3: the coefficient C"},
+               {"2e6\n.5\n.25\n", 1, .5, .25, "line 1: the coefficient A"},
+               {"64.5\n", 64.5, 0, 0, ""}};
+  for (const auto& k : cases) {
+    double a = 1, b = 2, c = 3;
+    const std::string said = ReadDeltaTCoefficients(k.text, a, b, c);
+    EXPECT_EQ(a, k.a) << k.text;
+    EXPECT_EQ(b, k.b) << k.text;
+    EXPECT_EQ(c, k.c) << k.text;
+    if (*k.said == '\0')
+      EXPECT_EQ(said, "") << k.text;
+    else
+      EXPECT_NE(said.find(std::string("DELTAT.COF, ") + k.said), std::string::npos) << said;
+  }
+  // The dialog tells it in a message box and goes on with what it kept.
+  DeltaT d;
+  std::string told;
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string&) {
+    told = text;
+    return 0;
+  });
+  d.run.DeltaTCoefA = 69;
+  d.dir.Write("DELTAT.COF", "1e4000\n0\n0\n");
+  d.be->Type("C\r\r\r");
+  d.Run();
+  SetMessageBoxPresenter(nullptr);
+  EXPECT_NE(told.find("line 1: the coefficient A cannot be read"), std::string::npos) << told;
+  EXPECT_EQ(d.run.DeltaTCoefA, 69);
+  EXPECT_EQ(d.dir.Read("DELTAT.COF"), " 69\n 0\n 0\n");
 }
 
 // Keys G and D of the option menu open the dialogs.

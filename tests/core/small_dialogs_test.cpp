@@ -152,6 +152,23 @@ TEST(TabStep, DdHhMmSsGivesDays) {
   EXPECT_NEAR(InputTabStep(*s.c, 108), 13.0 / 24, 1e-12);
   s.be->Click(60, 14);  // a click takes the default step of one day
   EXPECT_EQ(InputTabStep(*s.c, 108), 1);
+  // A step longer than the run can advance in one go is refused at the
+  // prompt, with the longest step taken, and asked again.
+  for (const char* tooLong : {"1e308", "-1e308", "1000.5"}) {
+    Screen t;
+    t.Answer(tooLong);
+    t.Answer("-0.12");
+    std::string note;  // row 16 while the second answer is typed
+    t.c->SetInputPump([&](std::vector<platform::InputEvent>&) {
+      if (note.empty() && t.c->RowText(16).find("too long") != std::string::npos)
+        note = t.c->RowText(16);
+    });
+    EXPECT_NEAR(InputTabStep(*t.c, 108, nullptr, 1000), -0.5, 1e-12) << tooLong;
+    EXPECT_EQ(t.be->Beeps(), 1) << tooLong;
+    EXPECT_NE(note.find(std::string("\"") + tooLong + "\" is too long: at most 1000 d"),
+              std::string::npos)
+        << note;
+  }
 }
 
 TEST(ScaleFactor, ClampsAndTakesOneForZeroOrAClick) {
@@ -270,6 +287,83 @@ TEST(SkyPosition, SexagesimalDigitsAreExact) {
   EXPECT_EQ(label, "121\xF8  45\xF8");
 }
 
+// A position typed that is no number ("nan", "1e999") or no place of the
+// sky is refused where it is typed, with a beep and a note of the values
+// taken, and asked again: no NaN reaches the searches or the view.
+TEST(SmallDialogs, PositionsThatAreNoNumberOrOffTheSkyAreAskedAgain) {
+  OptionFlags o;
+  ModelTables model;
+  const double au = static_cast<double>(model.AuInGm);
+  const char* bad[] = {"1e999", "-1e999", "nan", "abc"};
+  // The custom point of the occultation search.
+  {
+    Screen s;
+    for (const char* b : bad) s.Answer(b);
+    s.Answer("400");
+    s.Answer("90");
+    for (const char* b : bad) s.Answer(b);
+    s.Answer("-95");
+    s.Answer("0");
+    double x = 0, y = 0, z = 0;
+    InputCustomCoordinates(*s.c, o, 10, x, y, z);
+    EXPECT_NEAR(x, 0, 1e-15);
+    EXPECT_NEAR(y, 1, 1e-15);
+    EXPECT_NEAR(z, 0, 1e-15);
+    EXPECT_EQ(s.be->Beeps(), 10);
+  }
+  // The sky position of the graphic view: hours of right ascension, or
+  // degrees of longitude, and degrees of latitude.
+  for (int32_t ecliptic : {0, -1}) {
+    Screen s;
+    o.Ecliptic = ecliptic;
+    for (const char* b : bad) s.Answer(b);
+    s.Answer(ecliptic != 0 ? "360.01" : "24.01");
+    s.Answer("6");
+    s.Answer("90.0001");
+    s.Answer("-1e999");
+    s.Answer("-45");
+    double first = 0, second = 0;
+    std::string label;
+    InputSkyPosition(*s.c, o, 3, 60, first, second, label);
+    EXPECT_NEAR(first, ecliptic != 0 ? 6 * kPi / 180 : 6 * kPi / 12, 1e-15) << ecliptic;
+    EXPECT_NEAR(second, -kPi / 4, 1e-15);
+    EXPECT_EQ(s.be->Beeps(), 7) << ecliptic;
+  }
+  o.Ecliptic = 0;
+  // The fixed centre point, in AU.
+  {
+    Screen s;
+    BodyTable b;
+    b.Resize(20);
+    s.Answer("-1");
+    for (const char* t : bad) s.Answer(t);
+    s.Answer("2e6");
+    s.Answer("1");
+    s.Answer("nan");
+    s.Answer("2");
+    s.Answer("1e999");
+    s.Answer("3");
+    InputCenterBody(*s.c, b, o, model, 12, "CERE");
+    EXPECT_EQ(b.CentreBody, 13);
+    EXPECT_NEAR(static_cast<double>(b.PosX[13]), au, 1e-12);
+    EXPECT_NEAR(static_cast<double>(b.PosY[13]), 2 * au, 1e-12);
+    EXPECT_NEAR(static_cast<double>(b.PosZ[13]), 3 * au, 1e-12);
+    EXPECT_EQ(s.be->Beeps(), 7);
+  }
+  // The field of the graphic view, in degrees or AU.
+  for (int32_t orthogonal : {0, -1}) {
+    Screen s;
+    o.Orthogonal = orthogonal;
+    for (const char* t : bad) s.Answer(t);
+    s.Answer(orthogonal != 0 ? "2e6" : "361");
+    s.Answer("10");
+    double field = 0;
+    InputField(*s.c, o, model, 0.3, 60, field);
+    EXPECT_NEAR(field, orthogonal != 0 ? 5 * au : 5 * kPi / 180, 1e-12) << orthogonal;
+    EXPECT_EQ(s.be->Beeps(), 5) << orthogonal;
+  }
+}
+
 TEST(RefYear, DecimalYearsGiveTheirEquinoxEpoch) {
   double year = 0, jd = 0;
   RefYearFromAnswer(2000, year, jd);
@@ -291,6 +385,14 @@ TEST(RefYear, DecimalYearsGiveTheirEquinoxEpoch) {
   s.Answer("1950.5");
   InputRefYear(*s.c, year, jd);
   EXPECT_EQ(year, 1950);
+  // A year that is no number (its equinox, and every place of date, was
+  // NaN) or beyond the long-term precession is asked again.
+  for (const char* t : {"1e999", "-1e999", "nan", "200001", "-2.1e5"}) s.Answer(t);
+  s.Answer("-1e3");
+  InputRefYear(*s.c, year, jd);
+  EXPECT_EQ(year, -1000);
+  EXPECT_TRUE(std::isfinite(jd));
+  EXPECT_EQ(s.be->Beeps(), 5);
 }
 
 TEST(SmallDialogs, RowsBodyNumberWarningAndCustomPoint) {

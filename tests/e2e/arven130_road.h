@@ -7,10 +7,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -203,6 +205,32 @@ inline bool ReadJumpLine(const std::string& screen, double& span, double& second
   seconds = std::strtod(screen.c_str() + at + 12, nullptr);
   return true;
 }
+
+// Types an answer and its Enter, then waits for what should follow.
+inline ::testing::AssertionResult Answer(TerminalSession& s, const std::string& text,
+                                         const std::string& expected) {
+  s.Type(text);
+  s.Press("Enter");
+  if (!s.WaitFor(expected))
+    return ::testing::AssertionFailure() << "no \"" << expected << "\"\n" << s.Screen();
+  return ::testing::AssertionSuccess();
+}
+
+// A home folder of the test's own: the built home's data folders linked, a
+// copy of its CFG/ (the site and Delta-T dialogs write there).
+struct PrivateHome {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("arven_home_" + std::to_string(::getpid()));
+  PrivateHome() {
+    namespace fs = std::filesystem;
+    fs::remove_all(path);
+    fs::create_directories(path);
+    for (const char* d : {"BIN", "ASC", "IMG", "HLP"})
+      fs::create_directory_symlink(fs::path(SUITE_HOME) / d, path / d);
+    fs::copy(fs::path(SUITE_HOME) / "CFG", path / "CFG", fs::copy_options::recursive);
+  }
+  ~PrivateHome() { std::filesystem::remove_all(path); }
+};
 
 // Leaves arven130's run screen and the program.
 inline void QuitFromRunScreen(TerminalSession& s) {

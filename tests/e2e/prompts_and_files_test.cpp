@@ -26,6 +26,8 @@
 
 namespace {
 
+using e2e::Answer;
+using e2e::PrivateHome;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
 
@@ -60,16 +62,6 @@ std::string FullSet(const std::string& step) {
     return ::testing::AssertionFailure() << "no star prompt";
   s.Press("Enter");
   if (!s.WaitFor("Select Option")) return ::testing::AssertionFailure() << "no start menu";
-  return ::testing::AssertionSuccess();
-}
-
-// Types an answer and its Enter, then waits for what should follow.
-::testing::AssertionResult Answer(TerminalSession& s, const std::string& text,
-                                  const std::string& expected) {
-  s.Type(text);
-  s.Press("Enter");
-  if (!s.WaitFor(expected))
-    return ::testing::AssertionFailure() << "no \"" << expected << "\"\n" << s.Screen();
   return ::testing::AssertionSuccess();
 }
 
@@ -172,22 +164,6 @@ TEST_P(PromptsAndFiles, PromptsChooserBodySetsAndDialogs) {
   const std::string final = s.ReadFile("FINAL.QVF");
   EXPECT_EQ(std::strtod(final.c_str(), nullptr), 2460312.5) << final.substr(0, 40);
 }
-
-// A home folder of the test's own: the built home's data folders linked, a
-// copy of its CFG/ (the site dialog writes GEOLOC.CRD there).
-struct PrivateHome {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("arven_home_" + std::to_string(::getpid()));
-  PrivateHome() {
-    namespace fs = std::filesystem;
-    fs::remove_all(path);
-    fs::create_directories(path);
-    for (const char* d : {"BIN", "ASC", "IMG", "HLP"})
-      fs::create_directory_symlink(fs::path(SUITE_HOME) / d, path / d);
-    fs::copy(fs::path(SUITE_HOME) / "CFG", path / "CFG", fs::copy_options::recursive);
-  }
-  ~PrivateHome() { std::filesystem::remove_all(path); }
-};
 
 // The typed answers of a run as a user gives them: a date too large for any
 // year is refused for the files' years, a step too large for a number as

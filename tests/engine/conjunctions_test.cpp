@@ -185,6 +185,43 @@ TEST(ExamineConjunctions, EventOnAStepBoundaryIsWrittenOnceAndAFlatFunctionNever
   }
 }
 
+// Two bodies at one place (a body listed twice in a body set) have no angle
+// between them to reach a minimum: the angular searches leave the pair out,
+// where the rounding of their angular function made events of no
+// separation at arbitrary times, and neither joins the other's multiple
+// conjunction. A third body passing them is found with each.
+TEST(ExamineConjunctions, BodiesAtOnePlaceMakeNoConjunction) {
+  AngularRun f(3);
+  f.options.MultipleConjunction = -1;
+  f.options.MultipleCount = 1;
+  std::ofstream("MULTCNJ.DAT") << "header\n";
+  for (int step = 0; step < 200; ++step) {
+    const double t = step;
+    const Vec3 p{100 + 3 * std::sin(0.1 * t), -2 + 0.7 * t, 0.3 + 0.01 * t * t};
+    const Vec3 v{0.3 * std::cos(0.1 * t), 0.7, 0.02 * t};
+    f.irun.Search.PairFirst.clear();
+    f.irun.Search.PairSecond.clear();
+    f.Line(1, p, v);
+    f.Line(2, p, v);
+    // Body 3 at rest, twice as far as they are at mid-step 150 and a
+    // little off their path.
+    const double m = 150.5;
+    f.Line(3, {2 * (100 + 3 * std::sin(0.1 * m)), 2 * (-2 + 0.7 * m), 2 * (0.3 + 0.01 * m * m) + 0.5},
+           {0, 0, 0});
+    f.Pair(1, 2);
+    f.Pair(1, 3);
+    f.Pair(2, 3);
+    f.irun.StepStart = step;
+    f.irun.SearchSteps = step + 1;
+    ExamineConjunctions(f.irun, f.state);
+  }
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 3u);  // 1 with 3 and 2 with 3, once each
+  for (size_t k = 1; k < lines.size(); ++k)
+    EXPECT_NE(lines[k].find("BODY3"), std::string::npos) << lines[k];
+  EXPECT_EQ(Lines("MULTCNJ.DAT").size(), 1u);
+}
+
 // An inner planet at its greatest elongation: the record carries the hours
 // within the search's limit of 180 degrees, sqrt(180^2 - theta^2) / rate.
 TEST(ExamineConjunctions, GreatestElongationHasItsHalfDuration) {

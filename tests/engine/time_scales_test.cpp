@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/math_constants.h"
 
@@ -155,6 +156,32 @@ TEST(CalendarTest, CalendarTextsAndCarries) {
   site.SiteLongitude = -1.6;
   c = Calendar(0.0L, opt, site);
   EXPECT_EQ(c.date, "   1999/12/31");
+}
+
+// A time whose date lies beyond the calendar's reach (a Delta T of 1e300 s,
+// or no number at all) gives texts of the usual widths that say so, and
+// parts that are a defined date, never a value cast out of range.
+TEST(CalendarTest, DatesBeyondTheCalendarHaveDefinedTexts) {
+  for (Ext t : {static_cast<Ext>(NAN), static_cast<Ext>(HUGE_VAL), -static_cast<Ext>(HUGE_VAL),
+                1e20L, -1e300L, 1.0000001e8L - 2451545}) {
+    const CalendarOut c = Calendar(t);
+    EXPECT_EQ(c.date, " out of range") << static_cast<double>(t);
+    EXPECT_EQ(c.time, "--:--:--");
+    EXPECT_EQ(c.shortTime, "--:--");
+    EXPECT_EQ(c.hour, 0);
+    EXPECT_EQ(c.thousandths, 0);
+  }
+  // Dates just inside keep their calendar date (ERFA's Gregorian calendar
+  // for the late one) within the seven places of the year.
+  int iy = 0, im = 0, id = 0;
+  double fd = 0;
+  ASSERT_EQ(eraJd2cal(0.99999e8, 0.0, &iy, &im, &id, &fd), 0);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%7d/%02d/%02d", iy, im, id);
+  EXPECT_EQ(Calendar(0.99999e8L + 0.5L - 2451545).date, expected);
+  const std::string early = Calendar(-1e8L + 1 - 2451545).date;
+  EXPECT_EQ(early.size(), 13u);
+  EXPECT_EQ(early.substr(0, 4), "-278") << early;
 }
 
 TEST(DeltaTTest, ModesAndPolynomialRows) {

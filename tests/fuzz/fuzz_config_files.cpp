@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ParsePathConfig(text);
   double a = 0, b = 0, c = 0;
-  ParseDeltaTCoefficients(text, a, b, c);
+  ReadDeltaTCoefficients(text, a, b, c);
   fuzz::WriteFile("FILTER.STR", text);
   const SkyWindow w = ReadSkyWindow(folder + "FILTER.STR");
   InSkyWindow(w, 123456789, -98765432);

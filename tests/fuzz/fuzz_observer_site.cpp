@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("GEOLOC.CRD", parts[0]);
   std::string text;
   ReadFileContents(folder + "GEOLOC.CRD", text);
-  ObserverSite site = ParseObserverSite(text, kDegPerRad);
+  ObserverSite site;
+  ReadObserverSiteText(text, kDegPerRad, site);
   UseSite(site);
 
   static GeoSiteTable sites = [] {
@@ -76,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   UseSite(site);
   ReadFileContents(folder + "GEOLOC.CRD", text);
-  UseSite(ParseObserverSite(text, kDegPerRad));
+  ObserverSite back;
+  ReadObserverSiteText(text, kDegPerRad, back);
+  UseSite(back);
   return 0;
 }

@@ -5,9 +5,19 @@
 // the Delta-T mode (with "DELTAT.COF"), the search set-up, the extremum
 // search, the body list, the file-output record count and the body-set
 // chooser. The first byte chooses the dialog.
+//
+// The dialogs work on the state of a real run (model 3 from its record of
+// 2021 February 12, started once from the built home folder), and every
+// answer a dialog takes goes through one pass of the run loop's listing as
+// the run loop makes it: the output frame, then the state vectors and the
+// sky coordinates with the status header. The run's state is put back
+// before each input.
 //   input: a byte, then the keys typed (each byte a key)
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,66 +35,135 @@
 
 namespace {
 
-// The tables the dialogs read: twelve bodies of model 3.
-struct Tables {
-  Tables() {
-    bodies.Resize(40);
-    bodies.LastMajorBody = 10;
-    SetOptionDefaults(options);
-    SetPhysicalConstants(model);
-    names = {"Sun      ", "Mercury  ", "Venus    ", "Earth    ", "Mars     ", "Jupiter  ", "Saturn   ",
-             "Uranus   ", "Neptune  ", "Pluto    ", "Moon     ", "Ceres    "};
-    for (size_t k = 0; k < names.size(); ++k) bodies.BodyName[k] = names[k];
-    run.Step = 1;
-    run.BaseStep = 1;
-    run.StepDirection = 1;
+// What the dialogs and the listing change of the run, kept as the run left
+// its start.
+struct RunCopy {
+  BodyTable Bodies;
+  OptionFlags Options;
+  RunState Run;
+  FrameAngles Frame;
+  ObserverSite Site;
+  OutputState Output;
+  Ext T = 0;
+  double TabStep = 1, RefYear = 0, RefEquinoxJD = 0;
+
+  explicit RunCopy(const MainProgram& m)
+      : Bodies(m.Bodies), Options(m.Options), Run(m.Run), Frame(m.Frame), Site(m.Site),
+        Output(m.Output), T(m.T), TabStep(m.TabStep), RefYear(m.RefYear),
+        RefEquinoxJD(m.RefEquinoxJD) {}
+
+  void PutBack(MainProgram& m) const {
+    m.Bodies = Bodies;
+    m.Options = Options;
+    m.Run = Run;
+    m.Frame = Frame;
+    m.Site = Site;
+    m.Output = Output;
+    m.T = T;
+    m.TabStep = TabStep;
+    m.RefYear = RefYear;
+    m.RefEquinoxJD = RefEquinoxJD;
   }
-  BodyTable bodies;
-  OptionFlags options;
-  RunState run;
-  ModelTables model;
-  std::vector<std::string> names;
 };
 
-void RunDialog(int which, platform::Console& c, Tables& t, const std::string& folder) {
-  OptionFlags& o = t.options;
+// The program on a headless console, its run started once.
+struct Program {
+  platform::HeadlessBackend* keys = nullptr;
+  std::unique_ptr<platform::Console> console = platform::MakeHeadlessConsole(keys, 108, 36);
+  std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*console);
+  std::unique_ptr<RunCopy> start;
+  std::vector<std::string> names;
+
+  Program() {
+    setenv("ARVEN12DIR", (std::string(SUITE_HOME) + "/").c_str(), 1);
+    platform::SetCurrentConsole(console.get());
+    std::string message;
+    if (!StartProgram(*m, "100", message)) std::abort();
+    keys->Type("32021.0212/L\r1\r");
+    if (StartMenuPass(*m) != StartMenuOutcome::kRun) std::abort();
+    RunSetup(*m);
+    keys->SetIdleLimitMs(200);
+    start = std::make_unique<RunCopy>(*m);
+    for (int32_t i = 0; i <= m->LastBody; ++i) names.push_back(m->Bodies.BodyName[i]);
+  }
+};
+
+// One pass of the run loop's listing of the epoch: the output frame, then
+// the console listing and the status header, in the orthogonal view (state
+// vectors) and in the angular one (sky coordinates).
+void ShowTheEpoch(MainProgram& m) {
+  for (const int32_t orthogonal : {-1, 0}) {
+    m.Options.Orthogonal = orthogonal;
+    PrepareOutputFrame(m);
+    BodyTable& b = m.Bodies;
+    for (int32_t i = 0; i <= m.LastBody && i < static_cast<int32_t>(b.TrueDistance.size()); ++i)
+      b.TrueDistance[i] = m.ObserverDist[i];
+    m.Con.Color(14, 1);
+    m.Con.Cls();
+    ShowEpoch(m);
+  }
+}
+
+// Runs dialog `which` on the run's state and takes its answer as the run
+// loop does (InputScriptExhausted when the keys end inside the dialog).
+void RunDialog(int which, Program& p, const std::string& folder) {
+  MainProgram& m = *p.m;
+  platform::Console& c = m.Con;
+  OptionFlags& o = m.Options;
+  const int32_t n = m.LastBody;
+  const std::string shortName = m.Bodies.BodyName[n].substr(0, 4);
   switch (which) {
     case 0: {
+      // The jump date: the listing shows the target's date when the jump
+      // would be taken.
       const DateAnswer d = InputDate(c, 108, false, 1.0);
-      if (!d.Escaped && DateRefusal(d).empty())
-        StepCountFits(TypedJumpTarget(t.run, d), static_cast<double>(t.run.BaseStep));
+      if (d.Escaped || !DateRefusal(d).empty()) break;
+      const double target = TypedJumpTarget(m.Run, d);
+      if (StepCountFits(std::fabs(target - static_cast<double>(m.T)),
+                        static_cast<double>(m.Run.BaseStep)))
+        m.T = target;
       break;
     }
     case 1: {
       bool escaped = false;
-      InputTabStep(c, 108, &escaped);
+      const double step =
+          InputTabStep(c, 108, &escaped, LongestAdvance(static_cast<double>(m.Run.BaseStep)));
+      if (!escaped && step != 0) m.TabStep = m.Run.TabStep = std::fabs(step);
       break;
     }
-    case 2:
-      InputCenterBody(c, t.bodies, o, t.model, 11, "Cere");
+    case 2: {
+      // As key C: the Earth is the geocentric view, the Sun the
+      // heliocentric one, any other body (or a fixed point) a centre of
+      // its own.
+      InputCenterBody(c, m.Bodies, o, m.Model, n, shortName);
+      const int32_t centre = m.Bodies.CentreBody;
+      o.Geocentric = centre == m.Bodies.EarthIndex ? -1 : 0;
+      o.Planetocentric = centre != 0 && centre != m.Bodies.EarthIndex ? -1 : 0;
+      if (o.Planetocentric != 0)
+        o.SetEarthFrameAside();
+      else
+        o.RestoreEarthFrame();
       break;
+    }
     case 3: {
       int32_t chosen = 0;
-      InputOrientedBody(c, 11, 80, chosen, "Cere", 1);
+      InputOrientedBody(c, n, 80, chosen, shortName, 1);
       break;
     }
     case 4: {
       double field = 0;
-      InputField(c, o, t.model, 2.5, 80, field);
+      InputField(c, o, m.Model, 2.5, 80, field);
       o.Orthogonal = -1;
-      InputField(c, o, t.model, 2.5, 80, field);
+      InputField(c, o, m.Model, 2.5, 80, field);
       break;
     }
-    case 5: {
-      double year = 0, jd = 0;
-      InputRefYear(c, year, jd);
+    case 5:
+      InputRefYear(c, m.RefYear, m.RefEquinoxJD);
+      o.Precession = -1;
       break;
-    }
-    case 6: {
-      double scale = 1;
-      InputScaleFactor(c, 80, 0, scale);
+    case 6:
+      InputScaleFactor(c, 80, 0, m.Run.StepScaling);
       break;
-    }
     case 7: {
       double x = 0, y = 0, z = 0;
       InputCustomCoordinates(c, o, 20, x, y, z);
@@ -97,10 +176,11 @@ void RunDialog(int which, platform::Console& c, Tables& t, const std::string& fo
       break;
     }
     case 9:
-      if (InputDeltaTMode(c, folder, t.run)) DeltaT(t.run, 9000.5L);
+      InputDeltaTMode(c, folder, m.Run);
+      o.TimeScaleFlag = m.Run.DeltaTMode;
       break;
     case 10: {
-      SearchSelection s{o, 11, 10, &t.names, {}, false, false};
+      SearchSelection s{o, n, m.Bodies.MoonIndex, &p.names, {}, false, false};
       SearchTypeInputs in;
       in.HlpFolder = folder;
       std::array<double, 3> point{};
@@ -109,11 +189,11 @@ void RunDialog(int which, platform::Console& c, Tables& t, const std::string& fo
       break;
     }
     case 11:
-      InputExtremumSearch(c, o, 11, &t.names);
+      InputExtremumSearch(c, o, n, &p.names);
       break;
     case 12: {
       int32_t hidePlanets = 0;
-      HideShowBodies(c, t.bodies, 11, 5, 80, 0, 36, hidePlanets);
+      HideShowBodies(c, m.Bodies, n, 5, 80, 0, 36, hidePlanets);
       break;
     }
     case 13: {
@@ -132,21 +212,26 @@ void RunDialog(int which, platform::Console& c, Tables& t, const std::string& fo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = fuzz::WorkFolder();
-  static const bool files = [] {
-    fuzz::WriteFile("DELTAT.COF", "64.5\n.3125\n-.0000125\n");
+  static Program* program = [] {
     fuzz::WriteFile("RUN.QVX", "-2451545\n");
     fuzz::WriteFile("FINAL.QVX", "-2451545\n");
-    return true;
+    return new Program;  // kept for the whole session
   }();
-  (void)files;
   if (size == 0) return 0;
-  Tables t;
-  platform::HeadlessBackend* keys = nullptr;
-  auto console = platform::MakeHeadlessConsole(keys, 108, 36);
-  keys->SetIdleLimitMs(200);
-  keys->Type(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  fuzz::WriteFile("DELTAT.COF", "64.5\n.3125\n-.0000125\n");
+  MainProgram& m = *program->m;
+  program->start->PutBack(m);
+  // Keys a dialog left are no keys of this input.
+  while (program->keys->Pending() > 0) m.Con.InKey();
+  m.Con.FlushInput();
+  program->keys->Type(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   try {
-    RunDialog(data[0] % 15, *console, t, folder);
+    RunDialog(data[0] % 15, *program, folder);
+  } catch (const platform::InputScriptExhausted&) {
+    return 0;  // the keys ended inside the dialog: it took no answer
+  }
+  try {
+    ShowTheEpoch(m);
   } catch (const platform::InputScriptExhausted&) {
   }
   return 0;

@@ -285,6 +285,13 @@ TEST_F(ElementsFixture, MoidColumnAndLegendOnTheConsole) {
   EXPECT_GT(ceres[5], 1.5);
   EXPECT_LT(ceres[5], 1.7);
   EXPECT_FALSE(std::filesystem::exists(folder / kElementsFileName));
+  // A minor body of a satellite set circles the Earth: like the Moon it has
+  // no distance from the Earth's orbit to show.
+  opt.MinorUnitsGm = -1;
+  Write(0, none, 0);
+  for (int row : {8, 9})
+    EXPECT_EQ(screen.RowText(row).find_first_not_of(' ', 71), std::string::npos)
+        << screen.RowText(row);
 }
 
 TEST_F(ElementsFixture, FileOutputRunWritesHeadersThenOneRecordPerCall) {

@@ -85,6 +85,12 @@ TEST(GraphicStatusLine, WeekdayComesFromTheJulianDateAlsoBeforeItsEpoch) {
     EXPECT_EQ(WeekdayIndex(jd + 7), w);
     EXPECT_EQ(WeekdayIndex(jd + 1), (w + 1) % 7);
   }
+  // A date beyond the calendar has no weekday (and indexes no table).
+  for (double jd : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e20, 1.0000001e8}) {
+    EXPECT_EQ(WeekdayIndex(jd), -1) << jd;
+    EXPECT_EQ(WeekdayName(jd), "   ") << jd;
+  }
+  EXPECT_EQ(WeekdayName(2451545.0), "Sat");
 }
 
 TEST(GraphicStatusLine, StarsAddTheLimitAndTheCountInEveryView) {

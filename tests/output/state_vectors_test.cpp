@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "listing_fixture.h"
 
 namespace {
@@ -79,6 +82,51 @@ TEST_F(StateVectors, UniversalTimeRowsAndLongJumps) {
   EXPECT_EQ(screen.RowText(12), "                        .0 y jumped in2.50 min");
 }
 
+// The jump line shows a span of part of a unit as it is, not rounded to a
+// whole number of units.
+TEST_F(StateVectors, JumpLineShowsTheFractionOfASpan) {
+  f.opt.Orthogonal = -1;
+  const struct {
+    double span;
+    int32_t unit;
+    const char* text;
+  } cases[] = {{0.25, 0, "0.25 d jumped in 10s"}, {2.5, 0, "2.5 d jumped in 10s"},
+               {3, 0, "3 d jumped in 10s"},      {0, 0, "0 d jumped in 10s"},
+               {0.5 / 24, 1, "0.5 h jumped in 10s"}, {1.0 / 86400, 0, "0.00001 d jumped in 10s"}};
+  for (const auto& k : cases) {
+    f.opt.TimeUnit = k.unit;
+    f.ctx.console = &screen;
+    int32_t newFiles = 0;
+    WriteStateVectors(f.ctx, 0, k.span, f.labels, newFiles, f.n, 9000.25L, 10.0, f.X, f.Y, f.Z,
+                      f.D, f.VX, f.VY, f.VZ);
+    EXPECT_EQ(screen.RowText(12), std::string(24, ' ') + k.text) << k.span;
+  }
+}
+
+// A Delta T that carries the UT date beyond the calendar (no number at all,
+// or a year of billions) shows a date text that says so, in the same
+// columns, and no weekday: the listing never reads a table at such a date.
+TEST_F(StateVectors, ADateBeyondTheCalendarHasADefinedText) {
+  f.opt.Orthogonal = -1;
+  f.run.DeltaTMode = 2;
+  for (double a : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::nan(""), 1e20, 1e300, -1e300}) {
+    f.run.DeltaTCoefA = a;
+    Console();
+    EXPECT_EQ(screen.Text(1, 55, 89), "UT: out of range: --:--:--.00  Step") << a;
+    EXPECT_EQ(screen.Text(2, 55, 76), "JD:     out of range  ") << a;
+    EXPECT_EQ(screen.Text(2, 77, 79), "   ") << a;  // no weekday
+    EXPECT_EQ(screen.Text(2, 80, 87), "    GST:") << a;  // the layout holds
+  }
+  // The file record of such a date too.
+  f.opt.TimeRecordFormat = 0;
+  f.run.DeltaTCoefA = std::nan("");
+  Files(-1);
+  const auto mars = Lines(f.Read("MARS.OUT"));
+  ASSERT_EQ(mars.size(), 5u);
+  EXPECT_EQ(mars[4].substr(0, 23), " out of range --:--:-- ");
+}
+
 // The file headers carry the options of the file-output run, not the texts
 // left from the last console epoch.
 TEST_F(StateVectors, FileHeadersFromCurrentOptions) {
@@ -121,6 +169,24 @@ TEST_F(StateVectors, LogAndBodySelection) {
   EXPECT_FALSE(f.Exists("OUTPUT.LOG"));
   EXPECT_FALSE(f.Exists("C_2020 F.OUT"));
   EXPECT_EQ(Lines(f.Read("MARS.OUT")).size(), 5u) << "overwritten by the new run";
+}
+
+// A geocentric file-output run lists no row for the Earth, the centre: it
+// gets no file either, where an empty EARTH.OUT was left.
+TEST_F(StateVectors, TheCentreGetsNoFile) {
+  for (int32_t orthogonal : {-1, 0}) {
+    ListingFixture g;
+    g.opt.Orthogonal = orthogonal;
+    g.opt.Geocentric = -1;
+    g.Fill();
+    int32_t newFiles = -1;
+    for (Ext time : {9000.25L, 9001.25L})
+      WriteStateVectors(g.ctx, -1, 1.0, g.labels, newFiles, g.n, time, 1.0, g.X, g.Y, g.Z, g.D,
+                        g.VX, g.VY, g.VZ);
+    EXPECT_FALSE(g.Exists("EARTH.OUT")) << orthogonal;
+    // Mars: its header lines (four, or three in the angular view) and two records.
+    EXPECT_EQ(Lines(g.Read("MARS.OUT")).size(), orthogonal != 0 ? 6u : 5u) << orthogonal;
+  }
 }
 
 }  // namespace

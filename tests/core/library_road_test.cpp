@@ -93,4 +93,61 @@ TEST_F(LibraryRoad, RunKeysWriteTheBodiesToAdd) {
   EXPECT_NE(folder.Read("COMET.TMP").find("Hale-Bopp"), std::string::npos);
 }
 
+// Bodies added during a run: the running bodies go on exactly as in the
+// same run without them (a massless body pulls nobody), bit for bit, both
+// for an asteroid of the library at the run's date (converted from its
+// elements on the way) and for a body whose file lies weeks before it (the
+// run goes there and comes back).
+TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
+  struct Program {
+    platform::HeadlessBackend* be = nullptr;
+    std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 81, 27);
+    std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
+  };
+  const std::string earlier =
+      "2459760.5\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n";
+  for (const bool library : {true, false}) {
+    Program with, without;
+    for (Program* p : {&with, &without}) {
+      std::string message;
+      ASSERT_TRUE(StartProgram(*p->m, "100", message)) << message;
+      platform::SetCurrentConsole(p->c.get());
+      p->be->Type("3");
+      p->be->Type("2022.0809\r1\r");
+      ASSERT_EQ(StartMenuPass(*p->m), StartMenuOutcome::kRun);
+      RunSetup(*p->m);
+      p->m->Integration.Console = nullptr;
+    }
+    const int32_t n = without.m->LastBody;
+    platform::SetCurrentConsole(with.c.get());
+    if (library) {
+      with.be->Type("*99942\r0\r");
+    } else {
+      folder.Write("DAT.TMP", earlier);
+      with.m->Bodies.BodiesAdded = -1;
+      with.m->ReturnEpoch = static_cast<double>(with.m->T);
+      JumpToDate(*with.m);  // as the run loop does after the menu
+    }
+    // The add (a jump to the body's epoch and one back), then a year on.
+    with.be->Type("J2023.0809\r");
+    without.be->Type("J2023.0809\r");
+    EXPECT_THROW(RunLoop(*with.m), platform::InputScriptExhausted);
+    platform::SetCurrentConsole(without.c.get());
+    EXPECT_THROW(RunLoop(*without.m), platform::InputScriptExhausted);
+    ASSERT_EQ(with.m->LastBody, n + 1) << library;
+    EXPECT_EQ(with.m->Bodies.BodyName[n + 1], library ? "Apophis" : "TESTROCK");
+    EXPECT_EQ(with.m->T, without.m->T);
+    EXPECT_EQ(with.m->T, 8255.5L + 365);
+    const BodyTable& a = with.m->Bodies;
+    const BodyTable& b = without.m->Bodies;
+    for (int32_t i = 0; i <= n; ++i) {
+      EXPECT_EQ(a.BodyMass[i], b.BodyMass[i]) << i << " " << library;
+      EXPECT_TRUE(a.PosX[i] == b.PosX[i] && a.PosY[i] == b.PosY[i] && a.PosZ[i] == b.PosZ[i] &&
+                  a.VelX[i] == b.VelX[i] && a.VelY[i] == b.VelY[i] && a.VelZ[i] == b.VelZ[i])
+          << "body " << i << (library ? " (library)" : " (earlier file)") << ": "
+          << static_cast<double>(a.PosX[i] - b.PosX[i]) << " Gm in x";
+    }
+  }
+}
+
 }  // namespace

@@ -227,6 +227,44 @@ TEST(RunJump, AddedBodiesAreReadAtTheirEpochAndTheRunReturns) {
   EXPECT_NEAR(std::acos(static_cast<double>(b.PosX[n0 + 1] - b.PosX[0]) / dist), arc, 0.01);
 }
 
+// Esc twice on the way to the epoch of bodies to be added: they are not
+// placed at the date reached (their file's state is of another date); the
+// user is told, and the run comes back exactly as it was.
+TEST(RunJump, AJumpToAddedBodiesStoppedOnTheWayAddsNothing) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  const int32_t n0 = r.m->LastBody;
+  const std::vector<Ext> x0(r.m->Bodies.PosX.begin(), r.m->Bodies.PosX.begin() + n0 + 1);
+  const std::vector<Ext> v0(r.m->Bodies.VelY.begin(), r.m->Bodies.VelY.begin() + n0 + 1);
+  r.folder.Write("DAT.TMP", std::to_string(2451545 + t0 - 300) +
+                                "\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n");
+  std::string told;
+  r.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+    if (told.empty() && r.c->ScreenText().find("No bodies were added") != std::string::npos) {
+      told = r.c->ScreenText();
+      out.push_back(platform::InputEvent::Key("x"));
+    }
+  });
+  r.be->Key("\x1b");
+  r.be->Key("\x1b");
+  r.m->Bodies.BodiesAdded = -1;
+  r.m->ReturnEpoch = t0;
+  JumpToDate(*r.m);
+  EXPECT_LT(static_cast<double>(r.m->T), t0);
+  EXPECT_GT(static_cast<double>(r.m->T), t0 - 300);
+  EXPECT_NE(told.find("was stopped before it got there"), std::string::npos) << told;
+  EXPECT_EQ(r.m->LastBody, n0);
+  // Back at the user's date, as the run was left.
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0);
+  EXPECT_EQ(r.m->LastBody, n0);
+  for (int32_t i = 0; i <= n0; ++i) {
+    EXPECT_EQ(r.m->Bodies.PosX[i], x0[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(r.m->Bodies.VelY[i], v0[static_cast<size_t>(i)]) << i;
+  }
+}
+
 TEST(RunJump, UnreadableAddedBodyFileLeavesTheRunWhereItWas) {
   Road r;
   r.StartModel3("2020.0101/L");

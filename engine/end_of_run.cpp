@@ -60,7 +60,8 @@ std::vector<std::string> UnresolvedNote(int64_t count, double step, bool closeAp
       "Not resolved: " + std::to_string(count) + (one ? " minimum" : " minima") +
       " marked * fell in a step (" + TrimBlanks(GeneralNumber(step)) +
       " d) too long for the encounter; " + (one ? "its " : "their ") + what +
-      " are not reliable. To resolve " + (one ? "it" : "them") +
+      " are not reliable, nor the motion of the bodies after it. To resolve " +
+      (one ? "it" : "them") +
       ", search again with the adaptive step (key V of the option column) or a smaller step "
       "(start arven130 with letters X: X for 2 days, each further X halves it).";
   std::vector<std::string> lines = WrapAtBlanks(text, 100);

@@ -1,5 +1,6 @@
 #include "core/running_bodies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -8,15 +9,16 @@
 
 namespace {
 
-// Copies entries 0..last of a table.
+// Entries first..first + count - 1 of a table.
 template <typename T>
-std::vector<T> Head(const std::vector<T>& v, int32_t last) {
-  return std::vector<T>(v.begin(), v.begin() + last + 1);
+std::vector<T> Slice(const std::vector<T>& v, int32_t first, int32_t count) {
+  return std::vector<T>(v.begin() + first, v.begin() + first + count);
 }
 
+// Copies the entries of part into v from entry first on.
 template <typename T>
-void PutBack(const std::vector<T>& kept, std::vector<T>& v) {
-  std::copy(kept.begin(), kept.end(), v.begin());
+void PutAt(const std::vector<T>& part, std::vector<T>& v, int32_t first) {
+  std::copy(part.begin(), part.end(), v.begin() + first);
 }
 
 }  // namespace
@@ -42,16 +44,16 @@ void KeepRunningBodies(MainProgram& m) {
   k.Held = m.Integration.Held;
   k.ModelConstants = m.Model.ModelConstants;
   k.ModelSlot4Copy = m.Model.ModelSlot4Copy;
-  k.X = Head(b.PosX, n);
-  k.Y = Head(b.PosY, n);
-  k.Z = Head(b.PosZ, n);
-  k.VX = Head(b.VelX, n);
-  k.VY = Head(b.VelY, n);
-  k.VZ = Head(b.VelZ, n);
-  k.Attraction = Head(b.AttractionTerm, n);
-  k.Gravity = Head(b.GravityFactor, n);
-  k.NearEarth = Head(b.NearEarthFlag, n);
-  k.Names = Head(b.BodyName, n);
+  k.X = Slice(b.PosX, 0, n + 1);
+  k.Y = Slice(b.PosY, 0, n + 1);
+  k.Z = Slice(b.PosZ, 0, n + 1);
+  k.VX = Slice(b.VelX, 0, n + 1);
+  k.VY = Slice(b.VelY, 0, n + 1);
+  k.VZ = Slice(b.VelZ, 0, n + 1);
+  k.Attraction = Slice(b.AttractionTerm, 0, n + 1);
+  k.Gravity = Slice(b.GravityFactor, 0, n + 1);
+  k.NearEarth = Slice(b.NearEarthFlag, 0, n + 1);
+  k.Names = Slice(b.BodyName, 0, n + 1);
 }
 
 bool RestoreRunningBodies(MainProgram& m, int32_t n) {
@@ -68,19 +70,13 @@ bool RestoreRunningBodies(MainProgram& m, int32_t n) {
 
   // The added bodies, from the frame the trip ended in to the kept one,
   // and from the trip's step (and direction) to the kept step.
-  const int32_t a = k.Added;
-  const size_t count = static_cast<size_t>(a);
-  std::vector<Ext> X(count), Y(count), Z(count), VX(count), VY(count), VZ(count);
+  const int32_t a = k.Added, first = k.Last + 1;
+  std::vector<Ext> X = Slice(b.PosX, first, a), Y = Slice(b.PosY, first, a),
+                   Z = Slice(b.PosZ, first, a), VX = Slice(b.VelX, first, a),
+                   VY = Slice(b.VelY, first, a), VZ = Slice(b.VelZ, first, a);
   const Ext scale = (k.StepDirection * k.Step) / (run.StepDirection * run.Step);
-  for (int32_t j = 0; j < a; ++j) {
-    const size_t u = static_cast<size_t>(k.Last + 1 + j);
-    X[j] = b.PosX[u];
-    Y[j] = b.PosY[u];
-    Z[j] = b.PosZ[u];
-    VX[j] = b.VelX[u] * scale;
-    VY[j] = b.VelY[u] * scale;
-    VZ[j] = b.VelZ[u] * scale;
-  }
+  for (std::vector<Ext>* v : {&VX, &VY, &VZ})
+    for (Ext& x : *v) x *= scale;
   if (a > 0) {
     const FrameAngles& trip = m.Integration.Held.Set ? m.Integration.Held.Angles : m.Frame;
     const FrameAngles& kept = k.Held.Set ? k.Held.Angles : k.Frame;
@@ -103,24 +99,21 @@ bool RestoreRunningBodies(MainProgram& m, int32_t n) {
   m.Integration.Held = k.Held;
   m.Model.ModelConstants = k.ModelConstants;
   m.Model.ModelSlot4Copy = k.ModelSlot4Copy;
-  PutBack(k.X, b.PosX);
-  PutBack(k.Y, b.PosY);
-  PutBack(k.Z, b.PosZ);
-  PutBack(k.VX, b.VelX);
-  PutBack(k.VY, b.VelY);
-  PutBack(k.VZ, b.VelZ);
-  PutBack(k.Attraction, b.AttractionTerm);
-  PutBack(k.Gravity, b.GravityFactor);
-  PutBack(k.NearEarth, b.NearEarthFlag);
-  for (int32_t j = 0; j < a; ++j) {
-    const size_t u = static_cast<size_t>(k.Last + 1 + j);
-    b.PosX[u] = X[j];
-    b.PosY[u] = Y[j];
-    b.PosZ[u] = Z[j];
-    b.VelX[u] = VX[j];
-    b.VelY[u] = VY[j];
-    b.VelZ[u] = VZ[j];
-    b.GravityFactor[u] = run.StepSqG * b.BodyMass[u];
-  }
+  PutAt(k.X, b.PosX, 0);
+  PutAt(k.Y, b.PosY, 0);
+  PutAt(k.Z, b.PosZ, 0);
+  PutAt(k.VX, b.VelX, 0);
+  PutAt(k.VY, b.VelY, 0);
+  PutAt(k.VZ, b.VelZ, 0);
+  PutAt(k.Attraction, b.AttractionTerm, 0);
+  PutAt(k.Gravity, b.GravityFactor, 0);
+  PutAt(k.NearEarth, b.NearEarthFlag, 0);
+  PutAt(X, b.PosX, first);
+  PutAt(Y, b.PosY, first);
+  PutAt(Z, b.PosZ, first);
+  PutAt(VX, b.VelX, first);
+  PutAt(VY, b.VelY, first);
+  PutAt(VZ, b.VelZ, first);
+  for (int32_t i = first; i < first + a; ++i) b.GravityFactor[i] = run.StepSqG * b.BodyMass[i];
   return true;
 }

@@ -348,21 +348,8 @@ TEST_F(LibraryRunE2e, ApophisAddedDuringTheRunLeavesThePlanetsAndIsSearched) {
   s.Type("V");
   ASSERT_TRUE(s.WaitFor(" V   Adap.Stepsize  Off"));
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
-  s.Type("Y");
-  ASSERT_TRUE(s.WaitFor(" C = Custom Coord."));
-  s.Type("S");
-  ASSERT_TRUE(s.WaitFor("-1=All,#-#=Range"));
-  s.Type("14/3");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("(0=Cancel)"));
-  s.Type("50000");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Press Y key when ready"));
-  s.Type("Y");
-  ASSERT_TRUE(s.WaitFor("Input Final Date"));
-  s.Type("2029.0501");
-  s.Press("Enter");
-  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 120));
+  std::filesystem::remove(s.Folder() + "/MINDIST.DAT");  // no warning of earlier results
+  ASSERT_TRUE(e2e::SearchUpTo(s, "S", "14/3", "50000", "2029.0501"));
   EXPECT_NE(s.Screen().find("* Not resolved: 1 minimum marked *"), std::string::npos) << s.Screen();
   EXPECT_NE(s.Screen().find("adaptive step (key V"), std::string::npos) << s.Screen();
   const std::string warning = s.ReadFile("WARNING.DAT");

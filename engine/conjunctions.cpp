@@ -301,7 +301,6 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     ev.Tw = tw;
     WriteContact(RecordInputsOf(r, &state.Stars), ev);
     if (r.InterpolationWarning != 0) {
-      CountUnresolved(r);
       r.InterpolationWarning = 0;
       std::ofstream w("WARNING.DAT", std::ios::app | std::ios::binary);
       if (w) w << ev.Record << '\n';

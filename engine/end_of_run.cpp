@@ -52,15 +52,15 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
   c.Cls();
 }
 
-std::vector<std::string> UnresolvedNote(int64_t count, double step, bool closeApproach) {
+std::vector<std::string> UnresolvedNote(int64_t count, double step) {
   if (count <= 0) return {};
   const bool one = count == 1;
-  const std::string what = closeApproach ? "time, distance and speed" : "time and separation";
   const std::string text =
       "Not resolved: " + std::to_string(count) + (one ? " minimum" : " minima") +
       " marked * fell in a step (" + TrimBlanks(GeneralNumber(step)) +
-      " d) too long for the encounter; " + (one ? "its " : "their ") + what +
-      " are not reliable, nor the motion of the bodies after it. To resolve " +
+      " d) too long for the encounter; " + (one ? "its " : "their ") +
+      "time, distance and speed are not reliable, nor the motion of the bodies after it. "
+      "To resolve " +
       (one ? "it" : "them") +
       ", search again with the adaptive step (key V of the option column) or a smaller step "
       "(start arven130 with letters X: X for 2 days, each further X halves it).";

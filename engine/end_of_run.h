@@ -23,13 +23,12 @@ std::string CloseApproachList(const BodyTable& b, int32_t n,
 void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows,
                    const std::vector<std::string>& after = {});
 
-// The words that close the event file and "WARNING.DAT" when `count`
-// minima (marked "*" over the last digit of the first number) were not
-// resolved: their step (the longest, `step` days) was too long for the
-// interpolation of the encounter, so their time and values are wrong; and
-// what resolves them. closeApproach: minima of distance, else of angle.
-// Empty when count is 0.
-std::vector<std::string> UnresolvedNote(int64_t count, double step, bool closeApproach);
+// The words that close the event file and "WARNING.DAT" of a close-approach
+// search when `count` minima (marked "*" over the last digit of the first
+// number) were not resolved: their step (the longest, `step` days) was too
+// long for the interpolation of the encounter, so their time, distance and
+// speed are wrong; and what resolves them. Empty when count is 0.
+std::vector<std::string> UnresolvedNote(int64_t count, double step);
 
 // Appends lines to file (each with a line end); false with the cause in
 // why when the file cannot be written.

@@ -276,10 +276,10 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
     std::vector<int32_t>().swap(r.Search.PairSecond);
     r.Search.PairCount = 0;
   }
-  // Minima the steps could not resolve: said in words after the records,
-  // in the files and on the page (also when a file cannot take them).
-  std::vector<std::string> note =
-      UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep, o.SearchCloseApproach != 0);
+  // Close approaches the steps could not resolve: said in words after the
+  // records, in the files and on the page (also when a file cannot take
+  // them).
+  std::vector<std::string> note = UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep);
   if (!note.empty()) {
     std::string why;
     for (const char* name : {"MINDIST.DAT", "WARNING.DAT"})

@@ -284,20 +284,20 @@ TEST(ExamineCloseApproaches, AMinimumTheStepDoesNotResolveIsMarkedAndCounted) {
 }
 
 TEST(EndOfRunNote, SaysInWordsWhatIsNotResolvedAndWhatResolvesIt) {
-  EXPECT_TRUE(UnresolvedNote(0, 3, true).empty());
-  const auto one = UnresolvedNote(1, 3, true);
+  EXPECT_TRUE(UnresolvedNote(0, 3).empty());
+  const auto one = UnresolvedNote(1, 3);
   std::string text;
   for (const std::string& l : one) {
     EXPECT_LE(l.size(), 104u) << l;
     text += l.substr(l.find_first_not_of(" *")) + " ";
   }
   EXPECT_EQ(one[0].rfind("  * Not resolved: 1 minimum marked *", 0), 0u) << one[0];
-  for (const char* words : {"step (3 d)", "time, distance and speed", "adaptive step (key V",
+  for (const char* words : {"step (3 d)", "its time, distance and speed", "adaptive step (key V",
                             "smaller step"})
     EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
-  const auto two = UnresolvedNote(2, 0.5, false);
+  const auto two = UnresolvedNote(2, 0.5);
   EXPECT_NE(two[0].find("2 minima"), std::string::npos) << two[0];
-  EXPECT_NE((two[0] + " " + two[1].substr(4)).find("time and separation"), std::string::npos);
+  EXPECT_NE(two[0].find("step (.5 d)"), std::string::npos) << two[0];
 }
 
 TEST(ExamineCloseApproaches, MinimumAtTheStepEndIsNotCaught) {

@@ -102,13 +102,19 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     // A comet-type body (negative radius) has its photometric value in the
     // mass field and no mass of its own.
     const Ext mass = r < 0 ? 0 : m;
-    set_mass(j, mass);
     const std::string name = in.ReadText();
     const std::string n = UpperCase(TrimBlanks(name));
+    // A full set is the whole table: its masses and its Earth are kept there
+    // for the conversions that need them. The bodies of a minor-body set go
+    // after the planets, often into a running set (bodies added during a
+    // run): slot j is then another body's, which must keep its mass.
+    if (full) {
+      set_mass(j, mass);
+      if (n == "EARTH" || n == "TERRA") b.EarthIndex = j;
+    }
     if (n == "EARTH" || n == "TERRA") {
       earth_mass = mass;
       earth_seen = true;
-      b.EarthIndex = j;
     }
     std::string body = Item(m) + Item(r) + Item(c3) + Item(c4) + " " + name + "\n";
 

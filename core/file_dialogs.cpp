@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/blank_text.h"
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/console_frame.h"
 #include "core/file_text.h"
@@ -78,8 +79,10 @@ void DrawBodyList(platform::Console& con, const BodyTable& b, int32_t n, int32_t
   for (int32_t j = 0; j <= n && row <= textRows - 3; ++j, ++row) {
     const bool shown = b.ShownFlag[static_cast<size_t>(j)] != 0;
     con.Color(shown ? 10 : 12, 0);
+    // Names are held without their padding: the field is made 9 wide again,
+    // so that every row covers what stood there before.
     const std::string name =
-        j < static_cast<int32_t>(b.BodyName.size()) ? b.BodyName[static_cast<size_t>(j)] : "";
+        Name9(j < static_cast<int32_t>(b.BodyName.size()) ? b.BodyName[static_cast<size_t>(j)] : "");
     con.PrintAt(row, c,
                 " " + HideShowKey(j) + "    " + name + " " + (shown ? "Show " : "Hide ") +
                     Blanks(q));

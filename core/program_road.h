@@ -15,6 +15,7 @@
 #include "core/constant_tables.h"
 #include "core/elements_screen.h"
 #include "core/observatory_codes.h"
+#include "core/running_bodies.h"
 #include "core/start_up.h"
 #include "engine/extrapolation_step.h"
 #include "engine/event_searches.h"
@@ -91,6 +92,7 @@ struct MainProgram {
   int32_t AdvanceEpoch = -1, ReverseRequest = 0, RunRestart = 0;
   int32_t SkipGraphicOut = 0;  // -1: the graphic menu re-aims the view before the next drawing
   double JumpTarget = 0, ReturnEpoch = 0;
+  RunningBodies Running;  // the run at ReturnEpoch while bodies are being added
   // The span of the last jump or advance as the listing shows it (days, 0
   // after a pass that only drew the epoch again) and the seconds its
   // integration took.

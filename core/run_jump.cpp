@@ -137,6 +137,7 @@ void JumpToDate(MainProgram& m) {
     double jd = 0;
     if (FileEpoch(file, jd)) {
       m.JumpTarget = jd - 2451545;
+      KeepRunningBodies(m);
     } else {
       // Nothing can be added: the run stays where it is.
       m.Bodies.BodiesAdded = 0;

@@ -42,20 +42,26 @@ void JumpHeading(MainProgram& m) {
   m.JumpBack = 0;
 }
 
-// Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n;
-// returns how many were read. A file that cannot be read is reported and
-// nothing is added (the run still returns to the user's date).
-int32_t ReadAddedBodies(MainProgram& m, int32_t n) {
+// Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n, when
+// the jump reached the epoch of their file; returns how many were read. A
+// file that cannot be read, or a jump stopped on the way (the bodies would
+// start from their file's state at another date), is reported and nothing
+// is added (the run still returns to the user's date).
+int32_t ReadAddedBodies(MainProgram& m, int32_t n, bool reached) {
   const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
-  ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
-  int32_t count = 0;
-  const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
-  if (rr.Ok) return count;
+  std::string why = "The jump to the epoch of " + file + " was stopped before it got there.";
+  if (reached) {
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+    int32_t count = 0;
+    const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
+    if (rr.Ok) return count;
+    why = rr.Message;
+  }
   platform::Console& c = m.Con;
   c.Color(14, 1);
   c.Cls();
   c.Locate(10, 1);
-  PrintWrapped(c, "  " + rr.Message);
+  PrintWrapped(c, "  " + why);
   c.PrintLine();
   c.PrintLine("  No bodies were added. Press a key to continue");
   c.FlushInput();
@@ -134,6 +140,10 @@ void RunSetup(MainProgram& m) {
   platform::Console& c = m.Con;
   BodyTable& b = m.Bodies;
   RunState& run = m.Run;
+  // The jump back to the date the user left for bodies to be added; any
+  // other jump but the one to their epoch drops the state kept there.
+  const bool returning = m.JumpBack != 0;
+  if (!returning && b.BodiesAdded == 0) m.Running.Kept = false;
   run.StepDirection = 1;
   // The 81-column layout is centred on what the terminal shows.
   m.LeftMargin = (c.ViewColumns() - 81) / 2;
@@ -193,6 +203,9 @@ void RunSetup(MainProgram& m) {
   const Ext before = m.T;
   IntegrateSteps(m, m.RunExtrapolationLevel, m.JumpSteps, m.JumpRemainder, n, m.T);
   run.EpochJump = 0;
+  // Back from the epoch of added bodies: the running bodies as they were
+  // left, the added ones carried along.
+  if (returning) RestoreRunningBodies(m, n);
   // Keys typed while a search ran are not taken as answers to its listing;
   // after a plain jump (the run's start, J) they are the user's next keys,
   // typed ahead.
@@ -207,7 +220,8 @@ void RunSetup(MainProgram& m) {
 
   // Bodies chosen during the run are read at the epoch just reached, the
   // epoch of their file.
-  if (b.BodiesAdded != 0) m.AddedCount = ReadAddedBodies(m, n);
+  if (b.BodiesAdded != 0)
+    m.AddedCount = ReadAddedBodies(m, n, std::fabs(static_cast<double>(m.T) - m.JumpTarget) < 1e-6);
 
   // The minor bodies of a body-set file join the planets at their epoch,
   // turned into the frame the state is held in.
@@ -217,6 +231,7 @@ void RunSetup(MainProgram& m) {
                        b.AttractionTerm, b.AttractionTermGiven);
     m.AddedCount = 0;
   }
+  if (b.BodiesAdded != 0 && m.Running.Kept) m.Running.Added = n - m.Running.Last;
   b.LastMajorBody = std::min(m.SavedLastMajorBody, n);
   m.LastBody = n;
   // The occultation search ends with the jump; the star index is made again

@@ -51,6 +51,21 @@ char ClickedLine(int row, int column, int firstRow, const std::string& keys,
   return keys[static_cast<size_t>(i)];
 }
 
+// A refused body answer in the box's rows first..last (from column 77, 19
+// wide), until a key is pressed; the rows are blanked again.
+void ShowRefusal(platform::Console& c, int first, int last, const std::string& refusal) {
+  std::vector<std::string> lines = NoSuchBodyLines(refusal, 19);
+  lines.push_back("Press a key");
+  const int shown = std::min<int>(static_cast<int>(lines.size()), last - first + 1);
+  c.Beep();
+  for (int r = first; r <= last; ++r) c.PrintAt(r, 77, Blanks(19));
+  for (int i = 0; i < shown; ++i)
+    c.PrintAt(first + i, 77, lines[static_cast<size_t>(i == shown - 1 ? lines.size() - 1 : i)]);
+  c.FlushInput();
+  c.WaitKey();
+  for (int r = first; r <= last; ++r) c.PrintAt(r, 77, Blanks(19));
+}
+
 void CloseDialog(platform::Console& c) {
   c.Color(14, 1);
   c.Cls();
@@ -90,11 +105,97 @@ int32_t BodyByName(const std::vector<std::string>* names, int32_t n, const std::
   return 0;
 }
 
-void ApplyBodySelection(SearchSelection& s, const std::string& answer) {
+bool IsNumberText(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (std::isdigit(static_cast<unsigned char>(ch)))
+      digits = true;
+    else if (ch == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digits;
+}
+
+namespace {
+
+// A typed body field: a number, or a name fragment of three or more
+// characters that a body 1..n holds. body is the number found; false with
+// the refusal's words when the text is neither.
+bool ReadBodyField(const std::vector<std::string>* names, int32_t n, const std::string& text,
+                   int32_t& body, std::string& refusal) {
+  if (IsNumberText(text)) {
+    body = WholeNumber(text);
+    return true;
+  }
+  body = text.size() > 2 ? BodyByName(names, n, text) : 0;
+  if (body > 0) return true;
+  refusal = text.size() > 2 ? "No body is named " + text : text + " is no body number";
+  return false;
+}
+
+// True for a range "a-b" of two numbers (an empty side reads 0).
+bool IsRangeText(const std::string& text) {
+  const size_t dash = text.find('-', 1);
+  if (dash == std::string::npos) return false;
+  const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+  return (a.empty() || IsNumberText(a)) && (b.empty() || IsNumberText(b));
+}
+
+// The field of a typed body choice that may end in the longitude mark "C"
+// ("4/C", "4/7C"): the field without it when the rest is a number or empty.
+std::string WithoutLongitudeMark(const std::string& field) {
+  if (field.empty() || field.back() != 'C') return field;
+  const std::string rest = field.substr(0, field.size() - 1);
+  return rest.empty() || IsNumberText(rest) ? rest : field;
+}
+
+}  // namespace
+
+std::vector<std::string> NoSuchBodyLines(const std::string& refusal, size_t width) {
+  std::vector<std::string> lines = WrapAtBlanks(refusal + ".", width);
+  for (const std::string& l : WrapAtBlanks(
+           "Body numbers are the rows of the list of key /, 0 the Sun; a name needs 3 "
+           "letters.",
+           width))
+    lines.push_back(l);
+  return lines;
+}
+
+std::string ApplyBodySelection(SearchSelection& s, const std::string& answer) {
   OptionFlags& o = s.Options;
   const int32_t n = s.BodyCount;
   std::string t = UpperCase(TrimBlanks(answer));
-  o.SearchFirstBody = WholeNumber(t);
+  // The fields are read before anything is set: a name where a number is
+  // asked is taken as the body it names, or refused; never read as 0, the
+  // Sun.
+  int32_t firstByName = -1, secondByName = -1;
+  {
+    const size_t slash = t.find('/');
+    const bool lastField = slash == std::string::npos;
+    std::string head = t.substr(0, slash);
+    if (lastField && o.CustomPoint != 0) head = WithoutLongitudeMark(head);
+    std::string refusal;
+    int32_t body = 0;
+    if (IsRangeText(head)) {
+      // A range a-b of numbers.
+    } else if (!head.empty()) {
+      if (!ReadBodyField(s.Names, n, head, body, refusal)) return refusal;
+      if (!IsNumberText(head)) firstByName = body;
+    }
+    if (!lastField && o.SearchSkyEvents == 0) {
+      const std::string tail = WithoutLongitudeMark(TrimBlanks(t.substr(slash + 1)));
+      if (!tail.empty()) {
+        if (!ReadBodyField(s.Names, n, tail, body, refusal)) return refusal;
+        if (!IsNumberText(tail)) secondByName = body;
+      }
+    }
+  }
+  o.SearchFirstBody = firstByName >= 0 ? firstByName : WholeNumber(t);
   o.SearchSecondBody = -1;
   o.SearchRangeFirst = 0;
   o.SearchRangeLast = n;
@@ -103,8 +204,10 @@ void ApplyBodySelection(SearchSelection& s, const std::string& answer) {
     t = "0-" + std::to_string(o.SearchFirstBody);
   }
   const size_t slash = t.find('/');
-  // A leading minus is the sign of -1, not a range.
-  const size_t dash = o.SearchFirstBody >= 0 ? t.find('-') : std::string::npos;
+  // A leading minus is the sign of -1, not a range; a dash inside a name
+  // is the name's.
+  const size_t dash =
+      o.SearchFirstBody >= 0 && firstByName < 0 ? t.find('-') : std::string::npos;
   if (slash != std::string::npos || o.CustomPoint != 0) {
     if (!t.empty() && t.back() == 'C') o.LongitudeConjunction = -1;
     const std::string after = slash != std::string::npos ? t.substr(slash + 1) : "";
@@ -128,7 +231,7 @@ void ApplyBodySelection(SearchSelection& s, const std::string& answer) {
       }
     } else if (slash != std::string::npos) {
       const std::string a = TrimBlanks(after);
-      const int32_t k = WholeNumber(a);
+      const int32_t k = secondByName >= 0 ? secondByName : WholeNumber(a);
       if (a == "0")
         o.SearchSecondBody = 0;
       else
@@ -156,10 +259,9 @@ void ApplyBodySelection(SearchSelection& s, const std::string& answer) {
     if (last - first < 11) s.NarrowRange = true;
     o.SearchFirstBody = -1;
   }
-  if (o.SearchFirstBody == 0 && o.SearchSecondBody == -1 && t.size() > 2)
-    o.SearchFirstBody = BodyByName(s.Names, n, t.substr(0, slash));
   if (o.SearchSecondBody < 0 || o.SearchSecondBody > n || o.SearchSecondBody == o.SearchFirstBody)
     o.SearchSecondBody = -1;
+  return "";
 }
 
 int64_t DefaultMaxDistance(int32_t n, int32_t firstBody, bool narrowRange) {
@@ -277,12 +379,16 @@ bool ResultFilesExist(const std::string& folder) {
 }
 
 void SelectSearchBodies(platform::Console& c, SearchSelection& s) {
-  c.PrintAt(20, 77, "Enter Name or # ");
-  c.PrintAt(21, 77, "of Selected body ");
-  c.PrintAt(22, 77, "-1=All,#-#=Range ");
-  c.PrintAt(23, 77, Blanks(17));
-  const std::string answer = AnswerAt(c, 23, 77, 16);
-  ApplyBodySelection(s, answer);
+  for (;;) {
+    c.PrintAt(20, 77, "Enter Name or # ");
+    c.PrintAt(21, 77, "of Selected body ");
+    c.PrintAt(22, 77, "-1=All,#-#=Range ");
+    c.PrintAt(23, 77, Blanks(17));
+    const std::string answer = AnswerAt(c, 23, 77, 16);
+    const std::string refusal = ApplyBodySelection(s, answer);
+    if (refusal.empty()) break;
+    ShowRefusal(c, 20, 28, refusal);
+  }
   for (int r = 21; r <= 23; ++r) c.PrintAt(r, 77, Blanks(17));
 }
 
@@ -475,16 +581,20 @@ void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
 
   // The question fills the box's rows whole: nothing of the key lines
   // before it ("Stationary") is left beside it.
-  for (int r = 21; r <= 24; ++r) c.PrintAt(r, 77, Blanks(21));
-  c.PrintAt(21, 77, "Enter Name or # ");
-  c.PrintAt(22, 77, "of Selected body ");
-  c.PrintAt(23, 77, "   -1=All  ");
-  const std::string answer = UpperCase(AnswerAt(c, 24, 77, 15));
-  o.SearchFirstBody = WholeNumber(answer);
-  if (o.SearchFirstBody > lastBody) o.SearchFirstBody = -1;
+  int32_t body = 0;
+  for (;;) {
+    for (int r = 21; r <= 24; ++r) c.PrintAt(r, 77, Blanks(21));
+    c.PrintAt(21, 77, "Enter Name or # ");
+    c.PrintAt(22, 77, "of Selected body ");
+    c.PrintAt(23, 77, "   -1=All  ");
+    const std::string answer = UpperCase(AnswerAt(c, 24, 77, 15));
+    std::string refusal;
+    if (answer.empty() || ReadBodyField(names, lastBody, answer, body, refusal)) break;
+    DialogBox(c, 20, 29, 76, 22);
+    ShowRefusal(c, 20, 29, refusal);
+  }
+  o.SearchFirstBody = body > lastBody ? -1 : body;
   o.SearchSecondBody = -1;
-  if (o.SearchFirstBody == 0 && answer.size() > 2)
-    o.SearchFirstBody = BodyByName(names, lastBody, answer);
   CloseDialog(c);
 }
 

@@ -44,11 +44,21 @@ double LeadingNumber(const std::string& text);
 // First body 1..n whose name in upper case contains fragment, 0 for none.
 int32_t BodyByName(const std::vector<std::string>* names, int32_t n, const std::string& fragment);
 
+// True when text (trimmed) is a number: an optional sign and digits with at
+// most one decimal point.
+bool IsNumberText(const std::string& text);
+
 // Applies a typed body choice: "-1" all bodies, "k" body k, "k/j" body k
 // against body j (or star j with an occultation search), "a-b" the range
-// a..b, "-k" the range 0..k, a name fragment of three or more characters the
-// first body whose name contains it.
-void ApplyBodySelection(SearchSelection& s, const std::string& answer);
+// a..b, "-k" the range 0..k; a name fragment of three or more characters in
+// place of k or j stands for the first body whose name contains it. Returns
+// empty when applied; text that is neither a number nor a body's name is
+// refused: the words why are returned and nothing is set.
+std::string ApplyBodySelection(SearchSelection& s, const std::string& answer);
+
+// The lines (at most width characters) that tell a refused body choice and
+// where the body numbers are shown.
+std::vector<std::string> NoSuchBodyLines(const std::string& refusal, size_t width);
 
 // Default largest close-approach distance (1000 km) for the choice made.
 int64_t DefaultMaxDistance(int32_t n, int32_t firstBody, bool narrowRange);
@@ -90,7 +100,8 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
 // The body question of the search-type set-up (rows 20-23 from column 77).
 void SelectSearchBodies(platform::Console& c, SearchSelection& s);
 
-// The extremum-search menu (M, 0, S, Esc) and its body question.
+// The extremum-search menu (M, 0, S, Esc) and its body question (a number,
+// -1 for all bodies, or a name; other text is refused and asked again).
 void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
                          const std::vector<std::string>* names);
 

@@ -1,5 +1,6 @@
 #include "engine/close_approach.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/elementary.h"
@@ -140,6 +141,11 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
   return in;
 }
 
+void CountUnresolved(IntegrationRun& r) {
+  r.UnresolvedCount += 1;
+  r.UnresolvedStep = std::max(r.UnresolvedStep, static_cast<double>(r.LastStep));
+}
+
 void ExamineCloseApproaches(IntegrationRun& r) {
   IntegratorContext& ctx = r.Ctx;
   const OptionFlags& o = ctx.Options;
@@ -257,5 +263,6 @@ void ExamineCloseApproaches(IntegrationRun& r) {
     ev.PDn = pDn;
     ev.Deflection = deflection;
     WriteContact(RecordInputsOf(r, nullptr), ev);
+    if (r.InterpolationWarning != 0) CountUnresolved(r);
   }
 }

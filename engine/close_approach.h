@@ -18,6 +18,11 @@ StepStates StepStatesOf(const IntegrationRun& r);
 // run's warning flag).
 EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars);
 
+// Counts one recorded close approach that its step did not resolve
+// (written with the run's warning flag), and the step it fell in, for the
+// words at the end of the run's event files.
+void CountUnresolved(IntegrationRun& r);
+
 // Examines the candidate pairs of the step just taken (r.Search) and records
 // the close approaches within r.CloseApproachLimit and the impacts.
 void ExamineCloseApproaches(IntegrationRun& r);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/file_names.h"
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "platform/code_page.h"
 #include "platform/system_services.h"
@@ -20,22 +21,23 @@ std::string CloseApproachList(const BodyTable& b, int32_t n,
   return s;
 }
 
-void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows) {
+void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows,
+                   const std::vector<std::string>& after) {
+  std::vector<std::string> shown;
   std::ifstream in(file, std::ios::binary);
+  for (std::string line; static_cast<int32_t>(shown.size()) < lines && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    shown.push_back(line);
+  }
+  shown.insert(shown.end(), after.begin(), after.end());
   c.Color(14, 1);
   c.Cls();
   c.SelectBuffers(2, 1);
   c.Cls();
   int32_t row = 0;
-  for (int32_t k = 1; k <= lines; ++k) {
-    std::string line;
-    const bool got = static_cast<bool>(std::getline(in, line));
-    if (got) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      ++row;
-      c.PrintAt(row, 1, platform::Utf8ToCp437(line));
-    }
-    if (row > textRows - 2 || k == lines || !got) {
+  for (size_t k = 0; k < shown.size() || k == 0; ++k) {
+    if (k < shown.size()) c.PrintAt(++row, 1, platform::Utf8ToCp437(shown[k]));
+    if (row > textRows - 2 || k + 1 >= shown.size()) {
       c.Color(12, 0);
       c.PrintAt(row + 1, 20, " Press a key to continue, Esc to terminate output ... ");
       c.CopyBuffer(2, 1);
@@ -43,11 +45,37 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
       c.Color(14, 1);
       c.Cls();
       row = 0;
-      if (key == "\x1b" || !got) break;
+      if (key == "\x1b") break;
     }
   }
   c.SelectBuffers(1, 1);
   c.Cls();
+}
+
+std::vector<std::string> UnresolvedNote(int64_t count, double step) {
+  if (count <= 0) return {};
+  const bool one = count == 1;
+  const std::string text =
+      "Not resolved: " + std::to_string(count) + (one ? " minimum" : " minima") +
+      " marked * fell in a step (" + TrimBlanks(GeneralNumber(step)) +
+      " d) too long for the encounter; " + (one ? "its " : "their ") +
+      "time, distance and speed are not reliable, nor the motion of the bodies after it. "
+      "To resolve " +
+      (one ? "it" : "them") +
+      ", search again with the adaptive step (key V of the option column) or a smaller step "
+      "(start arven130 with letters X: X for 2 days, each further X halves it).";
+  std::vector<std::string> lines = WrapAtBlanks(text, 100);
+  for (size_t k = 0; k < lines.size(); ++k) lines[k] = (k == 0 ? "  * " : "    ") + lines[k];
+  return lines;
+}
+
+bool AppendLines(const std::string& file, const std::vector<std::string>& lines, std::string& why) {
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  for (const std::string& l : lines) out << l << '\n';
+  out.flush();
+  if (out) return true;
+  why = file + " cannot be written";
+  return false;
 }
 
 bool StartPathMapProgram(const std::string& homeFolder) {

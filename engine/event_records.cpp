@@ -244,6 +244,9 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
   rec += smallStep;
 
   AppendLine("MINDIST.DAT", rec);
+  // An approach the step did not resolve goes to the warnings too (the
+  // angular refinements write theirs themselves).
+  if (closeApproach && in.InterpolationWarning != 0) AppendLine("WARNING.DAT", rec);
   if (ev.Flag16 != 0 && o.Topocentric == 0) AppendLine("ECLIPSES.DAT", rec);
   if (topoContact && !closeApproach) AppendLine("TOPOCECL.DAT", rec);
   ev.Record = rec;

@@ -276,6 +276,15 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
     std::vector<int32_t>().swap(r.Search.PairSecond);
     r.Search.PairCount = 0;
   }
+  // Close approaches the steps could not resolve: said in words after the
+  // records, in the files and on the page (also when a file cannot take
+  // them).
+  std::vector<std::string> note = UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep);
+  if (!note.empty()) {
+    std::string why;
+    for (const char* name : {"MINDIST.DAT", "WARNING.DAT"})
+      if (!AppendLines(name, note, why)) note.push_back("  (" + why + ": the note above is not in it)");
+  }
   platform::Console* c = r.Console;
   if (c) {
     c->Color(14, 1);
@@ -284,9 +293,12 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
     int64_t lines = r.EventCount + 2;
     if (o.CustomPoint != 0 || o.SearchExtremum != 0) lines += 2;
     platform::Pause(300);
-    ShowEventFile(*c, file, static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)), r.TextRows);
+    ShowEventFile(*c, file, static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)), r.TextRows,
+                  note);
   }
   r.EventCount = 0;
+  r.UnresolvedCount = 0;
+  r.UnresolvedStep = 0;
   if (c && PairSearch(o) && ctx.Bodies.CentreBody == ctx.Bodies.EarthIndex && r.PathWritten == -1)
     OfferPathMap(*c, r.Progress.Margin, r.TextWidth, r.StartPathMap);
   if (c) {
@@ -333,6 +345,8 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.Driver.Resize(n + 2);
   r.Checkpoint.EjectionCopies = 0;
   r.EventCount = 0;
+  r.UnresolvedCount = 0;
+  r.UnresolvedStep = 0;
   r.SearchSteps = 0;
   r.Search = SearchArrays{};
   r.RemoveFlag.assign(bound, 0);

@@ -97,6 +97,10 @@ struct IntegrationRun {
   std::vector<int32_t> RemoveFlag;
   int32_t AnyRemoved = 0;
   int64_t EventCount = 0;
+  // Recorded close approaches whose interpolation did not resolve them
+  // (marked "*") and the longest step they fell in (days).
+  int64_t UnresolvedCount = 0;
+  double UnresolvedStep = 0;
   int64_t SearchSteps = 0;  // search blocks run in this call (1 in the first)
   // Wall-clock seconds the last call spent integrating (its set-up, steps,
   // searches and remainder), without the time it waited for the user: the

@@ -188,6 +188,23 @@ TEST_F(ElementConversionTest, MinorBodyFileToStartFile) {
   EXPECT_EQ(r1.NearSun2, 0);
 }
 
+TEST_F(ElementConversionTest, MinorBodySetLeavesTheBodyTableAlone) {
+  // Asteroids added during a run are converted while the table holds the
+  // running set: their masses and names must not reach the planets' slots
+  // (an asteroid of no mass once made Mercury massless).
+  bodies.BodyMass[1] = 0.330L;
+  bodies.BodyMass[2] = 4.87L;
+  bodies.EarthIndex = 3;
+  dir.Write("TWO.QVX", "2451545\n0 .0002 19.7 0 Apophis\n0.19 3.3 126\n204 0.92 10 0 0\n0 0 0 0\n"
+                       "0.001 .0005 15.5 0 Terra\n0.1 5 30\n60 2 45 0 0\n0 0 0 0\n");
+  ConversionState cs = Converter();
+  std::string name = "TWO.QVX";
+  ASSERT_TRUE(ConvertBodyFile(cs, 0, name).Ok);
+  EXPECT_EQ(bodies.BodyMass[1], 0.330L);
+  EXPECT_EQ(bodies.BodyMass[2], 4.87L);
+  EXPECT_EQ(bodies.EarthIndex, 3);
+}
+
 TEST_F(ElementConversionTest, FrameEpochAndGeocentricSetsFromFiles) {
   // A negative mass announces a frame epoch after field 4.
   dir.Write("DATED.QVX",

@@ -96,6 +96,24 @@ TEST(HideShowBodiesDialog, PressesStandForTheKeysOfTheirRows) {
   EXPECT_EQ(s.be->MouseReporting(), 0);
 }
 
+TEST(HideShowBodiesDialog, ShortNamesCoverTheRowsBeneath) {
+  // Names are held without padding (an asteroid read from a body set); the
+  // rows are drawn over what the screen held, here a line of x.
+  Screen s;
+  BodyTable b;
+  b.Resize(15);
+  b.ShownFlag.assign(15, -1);
+  for (int32_t j = 0; j <= 14; ++j) b.BodyName[static_cast<size_t>(j)] = "Mercury  ";
+  b.BodyName[14] = "Apophis";
+  for (int r = 1; r <= 36; ++r) s.c->PrintAt(r, 80, std::string(29, 'x'));
+  s.be->SetIdleLimitMs(100);
+  int32_t hide = 0;
+  EXPECT_THROW(HideShowBodies(*s.c, b, 14, 4, 84, 2, 36, hide), platform::InputScriptExhausted);
+  // Body 14 (key E) on row 19: the 9-wide name, the status and q blanks.
+  EXPECT_EQ(s.c->RowText(19).substr(83, 25), " E    Apophis   Show   xx") << s.c->RowText(19);
+  EXPECT_EQ(s.c->RowText(18).substr(83, 25), " D    Mercury   Show   xx");
+}
+
 TEST(DataFileList, OnlyBodySetFilesOfTheMode) {
   TempFolder dir;
   for (const char* f : {"b.qvx", "A.QVX", "FINAL.QVX", "STARTING.QVX", "final.qvf", "X.QVF",

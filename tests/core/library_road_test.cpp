@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -91,6 +92,119 @@ TEST_F(LibraryRoad, RunKeysWriteTheBodiesToAdd) {
   EXPECT_EQ(m->Options.CometAdded, -1);
   EXPECT_EQ(m->RunRestart, -1);
   EXPECT_NE(folder.Read("COMET.TMP").find("Hale-Bopp"), std::string::npos);
+}
+
+// Bodies added during a run: the running bodies go on exactly as in the
+// same run without them (a massless body pulls nobody), bit for bit, both
+// for an asteroid of the library at the run's date (converted from its
+// elements on the way) and for a body whose file lies weeks before it (the
+// run goes there and comes back).
+TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
+  struct Program {
+    platform::HeadlessBackend* be = nullptr;
+    std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 81, 27);
+    std::unique_ptr<MainProgram> m = std::make_unique<MainProgram>(*c);
+  };
+  const std::string earlier =
+      "2459760.5\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n";
+  for (const bool library : {true, false}) {
+    Program with, without;
+    for (Program* p : {&with, &without}) {
+      std::string message;
+      ASSERT_TRUE(StartProgram(*p->m, "100", message)) << message;
+      platform::SetCurrentConsole(p->c.get());
+      p->be->Type("3");
+      p->be->Type("2022.0809\r1\r");
+      ASSERT_EQ(StartMenuPass(*p->m), StartMenuOutcome::kRun);
+      RunSetup(*p->m);
+      p->m->Integration.Console = nullptr;
+    }
+    const int32_t n = without.m->LastBody;
+    platform::SetCurrentConsole(with.c.get());
+    if (library) {
+      with.be->Type("*99942\r0\r");
+    } else {
+      folder.Write("DAT.TMP", earlier);
+      with.m->Bodies.BodiesAdded = -1;
+      with.m->ReturnEpoch = static_cast<double>(with.m->T);
+      JumpToDate(*with.m);  // as the run loop does after the menu
+    }
+    // The add (a jump to the body's epoch and one back), then a year on.
+    with.be->Type("J2023.0809\r");
+    without.be->Type("J2023.0809\r");
+    EXPECT_THROW(RunLoop(*with.m), platform::InputScriptExhausted);
+    platform::SetCurrentConsole(without.c.get());
+    EXPECT_THROW(RunLoop(*without.m), platform::InputScriptExhausted);
+    ASSERT_EQ(with.m->LastBody, n + 1) << library;
+    EXPECT_EQ(with.m->Bodies.BodyName[n + 1], library ? "Apophis" : "TESTROCK");
+    EXPECT_EQ(with.m->T, without.m->T);
+    EXPECT_EQ(with.m->T, 8255.5L + 365);
+    const BodyTable& a = with.m->Bodies;
+    const BodyTable& b = without.m->Bodies;
+    for (int32_t i = 0; i <= n; ++i) {
+      EXPECT_EQ(a.BodyMass[i], b.BodyMass[i]) << i << " " << library;
+      EXPECT_TRUE(a.PosX[i] == b.PosX[i] && a.PosY[i] == b.PosY[i] && a.PosZ[i] == b.PosZ[i] &&
+                  a.VelX[i] == b.VelX[i] && a.VelY[i] == b.VelY[i] && a.VelZ[i] == b.VelZ[i])
+          << "body " << i << (library ? " (library)" : " (earlier file)") << ": "
+          << static_cast<double>(a.PosX[i] - b.PosX[i]) << " Gm in x";
+    }
+  }
+}
+
+// A close approach closer than its step can resolve (Apophis and the Earth
+// on 2029 April 13 in steps of 3 days) is told in words on the results page
+// and in the files, with what resolves it; with the adaptive step on, the
+// same search finds the approach of the published predictions (21:46 TT,
+// 38,000 km: 38,550 from the library's orbit carried without its thermal
+// drift).
+TEST_F(LibraryRoad, AnApproachTheStepCannotResolveIsToldAndTheAdaptiveStepResolvesIt) {
+  for (const bool adaptive : {false, true}) {
+    TempFolder run;
+    std::filesystem::current_path(run.Path());
+    auto program = std::make_unique<MainProgram>(*c);
+    MainProgram& p = *program;
+    std::string message;
+    ASSERT_TRUE(StartProgram(p, "100", message)) << message;
+    be->Type("*99942\r0\r1\r");
+    ASSERT_EQ(StartMenuPass(p), StartMenuOutcome::kRun);
+    RunSetup(p);
+    ASSERT_EQ(p.Bodies.BodyName[11], "Apophis");
+    std::string page;  // the results page, when it waits for its key
+    c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+      if (page.empty() && c->ScreenText().find("Press a key to continue, Esc") != std::string::npos) {
+        page = c->ScreenText();
+        out.push_back(platform::InputEvent::Key(" "));
+      }
+    });
+    if (adaptive) be->Type("V");
+    be->Type("YS11/3\r50000\r2029.0501\r");
+    EXPECT_THROW(RunLoop(p), platform::InputScriptExhausted);
+    c->SetInputPump({});
+    const std::string mindist = run.Read("MINDIST.DAT"), warning = run.Read("WARNING.DAT");
+    const size_t at = mindist.find("2029/04/13");
+    ASSERT_NE(at, std::string::npos) << mindist;
+    const std::string record = mindist.substr(mindist.rfind('\n', at) + 1, 200);
+    if (!adaptive) {
+      EXPECT_EQ(record[5], '*') << record;
+      EXPECT_NE(warning.find(record.substr(0, 60)), std::string::npos) << warning;
+      for (const std::string& text : {mindist, warning, page}) {
+        EXPECT_NE(text.find("Not resolved: 1 minimum marked *"), std::string::npos) << text;
+        EXPECT_NE(text.find("adaptive step (key V"), std::string::npos) << text;
+      }
+    } else {
+      EXPECT_EQ(record[5], '2') << record;
+      EXPECT_EQ(mindist.find("Not resolved"), std::string::npos) << mindist;
+      // Time (TT) and distance (Gm) of the record.
+      int hh = 0, mm = 0, ss = 0;
+      double jd2000 = 0, d = 0;
+      ASSERT_EQ(std::sscanf(record.c_str() + record.find("2029/04/13") + 11, "%d:%d:%d %lf %lf",
+                            &hh, &mm, &ss, &jd2000, &d),
+                5)
+          << record;
+      EXPECT_NEAR(hh * 60 + mm + ss / 60.0, 21 * 60 + 46, 1) << record;
+      EXPECT_NEAR(d, 0.038550, 0.001) << record;
+    }
+  }
 }
 
 }  // namespace

@@ -227,6 +227,71 @@ TEST(RunJump, AddedBodiesAreReadAtTheirEpochAndTheRunReturns) {
   EXPECT_NEAR(std::acos(static_cast<double>(b.PosX[n0 + 1] - b.PosX[0]) / dist), arc, 0.01);
 }
 
+// A body added from a file 400 days before the run's date comes back with
+// the run (turned into the frame and step of the state kept there) where a
+// run that added it at its own date and went on to the same date has it.
+TEST(RunJump, ABodyAddedFromAnEarlierFileArrivesWhereItWouldHaveGone) {
+  const std::string body = "2459400.5\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n";
+  std::array<double, 6> state[2];
+  for (int k = 0; k < 2; ++k) {
+    Road r;
+    r.StartModel3(k == 0 ? "2021.0705" : "2022.0809");  // the file's date, or 400 days on
+    r.m->Integration.Console = nullptr;
+    r.folder.Write("DAT.TMP", body);
+    r.m->Bodies.BodiesAdded = -1;
+    r.m->ReturnEpoch = static_cast<double>(r.m->T);
+    JumpToDate(*r.m);
+    if (k == 0) r.be->Type("J2022.0809\r");
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+    ASSERT_EQ(r.m->LastBody, 11);
+    ASSERT_EQ(static_cast<double>(r.m->T), Days(2022, 8, 9));
+    PrepareOutputFrame(*r.m);
+    const BodyTable& b = r.m->Bodies;
+    state[k] = {b.OutPosX[11], b.OutPosY[11], b.OutPosZ[11],
+                b.OutVelX[11], b.OutVelY[11], b.OutVelZ[11]};
+  }
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(state[0][c], state[1][c], 1e-7) << c;  // Gm
+  for (int c = 3; c < 6; ++c) EXPECT_NEAR(state[0][c], state[1][c], 1e-9) << c;  // km/s
+}
+
+// Esc twice on the way to the epoch of bodies to be added: they are not
+// placed at the date reached (their file's state is of another date); the
+// user is told, and the run comes back exactly as it was.
+TEST(RunJump, AJumpToAddedBodiesStoppedOnTheWayAddsNothing) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  const int32_t n0 = r.m->LastBody;
+  const std::vector<Ext> x0(r.m->Bodies.PosX.begin(), r.m->Bodies.PosX.begin() + n0 + 1);
+  const std::vector<Ext> v0(r.m->Bodies.VelY.begin(), r.m->Bodies.VelY.begin() + n0 + 1);
+  r.folder.Write("DAT.TMP", std::to_string(2451545 + t0 - 300) +
+                                "\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n");
+  std::string told;
+  r.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+    if (told.empty() && r.c->ScreenText().find("No bodies were added") != std::string::npos) {
+      told = r.c->ScreenText();
+      out.push_back(platform::InputEvent::Key("x"));
+    }
+  });
+  r.be->Key("\x1b");
+  r.be->Key("\x1b");
+  r.m->Bodies.BodiesAdded = -1;
+  r.m->ReturnEpoch = t0;
+  JumpToDate(*r.m);
+  EXPECT_LT(static_cast<double>(r.m->T), t0);
+  EXPECT_GT(static_cast<double>(r.m->T), t0 - 300);
+  EXPECT_NE(told.find("was stopped before it got there"), std::string::npos) << told;
+  EXPECT_EQ(r.m->LastBody, n0);
+  // Back at the user's date, as the run was left.
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  EXPECT_EQ(static_cast<double>(r.m->T), t0);
+  EXPECT_EQ(r.m->LastBody, n0);
+  for (int32_t i = 0; i <= n0; ++i) {
+    EXPECT_EQ(r.m->Bodies.PosX[i], x0[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(r.m->Bodies.VelY[i], v0[static_cast<size_t>(i)]) << i;
+  }
+}
+
 TEST(RunJump, UnreadableAddedBodyFileLeavesTheRunWhereItWas) {
   Road r;
   r.StartModel3("2020.0101/L");

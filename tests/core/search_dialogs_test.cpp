@@ -40,9 +40,9 @@ TEST(SearchBodySelection, TypedAnswers) {
       {"2-40", false, -1, -1, -1, 2, 10, 0, true},    // held to N
       {"0-40", false, -1, -1, 0, 0, 10, 0, true},     // every body: no range
       {"jup", false, 5, -1, 0, 0, 10, 0, false},
-      {"XYZ", false, 0, -1, 0, 0, 10, 0, false},     // no name matches: the Sun
-      {"ne", false, 0, -1, 0, 0, 10, 0, false},      // too short for a name
-      {"sat/0", false, 0, -1, 0, 0, 10, 0, false},   // a second body stops the name look-up
+      {"sat/0", false, 6, 0, 0, 0, 10, 0, false},    // a name against a number
+      {"3/jup", false, 3, 5, 0, 0, 10, 0, false},    // a number against a name
+      {"ear/moo", false, 3, 10, 0, 0, 10, 0, false},
       {"12", true, 11, -1, 0, 0, 10, -1, false},     // origin as body N + 1
       {"12", false, -1, -1, 0, 0, 10, 0, false},
   };
@@ -59,6 +59,41 @@ TEST(SearchBodySelection, TypedAnswers) {
     EXPECT_EQ(o.OriginAsBody, k.originAsBody) << k.answer;
     EXPECT_EQ(s.NarrowRange, k.narrow) << k.answer;
   }
+}
+
+TEST(SearchBodySelection, TextThatIsNoBodyIsRefusedAndSetsNothing) {
+  // Text where a number is asked is a name or refused: never read as 0, the
+  // Sun (as "Apophis/3" once searched the Sun against the Earth).
+  for (const char* answer : {"Apophis/3", "XYZ", "ne", "3/Apophis", "5/x", "3x", "a-b"}) {
+    OptionFlags o;
+    o.SearchFirstBody = 7;
+    o.SearchSecondBody = 8;
+    SearchSelection s{o, 10, 10, &kNames, {}};
+    const std::string refusal = ApplyBodySelection(s, answer);
+    EXPECT_FALSE(refusal.empty()) << answer;
+    EXPECT_EQ(o.SearchFirstBody, 7) << answer;
+    EXPECT_EQ(o.SearchSecondBody, 8) << answer;
+  }
+  OptionFlags o;
+  SearchSelection s{o, 10, 10, &kNames, {}};
+  EXPECT_EQ(ApplyBodySelection(s, "Apophis/3"), "No body is named APOPHIS");
+  // A name with a dash is a name, not a range.
+  std::vector<std::string> names = kNames;
+  names.push_back("Hale-Bopp");
+  OptionFlags p;
+  SearchSelection t{p, 11, 10, &names, {}};
+  EXPECT_EQ(ApplyBodySelection(t, "hale-b/3"), "");
+  EXPECT_EQ(p.SearchFirstBody, 11);
+  EXPECT_EQ(p.SearchSecondBody, 3);
+  EXPECT_EQ(p.SearchRangeOn, 0);
+  // The words say where the numbers are, in lines of the box's width.
+  const std::vector<std::string> lines = NoSuchBodyLines("No body is named APOPHIS", 19);
+  std::string all;
+  for (const std::string& l : lines) {
+    EXPECT_LE(l.size(), 19u) << l;
+    all += l + " ";
+  }
+  EXPECT_NE(all.find("list of key /"), std::string::npos) << all;
 }
 
 TEST(SearchBodySelection, StarsAndLongitude) {
@@ -224,6 +259,28 @@ TEST(SearchTypeDialog, SpatialSearch) {
   EXPECT_EQ(d.be->MouseReporting(), 0);
 }
 
+TEST(SearchTypeDialog, ANameThatIsNoBodyIsAskedAgain) {
+  Screen d;
+  std::string shown;  // the box while the refusal waits for its key
+  d.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+    if (shown.empty() && d.c->ScreenText().find("Press a key") != std::string::npos) {
+      shown = d.c->ScreenText();
+      out.push_back(platform::InputEvent::Key("x"));
+    }
+  });
+  d.be->Type("sApophis/3\r");
+  d.be->Type("5/3\r50000\r");
+  d.SearchType(10);
+  EXPECT_NE(shown.find("No body is named"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("list of key /"), std::string::npos) << shown;
+  EXPECT_EQ(d.be->Beeps(), 1);
+  EXPECT_EQ(d.o.SearchFirstBody, 5);
+  EXPECT_EQ(d.o.SearchSecondBody, 3);
+  EXPECT_EQ(d.o.SearchCloseApproach, 50000);
+  // Nothing of the refusal is left in the box once the answer is taken.
+  EXPECT_EQ(d.be->Pending(), 0u);
+}
+
 TEST(SearchTypeDialog, MoonKeysAndClicks) {
   // Below the Moon's number the Moon keys are ignored; a click on a line
   // stands for its key.
@@ -340,6 +397,19 @@ TEST(ExtremumDialog, KeysAndBody) {
   InputExtremumSearch(*d.c, d.o, 10, &kNames);
   EXPECT_EQ(d.o.SearchLongitude, -1);
   EXPECT_EQ(d.o.SearchFirstBody, 2);
+  // A name no body has is told and asked again, not taken as the Sun.
+  Screen e;
+  std::string shown;
+  e.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+    if (shown.empty() && e.c->ScreenText().find("Press a key") != std::string::npos) {
+      shown = e.c->ScreenText();
+      for (const char* k : {"x", "j", "u", "p", "\r"}) out.push_back(platform::InputEvent::Key(k));
+    }
+  });
+  e.be->Type("mApophis\r");
+  InputExtremumSearch(*e.c, e.o, 10, &kNames);
+  EXPECT_NE(shown.find("No body is named"), std::string::npos) << shown;
+  EXPECT_EQ(e.o.SearchFirstBody, 5);
 }
 
 TEST(OverwriteWarning, AsksOnlyWhenResultsExist) {

@@ -246,4 +246,118 @@ TEST_F(LibraryRunE2e, BodiesAddedDuringTheRunJoinItAtItsEpoch) {
   EXPECT_LT(Separation(ra, dec, sra, sdec), 1.0) << ra << " " << dec << " / " << sra << " " << sdec;
 }
 
+// The rows of the planets in the listing (name and coordinates).
+std::vector<std::string> PlanetRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string row; std::getline(in, row);)
+    for (const char* name : {"MERCURY ", "VENUS ", "EARTH ", "MARS ", "JUPITER ", "SATURN ",
+                             "URANUS ", "NEPTUNE ", "PLUTO ", "MOON "})
+      if (row.rfind(name, 0) == 0) rows.push_back(row.substr(0, 75));
+  return rows;
+}
+
+// Apophis added during a run of the DE405 set (key *): the planets move as
+// in the same run without it (all nine decimals of an AU of the listing);
+// the / list shows its row whole; a name at the search's body question is
+// the body it names (one no body has is refused with where the numbers
+// are); with the adaptive step the search finds the approach of 2029 April
+// 13 at 21:46 TT and 38,550 km; in steps of 3 days the approach it lists
+// is said in words not to be resolved, with what resolves it.
+TEST_F(LibraryRunE2e, ApophisAddedDuringTheRunLeavesThePlanetsAndIsSearched) {
+  TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(e2e::ReachStartMenu(s));
+  ASSERT_TRUE(e2e::StartModelRun(s, "7", "2022.0809", "Spacebar for Next Step"));
+  if (s.Screen().find("DE406M") == std::string::npos) GTEST_SKIP() << "no DE405 set built";
+  s.Type("O");
+  s.Type("H");
+  ASSERT_TRUE(s.WaitFor("Heliocentric Orthogonal"));
+  auto jumpTo = [&](const std::string& date, const std::string& shown) {
+    s.Type("J");
+    EXPECT_TRUE(s.WaitFor("Input Date (YYYY,MM,DD or YYYY.MMDD)"));
+    s.Type(date);
+    s.Press("Enter");
+    EXPECT_TRUE(s.WaitFor(shown, 60) && s.WaitFor("Spacebar for Next Step", 30)) << s.Screen();
+    EXPECT_TRUE(e2e::WaitForSettledScreen(s));
+  };
+  jumpTo("2029,4,13", "2029/04/13");
+  const std::vector<std::string> alone = PlanetRows(s.Screen());
+  ASSERT_EQ(alone.size(), 10u) << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
+
+  ASSERT_TRUE(e2e::StartModelRun(s, "7", "2022.0809", "Spacebar for Next Step"));
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor("(0 to end): "));
+  s.Type("99942");
+  s.Press("Enter");
+  s.Type("0");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Apophis ", 60) && s.WaitFor("Spacebar for Next Step", 30));
+  s.Type("/");
+  ASSERT_TRUE(s.WaitFor("Key   Planet   Status"));
+  const size_t at = s.Screen().find(" E    Apophis   Show");
+  ASSERT_NE(at, std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().substr(at, 24), " E    Apophis   Show    ") << s.Screen();
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
+  jumpTo("2029,4,13", "2029/04/13");
+  EXPECT_EQ(PlanetRows(s.Screen()), alone);
+
+  // The adaptive step through the encounter.
+  s.Type("V");
+  ASSERT_TRUE(s.WaitFor(" V   Adap.Stepsize  On"));
+  s.Type("Y");
+  ASSERT_TRUE(s.WaitFor(" C = Custom Coord."));
+  s.Type("S");
+  ASSERT_TRUE(s.WaitFor("-1=All,#-#=Range"));
+  s.Type("Apofis/3");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("No body is named")) << s.Screen();
+  EXPECT_TRUE(s.WaitFor("list of key /"));
+  s.Type("x");
+  ASSERT_TRUE(s.WaitFor("-1=All,#-#=Range"));
+  s.Type("Apophis/3");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("(0=Cancel)"));
+  s.Type("50000");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Input Final Date"));
+  s.Type("2029.0501");
+  s.Press("Enter");
+  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 120));
+  std::string record;
+  std::istringstream mindist(s.ReadFile("MINDIST.DAT"));
+  for (std::string l; std::getline(mindist, l);)
+    if (l.find("Apophis   EARTH") != std::string::npos) record = l;
+  int hh = 0, mm = 0, ss = 0;
+  double jd2000 = 0, gm = 0;
+  ASSERT_EQ(std::sscanf(record.c_str(), " 99942 -3 2029/04/13 %d:%d:%d %lf %lf", &hh, &mm, &ss,
+                        &jd2000, &gm),
+            5)
+      << record;
+  EXPECT_NEAR(hh * 60 + mm + ss / 60.0, 21 * 60 + 46, 1) << record;
+  EXPECT_NEAR(gm, 0.038550, 0.001) << record;
+  s.Type("x");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
+
+  // Back before the encounter (still adaptive), and the search in steps of
+  // 3 days: its approach is told not to be resolved.
+  jumpTo("2029,4,13", "2029/04/13");
+  s.Type("V");
+  ASSERT_TRUE(s.WaitFor(" V   Adap.Stepsize  Off"));
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
+  std::filesystem::remove(s.Folder() + "/MINDIST.DAT");  // no warning of earlier results
+  ASSERT_TRUE(e2e::SearchUpTo(s, "S", "14/3", "50000", "2029.0501"));
+  EXPECT_NE(s.Screen().find("* Not resolved: 1 minimum marked *"), std::string::npos) << s.Screen();
+  EXPECT_NE(s.Screen().find("adaptive step (key V"), std::string::npos) << s.Screen();
+  const std::string warning = s.ReadFile("WARNING.DAT");
+  EXPECT_NE(warning.find("9994*"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("Not resolved"), std::string::npos) << warning;
+  s.Type("x");
+  ASSERT_TRUE(s.WaitFor("Spacebar for Next Step", 30));
+  e2e::QuitFromRunScreen(s);
+}
+
 }  // namespace

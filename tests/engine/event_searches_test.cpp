@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/close_approach.h"
+#include "engine/end_of_run.h"
 #include "engine/event_searches.h"
 #include "engine/extremum_search.h"
 #include "engine/pair_search.h"
@@ -245,6 +246,58 @@ TEST(ExamineCloseApproaches, StraightLinePassRecordedAtTheAnalyticMinimum) {
   g.WriteHeader();
   ExamineCloseApproaches(g.irun);
   EXPECT_EQ(Lines("MINDIST.DAT").size(), 1u);
+}
+
+TEST(ExamineCloseApproaches, AMinimumTheStepDoesNotResolveIsMarkedAndCounted) {
+  // The end velocity (30 Gm/day against 10 at the start, with no
+  // acceleration) is far from what one step of motion can be: the quintic
+  // through the ends carries a large remainder, as a close encounter in a
+  // step too long for it does.
+  StraightLineRun f;
+  f.Line(1, {100, -3, 0}, {0, 10, 0});
+  f.Line(2, {100.5, 0, 0}, {0, 0, 0});
+  f.irun.Search.EndY[1] = 7;
+  f.irun.Search.EndVY[1] = 30;
+  f.irun.CloseApproachLimit = 100;
+  f.WriteHeader();
+  std::ofstream("WARNING.DAT") << "columns\n";
+  ExamineCloseApproaches(f.irun);
+  const auto lines = Lines("MINDIST.DAT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 6), "   43*");  // the mark over the number's last digit
+  const auto warnings = Lines("WARNING.DAT");
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[1], lines[1]);
+  EXPECT_EQ(f.irun.UnresolvedCount, 1);
+  EXPECT_EQ(f.irun.UnresolvedStep, 1);
+
+  // A resolved one is neither marked nor counted.
+  StraightLineRun g;
+  g.Line(1, {100, -3, 0}, {0, 10, 0});
+  g.Line(2, {100.5, 0, 0}, {0, 0, 0});
+  g.WriteHeader();
+  std::ofstream("WARNING.DAT") << "columns\n";
+  ExamineCloseApproaches(g.irun);
+  EXPECT_EQ(Lines("MINDIST.DAT")[1].substr(0, 6), "   433");
+  EXPECT_EQ(Lines("WARNING.DAT").size(), 1u);
+  EXPECT_EQ(g.irun.UnresolvedCount, 0);
+}
+
+TEST(EndOfRunNote, SaysInWordsWhatIsNotResolvedAndWhatResolvesIt) {
+  EXPECT_TRUE(UnresolvedNote(0, 3).empty());
+  const auto one = UnresolvedNote(1, 3);
+  std::string text;
+  for (const std::string& l : one) {
+    EXPECT_LE(l.size(), 104u) << l;
+    text += l.substr(l.find_first_not_of(" *")) + " ";
+  }
+  EXPECT_EQ(one[0].rfind("  * Not resolved: 1 minimum marked *", 0), 0u) << one[0];
+  for (const char* words : {"step (3 d)", "its time, distance and speed", "adaptive step (key V",
+                            "smaller step"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  const auto two = UnresolvedNote(2, 0.5);
+  EXPECT_NE(two[0].find("2 minima"), std::string::npos) << two[0];
+  EXPECT_NE(two[0].find("step (.5 d)"), std::string::npos) << two[0];
 }
 
 TEST(ExamineCloseApproaches, MinimumAtTheStepEndIsNotCaught) {

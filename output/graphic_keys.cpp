@@ -486,10 +486,10 @@ void StarsKey(GraphicMenuSession& s) {
   o.StarsShown = Toggle(o.StarsShown);
   Clear();
   if (o.StarsShown != 0) {
-    // The star directions are brought up to date at the next step.
-    s.run.FrameEpoch = 99999999;
+    // The redraw of the same epoch brings the star directions to date (the
+    // run's output frame refreshes them when StarsRefresh asks): the run
+    // does not advance for it.
     o.StarsRefresh = -1;
-    s.run.RedrawOnly = -1;
     o.ProperMotionOff = 0;
     RecomputeStarBrightness(s.g);
   }

@@ -164,7 +164,8 @@ struct GraphicState {
   // the step counter, and the menu row of the AutoFrames line (where the
   // number of each picture is shown).
   int32_t Recording = 0, FramesWanted = 0, FramesRecorded = 0, FrameSeparation = 1;
-  int32_t FrameStepCounter = -1, AutoFramesRow = 0;
+  int32_t FrameStepCounter = -1, AutoFramesRow = 0, AutoFramesColumn = 0;
+  int32_t MenuColumn2 = 0;  // the menu's second column, 0 when it has none
   int32_t HelpRecord = 0;      // help page a right click on a menu line asked for
   int32_t ColourKeyIndex = 1;  // next colour of the hidden colour key (1..25)
   // The direction at the field centre kept across a change of frame, put

@@ -77,6 +77,45 @@ TEST(GraphicPass, WindowFromTheTextMenuAdvancesSavesAndGoesBack) {
   EXPECT_EQ(px[static_cast<size_t>(row) * w + col], r.m->Bodies.BodyColor[0]);
 }
 
+// Every key of the graphic menu that changes only what is drawn, typed
+// with the answers of the dialog it opens, in the view where it works
+// (after the keys that make that view): the run loop draws the same epoch
+// again. The keys that move the run (Spacebar, B, C, J, the clock lock and
+// the recording) are not among them; Spacebar shows that the table would
+// see an advance.
+TEST(GraphicPass, KeysThatOnlyRedrawKeepTheEpoch) {
+  struct Row {
+    std::string view, typed;
+  };
+  const Row rows[] = {
+      {"", "O"},        {"", "P"},          {"", "."},         {"..", "X"},       {"", "/\x1B"},
+      {"", "E"},        {"", "T"},          {"", "Z"},         {"", "("},         {"", "*"},
+      {"*", "M"},       {"*", "&"},         {"*", "$"},        {"*", "\""},       {"*", "]"},
+      {"*]", "'"},      {"*", "@"},         {"*@", "%"},       {"O", "M"},        {"O", "\\5\r"},
+      {"O", "D5\r"},    {"O", "Y"},         {"", "#"},         {"#", "L"},        {"", "F"},
+      {"", "R\r\r"},    {"", "!"},          {"", "N"},         {"", "0"},         {"", "G\x1B"},
+      {"*", ">"},       {"*", "<"},         {"", "+"},         {"", "-"},         {"", "V\r"},
+      {"", "U"},        {"", "S\r"},        {"", "K"},         {"", "=\r"},       {"", "I"},
+      {"O", "Q99\r"},   {"", "H\r"},        {"", "_"},
+  };
+  for (const Row& row : rows) {
+    GraphicRoad r;
+    r.StartModel3();
+    const Ext start = r.m->T;
+    // Text menu: W; the graphic menu: the keys; Esc back to the text menu,
+    // Esc there ends the run.
+    r.be->Type("W" + row.view + row.typed + "\x1B\x1B");
+    RunLoop(*r.m);
+    EXPECT_EQ(static_cast<double>(r.m->T - start), 0.0) << row.view << " then " << row.typed;
+  }
+  GraphicRoad r;
+  r.StartModel3();
+  const Ext start = r.m->T;
+  r.be->Type("W \x1B\x1B");
+  RunLoop(*r.m);
+  EXPECT_EQ(static_cast<double>(r.m->T - start), 1.0) << "Spacebar: the next step";
+}
+
 TEST(GraphicPass, ReferencePlaneKeyTiltsTheSkyGrid) {
   GraphicRoad r;
   r.StartModel3();

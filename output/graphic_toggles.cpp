@@ -103,12 +103,12 @@ int32_t SecondColumnLastRow(const GraphicState& g, int32_t textRows) {
 // The column of the menu's second column: beside the first one as the
 // terminal shows them. A terminal that shows the console from the menu on
 // (the picture is in a window of its own) goes on with the console's first
-// columns, so the second column takes those; otherwise it stands left of
-// the menu. Both lie in the graphic area's cells, which hold no text of
-// their own. 0 when the area is too narrow for it.
+// columns, so the second column takes those (after one blank); otherwise
+// it stands left of the menu. Both lie in the graphic area's cells, which
+// hold no text of their own. 0 when the area is too narrow for it.
 int32_t SecondMenuColumn(const platform::Console& c, const GraphicState& g) {
-  if (g.GfxCols < 24) return 0;
-  return c.ColumnShift() > 0 ? 1 : g.MenuColumn - 25;
+  if (g.GfxCols < 25) return 0;
+  return c.ColumnShift() > 0 ? 2 : g.MenuColumn - 25;
 }
 
 void ClearRows(platform::Console& c, int32_t column, int32_t from, int32_t to) {

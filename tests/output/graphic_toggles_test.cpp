@@ -121,7 +121,7 @@ int RowOfLine(MenuFixture& f, const GraphicMenuLine& line, int column, int lastR
 // menu lines than rows beside the picture: they go on in a second column
 // beside the first as the terminal shows them (left of it; or, when the
 // terminal shows the console from the menu on, in the console's first
-// columns, which it shows next), above the status line. Every line is
+// columns, which it shows next, after a blank), above the status line. Every line is
 // there and a click on a line of either column is its key.
 TEST(GraphicMenu, ALongMenuGoesOnInASecondColumnBesideTheFirst) {
   for (int shift : {0, 73}) {
@@ -133,7 +133,7 @@ TEST(GraphicMenu, ALongMenuGoesOnInASecondColumnBesideTheFirst) {
     f.Run();
     const std::vector<GraphicMenuLine> lines = GraphicMenuLines(f.g, f.opt, f.a, 1, 0);
     ASSERT_GT(lines.size(), 32u) << "more lines than the rows 2 to 33 beside the picture";
-    const int second = shift == 0 ? 50 : 1;
+    const int second = shift == 0 ? 50 : 2;
     for (const GraphicMenuLine& line : lines)
       EXPECT_TRUE(RowOfLine(f, line, 75, 33) > 0 || RowOfLine(f, line, second, 22) > 0)
           << "shift " << shift << ": " << line.text;

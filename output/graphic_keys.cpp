@@ -597,9 +597,10 @@ void ApplyGraphicKey(GraphicMenuSession& s) {
       case '.':
         g.Trace = NextTraceMode(g.Trace);
         if (g.Trace < 1) Clear();
-        if (g.Trace == 1)
+        if (g.Trace == 1) {
           g.TraceFrameCount = -1;
-        else
+          g.TraceNamesAt = ~uint64_t{0};  // the new trace gets the names once
+        } else
           g.TraceStarted = 0;
         break;
       case 'X':

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "output/frame_labels.h"
 #include "output/graphic_menu_hooks.h"
 #include "output/sky_grid.h"
 
@@ -148,6 +149,11 @@ struct GraphicState {
 
   // Kept by the drawing between frames.
   int32_t TraceStarted = 0, TraceFrameCount = 0, NameFrameCount = 0;
+  // The canvas's clearing count when a kept trace (Trace 1) last got its
+  // bodies' names: they are written once on each cleared window.
+  uint64_t TraceNamesAt = ~uint64_t{0};
+  // The labels of the last frame: placed, drawn and left out.
+  FrameLabels Labels;
   std::array<int32_t, 2> CollisionCountShown{0, 0};
   double LastDisplayTime = -1;
   std::vector<int32_t> DepthTag;

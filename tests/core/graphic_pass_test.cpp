@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "core/graphic_frame.h"
 #include "core/program_road.h"
+#include "output/frame_labels.h"
 #include "output/graphic_coord.h"
 #include "platform/graphic_window.h"
+#include "platform/graphics_kit.h"
 #include "platform/picture_files.h"
 #include "tests/core/program_fixture.h"
 
@@ -114,6 +118,57 @@ TEST(GraphicPass, KeysThatOnlyRedrawKeepTheEpoch) {
   r.be->Type("W \x1B\x1B");
   RunLoop(*r.m);
   EXPECT_EQ(static_cast<double>(r.m->T - start), 1.0) << "Spacebar: the next step";
+}
+
+// The orthogonal view of the inner planets (4 AU high, about the Sun) with
+// the asteroids 1 to 100 of the library and the Moon beside the Earth: no
+// two labels drawn touch (each keeps the gap between labels), every one
+// lies whole inside the window, the planets' names (the Earth's among
+// them) are all there, and a name is left out only when all four corners
+// of its body were taken or outside the window.
+TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
+  GraphicRoad r;
+  r.be->Type("*1-100\r0\r1\r");
+  ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+  RunSetup(*r.m);
+  ASSERT_GE(r.m->LastBody, 90) << "the planets and nearly all of the hundred";
+  OptionFlags& o = r.m->Options;
+  o.Orthogonal = -1;
+  o.Geocentric = o.Planetocentric = 0;
+  r.m->Bodies.CentreBody = 0;
+  r.OpenWindow();
+  GraphicState& g = r.m->Graphic;
+  g.FieldHalfHeight = 2 * 149.5978707;
+  g.FieldHalfWidth = g.FieldHalfHeight / g.WindowAspect;
+  r.Pass("K");
+  const FrameLabels& labels = g.Labels;
+  const auto& drawn = labels.Drawn();
+  ASSERT_GT(drawn.size(), 20u);
+  std::set<std::string> names;
+  for (size_t a = 0; a < drawn.size(); ++a) {
+    const LabelBox& box = drawn[a].box;
+    names.insert(drawn[a].label.text);
+    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.left + box.width <= g.AreaWidth &&
+                box.top + box.height <= g.AreaHeight)
+        << drawn[a].label.text;
+    for (size_t b = a + 1; b < drawn.size(); ++b)
+      EXPECT_FALSE(box.Meets(drawn[b].box, kLabelGap))
+          << drawn[a].label.text << " and " << drawn[b].label.text;
+  }
+  for (const char* planet : {"SUN", "MERCURY", "VENUS", "EARTH", "MOON", "MARS"})
+    EXPECT_EQ(names.count(planet), 1u) << planet;
+  for (const FrameLabel& out : labels.LeftOut()) {
+    const int32_t width = platform::GfxTextWidth(out.text);
+    for (const LabelBox& corner : LabelCorners(out, width, LabelHeight(g.GraphicFontSize))) {
+      const bool inside = corner.left >= 0 && corner.top >= 0 &&
+                          corner.left + corner.width <= g.AreaWidth &&
+                          corner.top + corner.height <= g.AreaHeight;
+      const bool taken = std::any_of(drawn.begin(), drawn.end(), [&](const FrameLabels::Placed& p) {
+        return p.box.Meets(corner, kLabelGap);
+      });
+      EXPECT_TRUE(!inside || taken) << out.text << " left out beside a free corner";
+    }
+  }
 }
 
 TEST(GraphicPass, ReferencePlaneKeyTiltsTheSkyGrid) {

@@ -392,15 +392,17 @@ bool RecordFrame(GraphicMenuSession& s) {
 // The clock lock: the next step is released when the computer's clock (the
 // seconds timer T) has reached the simulated local time of day L, except
 // while T lies in the last S seconds of the day and L in the first S (the
-// simulated day has already turned).
+// simulated day has already turned). The computer's clock is UT: the run's
+// time is compared with it less Delta T, the automatic one when the output
+// has none, so that the sky is drawn for the instant the clock tells.
 bool ClockReleasesStep(const GraphicMenuSession& s, double T) {
   const RunState& run = s.run;
   const size_t u = static_cast<size_t>(std::max(s.opt.TimeUnit, 0));
   const double perDay = u < s.a.timeUnits.size() && s.a.timeUnits[u] != 0 ? s.a.timeUnits[u] : 1;
   const double S = 86400 * run.StepScaling * run.TabStep / perDay + 2;
-  const double dT = run.DeltaTMode != 0 ? DeltaT(run, s.a.time) : 0;
-  const double day = static_cast<double>(s.a.time) - dT + 0.5 + run.TimeZone / 24;
-  const double L = 86400 * (day - std::trunc(day));
+  const double ut = static_cast<double>(s.a.time - TdbMinusTt(s.a.time)) - DeltaT(run, s.a.time);
+  const double day = ut + 0.5 + run.TimeZone / 24;
+  const double L = 86400 * (day - std::floor(day));  // the time of day also before J2000.0
   return T > L && !(T > 86400 - S && S > L);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/time_scales.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/headless_console.h"
@@ -385,16 +386,19 @@ TEST(GraphicMenu, RecordingStopsAtTheLastPictureNameWithAMessage) {
   EXPECT_NE(f.Row(44).find("ARVEN998.BMP is the last picture name"), std::string::npos) << f.Row(44);
 }
 
+// The computer's clock is UT: the run's TT less Delta T (the automatic one,
+// also while the output is TT) must have been reached by it, at any date.
 TEST(GraphicMenu, TheClockLockReleasesTheStepWhenTheClockReachesTheSimulatedTime) {
   struct Row {
-    double time;   // days from J2000.0 (UT = TT here)
+    double ut;     // days from J2000.0, UT
     double clock;  // seconds since midnight
     int32_t released;
   };
-  // Simulated noon against the clock; just after midnight of the next day
-  // while the clock is still in the last seconds of the day (a step of 5 s
-  // in seconds: S = 7 s) is not released.
-  const Row rows[] = {{0, 50000, -1}, {0, 40000, 0}, {-0.5 + 5.0 / 86400, 86399, 0},
+  // Simulated noon against the clock, in 2000 and in 1998; just after
+  // midnight of the next day while the clock is still in the last seconds
+  // of the day (a step of 5 s in seconds: S = 7 s) is not released.
+  const Row rows[] = {{0, 43201, -1},   {0, 43199, 0},   {-700, 43201, -1},
+                      {-700, 43199, 0}, {-0.5 + 5.0 / 86400, 86399, 0},
                       {-0.5 + 5.0 / 86400, 30, -1}};
   for (const Row& r : rows) {
     MenuFixture f;
@@ -404,12 +408,15 @@ TEST(GraphicMenu, TheClockLockReleasesTheStepWhenTheClockReachesTheSimulatedTime
     f.run.StepScaling = 5;
     f.opt.TimeUnit = 3;
     f.g.ClockLock = -1;
-    f.a.time = r.time;
+    // The run's time (TDB) of that UT.
+    Ext tt = r.ut;
+    for (int k = 0; k < 3; ++k) tt = r.ut + DeltaT(f.run, tt);
+    f.a.time = tt + TdbMinusTt(tt);
     const double clock = r.clock;
     f.g.Timer = [clock] { return clock; };
     f.input->Type("K");
     f.Run();
-    EXPECT_EQ(f.run.RedrawOnly, r.released) << r.time << " " << r.clock;
+    EXPECT_EQ(f.run.RedrawOnly, r.released) << r.ut << " " << r.clock;
   }
 }
 

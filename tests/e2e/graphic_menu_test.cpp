@@ -359,7 +359,8 @@ bool StatusClock(const std::string& screen, std::string& scale, double& seconds)
 // the status line keeps inside the area with every value; the clock lock
 // then runs the sky at the computer's UT: TT is ahead of UTC by Delta T
 // (the automatic one, while the output is TT), and with Delta T on the
-// status line's UT is the clock's.
+// status line's UT is the clock's. In full screen a smaller terminal keeps
+// the lines under the menu in view.
 TEST_F(GraphicMenuRun, AtTheRunScreenSizeTheMenuFitsAndTheClockLockKeepsUniversalTime) {
   VirtualDisplay display(kScreenW, kScreenH);
   ASSERT_TRUE(display.Started());
@@ -409,6 +410,15 @@ TEST_F(GraphicMenuRun, AtTheRunScreenSizeTheMenuFitsAndTheClockLockKeepsUniversa
   ASSERT_TRUE(ClockLockLead(s, "UT", lead));
   EXPECT_GT(lead, -2);
   EXPECT_LT(lead, 7) << "one step of 5 s";
+  s.Type(":");
+  ASSERT_TRUE(s.WaitFor(" :   Clock Lock   Off"));
+  // Full screen, then the terminal made smaller: the switches under the
+  // menu still show after K.
+  s.Type("F");
+  ASSERT_TRUE(s.WaitFor(" Prec. Nut. Aber. LTime"));
+  s.Resize(100, 30);
+  s.Type("K");
+  EXPECT_TRUE(s.WaitFor(" Prec. Nut. Aber. LTime", 3)) << s.Screen();
   e2e::QuitFromGraphicMenu(s);
 }
 

@@ -68,7 +68,8 @@ void ConnectMenuHooks(MainProgram& m) {
   GraphicMenuHooks& h = m.Graphic.Hooks;
   MainProgram* p = &m;
   h.HideShowBodies = [p](int32_t count, int32_t row, int32_t column) {
-    HideShowBodies(p->Con, p->Bodies, count, row, column, 0, p->Values.TextRows,
+    // The list keeps above the correction switches, the menu's last two rows.
+    HideShowBodies(p->Con, p->Bodies, count, row, column, 0, p->Values.TextRows - 2,
                    p->Options.HidePlanets);
   };
   h.InputOrientedBody = [p](int32_t count, int32_t column, int32_t& chosen,

@@ -171,6 +171,20 @@ TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
   }
 }
 
+// The body list of key / stands in the menu's column above the correction
+// switches: while it waits for a key, the menu's two last rows are whole.
+TEST(GraphicPass, TheBodyListLeavesTheCorrectionSwitchesWhole) {
+  GraphicRoad r;
+  r.StartModel3();
+  r.OpenWindow();
+  r.Pass("");
+  const int32_t rows = r.m->Values.TextRows, column = r.m->Graphic.MenuColumn;
+  EXPECT_THROW(r.Pass("/"), platform::InputScriptExhausted) << "the list waits for a key";
+  EXPECT_NE(r.c->RowText(rows - 1).find(" Prec. Nut. Aber. LTime "), std::string::npos)
+      << r.c->RowText(rows - 1);
+  EXPECT_EQ(r.c->RowText(rows).substr(static_cast<size_t>(column - 2), 6), " Date ");
+}
+
 TEST(GraphicPass, ReferencePlaneKeyTiltsTheSkyGrid) {
   GraphicRoad r;
   r.StartModel3();

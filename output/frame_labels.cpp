@@ -23,6 +23,7 @@ void FrameLabels::Begin(int32_t W, int32_t H, int32_t textHeight) {
   H_ = H;
   textHeight_ = std::max(textHeight, 1);
   wanted_.clear();
+  marks_.clear();
   drawn_.clear();
   leftOut_.clear();
 }
@@ -40,8 +41,12 @@ void FrameLabels::Draw() {
       const bool inside = box.left >= 0 && box.top >= 0 && box.left + box.width <= W_ &&
                           box.top + box.height <= H_;
       if (!inside) continue;
-      const bool free = std::none_of(drawn_.begin(), drawn_.end(),
-                                     [&](const Placed& p) { return p.box.Meets(box, kLabelGap); });
+      const bool free =
+          std::none_of(drawn_.begin(), drawn_.end(),
+                       [&](const Placed& p) { return p.box.Meets(box, kLabelGap); }) &&
+          std::none_of(marks_.begin(), marks_.end(), [&](const Mark& m) {
+            return m.owner != label.owner && m.box.Meets(box);
+          });
       if (!free) continue;
       platform::GfxFontColor(label.colour);
       platform::DrawFrom(box.left, box.top);

@@ -1,13 +1,14 @@
 // The text labels of one frame of the graphic window: the bodies' names,
 // the grid's values, the constellations' abbreviations, the stars' names
 // and designations and the deep-sky objects' names. The layers hand their
-// labels in while they draw; at the end of the frame the labels are placed
-// in the order of their ranks and drawn over the picture, each at the first
-// corner of its point where its box lies inside the window and covers no
-// label placed before it: below right of the point (the label's own
-// place), then below left, above right and above left, the offsets
-// mirrored. A label with no free corner is left out, so that every label
-// drawn can be read whole.
+// labels in while they draw, the bodies also the boxes of their marks; at
+// the end of the frame the labels are placed in the order of their ranks
+// and drawn over the picture, each at the first corner of its point where
+// its box lies inside the window and covers no label placed before it and
+// no other body's mark: below right of the point (the label's own place),
+// then below left, above right and above left, the offsets mirrored. A
+// label with no free corner is left out, so that every label drawn can be
+// read whole and covers no body.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct FrameLabel {
   platform::Rgb colour = 0;
   LabelRank rank = LabelRank::kBody;
   int32_t order = 0;
+  int32_t owner = -1;  // the body whose name it is; -1 for the other labels
 };
 
 // A label's box in pixels: top-left corner, width and height.
@@ -56,10 +58,18 @@ class FrameLabels {
   // Starts a frame of W x H pixels whose text rows are textHeight high.
   void Begin(int32_t W, int32_t H, int32_t textHeight);
   void Add(FrameLabel label) { wanted_.push_back(std::move(label)); }
+  // The box of the mark of body `owner`, which no other label may cover.
+  void AddMark(const LabelBox& box, int32_t owner) { marks_.push_back({box, owner}); }
   // Places the labels handed in, draws those that found a place (in their
   // colours, with the current font) and keeps what was drawn and left out.
   void Draw();
 
+  // The bodies' marks of the last frame.
+  struct Mark {
+    LabelBox box;
+    int32_t owner;
+  };
+  const std::vector<Mark>& Marks() const { return marks_; }
   // The labels drawn in the last frame, with their boxes, and those left out.
   struct Placed {
     FrameLabel label;
@@ -73,6 +83,7 @@ class FrameLabels {
  private:
   int32_t W_ = 0, H_ = 0, textHeight_ = 1;
   std::vector<FrameLabel> wanted_;
+  std::vector<Mark> marks_;
   std::vector<Placed> drawn_;
   std::vector<FrameLabel> leftOut_;
 };

@@ -203,6 +203,7 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
         }
       }
       drawDisc = g.MarkBodies != 0;
+      if (!drawDisc) d.labels->AddMark({X - 1, Y - 1, 3, 3}, tag);
     }
     if (drawDisc) {
       platform::DrawFrom(X, Y);
@@ -226,12 +227,17 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
       } else {
         platform::DrawCircle(r);
       }
+      // No other label covers the disc (or the smallest mark: the pixel
+      // with its cross or ring).
+      const int32_t half = std::max(r, smallest - 1);
+      d.labels->AddMark({X - half, Y - half, 2 * half + 1, 2 * half + 1}, tag);
       if (names) {
         // The name is drawn in the body's colour, so it starts outside the
         // disc (below right of it, or at another corner where that place
         // is taken), where it can be read.
         const int32_t k = NameOffset(r);
-        d.labels->Add({X, Y, 1 + k, 3 + k, TrimBlanks(bodies.BodyName[i]), colour, LabelRank::kBody, tag});
+        d.labels->Add({X, Y, 1 + k, 3 + k, TrimBlanks(bodies.BodyName[i]), colour,
+                       LabelRank::kBody, tag, tag});
       }
     }
     g.ScreenX[i] = X;

@@ -122,10 +122,11 @@ TEST(GraphicPass, KeysThatOnlyRedrawKeepTheEpoch) {
 
 // The orthogonal view of the inner planets (4 AU high, about the Sun) with
 // the asteroids 1 to 100 of the library and the Moon beside the Earth: no
-// two labels drawn touch (each keeps the gap between labels), every one
-// lies whole inside the window, the planets' names (the Earth's among
-// them) are all there, and a name is left out only when all four corners
-// of its body were taken or outside the window.
+// two labels drawn touch (each keeps the gap between labels) and none
+// covers another body's mark, every one lies whole inside the window, the
+// planets' names (the Earth's and the Moon's among them) are all there,
+// and a name is left out only when all four corners of its body were taken
+// (by a label or a mark) or outside the window.
 TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
   GraphicRoad r;
   r.be->Type("*1-100\r0\r1\r");
@@ -154,6 +155,9 @@ TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
     for (size_t b = a + 1; b < drawn.size(); ++b)
       EXPECT_FALSE(box.Meets(drawn[b].box, kLabelGap))
           << drawn[a].label.text << " and " << drawn[b].label.text;
+    for (const FrameLabels::Mark& m : labels.Marks())
+      EXPECT_TRUE(m.owner == drawn[a].label.owner || !m.box.Meets(box))
+          << drawn[a].label.text << " over body " << m.owner;
   }
   for (const char* planet : {"SUN", "MERCURY", "VENUS", "EARTH", "MOON", "MARS"})
     EXPECT_EQ(names.count(planet), 1u) << planet;
@@ -163,9 +167,12 @@ TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
       const bool inside = corner.left >= 0 && corner.top >= 0 &&
                           corner.left + corner.width <= g.AreaWidth &&
                           corner.top + corner.height <= g.AreaHeight;
-      const bool taken = std::any_of(drawn.begin(), drawn.end(), [&](const FrameLabels::Placed& p) {
-        return p.box.Meets(corner, kLabelGap);
-      });
+      const bool taken =
+          std::any_of(drawn.begin(), drawn.end(),
+                      [&](const FrameLabels::Placed& p) { return p.box.Meets(corner, kLabelGap); }) ||
+          std::any_of(labels.Marks().begin(), labels.Marks().end(), [&](const FrameLabels::Mark& m) {
+            return m.owner != out.owner && m.box.Meets(corner);
+          });
       EXPECT_TRUE(!inside || taken) << out.text << " left out beside a free corner";
     }
   }

@@ -313,24 +313,6 @@ TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
   e2e::QuitFromGraphicMenu(s);
 }
 
-// The clock of the status line ("TT:" or "UT:", the date and time) as
-// seconds of the Unix clock; false when the screen shows none.
-bool StatusClock(const std::string& screen, std::string& scale, double& seconds) {
-  std::smatch m;
-  if (!std::regex_search(screen, m, std::regex(R"(([TU]T): *(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d)\.(\d\d))")))
-    return false;
-  std::tm t{};
-  t.tm_year = std::stoi(m[2]) - 1900;
-  t.tm_mon = std::stoi(m[3]) - 1;
-  t.tm_mday = std::stoi(m[4]);
-  t.tm_hour = std::stoi(m[5]);
-  t.tm_min = std::stoi(m[6]);
-  t.tm_sec = std::stoi(m[7]);
-  scale = m[1];
-  seconds = static_cast<double>(timegm(&t)) + std::stoi(m[8]) / 100.0;
-  return true;
-}
-
 // The clock lock (: and Enter, the current date and time) until the
 // status line shows a clock in the scale asked for; how far it is ahead
 // of the computer's UTC, in seconds.
@@ -345,7 +327,7 @@ bool StatusClock(const std::string& screen, std::string& scale, double& seconds)
   for (int k = 0; k < 40; ++k) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    if (StatusClock(s.Screen(), shown, at) && shown == scale && std::fabs(at - now) < 86400) {
+    if (e2e::StatusClock(s.Screen(), shown, at) && shown == scale && std::fabs(at - now) < 86400) {
       lead = at - now;
       return ::testing::AssertionSuccess();
     }

@@ -250,12 +250,18 @@ TEST(GraphicOut, FramesAreDisplayedAtMostEvery45Milliseconds) {
   }
 }
 
-TEST(GraphicOut, TracesJoinPositionsFromTheSecondFrameOn) {
-  GraphicFixture f(200, 200);
+// An orthogonal view 200 Gm high of body 1 alone: the centre body, the
+// Sun, far outside the window.
+void OneBodyOrthogonal(GraphicFixture& f) {
   f.Orthogonal(100, {0, 0, 0});
   f.n = 1;
   f.bodies.CentreBody = 0;
-  f.g.ViewPosX[0] = 500;  // the centre body out of the window
+  f.g.ViewPosX[0] = 5000;
+}
+
+TEST(GraphicOut, TracesJoinPositionsFromTheSecondFrameOn) {
+  GraphicFixture f(200, 200);
+  OneBodyOrthogonal(f);
   f.g.Trace = -2;
   f.g.ViewPosX[1] = -40;
   f.g.ViewPosY[1] = 0;
@@ -277,10 +283,7 @@ TEST(GraphicOut, TracesJoinPositionsFromTheSecondFrameOn) {
 // has its name beside its first place only, until the window is cleared.
 TEST(GraphicOut, AKeptTraceWritesTheNamesOnceOnItsClearedWindow) {
   GraphicFixture f(600, 200);
-  f.Orthogonal(100, {0, 0, 0});
-  f.n = 1;
-  f.bodies.CentreBody = 0;
-  f.g.ViewPosX[0] = 5000;  // the centre body out of the window
+  OneBodyOrthogonal(f);
   f.g.ApparentRadius[1] = 0;
   f.bodies.BodyName[1] = "MARS";
   platform::GfxFont("Arial", 0, 14, 1, 0, 0, 0.0);

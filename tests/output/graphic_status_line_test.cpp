@@ -25,6 +25,15 @@ struct StatusLineFixture {
     g.GfxRows = 20;
     run.DeltaTMode = 0;
   }
+  // Stars shown: the drawing position 2 has magnitude code 40 (12.0), and
+  // `count` stars are drawn.
+  void ShowStars(int32_t count) {
+    g.Sky.StarMagCode = codes;
+    g.FirstStarIndex = 2;
+    g.ShownStarCount = count;
+    opt.StarsShown = -1;
+  }
+  std::vector<int16_t> codes{0, 31, 40};
   // The status line as written, for an epoch and the calendar texts of it.
   std::string Line(Ext time = 0, int32_t thousandths = 0) {
     GraphicStatusLine(screen, g, opt, run, site, time, " TT", "   2000/01/01", "12:00:00",
@@ -89,11 +98,7 @@ TEST(GraphicStatusLine, WeekdayComesFromTheJulianDateAlsoBeforeItsEpoch) {
 
 TEST(GraphicStatusLine, StarsAddTheLimitAndTheCountInEveryView) {
   StatusLineFixture f;
-  const std::vector<int16_t> codes{0, 31, 40};
-  f.g.Sky.StarMagCode = codes;
-  f.g.FirstStarIndex = 2;
-  f.g.ShownStarCount = 1234;
-  f.opt.StarsShown = -1;
+  f.ShowStars(1234);
   f.opt.Orthogonal = -1;
   f.g.FieldHalfHeight = 10;
   EXPECT_EQ(f.Line().substr(63, 15), " *m12.0:   1234");
@@ -118,11 +123,7 @@ TEST(GraphicStatusLine, ALineWiderThanTheAreaIsFittedIntoIt) {
   };
   for (const Case& c : cases) {
     StatusLineFixture f;
-    const std::vector<int16_t> codes{0, 31, 40};
-    f.g.Sky.StarMagCode = codes;
-    f.g.FirstStarIndex = 2;
-    f.g.ShownStarCount = 1959;
-    f.opt.StarsShown = -1;
+    f.ShowStars(1959);
     f.g.FieldHalfHeight = kPi / 2;
     f.g.GfxCols = c.columns;
     f.screen.Locate(f.g.GfxRows + 1, c.columns + 1);

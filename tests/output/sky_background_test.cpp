@@ -102,27 +102,37 @@ TEST(SkyGridLayer, EquatorAndFirstMeridianCrossAtTheCentreOfAnEquatorialMap) {
   EXPECT_GT(CountInRow(216 + 24, MakeRgb(0, 0, 180)), 300);  // -10 degrees
 }
 
+// The labelled grid of the whole-sky map at zoom level 0 (360 degrees
+// across, as many pixels per degree up) of the fixture's area, grid kind
+// `kind`, in a font of that size; its labels placed and drawn in `labels`.
+GraphicDrawContext DrawWholeSkyGrid(GraphicFixture& f, int32_t kind, int32_t fontSize,
+                                    FrameLabels& labels) {
+  BuildSkyGrid(f.g.Grid);
+  const double aspect = static_cast<double>(platform::GfxMetrics(7)) / platform::GfxMetrics(2);
+  f.PlainSky(kPi * aspect, Unit(1, 0, 0));
+  f.g.FieldHalfWidth = kPi;
+  f.opt.GridMode = kind;
+  f.opt.GridLabels = -1;
+  f.g.ZoomSteps = 0;
+  f.g.GraphicFontSize = fontSize;
+  GraphicCoord(f.g, f.opt, f.bodies, f.n);
+  platform::GfxFont("Arial", 0, fontSize, 1, 0, 0, 0.0);
+  GraphicDrawContext d = MakeDrawContext(f.g, f.opt);
+  labels.Begin(d.W, d.H, d.textHeight);
+  d.labels = &labels;
+  DrawSkyGrid(d, f.g, f.opt);
+  labels.Draw();
+  return d;
+}
+
 // The whole-sky equatorial map (zoom level 0, 1.6 pixels per degree, a
 // label wider than the 24 pixels between two hours): one row of every
 // hour, each hour once, north of the equator, every other one a text row
 // higher so that all 24 stand apart.
 TEST(SkyGridLayer, TheWholeSkyMapHasOneRowOfEveryHour) {
   GraphicFixture f(584, 352);
-  BuildSkyGrid(f.g.Grid);
-  f.PlainSky(kPi * 352 / 584, Unit(1, 0, 0));
-  f.g.FieldHalfWidth = kPi;
-  f.opt.GridMode = 1;
-  f.opt.GridLabels = -1;
-  f.g.ZoomSteps = 0;
-  f.g.GraphicFontSize = 18;
-  GraphicCoord(f.g, f.opt, f.bodies, f.n);
-  platform::GfxFont("Arial", 0, f.g.GraphicFontSize, 1, 0, 0, 0.0);
-  GraphicDrawContext d = MakeDrawContext(f.g, f.opt);
   FrameLabels labels;
-  labels.Begin(d.W, d.H, d.textHeight);
-  d.labels = &labels;
-  DrawSkyGrid(d, f.g, f.opt);
-  labels.Draw();
+  const GraphicDrawContext d = DrawWholeSkyGrid(f, 1, 18, labels);
   std::map<std::string, int> hours;
   for (const auto& p : labels.Drawn())
     if (p.label.text.back() == 'h') {
@@ -141,22 +151,8 @@ TEST(SkyGridLayer, TheWholeSkyMapHasOneRowOfEveryHour) {
 // the meridians all round.
 TEST(SkyGridLayer, MeridianLabelsStandApart) {
   GraphicFixture f(720, 432);
-  BuildSkyGrid(f.g.Grid);
-  f.PlainSky(kPi * 0.6, Unit(1, 0, 0));
-  f.g.FieldHalfWidth = kPi;
-  f.opt.GridMode = 2;
-  f.opt.GridLabels = -1;
-  f.g.ZoomSteps = 0;
-  f.g.GraphicFontSize = 15;
-  GraphicCoord(f.g, f.opt, f.bodies, f.n);
-  platform::Graphics().canvas().Resize(720, 432, 0);
-  platform::GfxFont("Arial", 0, f.g.GraphicFontSize, 1, 0, 0, 0.0);
-  GraphicDrawContext d = MakeDrawContext(f.g, f.opt);
   FrameLabels labels;
-  labels.Begin(d.W, d.H, d.textHeight);
-  d.labels = &labels;
-  DrawSkyGrid(d, f.g, f.opt);
-  labels.Draw();
+  DrawWholeSkyGrid(f, 2, 15, labels);
   const platform::Canvas& c = platform::Graphics().canvas();
   const Rgb yellow = MakeRgb(255, 255, 0);
   int meridianLabels = 0;

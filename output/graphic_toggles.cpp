@@ -222,15 +222,16 @@ std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const Optio
   auto word = [&](char k, const std::string& label, const std::string& status, int32_t v) {
     l.push_back({k, label + status, MenuLineColour(v)});
   };
-  auto fixed = [&](char k, const std::string& label, const std::string& status, int32_t colour,
-                   bool room) { l.push_back({k, label + status, colour, room}); };
+  auto fixed = [&](char k, const std::string& label, const std::string& status, int32_t colour) {
+    l.push_back({k, label + status, colour});
+  };
   if (!stars) flag('W', " W   Gr. Window   ", opt.GraphicWindow);
   if (!stars) flag('O', " O   Orthog.View  ", opt.Orthogonal);
   if (sky) flag('P', " P   Polar View   ", opt.PolarView);
   flag('B', " B   Back-Step    ", a.backStep);
   flag('C', " C   Cont.Motion  ", opt.ContinuousMotion);
   word('.', " .   Trace        ", TraceWord(g.Trace), g.Trace);
-  if (g.Trace == -2) fixed('X', " X   Set Mark     ", kFourBlanks, 11, false);
+  if (g.Trace == -2) fixed('X', " X   Set Mark     ", kFourBlanks, 11);
   flag('/', " /   Hide Planet  ", opt.HidePlanets);
   word('E', " E   Ecliptic     ", OnOffWord(opt.Ecliptic),
        opt.MeanPlane == 0 && g.OrbitPlane == 0 ? opt.Ecliptic : 0);
@@ -265,30 +266,30 @@ std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const Optio
   flag('!', " !   BW Map       ", g.BWMap);
   flag('N', " N   Plan. Names  ", g.PlanetNames);
   word('0', " 0   Plan. Size   ", SizeWord(g.PlanetSize), g.PlanetSize);
-  if (sky) fixed('G', " G   Geogr. Loc.  ", kFourBlanks, 11, false);
+  if (sky) fixed('G', " G   Geogr. Loc.  ", kFourBlanks, 11);
   if (stars) {
-    fixed('>', " >   More bright  ", FormatUsing("### ", std::max(0, g.BrightnessStep)), 11, false);
-    fixed('<', " <   Less bright  ", FormatUsing("### ", std::max(0, -g.BrightnessStep)), 11, false);
+    fixed('>', " >   More bright  ", FormatUsing("### ", std::max(0, g.BrightnessStep)), 11);
+    fixed('<', " <   Less bright  ", FormatUsing("### ", std::max(0, -g.BrightnessStep)), 11);
   }
   int32_t zoomIn = 0, zoomOut = 0;
   ZoomCounts(g, zoomIn, zoomOut);
-  fixed('+', " +   Zoom in      ", FormatUsing("### ", zoomIn), 11, true);
-  fixed('-', " -   Zoom out     ", FormatUsing("### ", zoomOut), 11, true);
-  fixed('V', " V   VisField  ", FieldText(g, opt, a.auInGm) + " ", 11, true);
+  fixed('+', " +   Zoom in      ", FormatUsing("### ", zoomIn), 11);
+  fixed('-', " -   Zoom out     ", FormatUsing("### ", zoomOut), 11);
+  fixed('V', " V   VisField  ", FieldText(g, opt, a.auInGm) + " ", 11);
   const size_t u = static_cast<size_t>(timeUnit);
   fixed('U', " U   Time Unit    ", u < a.timeUnitLabels.size() ? a.timeUnitLabels[u] : kFourBlanks,
-        11, true);
+        11);
   fixed('S', " S   Step Scal.  ",
         stepScaling >= 1 ? FormatUsing("#### ", stepScaling) : FormatUsing(".### ", stepScaling),
-        11, true);
-  fixed('J', " J   Jump to date ", kFourBlanks, 11, true);
-  fixed('K', " K   ClearScreen  ", kFourBlanks, 11, true);
-  fixed('=', " =   Search Obj   ", kFourBlanks, 11, true);
-  fixed('I', " I   Save Image   ", FormatUsing("### ", g.PictureCount), 11, true);
-  fixed('A', " A   AutoFrames   ", kFourBlanks, 11, true);
-  if (!sky) fixed('Q', " Q   SpaceOvrlap  ", kFourBlanks, 11, true);
-  fixed('H', " H   Help         ", kFourBlanks, 11, true);
-  fixed(kEsc, "Esc  Text Output  ", kFourBlanks, 15, true);
+        11);
+  fixed('J', " J   Jump to date ", kFourBlanks, 11);
+  fixed('K', " K   ClearScreen  ", kFourBlanks, 11);
+  fixed('=', " =   Search Obj   ", kFourBlanks, 11);
+  fixed('I', " I   Save Image   ", FormatUsing("### ", g.PictureCount), 11);
+  fixed('A', " A   AutoFrames   ", kFourBlanks, 11);
+  if (!sky) fixed('Q', " Q   SpaceOvrlap  ", kFourBlanks, 11);
+  fixed('H', " H   Help         ", kFourBlanks, 11);
+  fixed(kEsc, "Esc  Text Output  ", kFourBlanks, 15);
   return l;
 }
 

@@ -51,10 +51,9 @@ struct GraphicMenuLine {
   char key;
   std::string text;
   int32_t colour;
-  bool needsRoom = false;  // shown only while rows are left above the status lines
 };
 
-// The lines of the menu for the current flags, before the room test.
+// The lines of the menu for the current flags, in their order.
 std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const OptionFlags& opt,
                                               const GraphicMenuArgs& a, double stepScaling,
                                               int32_t timeUnit);

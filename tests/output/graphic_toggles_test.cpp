@@ -55,8 +55,6 @@ TEST(GraphicMenu, LinesFollowTheViewKind) {
   EXPECT_EQ(line('B').colour, 12);
   EXPECT_EQ(line('U').text, " U   Time Unit    sec ");
   EXPECT_EQ(line('S').text, " S   Step Scal.  .250 ");
-  EXPECT_TRUE(line('+').needsRoom);
-  EXPECT_FALSE(line('>').needsRoom);
 }
 
 TEST(GraphicMenu, StatusWordsAndColours) {

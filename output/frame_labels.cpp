@@ -22,10 +22,49 @@ void FrameLabels::Begin(int32_t W, int32_t H, int32_t textHeight) {
   W_ = W;
   H_ = H;
   textHeight_ = std::max(textHeight, 1);
+  cellColumns_ = std::max(W, 1) / kCell + 1;
+  cellRows_ = std::max(H, 1) / kCell + 1;
+  cells_.assign(static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_), {});
   wanted_.clear();
   marks_.clear();
   drawn_.clear();
   leftOut_.clear();
+}
+
+void FrameLabels::Hold(const LabelBox& box, int32_t index) {
+  // The cells the box meets, with the gap beside it; a box beyond the
+  // window is held in the edge cells.
+  auto cell = [](int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); };
+  const int32_t left = std::max(box.left - kLabelGap, 0);
+  const int32_t right = std::max(box.left + box.width + kLabelGap, 0);
+  const int32_t top = std::max(box.top, 0), bottom = std::max(box.top + box.height, 0);
+  for (int32_t r = cell(top, cellRows_); r <= cell(bottom, cellRows_); ++r)
+    for (int32_t c = cell(left, cellColumns_); c <= cell(right, cellColumns_); ++c)
+      cells_[static_cast<size_t>(r) * static_cast<size_t>(cellColumns_) + static_cast<size_t>(c)]
+          .push_back(index);
+}
+
+void FrameLabels::AddMark(const LabelBox& box, int32_t owner) {
+  marks_.push_back({box, owner});
+  Hold(box, -static_cast<int32_t>(marks_.size()));
+}
+
+bool FrameLabels::Free(const LabelBox& box, int32_t owner) const {
+  auto cell = [](int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); };
+  const int32_t r0 = cell(box.top, cellRows_), r1 = cell(box.top + box.height, cellRows_);
+  const int32_t c0 = cell(box.left, cellColumns_), c1 = cell(box.left + box.width, cellColumns_);
+  for (int32_t r = r0; r <= r1; ++r)
+    for (int32_t c = c0; c <= c1; ++c)
+      for (int32_t k : cells_[static_cast<size_t>(r) * static_cast<size_t>(cellColumns_) +
+                              static_cast<size_t>(c)]) {
+        if (k >= 0) {
+          if (drawn_[static_cast<size_t>(k)].box.Meets(box, kLabelGap)) return false;
+        } else {
+          const Mark& m = marks_[static_cast<size_t>(-k - 1)];
+          if (m.owner != owner && m.box.Meets(box)) return false;
+        }
+      }
+  return true;
 }
 
 void FrameLabels::Draw() {
@@ -40,18 +79,12 @@ void FrameLabels::Draw() {
     for (const LabelBox& box : LabelCorners(label, width, textHeight_)) {
       const bool inside = box.left >= 0 && box.top >= 0 && box.left + box.width <= W_ &&
                           box.top + box.height <= H_;
-      if (!inside) continue;
-      const bool free =
-          std::none_of(drawn_.begin(), drawn_.end(),
-                       [&](const Placed& p) { return p.box.Meets(box, kLabelGap); }) &&
-          std::none_of(marks_.begin(), marks_.end(), [&](const Mark& m) {
-            return m.owner != label.owner && m.box.Meets(box);
-          });
-      if (!free) continue;
+      if (!inside || !Free(box, label.owner)) continue;
       platform::GfxFontColor(label.colour);
       platform::DrawFrom(box.left, box.top);
       platform::DrawTextRow(label.text, 0);
       drawn_.push_back({std::move(label), box});
+      Hold(box, static_cast<int32_t>(drawn_.size()) - 1);
       placed = true;
       break;
     }

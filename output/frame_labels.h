@@ -59,7 +59,7 @@ class FrameLabels {
   void Begin(int32_t W, int32_t H, int32_t textHeight);
   void Add(FrameLabel label) { wanted_.push_back(std::move(label)); }
   // The box of the mark of body `owner`, which no other label may cover.
-  void AddMark(const LabelBox& box, int32_t owner) { marks_.push_back({box, owner}); }
+  void AddMark(const LabelBox& box, int32_t owner);
   // Places the labels handed in, draws those that found a place (in their
   // colours, with the current font) and keeps what was drawn and left out.
   void Draw();
@@ -81,7 +81,14 @@ class FrameLabels {
   int32_t Height() const { return H_; }
 
  private:
-  int32_t W_ = 0, H_ = 0, textHeight_ = 1;
+  // The boxes taken (labels drawn and marks) are found through a grid of
+  // square cells over the window, so that a frame of many bodies places
+  // its labels in about as many steps as it has labels.
+  static constexpr int32_t kCell = 32;
+  void Hold(const LabelBox& box, int32_t index);
+  bool Free(const LabelBox& box, int32_t owner) const;
+  int32_t W_ = 0, H_ = 0, textHeight_ = 1, cellColumns_ = 1, cellRows_ = 1;
+  std::vector<std::vector<int32_t>> cells_;  // per cell: drawn label k, or mark -1 - k
   std::vector<FrameLabel> wanted_;
   std::vector<Mark> marks_;
   std::vector<Placed> drawn_;

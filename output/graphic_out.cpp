@@ -150,7 +150,8 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
   // The bodies' names: on every frame of a cleared window; on a kept trace
   // (Trace 1) once, on the first frame after the window was cleared.
   const uint64_t clears = platform::Graphics().canvas().Clears();
-  const bool names = g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.TraceNamesAt != clears));
+  const bool names =
+      g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.TraceNamesAt != clears));
   if (names && g.Trace == 1) g.TraceNamesAt = clears;
   for (int32_t tag : g.DepthTag) {
     const size_t i = static_cast<size_t>(tag);

@@ -143,7 +143,8 @@ void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
   c.Color(15, 0);
   c.PrintAt(1, col, "Key    Action   Status");
   mg.counter = 1;
-  for (int32_t k = 0; k < split.first; ++k) show(lines[static_cast<size_t>(k)], ++mg.counter, col, mg.rowKey);
+  for (int32_t k = 0; k < split.first; ++k)
+    show(lines[static_cast<size_t>(k)], ++mg.counter, col, mg.rowKey);
   if (split.second > 0) {
     c.Color(15, 0);
     c.PrintAt(1, column2, "Key    Action   Status");

@@ -217,20 +217,21 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
       const Rgb labelColour = bw ? pen : g.StarColors != 0 ? StarClassColour(sky, c, m)
                                                            : star_colours::kPlainLabel;
       const int32_t desig = label % 8192, name = label / 2097152;
-      const int32_t dx = bw ? -1 : -2, dy = bw ? 5 : 3;
+      const int32_t labelDx = bw ? -1 : -2, labelDy = bw ? 5 : 3;
       bool desigDrawn = false;
       if (g.StarDesignations != 0 && m < -2 && desig != 0) {
-        labels.Add({X, Y, dx, dy, TrimBlanks(TextAt(sky.StarDesignationText, desig)), labelColour,
-                    LabelRank::kStar, 2 * m});
+        labels.Add({X, Y, labelDx, labelDy, TrimBlanks(TextAt(sky.StarDesignationText, desig)),
+                    labelColour, LabelRank::kStar, 2 * m});
         desigDrawn = true;
       }
       if (g.StarNames != 0 && m < -2 && name != 0) {
         // Under the designation, or where the designation would stand.
         const std::string t = TrimBlanks(TextAt(sky.StarNameText, name));
         if (desigDrawn)
-          labels.Add({X, Y, dx, dy + d.textHeight, t, labelColour, LabelRank::kStar, 2 * m + 1});
+          labels.Add({X, Y, labelDx, labelDy + d.textHeight, t, labelColour, LabelRank::kStar,
+                      2 * m + 1});
         else
-          labels.Add({X, Y, bw ? 2 : 1, dy, t, labelColour, LabelRank::kStar, 2 * m + 1});
+          labels.Add({X, Y, bw ? 2 : 1, labelDy, t, labelColour, LabelRank::kStar, 2 * m + 1});
       }
 
       if (nebula) {

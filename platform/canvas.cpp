@@ -269,7 +269,7 @@ bool Canvas::Text(std::string_view text) {
 int Canvas::TextWidth(std::string_view text) {
   if (font_file_.empty()) font_file_ = FindFontFile("Arial", false, false);
   const int advance =
-      RenderTextRow(font_file_, font_size_, 0, 0, DecodeWindowText(text), [](int, int) {});
+      RenderTextRow(font_file_, font_size_, 0, 0, DecodeWindowText(text), nullptr);
   return advance > 0 ? advance : 0;
 }
 

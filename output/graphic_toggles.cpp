@@ -139,18 +139,24 @@ void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
     c.Color(line.colour, 0);
     c.PrintAt(row, column, line.text);
   };
+  // The lines read from the left column to the right one, as the terminal
+  // shows them: a second column left of the menu takes the first lines,
+  // one right of it the last.
   const int32_t col = mg.column;
+  const bool leftFirst = split.second > 0 && c.ColumnShift() == 0;
+  const int32_t inSecond = split.second, inFirst = split.first;
+  const int32_t firstOfMenu = leftFirst ? inSecond : 0, firstOfSecond = leftFirst ? 0 : inFirst;
   c.Color(15, 0);
   c.PrintAt(1, col, "Key    Action   Status");
   mg.counter = 1;
-  for (int32_t k = 0; k < split.first; ++k)
-    show(lines[static_cast<size_t>(k)], ++mg.counter, col, mg.rowKey);
+  for (int32_t k = 0; k < inFirst; ++k)
+    show(lines[static_cast<size_t>(firstOfMenu + k)], ++mg.counter, col, mg.rowKey);
   if (split.second > 0) {
     c.Color(15, 0);
     c.PrintAt(1, column2, "Key    Action   Status");
-    for (int32_t k = 0; k < split.second; ++k)
-      show(lines[static_cast<size_t>(split.first + k)], 2 + k, column2, mg.rowKey2);
-    ClearRows(c, column2, 2 + split.second, last2);
+    for (int32_t k = 0; k < inSecond; ++k)
+      show(lines[static_cast<size_t>(firstOfSecond + k)], 2 + k, column2, mg.rowKey2);
+    ClearRows(c, column2, 2 + inSecond, last2);
   }
   // A few rows under the menu are cleared of a longer menu's lines (not
   // all: an information panel of the last click may stand lower down).

@@ -117,11 +117,12 @@ int RowOfLine(MenuFixture& f, const GraphicMenuLine& line, int column, int lastR
 }
 
 // At 108 x 36, the run screen's size, a sky map with the stars has more
-// menu lines than rows beside the picture: they go on in a second column
-// beside the first as the terminal shows them (left of it; or, when the
-// terminal shows the console from the menu on, in the console's first
-// columns, which it shows next, after a blank), above the status line. Every line is
-// there and a click on a line of either column is its key.
+// menu lines than rows beside the picture: they take a second column
+// beside the first as the terminal shows them, above the status line, and
+// read from left to right: left of the menu, with the first lines; or,
+// when the terminal shows the console from the menu on, in the console's
+// first columns (which it shows next, after a blank), with the last ones.
+// Every line is there and a click on a line of either column is its key.
 TEST(GraphicMenu, ALongMenuGoesOnInASecondColumnBesideTheFirst) {
   for (int shift : {0, 73}) {
     MenuFixture f;
@@ -136,11 +137,13 @@ TEST(GraphicMenu, ALongMenuGoesOnInASecondColumnBesideTheFirst) {
     for (const GraphicMenuLine& line : lines)
       EXPECT_TRUE(RowOfLine(f, line, 75, 33) > 0 || RowOfLine(f, line, second, 22) > 0)
           << "shift " << shift << ": " << line.text;
+    const int left = shift == 0 ? second : 75, right = shift == 0 ? 75 : second;
+    EXPECT_EQ(RowOfLine(f, lines.front(), left, 33), 2) << "the first line, top left";
+    const int esc = RowOfLine(f, lines.back(), right, 33);
+    EXPECT_GT(esc, 2) << "Esc last, in the right-hand column";
     EXPECT_EQ(f.Row(23).substr(0, 73), std::string(73, ' ')) << "the status line's row";
     EXPECT_NE(f.Row(36).find("Press a Key to select Option"), std::string::npos);
-    const int esc = RowOfLine(f, lines.back(), second, 22);
-    ASSERT_GT(esc, 0) << "Esc ends the second column";
-    f.input->Click(second + 3, esc);
+    f.input->Click(right + 3, esc);
     f.Run();
     EXPECT_EQ(f.opt.GraphicWindow, 0) << "shift " << shift;
   }
@@ -165,9 +168,9 @@ TEST(GraphicMenu, AMenuThatDoesNotFitSaysHowManyRowsItNeeds) {
     f.input->Type(" ");
     f.Run();
     const std::string bottom = f.Row(rows).substr(0, 73);
-    // The lines fill the first column, then the second: the last line
-    // shown is the menu's last (Esc) when all are there.
-    const bool all = RowOfLine(f, lines.back(), 50, rows) > 0;
+    // The lines fill the left column, then the menu's: the last line shown
+    // is the menu's last (Esc) when all are there.
+    const bool all = RowOfLine(f, lines.back(), 75, rows) > 0;
     if (rows == needed) {
       EXPECT_TRUE(all) << f.Screen();
       EXPECT_NE(bottom.find("Press a Key"), std::string::npos);

@@ -68,7 +68,8 @@ void ConnectMenuHooks(MainProgram& m) {
   GraphicMenuHooks& h = m.Graphic.Hooks;
   MainProgram* p = &m;
   h.HideShowBodies = [p](int32_t count, int32_t row, int32_t column) {
-    HideShowBodies(p->Con, p->Bodies, count, row, column, 0, p->Values.TextRows,
+    // The list keeps above the correction switches, the menu's last two rows.
+    HideShowBodies(p->Con, p->Bodies, count, row, column, 0, p->Values.TextRows - 2,
                    p->Options.HidePlanets);
   };
   h.InputOrientedBody = [p](int32_t count, int32_t column, int32_t& chosen,
@@ -177,11 +178,13 @@ DialogOutcome OpenGraphicWindow(MainProgram& m) {
   SetupGraphicWindow(m.Con, g, m.Options, 0, g.ToolBarHidden, g.AreaWidth, g.AreaHeight,
                      g.MenuColumn, m.Values.TextRows);
   if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) {
-    // Said once, in the cells the window would cover.
+    // Said once, in the cells the window would cover: under the status
+    // line where there is room, clear of a second column of the menu.
     g.NoDisplayNoted = -1;
+    const int32_t row = g.GfxRows + 4 < m.Values.TextRows ? g.GfxRows + 3 : 2;
     m.Con.Color(14, 1);
-    m.Con.PrintAt(2, 2, "No display here: the graphic window cannot be shown.");
-    m.Con.PrintAt(3, 2, "Its pictures are drawn all the same: key I saves them.");
+    m.Con.PrintAt(row, 2, "No display here: the graphic window cannot be shown.");
+    m.Con.PrintAt(row + 1, 2, "Its pictures are drawn all the same: key I saves them.");
   }
   g.CleanStart = -1;
   g.MenuIdle = 0;

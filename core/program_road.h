@@ -196,7 +196,9 @@ void JumpToCurrentEpoch(MainProgram& m);
 struct DateAnswer;
 // The jump target (TT, days from J2000.0) of a typed date: a calendar date
 // or a Julian Day; with DeltaTMode on the typed date is UT and Delta T is
-// added (taken at the TT found, two iterations).
+// added (taken at the TT found, two iterations). The current date and time
+// (an empty answer) is the computer's UT clock in every mode: Delta T is
+// added to it too, the automatic one when the output has none.
 double TypedJumpTarget(const RunState& run, const DateAnswer& d);
 
 // A jump span widened to whole steps away from zero (a span shorter than

@@ -84,8 +84,11 @@ double TypedJumpTarget(const RunState& run, const DateAnswer& d) {
   } else {
     target = d.JulianDate - 2451545.0;
   }
-  if (run.DeltaTMode != 0) {
-    // The date was typed in UT: TT = UT + Delta T, Delta T taken at TT.
+  // The computer's clock (the current date and time, an empty answer) is
+  // UT whatever the output's time scale; a typed date is UT when the
+  // output is (Delta T on, or its automatic mode for the clock).
+  if (run.DeltaTMode != 0 || d.Text.empty()) {
+    // TT = UT + Delta T, Delta T taken at TT.
     const double ut = target;
     double x = ut;
     for (int i = 0; i < 2; ++i) x = ut + DeltaT(run, x);

@@ -25,5 +25,6 @@ GraphicDrawContext MakeDrawContext(const GraphicState& g, const OptionFlags& opt
   d.sign = g.SouthUp != 0 && opt.Horizon == 0 ? -1 : 1;
   d.gridJoinLimit = ToInt32(d.scaleX * 80 / g.Grid.SkyGridMeridianPoints);
   d.background = g.BWMap != 0 ? 16777215 : 0;
+  d.textHeight = LabelHeight(g.GraphicFontSize);
   return d;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/suite_state.h"
+#include "output/frame_labels.h"
 #include "output/graphic_state.h"
 #include "platform/picture_files.h"
 
@@ -20,6 +21,8 @@ struct GraphicDrawContext {
   int32_t sign = 1;                  // -1: south up outside the horizontal view
   int32_t gridJoinLimit = 0;         // pixels: longer grid steps are not joined
   platform::Rgb background = 0;
+  int32_t textHeight = 1;             // pixels of a row of label text
+  FrameLabels* labels = nullptr;      // the frame's labels; none: each layer places its own
 
   // The pixel of a view point, as a real and rounded (halves to even; a
   // point that cannot be placed goes far outside the window).

@@ -486,10 +486,10 @@ void StarsKey(GraphicMenuSession& s) {
   o.StarsShown = Toggle(o.StarsShown);
   Clear();
   if (o.StarsShown != 0) {
-    // The star directions are brought up to date at the next step.
-    s.run.FrameEpoch = 99999999;
+    // The redraw of the same epoch brings the star directions to date (the
+    // run's output frame refreshes them when StarsRefresh asks): the run
+    // does not advance for it.
     o.StarsRefresh = -1;
-    s.run.RedrawOnly = -1;
     o.ProperMotionOff = 0;
     RecomputeStarBrightness(s.g);
   }
@@ -597,9 +597,10 @@ void ApplyGraphicKey(GraphicMenuSession& s) {
       case '.':
         g.Trace = NextTraceMode(g.Trace);
         if (g.Trace < 1) Clear();
-        if (g.Trace == 1)
+        if (g.Trace == 1) {
           g.TraceFrameCount = -1;
-        else
+          g.TraceNamesAt = ~uint64_t{0};  // the new trace gets the names once
+        } else
           g.TraceStarted = 0;
         break;
       case 'X':

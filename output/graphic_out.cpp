@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numeric>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "output/draw_context.h"
 #include "output/draw_primitives.h"
 #include "output/sky_background.h"
 #include "output/star_drawing.h"
+#include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
 
@@ -45,12 +47,6 @@ void Diagonals(int32_t x, int32_t y, int32_t k, Rgb colour) {
   platform::DrawPixel(x + k, y - k, colour);
   platform::DrawPixel(x - k, y + k, colour);
   platform::DrawPixel(x + k, y + k, colour);
-}
-
-std::string NameField(const std::string& name) {
-  std::string s = name.substr(0, 9);
-  s.resize(9, ' ');
-  return s;
 }
 
 // The offset of a body's name, across and down, from its place beside a
@@ -113,7 +109,9 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
     platform::GfxCLS();
     g.TraceStarted = 0;
   }
-  const GraphicDrawContext d = MakeDrawContext(g, opt);
+  GraphicDrawContext d = MakeDrawContext(g, opt);
+  g.Labels.Begin(d.W, d.H, d.textHeight);
+  d.labels = &g.Labels;
   platform::GfxOption(1, 0);
   platform::GfxOption(6, 0);
   if (bw)
@@ -149,6 +147,12 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
 
   const int32_t offX = d.W + 10000, offY = d.H + 10000;
   const bool tracing = g.Trace == -1 || g.Trace == -2;
+  // The bodies' names: on every frame of a cleared window; on a kept trace
+  // (Trace 1) once, on the first frame after the window was cleared.
+  const uint64_t clears = platform::Graphics().canvas().Clears();
+  const bool names =
+      g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.TraceNamesAt != clears));
+  if (names && g.Trace == 1) g.TraceNamesAt = clears;
   for (int32_t tag : g.DepthTag) {
     const size_t i = static_cast<size_t>(tag);
     if (i < bodies.ShownFlag.size() && bodies.ShownFlag[i] == 0) {  // hidden in the body list
@@ -200,6 +204,7 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
         }
       }
       drawDisc = g.MarkBodies != 0;
+      if (!drawDisc) d.labels->AddMark({X - 1, Y - 1, 3, 3}, tag);
     }
     if (drawDisc) {
       platform::DrawFrom(X, Y);
@@ -223,11 +228,17 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
       } else {
         platform::DrawCircle(r);
       }
-      if (g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.NameFrameCount % 3 == 1))) {
+      // No other label covers the disc (or the smallest mark: the pixel
+      // with its cross or ring).
+      const int32_t half = std::max(r, smallest - 1);
+      d.labels->AddMark({X - half, Y - half, 2 * half + 1, 2 * half + 1}, tag);
+      if (names) {
         // The name is drawn in the body's colour, so it starts outside the
-        // disc (below right of it), where it can be read.
+        // disc (below right of it, or at another corner where that place
+        // is taken), where it can be read.
         const int32_t k = NameOffset(r);
-        Text(X + 1 + k, Y + 3 + k, NameField(bodies.BodyName[i]), colour);
+        d.labels->Add({X, Y, 1 + k, 3 + k, TrimBlanks(bodies.BodyName[i]), colour,
+                       LabelRank::kBody, tag, tag});
       }
     }
     g.ScreenX[i] = X;
@@ -242,6 +253,7 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
     Text(d.W - 78, d.H - 16, counts(bodies.LastMajorBody + 1, n + 1), MakeRgb(255, 255, 0));
     g.CollisionCountShown = {bodies.LastMajorBody, n};
   }
+  g.Labels.Draw();
   g.NameFrameCount = g.PlanetNames != 0 ? g.NameFrameCount + 1 : 0;
   if (g.Trace < 0) g.TraceStarted = -1;
 

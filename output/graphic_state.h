@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "output/frame_labels.h"
 #include "output/graphic_menu_hooks.h"
 #include "output/sky_grid.h"
 
@@ -148,6 +149,11 @@ struct GraphicState {
 
   // Kept by the drawing between frames.
   int32_t TraceStarted = 0, TraceFrameCount = 0, NameFrameCount = 0;
+  // The canvas's clearing count when a kept trace (Trace 1) last got its
+  // bodies' names: they are written once on each cleared window.
+  uint64_t TraceNamesAt = ~uint64_t{0};
+  // The labels of the last frame: placed, drawn and left out.
+  FrameLabels Labels;
   std::array<int32_t, 2> CollisionCountShown{0, 0};
   double LastDisplayTime = -1;
   std::vector<int32_t> DepthTag;
@@ -164,7 +170,8 @@ struct GraphicState {
   // the step counter, and the menu row of the AutoFrames line (where the
   // number of each picture is shown).
   int32_t Recording = 0, FramesWanted = 0, FramesRecorded = 0, FrameSeparation = 1;
-  int32_t FrameStepCounter = -1, AutoFramesRow = 0;
+  int32_t FrameStepCounter = -1, AutoFramesRow = 0, AutoFramesColumn = 0;
+  int32_t MenuColumn2 = 0;  // the menu's second column, 0 when it has none
   int32_t HelpRecord = 0;      // help page a right click on a menu line asked for
   int32_t ColourKeyIndex = 1;  // next colour of the hidden colour key (1..25)
   // The direction at the field centre kept across a change of frame, put

@@ -1,5 +1,6 @@
 #include "output/graphic_status_line.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -12,7 +13,67 @@ namespace {
 const char* const kWeekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr char kDegree[] = "\xF8";
 
+// The width of a line in console cells (a byte each).
+size_t Width(const std::vector<StatusSegment>& line) {
+  size_t w = 0;
+  for (const StatusSegment& segment : line) w += segment.text.size();
+  return w;
+}
+
+std::string TrimLeft(const std::string& text) {
+  const size_t i = text.find_first_not_of(' ');
+  return i == std::string::npos ? std::string() : text.substr(i);
+}
+
 }  // namespace
+
+std::vector<StatusSegment> FitStatusLine(const StatusPieces& p, int32_t columns) {
+  const bool stars = !p.stars.empty();
+  // The full form, with its fields in their masks.
+  std::vector<StatusSegment> line = {{p.clock, 15},
+                                     {p.date, 14},
+                                     {"-", 15},
+                                     {p.time + p.hundredths, 14},
+                                     {p.weekday, 11},
+                                     {" Step:", 15},
+                                     {p.step + p.stepUnit + "  ", 14},
+                                     {"V:", 15},
+                                     {p.view + p.viewUnit, 14}};
+  if (stars) {
+    line.push_back({" *m" + p.magnitude + ":", 15});
+    line.push_back({p.stars, 14});
+  }
+  const size_t room = static_cast<size_t>(std::max(columns, 0));
+  if (Width(line) <= room) return line;
+  // Too wide for the area: the numbers without the blanks of their masks,
+  // then without the weekday, the hundredths of the second and the step,
+  // in that order, and what is still too wide cut at the area's edge.
+  line = {{p.clock, 15},
+          {TrimLeft(p.date), 14},
+          {"-", 15},
+          {p.time + p.hundredths, 14},
+          {p.weekday, 11},
+          {" Step:", 15},
+          {TrimLeft(p.step) + p.stepUnit, 14},
+          {" V:", 15},
+          {TrimLeft(p.view + p.viewUnit), 14}};
+  if (stars) {
+    line.push_back({" *m" + TrimLeft(p.magnitude) + ":", 15});
+    line.push_back({TrimLeft(p.stars), 14});
+  }
+  if (Width(line) > room) line[4].text.clear();
+  if (Width(line) > room) line[3].text = p.time;
+  if (Width(line) > room) {
+    line[5].text.clear();
+    line[6].text.clear();
+  }
+  size_t used = 0;
+  for (StatusSegment& segment : line) {
+    segment.text = segment.text.substr(0, room - std::min(used, room));
+    used += segment.text.size();
+  }
+  return line;
+}
 
 int32_t WeekdayIndex(double julianDate) {
   if (!JulianDateShown(julianDate)) return -1;
@@ -51,34 +112,32 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
   }
   const char* viewMask = v <= 1 ? "##.#####" : "#####.##";
 
-  c.Locate(g.GfxRows + 1, 1);
-  c.Color(15, 4);
-  c.Print(clockLabel + ":");
-  c.Color(14);
-  c.Print(dateText);
-  c.Color(15);
-  c.Print("-");
-  c.Color(14);
-  c.Print(timeText + "." + FormatPicture(thousandths / 10.0, "00"));
-  c.Color(11);
-  c.Print(" " + WeekdayName(jd));
-  c.Color(15);
-  c.Print(" Step:");
-  c.Color(14);
+  // The pieces of the line in their colours; the star part with stars shown.
   const size_t u = static_cast<size_t>(opt.TimeUnit);
   const std::string label = u < timeUnitLabels.size() ? timeUnitLabels[u] : std::string(" ");
-  c.Print(FormatUsing(stepMask, s) + label.substr(0, 1) + "  ");
-  c.Color(15);
-  c.Print("V:");
-  c.Color(14);
-  c.Print(FormatUsing(viewMask, v) + unit);
+  StatusPieces p;
+  p.clock = clockLabel + ":";
+  p.date = dateText;
+  p.time = timeText;
+  p.hundredths = "." + FormatPicture(thousandths / 10.0, "00");
+  p.weekday = " " + WeekdayName(jd);
+  p.step = FormatUsing(stepMask, s);
+  p.stepUnit = label.substr(0, 1);
+  p.view = FormatUsing(viewMask, v);
+  p.viewUnit = unit;
   if (opt.StarsShown != 0) {
     const size_t first = static_cast<size_t>(g.FirstStarIndex);
     const int32_t code = first < g.Sky.StarMagCode.size() ? g.Sky.StarMagCode[first] : 0;
-    c.Color(15);
-    c.Print(" *m" + FormatUsing("##.#", (code + 8) / 4.0) + ":");
-    c.Color(14);
-    c.Print(FormatUsing("#######", g.ShownStarCount));
+    p.magnitude = FormatUsing("##.#", (code + 8) / 4.0);
+    p.stars = FormatUsing("#######", g.ShownStarCount);
+  }
+  const std::vector<StatusSegment> line = FitStatusLine(p, g.GfxCols);
+
+  c.Locate(g.GfxRows + 1, 1);
+  c.Color(15, 4);
+  for (const StatusSegment& segment : line) {
+    c.Color(segment.colour);
+    c.Print(segment.text);
   }
   c.PadTo(g.GfxCols + 1);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/extended.h"
 #include "engine/suite_state.h"
@@ -25,6 +26,28 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
                        const std::string& clockLabel, const std::string& dateText,
                        const std::string& timeText, int32_t thousandths,
                        std::span<const std::string> timeUnitLabels, int32_t textRows, Ext auInGm);
+
+// The fields of the status line as the masks write them: the clock label
+// with its colon, the date, time and hundredths texts, the weekday with its
+// blank, the step and its unit letter, the field height and its unit, and
+// with stars shown the limiting magnitude and the star count (empty
+// without stars).
+struct StatusPieces {
+  std::string clock, date, time, hundredths, weekday, step, stepUnit, view, viewUnit;
+  std::string magnitude, stars;
+};
+
+// A run of the line in one console colour (on the line's red background).
+struct StatusSegment {
+  std::string text;
+  int colour;
+};
+
+// Given the fields and the columns of the graphic area; returns the line in
+// its colours, at most that many columns wide: the full form when it fits,
+// else the numbers without their masks' leading blanks and, as long as it
+// is still too wide, without the weekday, the hundredths and the step.
+std::vector<StatusSegment> FitStatusLine(const StatusPieces& pieces, int32_t columns);
 
 // The weekday index (0 Sunday .. 6 Saturday) of a Julian date; -1 for a
 // date the suite does not show (JulianDateShown).

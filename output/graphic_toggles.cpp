@@ -89,49 +89,102 @@ void ZoomCounts(const GraphicState& g, int32_t& zoomIn, int32_t& zoomOut) {
 }
 
 struct MenuGeometry {
-  int32_t column = 0;
-  std::vector<char> rowKey;  // key of each console row, '\xFF' none
-  int32_t counter = 1;       // last row used by the menu
+  int32_t column = 0, column2 = 0;  // the menu's columns (0: no second one)
+  std::vector<char> rowKey, rowKey2;  // key of each console row, '\xFF' none
+  int32_t counter = 1;                // last row used by the menu's first column
 };
+
+// The rows of the menu's second column: from row 1 (its heading) to the
+// last row above the status line that the first column also has.
+int32_t SecondColumnLastRow(const GraphicState& g, int32_t textRows) {
+  return std::min(g.GfxRows, textRows - 3);
+}
+
+// The column of the menu's second column: beside the first one as the
+// terminal shows them. A terminal that shows the console from the menu on
+// (the picture is in a window of its own) goes on with the console's first
+// columns, so the second column takes those (after one blank); otherwise
+// it stands left of the menu. Both lie in the graphic area's cells, which
+// hold no text of their own. 0 when the area is too narrow for it.
+int32_t SecondMenuColumn(const platform::Console& c, const GraphicState& g) {
+  if (g.GfxCols < 25) return 0;
+  return c.ColumnShift() > 0 ? 2 : g.MenuColumn - 25;
+}
+
+void ClearRows(platform::Console& c, int32_t column, int32_t from, int32_t to) {
+  c.Color(14, 1);
+  for (int32_t r = from; r <= to; ++r) c.PrintAt(r, column, std::string(22, ' '));
+}
 
 void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
               const RunState& run, int32_t textRows, const GraphicMenuArgs& a, MenuGeometry& mg) {
+  const std::vector<GraphicMenuLine> lines =
+      GraphicMenuLines(g, opt, a, run.StepScaling, opt.TimeUnit);
+  const int32_t column2 = SecondMenuColumn(c, g);
+  const int32_t last2 = SecondColumnLastRow(g, textRows);
+  const MenuSplit split = SplitMenu(static_cast<int32_t>(lines.size()), textRows,
+                                    column2 > 0 ? last2 : 0);
+  // A second column of an earlier, longer menu goes first.
+  if (g.MenuColumn2 > 0 && (split.second == 0 || g.MenuColumn2 != column2))
+    ClearRows(c, g.MenuColumn2, 1, last2);
+  g.MenuColumn2 = split.second > 0 ? column2 : 0;
+  mg.column2 = g.MenuColumn2;
+  g.AutoFramesRow = 0;
+  auto show = [&](const GraphicMenuLine& line, int32_t row, int32_t column, std::vector<char>& keys) {
+    if (static_cast<size_t>(row) < keys.size()) keys[static_cast<size_t>(row)] = line.key;
+    if (line.key == 'A') {
+      g.AutoFramesRow = row;
+      g.AutoFramesColumn = column;
+    }
+    c.Color(line.colour, 0);
+    c.PrintAt(row, column, line.text);
+  };
+  // The lines read from the left column to the right one, as the terminal
+  // shows them: a second column left of the menu takes the first lines,
+  // one right of it the last.
   const int32_t col = mg.column;
+  const bool leftFirst = split.second > 0 && c.ColumnShift() == 0;
+  const int32_t inSecond = split.second, inFirst = split.first;
+  const int32_t firstOfMenu = leftFirst ? inSecond : 0, firstOfSecond = leftFirst ? 0 : inFirst;
   c.Color(15, 0);
   c.PrintAt(1, col, "Key    Action   Status");
   mg.counter = 1;
-  for (const GraphicMenuLine& line : GraphicMenuLines(g, opt, a, run.StepScaling, opt.TimeUnit)) {
-    if (line.needsRoom && !(mg.counter < textRows - 2)) continue;
-    ++mg.counter;
-    if (static_cast<size_t>(mg.counter) < mg.rowKey.size())
-      mg.rowKey[static_cast<size_t>(mg.counter)] = line.key;
-    if (line.key == 'A') g.AutoFramesRow = mg.counter;
-    c.Color(line.colour, 0);
-    c.PrintAt(mg.counter, col, line.text);
+  for (int32_t k = 0; k < inFirst; ++k)
+    show(lines[static_cast<size_t>(firstOfMenu + k)], ++mg.counter, col, mg.rowKey);
+  if (split.second > 0) {
+    c.Color(15, 0);
+    c.PrintAt(1, column2, "Key    Action   Status");
+    for (int32_t k = 0; k < inSecond; ++k)
+      show(lines[static_cast<size_t>(firstOfSecond + k)], 2 + k, column2, mg.rowKey2);
+    ClearRows(c, column2, 2 + inSecond, last2);
   }
+  // A few rows under the menu are cleared of a longer menu's lines (not
+  // all: an information panel of the last click may stand lower down).
   const int passes = opt.StarsShown != 0 ? 4 : 6;
-  for (int p = 0; p < passes; ++p) {
-    if (mg.counter > textRows - 3) {
-      c.Color(14, 0);
-      c.PrintAt(textRows, 1,
-                " Too few rows for containing full menu! Press 'Esc' and reduce font heigth ");
-      break;
-    }
-    if (mg.counter < textRows - 4) {
-      ++mg.counter;
-      c.Color(14, 1);
-      c.PrintAt(mg.counter, col, std::string(22, ' '));
-    }
+  for (int p = 0; p < passes && mg.counter < textRows - 3; ++p) {
+    ++mg.counter;
+    ClearRows(c, col, mg.counter, mg.counter);
   }
-  if (mg.counter <= textRows - 3) {
-    c.Color(12, 0);
+
+  // The bottom row, left of the correction switches: what the keys do, or
+  // how many rows the whole menu needs; never wider than the area.
+  std::string bottom;
+  int32_t colour = 12;
+  if (split.leftOut > 0) {
+    colour = 14;
+    bottom = " Not every line of the menu fits: it needs a terminal of " +
+             std::to_string(MenuRowsNeeded(static_cast<int32_t>(lines.size()),
+                                           opt.Orthogonal == 0 && opt.PolarView == 0, column2 > 0)) +
+             " rows ";
+  } else {
     const int32_t lead = std::max(0, ToInt32((g.GfxCols - 52) / 2.0));
-    c.PrintAt(textRows, 1,
-              std::string(static_cast<size_t>(lead), ' ') +
-                  "Press a Key to select Option, Spacebar for Next Step");
-    if (c.CursorColumn() <= g.GfxCols + 1)
-      c.Print(std::string(static_cast<size_t>(g.GfxCols + 2 - c.CursorColumn()), ' '));
+    bottom = std::string(static_cast<size_t>(lead), ' ') +
+             "Press a Key to select Option, Spacebar for Next Step";
   }
+  const size_t width = static_cast<size_t>(std::max(g.GfxCols, 0));
+  bottom.resize(width, ' ');
+  c.Color(colour, 0);
+  c.PrintAt(textRows, 1, bottom);
 }
 
 void DrawBottomLines(platform::Console& c, const GraphicState& g, const OptionFlags& opt,
@@ -176,15 +229,16 @@ std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const Optio
   auto word = [&](char k, const std::string& label, const std::string& status, int32_t v) {
     l.push_back({k, label + status, MenuLineColour(v)});
   };
-  auto fixed = [&](char k, const std::string& label, const std::string& status, int32_t colour,
-                   bool room) { l.push_back({k, label + status, colour, room}); };
+  auto fixed = [&](char k, const std::string& label, const std::string& status, int32_t colour) {
+    l.push_back({k, label + status, colour});
+  };
   if (!stars) flag('W', " W   Gr. Window   ", opt.GraphicWindow);
   if (!stars) flag('O', " O   Orthog.View  ", opt.Orthogonal);
   if (sky) flag('P', " P   Polar View   ", opt.PolarView);
   flag('B', " B   Back-Step    ", a.backStep);
   flag('C', " C   Cont.Motion  ", opt.ContinuousMotion);
   word('.', " .   Trace        ", TraceWord(g.Trace), g.Trace);
-  if (g.Trace == -2) fixed('X', " X   Set Mark     ", kFourBlanks, 11, false);
+  if (g.Trace == -2) fixed('X', " X   Set Mark     ", kFourBlanks, 11);
   flag('/', " /   Hide Planet  ", opt.HidePlanets);
   word('E', " E   Ecliptic     ", OnOffWord(opt.Ecliptic),
        opt.MeanPlane == 0 && g.OrbitPlane == 0 ? opt.Ecliptic : 0);
@@ -219,31 +273,51 @@ std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const Optio
   flag('!', " !   BW Map       ", g.BWMap);
   flag('N', " N   Plan. Names  ", g.PlanetNames);
   word('0', " 0   Plan. Size   ", SizeWord(g.PlanetSize), g.PlanetSize);
-  if (sky) fixed('G', " G   Geogr. Loc.  ", kFourBlanks, 11, false);
+  if (sky) fixed('G', " G   Geogr. Loc.  ", kFourBlanks, 11);
   if (stars) {
-    fixed('>', " >   More bright  ", FormatUsing("### ", std::max(0, g.BrightnessStep)), 11, false);
-    fixed('<', " <   Less bright  ", FormatUsing("### ", std::max(0, -g.BrightnessStep)), 11, false);
+    fixed('>', " >   More bright  ", FormatUsing("### ", std::max(0, g.BrightnessStep)), 11);
+    fixed('<', " <   Less bright  ", FormatUsing("### ", std::max(0, -g.BrightnessStep)), 11);
   }
   int32_t zoomIn = 0, zoomOut = 0;
   ZoomCounts(g, zoomIn, zoomOut);
-  fixed('+', " +   Zoom in      ", FormatUsing("### ", zoomIn), 11, true);
-  fixed('-', " -   Zoom out     ", FormatUsing("### ", zoomOut), 11, true);
-  fixed('V', " V   VisField  ", FieldText(g, opt, a.auInGm) + " ", 11, true);
+  fixed('+', " +   Zoom in      ", FormatUsing("### ", zoomIn), 11);
+  fixed('-', " -   Zoom out     ", FormatUsing("### ", zoomOut), 11);
+  fixed('V', " V   VisField  ", FieldText(g, opt, a.auInGm) + " ", 11);
   const size_t u = static_cast<size_t>(timeUnit);
   fixed('U', " U   Time Unit    ", u < a.timeUnitLabels.size() ? a.timeUnitLabels[u] : kFourBlanks,
-        11, true);
+        11);
   fixed('S', " S   Step Scal.  ",
         stepScaling >= 1 ? FormatUsing("#### ", stepScaling) : FormatUsing(".### ", stepScaling),
-        11, true);
-  fixed('J', " J   Jump to date ", kFourBlanks, 11, true);
-  fixed('K', " K   ClearScreen  ", kFourBlanks, 11, true);
-  fixed('=', " =   Search Obj   ", kFourBlanks, 11, true);
-  fixed('I', " I   Save Image   ", FormatUsing("### ", g.PictureCount), 11, true);
-  fixed('A', " A   AutoFrames   ", kFourBlanks, 11, true);
-  if (!sky) fixed('Q', " Q   SpaceOvrlap  ", kFourBlanks, 11, true);
-  fixed('H', " H   Help         ", kFourBlanks, 11, true);
-  fixed(kEsc, "Esc  Text Output  ", kFourBlanks, 15, true);
+        11);
+  fixed('J', " J   Jump to date ", kFourBlanks, 11);
+  fixed('K', " K   ClearScreen  ", kFourBlanks, 11);
+  fixed('=', " =   Search Obj   ", kFourBlanks, 11);
+  fixed('I', " I   Save Image   ", FormatUsing("### ", g.PictureCount), 11);
+  fixed('A', " A   AutoFrames   ", kFourBlanks, 11);
+  if (!sky) fixed('Q', " Q   SpaceOvrlap  ", kFourBlanks, 11);
+  fixed('H', " H   Help         ", kFourBlanks, 11);
+  fixed(kEsc, "Esc  Text Output  ", kFourBlanks, 15);
   return l;
+}
+
+MenuSplit SplitMenu(int32_t lines, int32_t textRows, int32_t secondLastRow) {
+  MenuSplit m;
+  const int32_t rows1 = std::max(textRows - 4, 0), rows2 = std::max(secondLastRow - 1, 0);
+  m.first = std::min(lines, rows1);
+  m.second = std::min(lines - m.first, rows2);
+  m.leftOut = lines - m.first - m.second;
+  return m;
+}
+
+int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn) {
+  // The windowed set-up's area for a terminal of t rows: t - 2 rows high,
+  // at most 42; a sky map 26 / 41 of that.
+  for (int32_t t = 4;; ++t) {
+    const int32_t area = std::min(t - 2, 42);
+    const int32_t gfxRows = skyMap ? ToInt32(area * 26.0 / 41) : area;
+    const int32_t last2 = secondColumn ? std::min(gfxRows, t - 3) : 0;
+    if (SplitMenu(lines, t, last2).leftOut == 0 || t >= 200) return t;
+  }
 }
 
 namespace {
@@ -303,7 +377,8 @@ bool RecordFrame(GraphicMenuSession& s) {
       } else {
         s.con.Idle(5);
         s.con.Color(11, 0);
-        if (g.AutoFramesRow > 0) s.con.PrintAt(g.AutoFramesRow, s.column + 17, FormatPicture(g.PictureCount, "000"));
+        if (g.AutoFramesRow > 0)
+          s.con.PrintAt(g.AutoFramesRow, g.AutoFramesColumn + 17, FormatPicture(g.PictureCount, "000"));
         ++g.PictureCount;
         ++g.FramesRecorded;
         if (g.FrameSeparation > 10) platform::GfxCLS();
@@ -325,15 +400,17 @@ bool RecordFrame(GraphicMenuSession& s) {
 // The clock lock: the next step is released when the computer's clock (the
 // seconds timer T) has reached the simulated local time of day L, except
 // while T lies in the last S seconds of the day and L in the first S (the
-// simulated day has already turned).
+// simulated day has already turned). The computer's clock is UT: the run's
+// time is compared with it less Delta T, the automatic one when the output
+// has none, so that the sky is drawn for the instant the clock tells.
 bool ClockReleasesStep(const GraphicMenuSession& s, double T) {
   const RunState& run = s.run;
   const size_t u = static_cast<size_t>(std::max(s.opt.TimeUnit, 0));
   const double perDay = u < s.a.timeUnits.size() && s.a.timeUnits[u] != 0 ? s.a.timeUnits[u] : 1;
   const double S = 86400 * run.StepScaling * run.TabStep / perDay + 2;
-  const double dT = run.DeltaTMode != 0 ? DeltaT(run, s.a.time) : 0;
-  const double day = static_cast<double>(s.a.time) - dT + 0.5 + run.TimeZone / 24;
-  const double L = 86400 * (day - std::trunc(day));
+  const double ut = static_cast<double>(s.a.time - TdbMinusTt(s.a.time)) - DeltaT(run, s.a.time);
+  const double day = ut + 0.5 + run.TimeZone / 24;
+  const double L = 86400 * (day - std::floor(day));  // the time of day also before J2000.0
   return T > L && !(T > 86400 - S && S > L);
 }
 
@@ -354,6 +431,7 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
   MenuGeometry mg;
   mg.column = g.MenuColumn;
   mg.rowKey.assign(static_cast<size_t>(std::max(textRows, 0)) + 2, '\xFF');
+  mg.rowKey2 = mg.rowKey;
   g.ZoomSteps = ZoomStepsOf(g);
 
   c.SelectBuffers(1, 1);
@@ -391,13 +469,18 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
       const int mx = c.MouseColumn(), my = c.MouseRow();
       key.clear();
       const int col = mg.column;
-      const bool onLine = mx >= col && mx <= col + 23 && my >= 1 &&
-                          static_cast<size_t>(my) < mg.rowKey.size() &&
-                          mg.rowKey[static_cast<size_t>(my)] != '\xFF';
+      // The key of the menu line under the pointer, in either column.
+      auto lineAt = [&](int column, const std::vector<char>& keys) {
+        const bool on = column > 0 && mx >= column && mx <= column + 23 && my >= 1 &&
+                        static_cast<size_t>(my) < keys.size();
+        return on ? keys[static_cast<size_t>(my)] : '\xFF';
+      };
+      char lineKey = lineAt(col, mg.rowKey);
+      if (lineKey == '\xFF') lineKey = lineAt(mg.column2, mg.rowKey2);
+      const bool onLine = lineKey != '\xFF';
       if (event != platform::mouse::kPress) {
         mouseEvent = false;
       } else if (onLine) {
-        const char lineKey = mg.rowKey[static_cast<size_t>(my)];
         if (button == platform::mouse::kLeft) {
           key.assign(1, lineKey);
         } else if (button == platform::mouse::kRight) {

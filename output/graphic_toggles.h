@@ -51,13 +51,26 @@ struct GraphicMenuLine {
   char key;
   std::string text;
   int32_t colour;
-  bool needsRoom = false;  // shown only while rows are left above the status lines
 };
 
-// The lines of the menu for the current flags, before the room test.
+// The lines of the menu for the current flags, in their order.
 std::vector<GraphicMenuLine> GraphicMenuLines(const GraphicState& g, const OptionFlags& opt,
                                               const GraphicMenuArgs& a, double stepScaling,
                                               int32_t timeUnit);
+
+// How the menu's lines are shared out: the first column takes the rows 2 to
+// textRows - 3 (the row under them shows the view's centre, the last two
+// the correction switches), a second column the rows 2 to its last row
+// (0: no second column); the lines left over are not shown.
+struct MenuSplit {
+  int32_t first = 0, second = 0, leftOut = 0;
+};
+MenuSplit SplitMenu(int32_t lines, int32_t textRows, int32_t secondLastRow);
+
+// The fewest terminal rows that show all of a menu of that many lines in a
+// window of the windowed set-up (a sky map's area is 26 / 41 as high as
+// the other views'), with or without a second column.
+int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn);
 
 // Status words of the menu: on/off (0 "Off ", -1 "On  ", 1 "Aut ", 2
 // "Man "), grid kinds, trace modes and planet sizes; and the console colour

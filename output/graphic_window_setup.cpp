@@ -82,13 +82,14 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
   // its width (the whole sky's 360 degrees at zoom level 0) and takes the
   // height that the area's shape gives; polar and orthogonal views keep
   // their height. The zoom reference is the half-height of the default
-  // field in that shape.
+  // field in that shape: the field the view opens with, which the field
+  // dialog offers as its default.
   if (sky && !polar) {
     g.FieldHalfHeight = g.FieldHalfWidth * g.WindowAspect;
     g.ReferenceField = kPiD * g.WindowAspect;
   } else {
     g.FieldHalfWidth = g.FieldHalfHeight / g.WindowAspect;
-    g.ReferenceField = sky ? kPiD / 2 : g.WindowAspect * 1000;
+    g.ReferenceField = sky ? kPiD / 2 : kOrthogonalHalfHeight;
   }
   platform::GfxBkgdColor(platform::MakeRgb(1, 1, 1));
   platform::BrushColor(0);

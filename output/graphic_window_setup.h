@@ -14,6 +14,10 @@ namespace platform {
 class Console;
 }
 
+// The orthogonal view's field at zoom level 0: half-height and half-width
+// in Gm (the view opens 1600 Gm high, 10.70 AU).
+inline constexpr double kOrthogonalHalfHeight = 800, kOrthogonalHalfWidth = 1000;
+
 // Given fullScreen (not 0: the full-screen set-up); returns the console
 // columns and rows that fit the screen.
 void ConsoleCellMetrics(int32_t fullScreen, int32_t& columns, int32_t& rows);

@@ -8,7 +8,9 @@
 
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "engine/math_constants.h"
 #include "output/draw_primitives.h"
+#include "output/frame_labels.h"
 #include "platform/graphics_kit.h"
 
 namespace {
@@ -17,12 +19,6 @@ using platform::MakeRgb;
 constexpr platform::Rgb kGreen = MakeRgb(0, 160, 0), kYellow = MakeRgb(255, 255, 0),
                         kRed = MakeRgb(255, 0, 0), kBlue = MakeRgb(0, 0, 180),
                         kCyan = MakeRgb(0, 255, 255);
-
-void Label(int32_t x, int32_t y, const std::string& text, platform::Rgb colour) {
-  platform::GfxFontColor(colour);
-  platform::DrawFrom(x, y);
-  platform::DrawTextRow(text, 0);
-}
 
 // Grid steps for N = INT(20 x field half-height): the upper bound of each
 // range of N, the step and whether it counts in AU.
@@ -94,61 +90,20 @@ struct GridLine {
   }
 };
 
-// Labels of the sky grid that must not run into each other: each one is
-// drawn only when its box (the text's width, the font's height, a few
-// pixels kept free around) meets none of those drawn before.
-class LabelBoxes {
- public:
-  explicit LabelBoxes(int32_t height) : height_(std::max(height, 1)) {}
-  void DrawIfApart(int32_t x, int32_t y, const std::string& text, platform::Rgb colour) {
-    const int32_t w = platform::GfxTextWidth(text);
-    for (const Box& b : drawn_)
-      if (x < b.x + b.w + kGap && b.x < x + w + kGap && y < b.y + height_ && b.y < y + height_) return;
-    drawn_.push_back({x, y, w});
-    Label(x, y, text, colour);
-  }
+// The rank of a meridian's value label among the grid's labels, by its
+// ordinal (the count of its meridian among those that carry one, 15
+// degrees or one hour apart): the round values first (every 90 degrees or
+// 6 hours, then 45 or 3, then 30 or 2, then the rest), so that where the
+// meridians lie close the labels thin out evenly.
+// The value labels go before the latitude labels: there is one row of
+// them, and a column of latitude labels at each quarter meridian.
+int32_t MeridianLabelOrder(int32_t ordinal) {
+  const int32_t rank = ordinal % 6 == 0 ? 0 : ordinal % 3 == 0 ? 1 : ordinal % 2 == 0 ? 2 : 3;
+  return rank * 1000 + ordinal;
+}
 
- private:
-  static constexpr int32_t kGap = 4;  // pixels kept free between two labels
-  struct Box {
-    int32_t x, y, w;
-  };
-  int32_t height_;
-  std::vector<Box> drawn_;
-};
-
-// The value labels of the meridians, gathered while the meridians are drawn
-// and drawn after them, the round values first (every 90 degrees or 6
-// hours, then 45 or 3, then 30 or 2, then the rest), each one only where it
-// does not run into a label already drawn: where the meridians lie close
-// the labels thin out evenly.
-class MeridianLabels {
- public:
-  explicit MeridianLabels(int32_t height) : height_(height) {}
-  // ordinal: the count of the label's meridian among those that carry one
-  // (15 degrees or one hour apart).
-  void Add(int32_t ordinal, int32_t x, int32_t y, const std::string& text, platform::Rgb colour) {
-    labels_.push_back({Rank(ordinal), x, y, text, colour});
-  }
-  void Draw() {
-    std::stable_sort(labels_.begin(), labels_.end(),
-                     [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
-    LabelBoxes boxes(height_);
-    for (const Entry& e : labels_) boxes.DrawIfApart(e.x, e.y, e.text, e.colour);
-  }
-
- private:
-  static int32_t Rank(int32_t ordinal) {
-    return ordinal % 6 == 0 ? 0 : ordinal % 3 == 0 ? 1 : ordinal % 2 == 0 ? 2 : 3;
-  }
-  struct Entry {
-    int32_t rank, x, y;
-    std::string text;
-    platform::Rgb colour;
-  };
-  int32_t height_;
-  std::vector<Entry> labels_;
-};
+// The order of the n-th latitude label, after every value label.
+int32_t LatitudeLabelOrder(int32_t n) { return 1000000 + n; }
 
 }  // namespace
 
@@ -183,21 +138,26 @@ void DrawScaleGrid(const GraphicDrawContext& d, const GraphicState& g, const Opt
   const int32_t kx = IntDiv(d.W, 2 * ToInt32(dx)), ky = IntDiv(d.H, 2 * ToInt32(dy));
   const bool labels = opt.GridLabels != 0;
   const double W2 = d.W / 2.0, H2 = d.H / 2.0;
+  LayerLabels placed(d.labels, d.W, d.H, d.textHeight);
+  // A label at its corner point, the labels near the centre first.
+  auto at = [&](int32_t x, int32_t y, const std::string& text, int32_t order) {
+    placed.Add({x, y, 0, 0, text, label, LabelRank::kGrid, order});
+  };
   for (int32_t k = 0; k <= kx; ++k) {
     for (int side : {1, -1}) {
       const double x = W2 + side * k * dx;
       DrawDottedLine(x, 0, x, d.H, 3, line);
-      if (labels) Label(ToInt32(x - 5), d.H - 20, LabelNumber(side * k * labelStep), label);
+      if (labels) at(ToInt32(x - 5), d.H - 20, LabelNumber(side * k * labelStep), 2 * k);
     }
   }
   for (int32_t k = 0; k <= ky; ++k) {
     for (int side : {1, -1}) {
       const double y = H2 + side * k * dy;
       DrawDottedLine(0, y, d.W, y, 3, line);
-      if (labels) Label(10, ToInt32(y - 7), LabelNumber(-side * k * labelStep), label);
+      if (labels) at(10, ToInt32(y - 7), LabelNumber(-side * k * labelStep), 2 * k + 1);
     }
   }
-  if (labels) Label(d.W - 26, 11, step.inAu ? "AU" : "Gm", label);
+  if (labels) at(d.W - 26, 11, step.inAu ? "AU" : "Gm", -1);
 }
 
 void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const OptionFlags& opt) {
@@ -218,7 +178,8 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
 
   // Parallels, their labels where they do not run into each other (near
   // the grid's poles the parallels crowd together).
-  LabelBoxes parallelLabels(g.GraphicFontSize);
+  LayerLabels placed(d.labels, d.W, d.H, d.textHeight);
+  int32_t parallelOrder = 0;
   for (int32_t k = -s.parallels; k <= s.parallels; k += s.parallelStep) {
     const platform::Rgb colour = bw ? 0 : k > 0 ? kGreen : k == 0 ? kRed : kBlue;
     const int32_t spacing = k == 0 ? 2 : 6;
@@ -228,9 +189,10 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
       double X, Y;
       if (!lineOf.Add(grid.GridParallelX[i], grid.GridParallelY[i], spacing, colour, X, Y)) continue;
       if (labels && kind != 3 && s.Lp != 0 && j % s.Lp == 0)
-        parallelLabels.DrawIfApart(ToInt32(X), ToInt32(Y),
-                                   LabelNumber(90.0 * k / (grid.SkyGridParallels + 1)) + "\xB0",
-                                   bw ? platform::MakeRgb(127, 127, 127) : kCyan);
+        placed.Add({ToInt32(X), ToInt32(Y), 0, 0,
+                    LabelNumber(90.0 * k / (grid.SkyGridParallels + 1)) + "\xB0",
+                    bw ? platform::MakeRgb(127, 127, 127) : kCyan, LabelRank::kGrid,
+                    LatitudeLabelOrder(parallelOrder++)});
     }
   }
 
@@ -238,7 +200,18 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
   const int32_t A = M == grid.SkyGridMeridianPoints ? 85 : 80;
   const int32_t latModulus = M == grid.SkyGridMeridianPoints ? 5 : 10;
   const int32_t hourEvery = IntDiv(3, s.meridianStep);
-  MeridianLabels valueLabels(g.GraphicFontSize);
+  // The labelled meridians are 15 degrees apart. Where that is narrower
+  // than a label, every other label of the row stands a text row higher,
+  // so that the row still has every value.
+  const bool staggered =
+      d.scaleX * 15 / static_cast<double>(DegPerRad) < platform::GfxTextWidth("000\xB0") + kLabelGap;
+  // A value label at the pixel (X, Y) of its point on meridian i.
+  auto valueLabel = [&](int32_t i, double X, double Y, const std::string& text) {
+    const int32_t ordinal = i / 3;
+    const int32_t lift = staggered && ordinal % 2 != 0 ? d.textHeight : 0;
+    placed.Add({ToInt32(X), ToInt32(Y) - lift, 0, 0, text, bw ? 0 : kYellow, LabelRank::kGrid,
+                MeridianLabelOrder(ordinal)});
+  };
   for (int32_t i = 0; i <= grid.SkyGridMeridians; i += s.meridianStep) {
     platform::Rgb own = -1;
     if (i == 0) own = MakeRgb(255, 160, 0);
@@ -257,23 +230,23 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
       if (!lineOf.Add(grid.GridMeridianX[idx], grid.GridMeridianY[idx], spacing, colour, X, Y))
         continue;
       if (!labels) continue;
-      const bool hourPoint = hourEvery != 0 && i % hourEvery == 0 && s.Lm != 0 &&
-                             std::abs(j) % s.Lm == s.Lr;
+      // The value labels stand in rows Lm points apart, Lr points north of
+      // a multiple of Lm: one row of every value, evenly spaced (rows
+      // mirrored about the equator would put two labels of each meridian
+      // a few pixels apart beside it). Where Lm spans the whole meridian
+      // (the whole-sky maps) the one row is the northern one.
+      const bool valueRow = s.Lm != 0 && ((j % s.Lm) + s.Lm) % s.Lm == s.Lr && (j > 0 || s.Lm < M);
+      const bool hourPoint = hourEvery != 0 && i % hourEvery == 0 && valueRow;
       if (kind == 3) {
         const int32_t latitude = ToInt32(static_cast<double>(j) * A / M);
         if (i % (6 * s.meridianStep) == 0 && latitude % latModulus == 0)
-          Label(ToInt32(X), ToInt32(Y), FormatUsing("###", latitude) + "\xB0", bw ? 0 : kCyan);
-        if (hourPoint) {
-          const int32_t hours = ModKeep(24 - ToInt32(v), 24);
-          valueLabels.Add(i / 3, ToInt32(X), ToInt32(Y), FormatUsing("##", hours) + unit,
-                          bw ? 0 : kYellow);
-        }
+          placed.Add({ToInt32(X), ToInt32(Y), 0, 0, FormatUsing("###", latitude) + "\xB0",
+                      bw ? 0 : kCyan, LabelRank::kGrid, LatitudeLabelOrder(parallelOrder++)});
+        if (hourPoint) valueLabel(i, X, Y, FormatUsing("##", ModKeep(24 - ToInt32(v), 24)) + unit);
       } else if (hourPoint) {
         const int32_t value = ToInt32(v);
-        valueLabels.Add(i / 3, ToInt32(X), ToInt32(Y),
-                        FormatUsing(value >= 100 ? "###" : "##", value) + unit, bw ? 0 : kYellow);
+        valueLabel(i, X, Y, FormatUsing(value >= 100 ? "###" : "##", value) + unit);
       }
     }
   }
-  valueLabels.Draw();
 }

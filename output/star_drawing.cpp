@@ -9,6 +9,7 @@
 #include "common/rounding.h"
 #include "engine/random_numbers.h"
 #include "output/draw_primitives.h"
+#include "output/frame_labels.h"
 #include "output/graphic_coord.h"
 #include "platform/graphics_kit.h"
 
@@ -27,12 +28,6 @@ T At(std::span<const T> t, int64_t i, T fallback = T{}) {
 const std::string& TextAt(std::span<const std::string> t, int64_t i) {
   static const std::string empty;
   return i >= 0 && static_cast<size_t>(i) < t.size() ? t[static_cast<size_t>(i)] : empty;
-}
-
-void Text(int32_t x, int32_t y, const std::string& text, Rgb colour) {
-  platform::GfxFontColor(colour);
-  platform::DrawFrom(x, y);
-  platform::DrawTextRow(text, 0);
 }
 
 // A view point inside twice the field: the points the star layers use.
@@ -127,6 +122,7 @@ void DrawConstellations(const GraphicDrawContext& d, const GraphicState& g,
   const size_t count = std::min({static_cast<size_t>(std::max(sky.BoundaryPointCount, 0)) + 1,
                                  g.BoundaryViewX.size(), g.BoundaryViewY.size()});
   const int32_t joinLimit = d.W / 8;
+  LayerLabels labels(d.labels, d.W, d.H, d.textHeight);
   bool prevUsed = false;
   int32_t prevX = 0, prevY = 0;
   for (size_t p = 1; p < count; ++p) {
@@ -138,10 +134,9 @@ void DrawConstellations(const GraphicDrawContext& d, const GraphicState& g,
       if (constellation != At(sky.BoundaryConstellation, static_cast<int64_t>(p) - 1)) {
         // The first point of a constellation is where its label goes; no
         // line starts from it.
-        if (g.ConstellationLabels != 0) {
-          platform::PenColor(labelColour);
-          Text(X, Y, TextAt(sky.ConstellationAbbrev, constellation).substr(0, 3), labelColour);
-        }
+        if (g.ConstellationLabels != 0)
+          labels.Add({X, Y, 0, 0, TextAt(sky.ConstellationAbbrev, constellation).substr(0, 3),
+                      labelColour, LabelRank::kConstellation, static_cast<int32_t>(p)});
         used = false;
       } else {
         const bool highlighted =
@@ -176,6 +171,9 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
   const double pictureFactor = static_cast<double>(0.000048481299f);
   const int32_t largestPicture = 4 * (d.W + d.H);
   int32_t randomFlag = 1;
+  // Names and designations go with the frame's labels, the brightest
+  // stars' first (the stars are walked faintest first).
+  LayerLabels labels(d.labels, d.W, d.H, d.textHeight);
 
   for (int pass = 0; pass < 2; ++pass) {
     const bool nebulaPass = pass == 0;
@@ -219,22 +217,21 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
       const Rgb labelColour = bw ? pen : g.StarColors != 0 ? StarClassColour(sky, c, m)
                                                            : star_colours::kPlainLabel;
       const int32_t desig = label % 8192, name = label / 2097152;
+      const int32_t labelDx = bw ? -1 : -2, labelDy = bw ? 5 : 3;
       bool desigDrawn = false;
       if (g.StarDesignations != 0 && m < -2 && desig != 0) {
-        const std::string t = TrimBlanks(TextAt(sky.StarDesignationText, desig));
-        if (bw)
-          Text(X - 1, Y + 5, t, labelColour);
-        else
-          Text(X - 2, Y + 3, t, labelColour);
+        labels.Add({X, Y, labelDx, labelDy, TrimBlanks(TextAt(sky.StarDesignationText, desig)),
+                    labelColour, LabelRank::kStar, 2 * m});
         desigDrawn = true;
       }
       if (g.StarNames != 0 && m < -2 && name != 0) {
-        const int32_t o = desigDrawn ? 12 : 0;
+        // Under the designation, or where the designation would stand.
         const std::string t = TrimBlanks(TextAt(sky.StarNameText, name));
-        if (bw)
-          Text(X + o + 2, Y + o + 5, t, labelColour);
+        if (desigDrawn)
+          labels.Add({X, Y, labelDx, labelDy + d.textHeight, t, labelColour, LabelRank::kStar,
+                      2 * m + 1});
         else
-          Text(X + o + 1, Y + o + 3, t, labelColour);
+          labels.Add({X, Y, bw ? 2 : 1, labelDy, t, labelColour, LabelRank::kStar, 2 * m + 1});
       }
 
       if (nebula) {
@@ -245,7 +242,8 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
         if (bw) {
           const int32_t r = std::max(2, ToInt32(s * sizeFactor * d.scaleX));
           DottedDisc(d, X, Y, r, pen);
-          if (g.NebulaNames != 0) Text(X + 1, Y + 3, tag, star_colours::kNebulaNameBW);
+          if (g.NebulaNames != 0)
+            labels.Add({X, Y, 1, 3, tag, star_colours::kNebulaNameBW, LabelRank::kNebula, m});
           continue;
         }
         if (twinkle) m = ToInt32(UniformRandom(randomFlag) * 4 + m - 2);
@@ -259,7 +257,8 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
         }
         for (int32_t dx : {-1, 1})
           for (int32_t dy : {-1, 1}) platform::DrawPixel(X + dx, Y + dy, colour);
-        if (g.NebulaNames != 0) Text(X + 1, Y + 3, tag, star_colours::kNebulaName);
+        if (g.NebulaNames != 0)
+          labels.Add({X, Y, 1, 3, tag, star_colours::kNebulaName, LabelRank::kNebula, m});
         continue;
       }
 

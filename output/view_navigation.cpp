@@ -384,8 +384,8 @@ void ToggleOrthogonal(GraphicMenuSession& s) {
     o.StarsShown = 0;
     o.GridMode = 0;
     o.GridLabels = 0;
-    g.FieldHalfWidth = 1000;
-    g.FieldHalfHeight = 800;
+    g.FieldHalfWidth = kOrthogonalHalfWidth;
+    g.FieldHalfHeight = kOrthogonalHalfHeight;
     g.GfxRows = 41;
   } else {
     g.FieldHalfWidth = kPi;

@@ -44,6 +44,7 @@ void Canvas::Resize(int width, int height, Rgb fill) {
   height_ = std::max(0, height);
   pixels_.assign(static_cast<size_t>(width_) * height_, fill);
   ++generation_;
+  ++clears_;
 }
 
 Rgb Canvas::Pixel(int x, int y) const {
@@ -71,6 +72,7 @@ void Canvas::SetFont(std::string_view face, int style, int size, Rgb colour) {
 void Canvas::Clear(Rgb colour) {
   std::fill(pixels_.begin(), pixels_.end(), colour);
   ++generation_;
+  ++clears_;
 }
 
 void Canvas::SetPixel(int x, int y, Rgb colour) {
@@ -267,7 +269,7 @@ bool Canvas::Text(std::string_view text) {
 int Canvas::TextWidth(std::string_view text) {
   if (font_file_.empty()) font_file_ = FindFontFile("Arial", false, false);
   const int advance =
-      RenderTextRow(font_file_, font_size_, 0, 0, DecodeWindowText(text), [](int, int) {});
+      RenderTextRow(font_file_, font_size_, 0, 0, DecodeWindowText(text), nullptr);
   return advance > 0 ? advance : 0;
 }
 

@@ -35,6 +35,8 @@ class Canvas {
   Rgb Pixel(int x, int y) const;
   // Grows at every change, so a display knows when to repaint.
   uint64_t Generation() const { return generation_; }
+  // Grows at every clearing of the whole canvas (Clear, Resize).
+  uint64_t Clears() const { return clears_; }
 
   // Drawing state.
   void SetPen(Rgb colour, int style, int width);
@@ -110,7 +112,7 @@ class Canvas {
 
   int width_ = 0, height_ = 0;
   std::vector<Rgb> pixels_;
-  uint64_t generation_ = 0;
+  uint64_t generation_ = 0, clears_ = 0;
   int cx_ = 0, cy_ = 0;
   Rgb pen_colour_ = 0, brush_colour_ = 0, font_colour_ = 0, background_ = 0xFFFFFF;
   int pen_style_ = 0, pen_width_ = 1, brush_style_ = 0;

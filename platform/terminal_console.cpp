@@ -296,6 +296,10 @@ class TerminalBackend : public ConsoleBackend {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
       resizeterm(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
+    // The view of a console larger than the terminal is placed afresh about
+    // the cursor: the rows it showed may no longer hold it (the full-screen
+    // graphic menu's lines at the console's foot).
+    last_cursor_row_ = -1;
     InputEvent e;
     e.kind = InputEvent::Kind::kResize;
     if (out) out->push_back(e);

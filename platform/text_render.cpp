@@ -114,7 +114,8 @@ int RenderTextRow(const std::string& font_file, int pixel_size, int x, int y,
   for (char32_t u : text) {
     const Glyph& g = GlyphOf(font_file, pixel_size, *s, u);
     if (!g.ok) continue;
-    for (const auto& [dx, dy] : g.ink) plot(pen_x + dx, baseline + dy);
+    if (plot)
+      for (const auto& [dx, dy] : g.ink) plot(pen_x + dx, baseline + dy);
     pen_x += g.advance;
   }
   return pen_x - x;

@@ -14,8 +14,9 @@ namespace platform {
 std::string FindFontFile(std::string_view face, bool bold, bool italic);
 
 // Draws text with its top-left corner at (x, y), the cell height being
-// pixel_size; plot(x, y) is called for every inked pixel. Returns the
-// advance width in pixels, or -1 when the font cannot be loaded.
+// pixel_size; plot(x, y) is called for every inked pixel (none when plot is
+// empty: the width alone). Returns the advance width in pixels, or -1 when
+// the font cannot be loaded.
 int RenderTextRow(const std::string& font_file, int pixel_size, int x, int y,
                   std::u32string_view text, const std::function<void(int, int)>& plot);
 

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "core/graphic_frame.h"
 #include "core/program_road.h"
+#include "output/frame_labels.h"
 #include "output/graphic_coord.h"
 #include "platform/graphic_window.h"
+#include "platform/graphics_kit.h"
 #include "platform/picture_files.h"
 #include "tests/core/program_fixture.h"
 
@@ -75,6 +79,117 @@ TEST(GraphicPass, WindowFromTheTextMenuAdvancesSavesAndGoesBack) {
   EXPECT_EQ(g.ScreenY[0], row);
   ASSERT_TRUE(col >= 0 && col < w && row >= 0 && row < h);
   EXPECT_EQ(px[static_cast<size_t>(row) * w + col], r.m->Bodies.BodyColor[0]);
+}
+
+// Every key of the graphic menu that changes only what is drawn, typed
+// with the answers of the dialog it opens, in the view where it works
+// (after the keys that make that view): the run loop draws the same epoch
+// again. The keys that move the run (Spacebar, B, C, J, the clock lock and
+// the recording) are not among them; Spacebar shows that the table would
+// see an advance.
+TEST(GraphicPass, KeysThatOnlyRedrawKeepTheEpoch) {
+  struct Row {
+    std::string view, typed;
+  };
+  const Row rows[] = {
+      {"", "O"},        {"", "P"},          {"", "."},         {"..", "X"},       {"", "/\x1B"},
+      {"", "E"},        {"", "T"},          {"", "Z"},         {"", "("},         {"", "*"},
+      {"*", "M"},       {"*", "&"},         {"*", "$"},        {"*", "\""},       {"*", "]"},
+      {"*]", "'"},      {"*", "@"},         {"*@", "%"},       {"O", "M"},        {"O", "\\5\r"},
+      {"O", "D5\r"},    {"O", "Y"},         {"", "#"},         {"#", "L"},        {"", "F"},
+      {"", "R\r\r"},    {"", "!"},          {"", "N"},         {"", "0"},         {"", "G\x1B"},
+      {"*", ">"},       {"*", "<"},         {"", "+"},         {"", "-"},         {"", "V\r"},
+      {"", "U"},        {"", "S\r"},        {"", "K"},         {"", "=\r"},       {"", "I"},
+      {"O", "Q99\r"},   {"", "H\r"},        {"", "_"},
+  };
+  for (const Row& row : rows) {
+    GraphicRoad r;
+    r.StartModel3();
+    const Ext start = r.m->T;
+    // Text menu: W; the graphic menu: the keys; Esc back to the text menu,
+    // Esc there ends the run.
+    r.be->Type("W" + row.view + row.typed + "\x1B\x1B");
+    RunLoop(*r.m);
+    EXPECT_EQ(static_cast<double>(r.m->T - start), 0.0) << row.view << " then " << row.typed;
+  }
+  GraphicRoad r;
+  r.StartModel3();
+  const Ext start = r.m->T;
+  r.be->Type("W \x1B\x1B");
+  RunLoop(*r.m);
+  EXPECT_EQ(static_cast<double>(r.m->T - start), 1.0) << "Spacebar: the next step";
+}
+
+// The orthogonal view of the inner planets (4 AU high, about the Sun) with
+// the asteroids 1 to 100 of the library and the Moon beside the Earth: no
+// two labels drawn touch (each keeps the gap between labels) and none
+// covers another body's mark, every one lies whole inside the window, the
+// planets' names (the Earth's and the Moon's among them) are all there,
+// and a name is left out only when all four corners of its body were taken
+// (by a label or a mark) or outside the window.
+TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
+  GraphicRoad r;
+  r.be->Type("*1-100\r0\r1\r");
+  ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
+  RunSetup(*r.m);
+  ASSERT_GE(r.m->LastBody, 90) << "the planets and nearly all of the hundred";
+  OptionFlags& o = r.m->Options;
+  o.Orthogonal = -1;
+  o.Geocentric = o.Planetocentric = 0;
+  r.m->Bodies.CentreBody = 0;
+  r.OpenWindow();
+  GraphicState& g = r.m->Graphic;
+  g.FieldHalfHeight = 2 * 149.5978707;
+  g.FieldHalfWidth = g.FieldHalfHeight / g.WindowAspect;
+  r.Pass("K");
+  const FrameLabels& labels = g.Labels;
+  const auto& drawn = labels.Drawn();
+  ASSERT_GT(drawn.size(), 20u);
+  std::set<std::string> names;
+  for (size_t a = 0; a < drawn.size(); ++a) {
+    const LabelBox& box = drawn[a].box;
+    names.insert(drawn[a].label.text);
+    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.left + box.width <= g.AreaWidth &&
+                box.top + box.height <= g.AreaHeight)
+        << drawn[a].label.text;
+    for (size_t b = a + 1; b < drawn.size(); ++b)
+      EXPECT_FALSE(box.Meets(drawn[b].box, kLabelGap))
+          << drawn[a].label.text << " and " << drawn[b].label.text;
+    for (const FrameLabels::Mark& m : labels.Marks())
+      EXPECT_TRUE(m.owner == drawn[a].label.owner || !m.box.Meets(box))
+          << drawn[a].label.text << " over body " << m.owner;
+  }
+  for (const char* planet : {"SUN", "MERCURY", "VENUS", "EARTH", "MOON", "MARS"})
+    EXPECT_EQ(names.count(planet), 1u) << planet;
+  for (const FrameLabel& out : labels.LeftOut()) {
+    const int32_t width = platform::GfxTextWidth(out.text);
+    for (const LabelBox& corner : LabelCorners(out, width, LabelHeight(g.GraphicFontSize))) {
+      const bool inside = corner.left >= 0 && corner.top >= 0 &&
+                          corner.left + corner.width <= g.AreaWidth &&
+                          corner.top + corner.height <= g.AreaHeight;
+      const bool taken =
+          std::any_of(drawn.begin(), drawn.end(),
+                      [&](const FrameLabels::Placed& p) { return p.box.Meets(corner, kLabelGap); }) ||
+          std::any_of(labels.Marks().begin(), labels.Marks().end(), [&](const FrameLabels::Mark& m) {
+            return m.owner != out.owner && m.box.Meets(corner);
+          });
+      EXPECT_TRUE(!inside || taken) << out.text << " left out beside a free corner";
+    }
+  }
+}
+
+// The body list of key / stands in the menu's column above the correction
+// switches: while it waits for a key, the menu's two last rows are whole.
+TEST(GraphicPass, TheBodyListLeavesTheCorrectionSwitchesWhole) {
+  GraphicRoad r;
+  r.StartModel3();
+  r.OpenWindow();
+  r.Pass("");
+  const int32_t rows = r.m->Values.TextRows, column = r.m->Graphic.MenuColumn;
+  EXPECT_THROW(r.Pass("/"), platform::InputScriptExhausted) << "the list waits for a key";
+  EXPECT_NE(r.c->RowText(rows - 1).find(" Prec. Nut. Aber. LTime "), std::string::npos)
+      << r.c->RowText(rows - 1);
+  EXPECT_EQ(r.c->RowText(rows).substr(static_cast<size_t>(column - 2), 6), " Date ");
 }
 
 TEST(GraphicPass, ReferencePlaneKeyTiltsTheSkyGrid) {

@@ -318,6 +318,7 @@ TEST(RunJump, TypedJumpTargetTurnsUtIntoTt) {
   d.Year = 1900;
   d.Month = 1;
   d.Day = 1;
+  d.Text = "1900.0101";
   run.DeltaTMode = 0;
   EXPECT_EQ(TypedJumpTarget(run, d), Days(1900, 1, 1));
   run.DeltaTMode = 1;
@@ -325,6 +326,17 @@ TEST(RunJump, TypedJumpTargetTurnsUtIntoTt) {
   const double t = TypedJumpTarget(run, d);
   EXPECT_NEAR(t - DeltaT(run, t), Days(1900, 1, 1), 1e-12);
   EXPECT_NEAR((t - Days(1900, 1, 1)) * 86400, -2.8, 0.5);  // Delta T of 1900
+  // The current date and time (Enter) is the computer's UT clock: TT is
+  // ahead of it by Delta T also while the output is TT (the automatic
+  // Delta T, 73 s for 2025).
+  DateAnswer now;
+  now.Year = 2025;
+  now.Month = 6;
+  now.Day = 1.5;
+  for (int32_t mode : {0, 1}) {
+    run.DeltaTMode = mode;
+    EXPECT_NEAR((TypedJumpTarget(run, now) - Days(2025, 6, 1.5)) * 86400, 73.3, 0.5) << mode;
+  }
 }
 
 TEST(SearchHeading, TellsWhatIsLookedForAndTheLimit) {

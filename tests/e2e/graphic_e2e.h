@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -161,6 +162,26 @@ inline void QuitFromGraphicMenu(TerminalSession& s) {
   ASSERT_TRUE(s.WaitFor("Esc.   Quit"));
   s.Press("Escape");
   EXPECT_TRUE(s.WaitForExit(20));
+}
+
+// The clock of the graphic status line ("TT:" or "UT:", the date and time
+// in either of its forms) as seconds of the Unix clock; false when the
+// screen shows none.
+inline bool StatusClock(const std::string& screen, std::string& scale, double& seconds) {
+  std::smatch m;
+  if (!std::regex_search(screen, m,
+                         std::regex(R"(([TU]T): *(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d)\.(\d\d))")))
+    return false;
+  std::tm t{};
+  t.tm_year = std::stoi(m[2]) - 1900;
+  t.tm_mon = std::stoi(m[3]) - 1;
+  t.tm_mday = std::stoi(m[4]);
+  t.tm_hour = std::stoi(m[5]);
+  t.tm_min = std::stoi(m[6]);
+  t.tm_sec = std::stoi(m[7]);
+  scale = m[1];
+  seconds = static_cast<double>(timegm(&t)) + std::stoi(m[8]) / 100.0;
+  return true;
 }
 
 inline int RowWith(const TerminalSession& s, const std::string& text) {

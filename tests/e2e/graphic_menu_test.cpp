@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <regex>
 
+#include "engine/time_scales.h"
 #include "output/graphic_coord.h"
 #include "platform/graphic_window.h"
 #include "tests/e2e/arven130_road.h"
@@ -272,9 +275,13 @@ TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
   ASSERT_TRUE(display.Started());
   TerminalSession s({e2e::Arven130Program()}, e2e::GraphicWindowOptions(display));
   ASSERT_TRUE(OpenWindow(s));
+  // The stars come on at the same epoch: the run does not move for them.
+  ASSERT_TRUE(s.WaitFor("TT:   2021/02/12-00:00:00.00"));
   s.Type("*");
   ASSERT_TRUE(s.WaitFor(" *   Stars m 7.0  On"));
   ASSERT_TRUE(s.WaitFor(" ]   Const.Bound. Off"));
+  ASSERT_TRUE(s.WaitFor(" *m"));
+  EXPECT_NE(s.Screen().find("TT:   2021/02/12-00:00:00.00"), std::string::npos) << s.Screen();
   // Found by name, then D: the view on the star; a field 20 degrees high.
   s.Type("=");
   ASSERT_TRUE(s.WaitFor("or X for position"));
@@ -303,6 +310,97 @@ TEST_F(GraphicMenuRun, TheStarKeysShowOrionAroundBetelgeuseFoundByName) {
   ASSERT_TRUE(s.WaitFor("Betelgeuse")) << s.Screen();
   s.Press("Space");
   ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  e2e::QuitFromGraphicMenu(s);
+}
+
+// The clock lock (: and Enter, the current date and time) until the
+// status line shows a clock in the scale asked for; how far it is ahead
+// of the computer's UTC, in seconds.
+::testing::AssertionResult ClockLockLead(TerminalSession& s, const std::string& scale, double& lead) {
+  s.Type(":");
+  if (!s.WaitFor("press ENTER to get to current date & time")) return ::testing::AssertionFailure() << "no date prompt";
+  s.Press("Enter");
+  if (!s.WaitFor(" :   Clock Lock   On", 60)) return ::testing::AssertionFailure() << "no lock";
+  // A few locked steps of 5 s, read against the clock as they come.
+  std::string shown;
+  double at = 0;
+  for (int k = 0; k < 40; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (e2e::StatusClock(s.Screen(), shown, at) && shown == scale && std::fabs(at - now) < 86400) {
+      lead = at - now;
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << "no " << scale << " clock\n" << s.Screen();
+}
+
+// At the run screens' size, 108 x 36, with the picture in its own window:
+// the sky map's menu with the stars on goes on in a second column (the
+// terminal shows it right of the first), nothing of it is left out, and
+// the status line keeps inside the area with every value; the clock lock
+// then runs the sky at the computer's UT: TT is ahead of UTC by Delta T
+// (the automatic one, while the output is TT), and with Delta T on the
+// status line's UT is the clock's. In full screen a smaller terminal keeps
+// the lines under the menu in view.
+TEST_F(GraphicMenuRun, AtTheRunScreenSizeTheMenuFitsAndTheClockLockKeepsUniversalTime) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  e2e::SessionOptions options = e2e::GraphicWindowOptions(display);
+  options.columns = 108;
+  options.rows = 36;
+  TerminalSession s({e2e::Arven130Program()}, options);
+  ASSERT_TRUE(e2e::ReachStartMenu(s));
+  ASSERT_TRUE(e2e::StartModelRun(s, "7", "2024.1001", "Press a Key to select Option"));
+  s.Type("W");
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor(" *   Stars m 7.0  On"));
+  ASSERT_TRUE(s.WaitFor(" *m"));
+  const std::string screen = s.Screen();
+  for (const char* line : {" K   ClearScreen", " =   Search Obj", " I   Save Image", " A   AutoFrames",
+                           " H   Help", "Esc  Text Output", " J   Jump to date"})
+    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  EXPECT_EQ(screen.find("fits"), std::string::npos) << screen;
+  // The status line: the same epoch, its star count whole, nothing after
+  // it and nothing of it in the menu's columns.
+  const int row = e2e::RowWith(s, "TT:2024/10/01-00:00:00.00");
+  ASSERT_GT(row, 0) << screen;
+  const std::string status = s.Row(row);
+  EXPECT_EQ(status[0], ' ') << status;
+  EXPECT_TRUE(std::regex_search(status, std::regex(R"(\*m ?\d+\.\d:\d{3,} *$)"))) << status;
+
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  RunState automatic;
+  automatic.DeltaTMode = 1;
+  const double deltaT = DeltaT(automatic, (now - 946728000.0) / 86400) * 86400;
+  double lead = 0;
+  ASSERT_TRUE(ClockLockLead(s, "TT", lead));
+  EXPECT_GT(lead, deltaT - 2) << "Delta T " << deltaT;
+  EXPECT_LT(lead, deltaT + 7) << "Delta T " << deltaT << " and one step of 5 s";
+  // Delta T on (automatic): the status line's UT is the clock's.
+  s.Type(":");
+  ASSERT_TRUE(s.WaitFor(" :   Clock Lock   Off"));
+  s.Press("Escape");
+  ASSERT_TRUE(s.WaitFor("Esc  Main Menu"));
+  s.Type("D");
+  ASSERT_TRUE(s.WaitFor("Select Mode"));
+  s.Type("A");
+  ASSERT_TRUE(s.WaitFor("DeltaT ="));
+  s.Type("W");
+  ASSERT_TRUE(s.WaitFor(" Esc  Text Output"));
+  ASSERT_TRUE(ClockLockLead(s, "UT", lead));
+  EXPECT_GT(lead, -2);
+  EXPECT_LT(lead, 7) << "one step of 5 s";
+  s.Type(":");
+  ASSERT_TRUE(s.WaitFor(" :   Clock Lock   Off"));
+  // Full screen, then the terminal made smaller: the switches under the
+  // menu still show after K.
+  s.Type("F");
+  ASSERT_TRUE(s.WaitFor(" Prec. Nut. Aber. LTime"));
+  s.Resize(100, 30);
+  s.Type("K");
+  EXPECT_TRUE(s.WaitFor(" Prec. Nut. Aber. LTime", 3)) << s.Screen();
   e2e::QuitFromGraphicMenu(s);
 }
 

@@ -213,17 +213,11 @@ TEST(GraphicScale, MapsToScaleFullScreenOverTheDisplayHelpBesideTheMenuClockInUt
   ASSERT_TRUE(s.WaitFor("Step:   5.00 s"));
   const std::string screen = s.Screen();
   const std::time_t after = std::time(nullptr);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(screen, m, std::regex(R"(UT: +(\d+)/(\d+)/(\d+)-(\d+):(\d+):(\d+)\.\d+)")))
-      << screen;
-  std::tm shown{};
-  shown.tm_year = std::stoi(m[1]) - 1900;
-  shown.tm_mon = std::stoi(m[2]) - 1;
-  shown.tm_mday = std::stoi(m[3]);
-  shown.tm_hour = std::stoi(m[4]);
-  shown.tm_min = std::stoi(m[5]);
-  shown.tm_sec = std::stoi(m[6]);
-  const std::time_t ut = timegm(&shown);
+  std::string scale;
+  double shown = 0;
+  ASSERT_TRUE(e2e::StatusClock(screen, scale, shown)) << screen;
+  ASSERT_EQ(scale, "UT") << screen;
+  const std::time_t ut = static_cast<std::time_t>(std::floor(shown));
   // The run starts at the whole second of the Enter and steps 5 s as the
   // computer's clock passes each step.
   EXPECT_GE(ut, before - 1) << screen;

@@ -113,8 +113,9 @@ const std::vector<KeyRow>& KeyTable() {
       {'(', Sky, "(", [](MenuFixture& f) { EXPECT_EQ(f.g.SouthUp, -1); }},
       {'*', Sky, "*", [](MenuFixture& f) {
          EXPECT_EQ(f.opt.StarsShown, -1);
-         EXPECT_EQ(f.run.RedrawOnly, -1);
-         EXPECT_EQ(f.run.FrameEpoch, 99999999) << "the star directions at the next step";
+         EXPECT_EQ(f.opt.StarsRefresh, -1) << "the stars brought to date for the redraw";
+         EXPECT_EQ(f.run.RedrawOnly, 0) << "the same epoch drawn again, with the stars";
+         EXPECT_EQ(f.run.FrameEpoch, 0) << "the run's frame is left as it is";
        }},
       {':', Sky, ":", [](MenuFixture& f) {
          EXPECT_EQ(f.g.ClockLock, -1);

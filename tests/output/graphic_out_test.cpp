@@ -250,12 +250,18 @@ TEST(GraphicOut, FramesAreDisplayedAtMostEvery45Milliseconds) {
   }
 }
 
-TEST(GraphicOut, TracesJoinPositionsFromTheSecondFrameOn) {
-  GraphicFixture f(200, 200);
+// An orthogonal view 200 Gm high of body 1 alone: the centre body, the
+// Sun, far outside the window.
+void OneBodyOrthogonal(GraphicFixture& f) {
   f.Orthogonal(100, {0, 0, 0});
   f.n = 1;
   f.bodies.CentreBody = 0;
-  f.g.ViewPosX[0] = 500;  // the centre body out of the window
+  f.g.ViewPosX[0] = 5000;
+}
+
+TEST(GraphicOut, TracesJoinPositionsFromTheSecondFrameOn) {
+  GraphicFixture f(200, 200);
+  OneBodyOrthogonal(f);
   f.g.Trace = -2;
   f.g.ViewPosX[1] = -40;
   f.g.ViewPosY[1] = 0;
@@ -270,6 +276,36 @@ TEST(GraphicOut, TracesJoinPositionsFromTheSecondFrameOn) {
   f.g.ViewPosX[1] = 40;
   GraphicOut(f.g, f.opt, f.bodies, f.n, 0, 1.0, "", 149.5978707L);
   EXPECT_NE(platform::Graphics().canvas().Pixel(100, 100), colour);
+}
+
+// A kept trace of dots (Trace 1) writes the bodies' names once on its
+// window, not at every step it keeps: a body stepping across the window
+// has its name beside its first place only, until the window is cleared.
+TEST(GraphicOut, AKeptTraceWritesTheNamesOnceOnItsClearedWindow) {
+  GraphicFixture f(600, 200);
+  OneBodyOrthogonal(f);
+  f.g.ApparentRadius[1] = 0;
+  f.bodies.BodyName[1] = "MARS";
+  platform::GfxFont("Arial", 0, 14, 1, 0, 0, 0.0);
+  const Rgb colour = f.bodies.BodyColor[1];
+  f.g.Trace = 1;
+  // The name's ink below right of the body's pixel at x (window centre 300).
+  auto nameInkAt = [&](int x) {
+    int k = 0;
+    for (auto [px, py] : PixelsOf(colour)) k += px >= x + 2 && px < x + 60 && py > 102;
+    return k;
+  };
+  const int steps[] = {60, 180, 300, 420};
+  for (int x : steps) {
+    f.g.ViewPosX[1] = x - 300;  // a pixel per Gm
+    GraphicOut(f.g, f.opt, f.bodies, f.n, 0, 1.0, "", 149.5978707L);
+  }
+  EXPECT_GT(nameInkAt(60), 10) << "the first place is named";
+  for (int x : {180, 300, 420}) EXPECT_EQ(nameInkAt(x), 0) << "named again at " << x;
+  platform::GfxCLS();
+  f.g.ViewPosX[1] = 0;
+  GraphicOut(f.g, f.opt, f.bodies, f.n, 0, 1.0, "", 149.5978707L);
+  EXPECT_GT(nameInkAt(300), 10) << "the cleared window gets the names again";
 }
 
 }  // namespace

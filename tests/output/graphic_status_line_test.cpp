@@ -25,6 +25,15 @@ struct StatusLineFixture {
     g.GfxRows = 20;
     run.DeltaTMode = 0;
   }
+  // Stars shown: the drawing position 2 has magnitude code 40 (12.0), and
+  // `count` stars are drawn.
+  void ShowStars(int32_t count) {
+    g.Sky.StarMagCode = codes;
+    g.FirstStarIndex = 2;
+    g.ShownStarCount = count;
+    opt.StarsShown = -1;
+  }
+  std::vector<int16_t> codes{0, 31, 40};
   // The status line as written, for an epoch and the calendar texts of it.
   std::string Line(Ext time = 0, int32_t thousandths = 0) {
     GraphicStatusLine(screen, g, opt, run, site, time, " TT", "   2000/01/01", "12:00:00",
@@ -95,14 +104,42 @@ TEST(GraphicStatusLine, WeekdayComesFromTheJulianDateAlsoBeforeItsEpoch) {
 
 TEST(GraphicStatusLine, StarsAddTheLimitAndTheCountInEveryView) {
   StatusLineFixture f;
-  const std::vector<int16_t> codes{0, 31, 40};
-  f.g.Sky.StarMagCode = codes;
-  f.g.FirstStarIndex = 2;
-  f.g.ShownStarCount = 1234;
-  f.opt.StarsShown = -1;
+  f.ShowStars(1234);
   f.opt.Orthogonal = -1;
   f.g.FieldHalfHeight = 10;
   EXPECT_EQ(f.Line().substr(63, 15), " *m12.0:   1234");
+}
+
+// The area of a sky map at 108 x 36 is 73 columns wide: the line with the
+// stars (76 columns in its masks) loses its masks' blanks and keeps every
+// value (1959 stars: the count was cut, its last digits run into the menu); narrower still, it loses the weekday, the hundredths and the step,
+// and what is left is cut at the area's edge. Nothing is written beyond it.
+TEST(GraphicStatusLine, ALineWiderThanTheAreaIsFittedIntoIt) {
+  struct Case {
+    int32_t columns;
+    std::string line;
+  };
+  const Case cases[] = {
+      {76, " TT:   2000/01/01-12:00:00.00 Sat Step:   1.00 d  V:  180.00\xF8 *m12.0:   1959"},
+      {75, " TT:2000/01/01-12:00:00.00 Sat Step:1.00 d V:180.00\xF8 *m12.0:1959"},
+      {63, " TT:2000/01/01-12:00:00.00 Step:1.00 d V:180.00\xF8 *m12.0:1959"},
+      {59, " TT:2000/01/01-12:00:00 Step:1.00 d V:180.00\xF8 *m12.0:1959"},
+      {56, " TT:2000/01/01-12:00:00 V:180.00\xF8 *m12.0:1959"},
+      {40, " TT:2000/01/01-12:00:00 V:180.00\xF8 *m12.0"},
+  };
+  for (const Case& c : cases) {
+    StatusLineFixture f;
+    f.ShowStars(1959);
+    f.g.FieldHalfHeight = kPi / 2;
+    f.g.GfxCols = c.columns;
+    f.screen.Locate(f.g.GfxRows + 1, c.columns + 1);
+    f.screen.Print("|");
+    std::string line = f.Line();
+    EXPECT_EQ(line.substr(0, static_cast<size_t>(c.columns) + 1),
+              c.line + std::string(static_cast<size_t>(c.columns) - c.line.size(), ' ') + "|")
+        << c.columns;
+    EXPECT_EQ(f.screen.At(f.g.GfxRows + 2, 1).ch, ' ') << "nothing on the next row";
+  }
 }
 
 TEST(GraphicStatusLine, LocationRowShowsTheSiteOrIsCleared) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "engine/time_scales.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/headless_console.h"
@@ -53,8 +55,6 @@ TEST(GraphicMenu, LinesFollowTheViewKind) {
   EXPECT_EQ(line('B').colour, 12);
   EXPECT_EQ(line('U').text, " U   Time Unit    sec ");
   EXPECT_EQ(line('S').text, " S   Step Scal.  .250 ");
-  EXPECT_TRUE(line('+').needsRoom);
-  EXPECT_FALSE(line('>').needsRoom);
 }
 
 TEST(GraphicMenu, StatusWordsAndColours) {
@@ -96,13 +96,92 @@ TEST(GraphicMenu, MenuIsDrawnBesideTheAreaWithTheCorrectionSwitchesUnderIt) {
   EXPECT_EQ(f.Row(42).substr(91, 22), "  HelioCentric View   ");
 }
 
-TEST(GraphicMenu, MenuThatDoesNotFitSaysSo) {
-  MenuFixture f;
-  f.textRows = 20;
-  f.input->Type(" ");
-  f.Run();
-  EXPECT_NE(f.Row(20).find("Too few rows for containing full menu!"), std::string::npos);
-  EXPECT_EQ(f.Row(20).find("Press a Key"), std::string::npos);
+// The console of a windowed sky map in a terminal of `rows` rows: the
+// area 73 columns wide and 26 / 41 of the rows beside the menu high, the
+// menu right of it; `shift` columns of it hidden left of the terminal's
+// view (the picture shown in a window of its own).
+void SkyMapTerminal(MenuFixture& f, int rows, int shift) {
+  f.console->SetSize(97, rows);
+  f.console->SetColumnShift(shift);
+  f.textRows = rows;
+  f.g.GfxCols = 73;
+  f.g.GfxRows = static_cast<int32_t>(std::lround((rows - 2) * 26.0 / 41));
+  f.g.MenuColumn = 75;
+}
+
+// The row of a menu line's text at a column; 0 when it is not shown there.
+int RowOfLine(MenuFixture& f, const GraphicMenuLine& line, int column, int lastRow) {
+  for (int r = 2; r <= lastRow; ++r)
+    if (f.Row(r).substr(static_cast<size_t>(column - 1), line.text.size()) == line.text) return r;
+  return 0;
+}
+
+// At 108 x 36, the run screen's size, a sky map with the stars has more
+// menu lines than rows beside the picture: they take a second column
+// beside the first as the terminal shows them, above the status line, and
+// read from left to right: left of the menu, with the first lines; or,
+// when the terminal shows the console from the menu on, in the console's
+// first columns (which it shows next, after a blank), with the last ones.
+// Every line is there and a click on a line of either column is its key.
+TEST(GraphicMenu, ALongMenuGoesOnInASecondColumnBesideTheFirst) {
+  for (int shift : {0, 73}) {
+    MenuFixture f;
+    SkyMapTerminal(f, 36, shift);
+    ASSERT_EQ(f.g.GfxRows, 22);
+    f.opt.StarsShown = -1;
+    f.input->Type(" ");
+    f.Run();
+    const std::vector<GraphicMenuLine> lines = GraphicMenuLines(f.g, f.opt, f.a, 1, 0);
+    ASSERT_GT(lines.size(), 32u) << "more lines than the rows 2 to 33 beside the picture";
+    const int second = shift == 0 ? 50 : 2;
+    for (const GraphicMenuLine& line : lines)
+      EXPECT_TRUE(RowOfLine(f, line, 75, 33) > 0 || RowOfLine(f, line, second, 22) > 0)
+          << "shift " << shift << ": " << line.text;
+    const int left = shift == 0 ? second : 75, right = shift == 0 ? 75 : second;
+    EXPECT_EQ(RowOfLine(f, lines.front(), left, 33), 2) << "the first line, top left";
+    const int esc = RowOfLine(f, lines.back(), right, 33);
+    EXPECT_GT(esc, 2) << "Esc last, in the right-hand column";
+    EXPECT_EQ(f.Row(23).substr(0, 73), std::string(73, ' ')) << "the status line's row";
+    EXPECT_NE(f.Row(36).find("Press a Key to select Option"), std::string::npos);
+    f.input->Click(right + 3, esc);
+    f.Run();
+    EXPECT_EQ(f.opt.GraphicWindow, 0) << "shift " << shift;
+  }
+}
+
+// A terminal too short even for two columns: the bottom row says how many
+// rows the whole menu needs, and with that many rows every line is shown.
+TEST(GraphicMenu, AMenuThatDoesNotFitSaysHowManyRowsItNeeds) {
+  GraphicState g;
+  OptionFlags opt;
+  opt.StarsShown = -1;
+  GraphicMenuArgs a;
+  const std::vector<std::string> labels{"day ", "hr  ", "min ", "sec ", "yrJ "};
+  a.timeUnitLabels = labels;
+  const auto lines = GraphicMenuLines(g, opt, a, 1, 0);
+  const int needed = MenuRowsNeeded(static_cast<int32_t>(lines.size()), true, true);
+  ASSERT_GT(needed, 20);
+  for (int rows : {needed - 1, needed}) {
+    MenuFixture f;
+    SkyMapTerminal(f, rows, 0);
+    f.opt.StarsShown = -1;
+    f.input->Type(" ");
+    f.Run();
+    const std::string bottom = f.Row(rows).substr(0, 73);
+    // The lines fill the left column, then the menu's: the last line shown
+    // is the menu's last (Esc) when all are there.
+    const bool all = RowOfLine(f, lines.back(), 75, rows) > 0;
+    if (rows == needed) {
+      EXPECT_TRUE(all) << f.Screen();
+      EXPECT_NE(bottom.find("Press a Key"), std::string::npos);
+    } else {
+      EXPECT_FALSE(all);
+      EXPECT_NE(bottom.find(" Not every line of the menu fits: it needs a terminal of " +
+                            std::to_string(needed) + " rows "),
+                std::string::npos)
+          << bottom;
+    }
+  }
 }
 
 TEST(GraphicMenu, WAndEscGoBackToTheTextOutput) {
@@ -308,16 +387,19 @@ TEST(GraphicMenu, RecordingStopsAtTheLastPictureNameWithAMessage) {
   EXPECT_NE(f.Row(44).find("ARVEN998.BMP is the last picture name"), std::string::npos) << f.Row(44);
 }
 
+// The computer's clock is UT: the run's TT less Delta T (the automatic one,
+// also while the output is TT) must have been reached by it, at any date.
 TEST(GraphicMenu, TheClockLockReleasesTheStepWhenTheClockReachesTheSimulatedTime) {
   struct Row {
-    double time;   // days from J2000.0 (UT = TT here)
+    double ut;     // days from J2000.0, UT
     double clock;  // seconds since midnight
     int32_t released;
   };
-  // Simulated noon against the clock; just after midnight of the next day
-  // while the clock is still in the last seconds of the day (a step of 5 s
-  // in seconds: S = 7 s) is not released.
-  const Row rows[] = {{0, 50000, -1}, {0, 40000, 0}, {-0.5 + 5.0 / 86400, 86399, 0},
+  // Simulated noon against the clock, in 2000 and in 1998; just after
+  // midnight of the next day while the clock is still in the last seconds
+  // of the day (a step of 5 s in seconds: S = 7 s) is not released.
+  const Row rows[] = {{0, 43201, -1},   {0, 43199, 0},   {-700, 43201, -1},
+                      {-700, 43199, 0}, {-0.5 + 5.0 / 86400, 86399, 0},
                       {-0.5 + 5.0 / 86400, 30, -1}};
   for (const Row& r : rows) {
     MenuFixture f;
@@ -327,12 +409,15 @@ TEST(GraphicMenu, TheClockLockReleasesTheStepWhenTheClockReachesTheSimulatedTime
     f.run.StepScaling = 5;
     f.opt.TimeUnit = 3;
     f.g.ClockLock = -1;
-    f.a.time = r.time;
+    // The run's time (TDB) of that UT.
+    Ext tt = r.ut;
+    for (int k = 0; k < 3; ++k) tt = r.ut + DeltaT(f.run, tt);
+    f.a.time = tt + TdbMinusTt(tt);
     const double clock = r.clock;
     f.g.Timer = [clock] { return clock; };
     f.input->Type("K");
     f.Run();
-    EXPECT_EQ(f.run.RedrawOnly, r.released) << r.time << " " << r.clock;
+    EXPECT_EQ(f.run.RedrawOnly, r.released) << r.ut << " " << r.clock;
   }
 }
 

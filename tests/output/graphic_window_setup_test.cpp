@@ -70,7 +70,9 @@ TEST(GraphicWindowSetup, ScreenOfThirtyRowsGivesTheAreaOfItsViewKind) {
       EXPECT_DOUBLE_EQ(f.g.FieldHalfHeight, c.orthogonal ? 800 : kPi / 2);
     }
     if (c.orthogonal) {
-      EXPECT_DOUBLE_EQ(f.g.ReferenceField, f.g.WindowAspect * 1000);
+      // Zoom level 0, and the field dialog's default, is the field the
+      // view opens with, whatever the area's shape.
+      EXPECT_DOUBLE_EQ(f.g.ReferenceField, 800);
     }
   }
 }

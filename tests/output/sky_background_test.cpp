@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
+#include "output/draw_context.h"
+#include "output/frame_labels.h"
 #include "output/graphic_coord.h"
 #include "tests/output/graphic_fixture.h"
 
@@ -98,41 +102,77 @@ TEST(SkyGridLayer, EquatorAndFirstMeridianCrossAtTheCentreOfAnEquatorialMap) {
   EXPECT_GT(CountInRow(216 + 24, MakeRgb(0, 0, 180)), 300);  // -10 degrees
 }
 
-// Three-digit meridian labels 15 degrees apart on a map of 2 pixels per
-// degree would run into each other: the labels drawn stand apart, each
-// readable, and still mark the meridians all round.
-TEST(SkyGridLayer, MeridianLabelsStandApart) {
-  GraphicFixture f(720, 432);
+// The labelled grid of the whole-sky map at zoom level 0 (360 degrees
+// across, as many pixels per degree up) of the fixture's area, grid kind
+// `kind`, in a font of that size; its labels placed and drawn in `labels`.
+GraphicDrawContext DrawWholeSkyGrid(GraphicFixture& f, int32_t kind, int32_t fontSize,
+                                    FrameLabels& labels) {
   BuildSkyGrid(f.g.Grid);
-  f.PlainSky(kPi * 0.6, Unit(1, 0, 0));
+  const double aspect = static_cast<double>(platform::GfxMetrics(7)) / platform::GfxMetrics(2);
+  f.PlainSky(kPi * aspect, Unit(1, 0, 0));
   f.g.FieldHalfWidth = kPi;
-  f.opt.GridMode = 2;
+  f.opt.GridMode = kind;
   f.opt.GridLabels = -1;
   f.g.ZoomSteps = 0;
-  f.g.GraphicFontSize = 15;
+  f.g.GraphicFontSize = fontSize;
   GraphicCoord(f.g, f.opt, f.bodies, f.n);
-  platform::Graphics().canvas().Resize(720, 432, 0);
-  platform::GfxFont("Arial", 0, f.g.GraphicFontSize, 1, 0, 0, 0.0);
-  DrawSkyGrid(MakeDrawContext(f.g, f.opt), f.g, f.opt);
+  platform::GfxFont("Arial", 0, fontSize, 1, 0, 0, 0.0);
+  GraphicDrawContext d = MakeDrawContext(f.g, f.opt);
+  labels.Begin(d.W, d.H, d.textHeight);
+  d.labels = &labels;
+  DrawSkyGrid(d, f.g, f.opt);
+  labels.Draw();
+  return d;
+}
+
+// The whole-sky equatorial map (zoom level 0, 1.6 pixels per degree, a
+// label wider than the 24 pixels between two hours): one row of every
+// hour, each hour once, north of the equator, every other one a text row
+// higher so that all 24 stand apart.
+TEST(SkyGridLayer, TheWholeSkyMapHasOneRowOfEveryHour) {
+  GraphicFixture f(584, 352);
+  FrameLabels labels;
+  const GraphicDrawContext d = DrawWholeSkyGrid(f, 1, 18, labels);
+  std::map<std::string, int> hours;
+  for (const auto& p : labels.Drawn())
+    if (p.label.text.back() == 'h') {
+      ++hours[p.label.text];
+      EXPECT_LT(p.label.y, d.cy) << p.label.text << " north of the equator";
+      EXPECT_GT(p.label.y, d.cy - 40) << p.label.text << " beside the equator";
+    }
+  EXPECT_EQ(hours.size(), 24u);
+  for (const auto& [text, count] : hours) EXPECT_EQ(count, 1) << text;
+}
+
+// Three-digit meridian labels 15 degrees apart on a map of 2 pixels per
+// degree would run into each other: the labels drawn stand apart (every
+// yellow pixel lies in the box of one drawn label, and no two boxes come
+// closer than the gap kept between labels), each readable, and still mark
+// the meridians all round.
+TEST(SkyGridLayer, MeridianLabelsStandApart) {
+  GraphicFixture f(720, 432);
+  FrameLabels labels;
+  DrawWholeSkyGrid(f, 2, 15, labels);
   const platform::Canvas& c = platform::Graphics().canvas();
   const Rgb yellow = MakeRgb(255, 255, 0);
-  const int widest = platform::GfxTextWidth("360\xB0");
-  // The labels north of the equator, at +5 degrees: groups of inked
-  // columns, the glyphs of one label no more than two blank columns apart.
-  int first = -1, last = -10, longest = 0, labels = 0;
-  for (int x = 0; x < c.Width(); ++x) {
-    bool inked = false;
-    for (int y = 200; y < 224 && !inked; ++y) inked = c.Pixel(x, y) == yellow;
-    if (!inked) continue;
-    if (x - last > 3) {
-      ++labels;
-      first = x;
-    }
-    last = x;
-    longest = std::max(longest, last - first + 1);
+  int meridianLabels = 0;
+  const auto& drawn = labels.Drawn();
+  for (size_t a = 0; a < drawn.size(); ++a) {
+    meridianLabels += drawn[a].label.colour == yellow;
+    for (size_t b = a + 1; b < drawn.size(); ++b)
+      EXPECT_FALSE(drawn[a].box.Meets(drawn[b].box, kLabelGap))
+          << drawn[a].label.text << " and " << drawn[b].label.text;
   }
-  EXPECT_LE(longest, widest) << "labels run together";
-  EXPECT_GE(labels, 6);
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
+      if (c.Pixel(x, y) != yellow) continue;
+      int in = 0;
+      for (const auto& p : drawn)
+        in += x >= p.box.left && x < p.box.left + p.box.width && y >= p.box.top &&
+              y < p.box.top + p.box.height;
+      EXPECT_EQ(in, 1) << "label ink at " << x << "," << y;
+    }
+  EXPECT_GE(meridianLabels, 12) << "every 30 degrees at least";
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "output/frame_labels.h"
+
+#include <algorithm>
+
+#include "platform/graphics_kit.h"
+
+std::vector<LabelBox> LabelCorners(const FrameLabel& l, int32_t width, int32_t height) {
+  const int32_t right = l.x + l.dx, left = l.x - l.dx - width;
+  const int32_t below = l.y + l.dy, above = l.y - l.dy - height;
+  return {{right, below, width, height},
+          {left, below, width, height},
+          {right, above, width, height},
+          {left, above, width, height}};
+}
+
+int32_t LabelHeight(int32_t fontSize) {
+  // Ascender and descender of the font together: 1.12 of its pixel size.
+  return std::max(fontSize, 1) + (std::max(fontSize, 1) + 7) / 8;
+}
+
+void FrameLabels::Begin(int32_t W, int32_t H, int32_t textHeight) {
+  W_ = W;
+  H_ = H;
+  textHeight_ = std::max(textHeight, 1);
+  cellColumns_ = std::max(W, 1) / kCell + 1;
+  cellRows_ = std::max(H, 1) / kCell + 1;
+  cells_.assign(static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_), {});
+  wanted_.clear();
+  marks_.clear();
+  drawn_.clear();
+  leftOut_.clear();
+}
+
+void FrameLabels::Hold(const LabelBox& box, int32_t index) {
+  // The cells the box meets, with the gap beside it; a box beyond the
+  // window is held in the edge cells.
+  auto cell = [](int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); };
+  const int32_t left = std::max(box.left - kLabelGap, 0);
+  const int32_t right = std::max(box.left + box.width + kLabelGap, 0);
+  const int32_t top = std::max(box.top, 0), bottom = std::max(box.top + box.height, 0);
+  for (int32_t r = cell(top, cellRows_); r <= cell(bottom, cellRows_); ++r)
+    for (int32_t c = cell(left, cellColumns_); c <= cell(right, cellColumns_); ++c)
+      cells_[static_cast<size_t>(r) * static_cast<size_t>(cellColumns_) + static_cast<size_t>(c)]
+          .push_back(index);
+}
+
+void FrameLabels::AddMark(const LabelBox& box, int32_t owner) {
+  marks_.push_back({box, owner});
+  Hold(box, -static_cast<int32_t>(marks_.size()));
+}
+
+bool FrameLabels::Free(const LabelBox& box, int32_t owner) const {
+  auto cell = [](int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); };
+  const int32_t r0 = cell(box.top, cellRows_), r1 = cell(box.top + box.height, cellRows_);
+  const int32_t c0 = cell(box.left, cellColumns_), c1 = cell(box.left + box.width, cellColumns_);
+  for (int32_t r = r0; r <= r1; ++r)
+    for (int32_t c = c0; c <= c1; ++c)
+      for (int32_t k : cells_[static_cast<size_t>(r) * static_cast<size_t>(cellColumns_) +
+                              static_cast<size_t>(c)]) {
+        if (k >= 0) {
+          if (drawn_[static_cast<size_t>(k)].box.Meets(box, kLabelGap)) return false;
+        } else {
+          const Mark& m = marks_[static_cast<size_t>(-k - 1)];
+          if (m.owner != owner && m.box.Meets(box)) return false;
+        }
+      }
+  return true;
+}
+
+void FrameLabels::Draw() {
+  std::stable_sort(wanted_.begin(), wanted_.end(), [](const FrameLabel& a, const FrameLabel& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.order < b.order;
+  });
+  for (FrameLabel& label : wanted_) {
+    if (label.text.empty()) continue;
+    const int32_t width = platform::GfxTextWidth(label.text);
+    bool placed = false;
+    for (const LabelBox& box : LabelCorners(label, width, textHeight_)) {
+      const bool inside = box.left >= 0 && box.top >= 0 && box.left + box.width <= W_ &&
+                          box.top + box.height <= H_;
+      if (!inside || !Free(box, label.owner)) continue;
+      platform::GfxFontColor(label.colour);
+      platform::DrawFrom(box.left, box.top);
+      platform::DrawTextRow(label.text, 0);
+      drawn_.push_back({std::move(label), box});
+      Hold(box, static_cast<int32_t>(drawn_.size()) - 1);
+      placed = true;
+      break;
+    }
+    if (!placed) leftOut_.push_back(std::move(label));
+  }
+  wanted_.clear();
+}
+
+LayerLabels::LayerLabels(FrameLabels* frame, int32_t W, int32_t H, int32_t textHeight)
+    : target_(frame != nullptr ? frame : &own_) {
+  if (frame == nullptr) own_.Begin(W, H, textHeight);
+}
+
+LayerLabels::~LayerLabels() {
+  if (target_ == &own_) own_.Draw();
+}

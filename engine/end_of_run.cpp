@@ -20,8 +20,17 @@ std::string CloseApproachList(const BodyTable& b, int32_t n,
   return s;
 }
 
-void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows) {
-  std::ifstream in(file, std::ios::binary);
+void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows,
+                   const std::vector<std::string>& after) {
+  std::ifstream in;
+  if (!file.empty()) in.open(file, std::ios::binary);
+  size_t held = 0;  // lines of `after` shown
+  auto next = [&](std::string& line) {
+    if (in.is_open() && std::getline(in, line)) return true;
+    if (held >= after.size()) return false;
+    line = after[held++];
+    return true;
+  };
   c.Color(14, 1);
   c.Cls();
   c.SelectBuffers(2, 1);
@@ -29,7 +38,7 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
   int32_t row = 0;
   for (int32_t k = 1; k <= lines; ++k) {
     std::string line;
-    const bool got = static_cast<bool>(std::getline(in, line));
+    const bool got = next(line);
     if (got) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       ++row;

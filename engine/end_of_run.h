@@ -17,9 +17,12 @@ std::string CloseApproachList(const BodyTable& b, int32_t n,
                               const std::vector<int32_t>& eventBodyFlag);
 
 // Shows the first `lines` lines of file (UTF-8 text, shown in the console's
-// code page) on the console, TextRows - 2 lines a page, each page closed by the continue prompt; Esc or the file's end ends
-// the display.
-void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows);
+// code page) followed by the lines of `after` (those the file could not
+// take; file "" for none of its own) on the console, TextRows - 2 lines a
+// page, each page closed by the continue prompt; Esc or the end of the
+// lines ends the display.
+void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows,
+                   const std::vector<std::string>& after = {});
 
 // Starts the path-map program and waits for it: the one in the working
 // folder, else the one in homeFolder (the suite's home, "" for none). It runs

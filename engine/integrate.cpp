@@ -220,14 +220,15 @@ void SearchSetUp(IntegrationRun& r, int32_t& level, int32_t& steps, int32_t n,
   static const ObserverSite kNoSite{};
   RunStartInputs in{o, b, r.Site ? *r.Site : kNoSite, refEquinoxJD, refYear, second,
                     r.CustomPointDir};
-  if (o.SearchExtremum != 0 && !PairSearch(o)) CreateRunStartFiles(in, r.ExtremumFile);
+  StartEventFiles(r.EventFiles, o.SearchExtremum != 0 ? ExtremumFileName(o) : "MINDIST.DAT");
+  if (o.SearchExtremum != 0 && !PairSearch(o)) CreateRunStartFiles(in, &r.EventFiles);
 
   if (!PairSearch(o)) return;
   r.FirstSearchStep = -1;
   r.InterpolationWarning = 0;
   r.PathWritten = 0;
   r.PathFileCounter = 0;
-  CreateRunStartFiles(in, r.ExtremumFile);
+  CreateRunStartFiles(in, &r.EventFiles);
 
   const bool moonChosen = b.MoonIndex == o.SearchFirstBody || b.MoonIndex == o.SearchSecondBody;
   auto oneDayStep = [&]() {
@@ -261,15 +262,13 @@ void SearchSetUp(IntegrationRun& r, int32_t& level, int32_t& steps, int32_t n,
 void EndOfRunListing(IntegrationRun& r, int32_t n) {
   IntegratorContext& ctx = r.Ctx;
   const OptionFlags& o = ctx.Options;
-  if (o.SearchExtremum == 0) {
-    std::ofstream out("CLOSAPP.LST", std::ios::trunc | std::ios::binary);
-    if (out) out << CloseApproachList(ctx.Bodies, n, r.Search.EventBodyFlag);
-  }
-  std::string file = "MINDIST.DAT";
-  if (o.SearchExtremum != 0) {
-    if (r.ExtremumFile.is_open()) r.ExtremumFile.close();
-    file = ExtremumFileName(o);
-  }
+  if (o.SearchExtremum == 0)
+    WriteEventText(&r.EventFiles, "CLOSAPP.LST",
+                   CloseApproachList(ctx.Bodies, n, r.Search.EventBodyFlag), true);
+  // The files that could not be written are told before the events are
+  // shown; the lines the shown file did not take follow those it holds.
+  TellEventFileFailures(r.EventFiles);
+  const std::string file = r.EventFiles.ShownFileOld ? "" : r.EventFiles.ShownFile;
   if (o.SearchSkyEvents != 0) {
     // The star zones and the pair lists are not needed any more.
     std::vector<int32_t>().swap(r.Search.PairFirst);
@@ -284,7 +283,8 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
     int64_t lines = r.EventCount + 2;
     if (o.CustomPoint != 0 || o.SearchExtremum != 0) lines += 2;
     platform::Pause(300);
-    ShowEventFile(*c, file, static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)), r.TextRows);
+    ShowEventFile(*c, file, static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)), r.TextRows,
+                  r.EventFiles.ShownLines);
   }
   r.EventCount = 0;
   if (c && PairSearch(o) && ctx.Bodies.CentreBody == ctx.Bodies.EarthIndex && r.PathWritten == -1)
@@ -491,7 +491,6 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     break;
   }
 
-  if (r.ExtremumFile.is_open()) r.ExtremumFile.close();
   if (r.Console) r.Console->Color(14, 1);
   // The searches are on for the jump only; SearchSkyEvents is left to the caller.
   o.SearchCloseApproach = 0;

@@ -208,7 +208,11 @@ double InputTabStep(platform::Console& c, int32_t width, bool* escaped) {
     if (!asked) c.Beep();
     c.Color(14, 1);
     c.PrintAt(14, b, std::string(35, ' '));
-    c.PrintAt(16, b, "\"" + answer.substr(0, 12) + "\" is not a step: days.hhmmss, Esc leaves");
+    // Blanks to the end of the note's row: a shorter answer leaves nothing
+    // of the note before.
+    std::string note = "\"" + answer.substr(0, 12) + "\" is not a step: days.hhmmss, Esc leaves";
+    note.resize(56, ' ');
+    c.PrintAt(16, b, note);
   }
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));

@@ -16,7 +16,6 @@ constexpr int64_t kKeyBase = 16777216;
 // -LOG10(|x|), or 99.99 for 0.
 double PValue(double x) { return x == 0 ? 99.99 : -std::log10(std::fabs(x)); }
 
-
 double Radius(const BodyTable& b, int32_t i) {
   return (i >= 0 && static_cast<size_t>(i) < b.BodyRadius.size()) ? b.BodyRadius[i] : 0;
 }
@@ -118,7 +117,8 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
     std::string occ;
     if (ec || size < 60)
       occ = FormatUsing("######.#", DeltaT(in.Run, static_cast<Ext>(ev.T) - 0.5L) * 86400.0) + '\n';
-    occ += dateText.substr(1) + " " + timeText + " " + place + azEl + "   100     100    100   100\n";
+    occ += dateText.substr(1) + " " + timeText + " " + place + azEl +
+           "   100     100    100   100\n";
     // Only a point that reached its file makes the path map worth offering.
     if (WriteEventText(in.Files, "IMPACT.OCC", occ) && earth && in.PathWritten)
       *in.PathWritten = -1;

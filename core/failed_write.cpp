@@ -6,6 +6,7 @@ std::string FailedWriteText(const std::string& file, const std::string& why) {
   return file + " cannot be written (" + why + "); what was there before is kept";
 }
 
-void ReportFailedWrite(const std::string& file, const std::string& why, const std::string& title) {
-  ShowMessageBox(FailedWriteText(file, why), 0, title);
+void ReportFailedWrite(const std::string& file, const std::string& why, const std::string& title,
+                       const std::string& next) {
+  ShowMessageBox(FailedWriteText(file, why) + (next.empty() ? "" : ". " + next), 0, title);
 }

@@ -10,7 +10,8 @@
 // before is kept" (file may name several files).
 std::string FailedWriteText(const std::string& file, const std::string& why);
 
-// Shows the notice in the program's message box with the title and waits for
+// Shows the notice in the program's message box with the title, followed by
+// the sentence `next` when given (what the program does now), and waits for
 // a key (the screen under the box comes back afterwards).
 void ReportFailedWrite(const std::string& file, const std::string& why,
-                       const std::string& title = "File not written");
+                       const std::string& title = "File not written", const std::string& next = "");

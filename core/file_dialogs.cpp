@@ -215,6 +215,20 @@ void DrawChooser(platform::Console& con, const std::vector<std::string>& list,
   }
 }
 
+// Beside a list longer than its window, at (row, column) in `room`
+// columns: which entries the window shows, and the keys that move it.
+void ShowChooserPlace(platform::Console& con, const std::vector<std::string>& list,
+                      const ChooserWindow& w, int32_t row, int32_t column, int32_t room) {
+  const auto count = static_cast<int32_t>(list.size());
+  if (count <= 20 || room <= 0) return;
+  const std::string place = " " + std::to_string(w.n + 1) + "-" +
+                            std::to_string(std::min(w.n + 20, count)) + " of " +
+                            std::to_string(count) + ": PgUp PgDn arrows";
+  con.Color(14, 1);
+  const auto width = static_cast<size_t>(room);
+  con.PrintAt(row, column, Padded(place, width).substr(0, width));
+}
+
 // What the list part of a chooser came back with.
 struct ChooserAnswer {
   bool escaped = false;
@@ -231,8 +245,15 @@ ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std
   static const std::string kStartKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
   const int32_t last = static_cast<int32_t>(list.size()) - 1;
   const int32_t answerColumn = c + static_cast<int32_t>(prompt.size());
+  // The window shows 20 entries; where it stands in a longer list is said
+  // left of it, below the prompt's notes.
+  const int32_t room = at.column - 1 - c;
+  auto draw = [&] {
+    DrawChooser(con, list, w, at);
+    ShowChooserPlace(con, list, w, r + 5, c, room);
+  };
   ChooserAnswer answer;
-  DrawChooser(con, list, w, at);
+  draw();
   con.Color(15, 1);
   con.PrintAt(r, c, prompt);
   con.EnableMouse(platform::mouse::kPress | platform::mouse::kDoubleClick);
@@ -247,7 +268,7 @@ ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std
       if (row > 24) w.n += 19;
       if (row < 5) w.n -= 19;
       LimitChooser(w, last);
-      DrawChooser(con, list, w, at);
+      draw();
       con.Color(15, 1);
       con.Locate(r, answerColumn);
       if (static_cast<unsigned char>(key[2]) == platform::mouse::kDoubleClick) break;
@@ -267,12 +288,16 @@ ChooserAnswer RunChooser(platform::Console& con, int32_t r, int32_t c, const std
     const int32_t code = ExtendedCode(key);
     if (code >= 0 && last >= 0) {
       MoveChooser(w, code, last);
-      DrawChooser(con, list, w, at);
+      draw();
       con.Color(15, 1);
       con.Locate(r, answerColumn);
     }
   }
   con.DisableMouse();
+  if (list.size() > 20 && room > 0) {
+    con.Color(14, 1);
+    con.PrintAt(r + 5, c, Blanks(room));
+  }
   answer.selected = w.m;
   return answer;
 }

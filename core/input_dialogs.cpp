@@ -186,6 +186,7 @@ double InputTabStep(platform::Console& c, int32_t width, bool* escaped, double l
   c.ShowCursor(true);
   double step = 0;
   bool left = false;
+  size_t noteWidth = 56;  // the widest refusal shown so far
   for (bool asked = false;; asked = true) {
     c.Color(14, 1);
     c.PrintAt(13, b, "Input Tab. Step (dd.hhmmss) ");
@@ -213,11 +214,16 @@ double InputTabStep(platform::Console& c, int32_t width, bool* escaped, double l
     if (!asked) c.Beep();
     c.Color(14, 1);
     c.PrintAt(14, b, std::string(35, ' '));
-    c.PrintAt(16, b, "\"" + answer.substr(0, 12) + "\" " + refused);
+    // Blanks to the end of the note's row: a shorter answer leaves nothing
+    // of the note before.
+    std::string note = "\"" + answer.substr(0, 12) + "\" " + refused;
+    noteWidth = std::max(noteWidth, note.size());
+    note.resize(noteWidth, ' ');
+    c.PrintAt(16, b, note);
   }
   c.Color(14, 1);
   c.PrintAt(14, b, std::string(35, ' '));
-  c.PrintAt(16, b, std::string(56, ' '));
+  c.PrintAt(16, b, std::string(noteWidth, ' '));
   c.DisableMouse();
   c.ShowCursor(false);
   if (escaped != nullptr) *escaped = left;

@@ -5,10 +5,12 @@
 // jumps to another date through the run set-up when a menu asked for it
 // (RunRestart: key J, a search confirmed with Y or I, bodies added). A
 // file-output run writes one record per pass with a progress line instead,
-// until its span is covered or Esc is pressed twice.
+// until its span is covered, Esc is pressed twice or a file cannot be
+// written (which is told).
 #include <cmath>
 #include <cstdio>
 
+#include "core/failed_write.h"
 #include "core/file_dialogs.h"
 #include "core/graphic_frame.h"
 #include "core/integration_options_dialog.h"
@@ -93,6 +95,34 @@ void FileOutputProgress(MainProgram& m) {
     }
   }
   c.ShowCursor(false);
+}
+
+// The end of a file-output run (its span covered, stopped by the user, or a
+// file that could not be written): the progress state is reset and the run
+// goes on forward at the epoch reached, on the text screen.
+void EndFileOutput(MainProgram& m) {
+  platform::Console& c = m.Con;
+  RunState& run = m.Run;
+  FlushOutputFiles(m.Output.Files);  // the files hold nothing open between epochs
+  c.Color(14, 1);
+  c.Cls();
+  m.ProgressBar = 0;
+  m.ProgressPercent = -10;
+  m.ProgressShown = 99999;
+  m.ProgressClock = platform::SecondsTimer();
+  m.FileRecords = 9999999;
+  m.FileSpan = m.TabInterval * m.FileRecords;
+  m.OutputOrigin = static_cast<double>(m.T);
+  if (m.FileOutput != 0) {
+    m.FileOutput = 0;
+    if (run.StepDirection == -1) {
+      run.StepDirection = 1;
+      m.BackStep = 0;
+      m.TabSign = 1;
+      NegateVelocities(m);
+    }
+    JumpToCurrentEpoch(m);
+  }
 }
 
 }  // namespace
@@ -183,6 +213,15 @@ void RunLoop(MainProgram& m) {
       c.CopyBuffer(1, 2);
       return;
     }
+    if (fileRun && OutputFilesFailed(m.Output.Files)) {
+      // A file that cannot be written ends the file output at once, with
+      // word of which file and why; the listing goes on on the screen.
+      ReportFailedWrite(m.Output.Files.FailedFile, m.Output.Files.FailedWhy, "File output stopped",
+                        "The file output stops at this epoch; no file holds a part of a record.");
+      EndFileOutput(m);
+      advancing = true;
+      continue;
+    }
     m.ShownSpan = m.ShownSeconds = 0;
     // A file-output pass reads no keys: it always advances (the redraw that
     // follows the key starting the run writes the epoch shown first).
@@ -215,28 +254,6 @@ void RunLoop(MainProgram& m) {
     else
       m.OutputOrigin = static_cast<double>(m.T);
 
-    // The end of a file-output run.
-    if (std::fabs(static_cast<double>(m.T) - m.OutputOrigin) >= m.FileSpan) {
-      FlushOutputFiles(m.Output.Files);  // the files hold nothing open between epochs
-      c.Color(14, 1);
-      c.Cls();
-      m.ProgressBar = 0;
-      m.ProgressPercent = -10;
-      m.ProgressShown = 99999;
-      m.ProgressClock = platform::SecondsTimer();
-      m.FileRecords = 9999999;
-      m.FileSpan = m.TabInterval * m.FileRecords;
-      m.OutputOrigin = static_cast<double>(m.T);
-      if (m.FileOutput != 0) {
-        m.FileOutput = 0;
-        if (run.StepDirection == -1) {
-          run.StepDirection = 1;
-          m.BackStep = 0;
-          m.TabSign = 1;
-          NegateVelocities(m);
-        }
-        JumpToCurrentEpoch(m);
-      }
-    }
+    if (std::fabs(static_cast<double>(m.T) - m.OutputOrigin) >= m.FileSpan) EndFileOutput(m);
   }
 }

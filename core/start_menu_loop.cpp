@@ -179,6 +179,11 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   m.Integration.Checkpoint.WriteFailed = [](const std::string& file, const std::string& why) {
     ReportFailedWrite(file, why, "Checkpoint not written");
   };
+  m.Integration.EventFiles.Tell = [](const std::string& files, const std::string& why) {
+    ReportFailedWrite(files, why, "Event files not written",
+                      "They took no more lines, and no path file was begun after the first "
+                      "failure; every event found follows on the screen.");
+  };
   ShareStarTables(m);
   return true;
 }

@@ -54,8 +54,10 @@ int32_t FileExists(const std::string& path) {
 void FindHomeFolder(std::string& folder, const std::string& marker) {
   if (FileExists(marker)) return;
   const char* dir = std::getenv("ARVEN12DIR");
-  folder = std::string(dir ? dir : "") + "/";
+  folder = dir ? dir : "";
   std::replace(folder.begin(), folder.end(), '\\', '/');
+  // A folder named with its closing "/" gets no second one.
+  if (folder.empty() || folder.back() != '/') folder += "/";
 }
 
 DataFolders ResolveDataFolders(const std::string& command_folder) {

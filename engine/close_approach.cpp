@@ -138,6 +138,7 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
   in.Stars = stars;
   in.InterpolationWarning = r.InterpolationWarning;
   in.PathWritten = &r.PathWritten;
+  in.Files = &r.EventFiles;
   return in;
 }
 

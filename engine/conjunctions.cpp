@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/close_approach.h"
 #include "engine/elementary.h"
@@ -324,8 +323,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     WriteContact(RecordInputsOf(r, &state.Stars), ev);
     if (r.InterpolationWarning != 0) {
       r.InterpolationWarning = 0;
-      std::ofstream w("WARNING.DAT", std::ios::app | std::ios::binary);
-      if (w) w << ev.Record << '\n';
+      WriteEventText(&r.EventFiles, "WARNING.DAT", ev.Record + '\n');
     }
     if (o.MultipleConjunction != 0)
       SearchMultipleConjunction(r, state, tau, A, B, a, b, twoBodies);

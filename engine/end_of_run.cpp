@@ -24,7 +24,8 @@ std::string CloseApproachList(const BodyTable& b, int32_t n,
 void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows,
                    const std::vector<std::string>& after) {
   std::vector<std::string> shown;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in;
+  if (!file.empty()) in.open(file, std::ios::binary);
   for (std::string line; static_cast<int32_t>(shown.size()) < lines && std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     shown.push_back(line);
@@ -67,15 +68,6 @@ std::vector<std::string> UnresolvedNote(int64_t count, double step) {
   std::vector<std::string> lines = WrapAtBlanks(text, 100);
   for (size_t k = 0; k < lines.size(); ++k) lines[k] = (k == 0 ? "  * " : "    ") + lines[k];
   return lines;
-}
-
-bool AppendLines(const std::string& file, const std::vector<std::string>& lines, std::string& why) {
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-  out.flush();
-  if (out) return true;
-  why = file + " cannot be written";
-  return false;
 }
 
 bool StartPathMapProgram(const std::string& homeFolder) {

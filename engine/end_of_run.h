@@ -17,9 +17,9 @@ std::string CloseApproachList(const BodyTable& b, int32_t n,
                               const std::vector<int32_t>& eventBodyFlag);
 
 // Shows the first `lines` lines of file (UTF-8 text, shown in the console's
-// code page) and then the lines of `after` on the console, TextRows - 2
-// lines a page, each page closed by the continue prompt; Esc or the last
-// line ends the display.
+// code page; file "" for none) and then the lines of `after` on the
+// console, TextRows - 2 lines a page, each page closed by the continue
+// prompt; Esc or the last line ends the display.
 void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines, int32_t textRows,
                    const std::vector<std::string>& after = {});
 
@@ -30,9 +30,6 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
 // speed are wrong; and what resolves them. Empty when count is 0.
 std::vector<std::string> UnresolvedNote(int64_t count, double step);
 
-// Appends lines to file (each with a line end); false with the cause in
-// why when the file cannot be written.
-bool AppendLines(const std::string& file, const std::vector<std::string>& lines, std::string& why);
 
 // Starts the path-map program and waits for it: the one in the working
 // folder, else the one in homeFolder (the suite's home, "" for none). It runs

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "common/number_text.h"
 #include "engine/elementary.h"
@@ -16,11 +15,6 @@ constexpr int64_t kKeyBase = 16777216;
 
 // -LOG10(|x|), or 99.99 for 0.
 double PValue(double x) { return x == 0 ? 99.99 : -std::log10(std::fabs(x)); }
-
-void AppendLine(const char* name, const std::string& line) {
-  std::ofstream f(name, std::ios::app | std::ios::binary);
-  if (f) f << line << '\n';
-}
 
 double Radius(const BodyTable& b, int32_t i) {
   return (i >= 0 && static_cast<size_t>(i) < b.BodyRadius.size()) ? b.BodyRadius[i] : 0;
@@ -115,19 +109,19 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
               : std::string(18, ' ');
     const std::string azEl =
         FormatUsing("###  ", ev.Flag16 / 1000.0) + FormatUsing("###  ", ev.E);
-    AppendLine("IMPACT.DAT", numberA + numberB + dateText + " " + timeText + distanceText +
-                                 speedText + place + azEl + Name(bt, A) + " " + Name(bt, B));
+    WriteEventText(in.Files, "IMPACT.DAT",
+                   numberA + numberB + dateText + " " + timeText + distanceText + speedText +
+                       place + azEl + Name(bt, A) + " " + Name(bt, B) + '\n');
     std::error_code ec;
     const auto size = std::filesystem::file_size("IMPACT.OCC", ec);
-    std::ofstream occ("IMPACT.OCC", std::ios::app | std::ios::binary);
-    if (occ) {
-      if (ec || size < 60)
-        occ << FormatUsing("######.#", DeltaT(in.Run, static_cast<Ext>(ev.T) - 0.5L) * 86400.0)
-            << '\n';
-      occ << dateText.substr(1) << " " << timeText << " " << place << azEl
-          << "   100     100    100   100" << '\n';
-    }
-    if (earth && in.PathWritten) *in.PathWritten = -1;
+    std::string occ;
+    if (ec || size < 60)
+      occ = FormatUsing("######.#", DeltaT(in.Run, static_cast<Ext>(ev.T) - 0.5L) * 86400.0) + '\n';
+    occ += dateText.substr(1) + " " + timeText + " " + place + azEl +
+           "   100     100    100   100\n";
+    // Only a point that reached its file makes the path map worth offering.
+    if (WriteEventText(in.Files, "IMPACT.OCC", occ) && earth && in.PathWritten)
+      *in.PathWritten = -1;
     ev.Title = title;
     return;
   }
@@ -243,12 +237,12 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
   if (in.InterpolationWarning != 0 && rec.size() > 5) rec[5] = '*';
   rec += smallStep;
 
-  AppendLine("MINDIST.DAT", rec);
+  WriteEventText(in.Files, "MINDIST.DAT", rec + '\n');
   // An approach the step did not resolve goes to the warnings too (the
   // angular refinements write theirs themselves).
-  if (closeApproach && in.InterpolationWarning != 0) AppendLine("WARNING.DAT", rec);
-  if (ev.Flag16 != 0 && o.Topocentric == 0) AppendLine("ECLIPSES.DAT", rec);
-  if (topoContact && !closeApproach) AppendLine("TOPOCECL.DAT", rec);
+  if (closeApproach && in.InterpolationWarning != 0) WriteEventText(in.Files, "WARNING.DAT", rec + '\n');
+  if (ev.Flag16 != 0 && o.Topocentric == 0) WriteEventText(in.Files, "ECLIPSES.DAT", rec + '\n');
+  if (topoContact && !closeApproach) WriteEventText(in.Files, "TOPOCECL.DAT", rec + '\n');
   ev.Record = rec;
   ev.Title = title;
 }

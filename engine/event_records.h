@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event_file_writes.h"
 #include "engine/suite_state.h"
 
 // Star data the records of a body-star event print (indexed by star).
@@ -33,6 +34,7 @@ struct EventRecordInputs {
   const EventStars* Stars = nullptr;
   int32_t InterpolationWarning = 0;
   int32_t* PathWritten = nullptr;  // set to -1 by an impact on the Earth
+  EventFileWrites* Files = nullptr;  // the run's event files (null: written as they come)
 };
 
 // One event (the arguments of the record writer; see the .cpp for which
@@ -59,5 +61,6 @@ struct ContactEvent {
 std::string BodyNumberField(const BodyTable& b, int32_t i);
 
 // Writes the event's record to the event files (files are opened for
-// appending and closed again; one that cannot be opened is left out).
+// appending and closed again) through in.Files: the first that cannot be
+// written stops the writing of the run's event files.
 void WriteContact(const EventRecordInputs& in, ContactEvent& ev);

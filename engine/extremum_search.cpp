@@ -8,6 +8,7 @@
 #include "engine/close_approach.h"
 #include "engine/observer.h"
 #include "engine/rotations.h"
+#include "engine/run_start_files.h"
 #include "engine/step_root.h"
 #include "engine/time_scales.h"
 
@@ -143,8 +144,8 @@ void SearchExtrema(IntegrationRun& r) {
     double T = static_cast<double>(r.StepStart + r.LastStep * dir * tau - TdbMinusTt(r.StepStart)) + 0.5;
     if (o.TimeScaleFlag != 0 || o.Topocentric != 0)
       T -= DeltaT(run, r.StepStart + r.LastStep * dir);
-    if (r.ExtremumFile.is_open())
-      r.ExtremumFile << ExtremumRecord(o, site, i, bt.BodyName[i], T, s, x) << '\n';
+    WriteEventText(&r.EventFiles, ExtremumFileName(o),
+                   ExtremumRecord(o, site, i, bt.BodyName[i], T, s, x) + '\n');
     r.EventCount += 1;
   }
 }

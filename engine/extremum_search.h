@@ -22,6 +22,6 @@ double ExtremumFunction(const OptionFlags& o, const Vec3& x, const Vec3& v);
 std::string ExtremumRecord(const OptionFlags& o, const ObserverSite& site, int32_t i,
                            const std::string& name, double T, int s, const Vec3& x);
 
-// Runs the search over the step just taken; each event goes to
-// r.ExtremumFile and raises r.EventCount.
+// Runs the search over the step just taken; each event is appended to the
+// run's extremum file (ExtremumFileName) and raises r.EventCount.
 void SearchExtrema(IntegrationRun& r);

@@ -125,8 +125,6 @@ std::string SolarPathFileName(int32_t counter) {
   return "SuMo" + FormatPicture(counter, "00090") + ".OCC";
 }
 
-#include <fstream>
-
 #include "common/file_names.h"
 #include "common/free_format.h"
 #include "common/rounding.h"
@@ -208,6 +206,8 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
       "     Date       UT       long     lat    azim   alt    Wmin   HWmin   HWmax   HWerr";
   bool first = true, selected = false;
   std::string fileName;
+  // After a file of the run could not be written no path file is begun.
+  const bool pathsAllowed = !EventFilesFailed(r.EventFiles);
   for (int64_t j = -n; j <= n; ++j) {
     const double tauJ = ev.Tau + (Tc - ev.T) / (h * dir) + j * s;
     const double Tj = Tc + j * dir * static_cast<double>(k) / (1440.0 * m);
@@ -252,6 +252,7 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
     // Path files hold UT, whatever zone the listing shows.
     CalendarOfZoneTime(UTj, 0, year, month, day, hour, minute, second, dateText, timeText,
                        thousandths, shortText);
+    if (!pathsAllowed) continue;
     if (fileName.empty()) {  // named once, at the event's first kept point
       if (o.MoonSunEvents != 0) {
         state.SolarPathCounter += 1;
@@ -264,25 +265,22 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
         fileName = PathFileName(bt, ev.A, ev.B, ev.Star, rec);
       }
     }
-    std::ofstream f(fileName, std::ios::app | std::ios::binary);
-    if (!f) continue;
+    std::string text;
     if (first) {
       std::string line = header + " " + ev.Title;
       if (ev.Title.size() < 55 && line.size() < 145) line.resize(145, ' ');
-      f << line << FormatUsing(" ######.#", deltaT(Tj) * 86400) << '\n';
-      first = false;
+      text = line + FormatUsing(" ######.#", deltaT(Tj) * 86400) + '\n';
     }
-    f << dateText.substr(1) << " " << timeText << FormatUsing(" ####.####", g.Longitude)
-      << FormatUsing(" ###.####", g.Latitude) << FormatUsing(" ###.#", g.Azimuth)
-      << FormatUsing(" ##.#", g.Altitude) << FormatUsing(" #####.#", g.Wmin)
-      << FormatUsing(" #####.#", g.HWmin) << FormatUsing(" #####.#", g.HWmax)
-      << FormatUsing(" #####.#", g.HWerr) << '\n';
-    f.close();
-    // Only a point that reached its file makes the path map worth offering.
-    if (f) r.PathWritten = -1;
+    text += dateText.substr(1) + " " + timeText + FormatUsing(" ####.####", g.Longitude) +
+            FormatUsing(" ###.####", g.Latitude) + FormatUsing(" ###.#", g.Azimuth) +
+            FormatUsing(" ##.#", g.Altitude) + FormatUsing(" #####.#", g.Wmin) +
+            FormatUsing(" #####.#", g.HWmin) + FormatUsing(" #####.#", g.HWmax) +
+            FormatUsing(" #####.#", g.HWerr) + '\n';
+    if (WriteEventText(&r.EventFiles, fileName, text)) {
+      first = false;
+      // Only a point that reached its file makes the path map worth offering.
+      r.PathWritten = -1;
+    }
   }
-  if (o.Topocentric != 0 && selected) {
-    std::ofstream sel("SELOCC.DAT", std::ios::app | std::ios::binary);
-    if (sel) sel << ev.Record << '\n';
-  }
+  if (o.Topocentric != 0 && selected) WriteEventText(&r.EventFiles, "SELOCC.DAT", ev.Record + '\n');
 }

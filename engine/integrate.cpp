@@ -220,14 +220,15 @@ void SearchSetUp(IntegrationRun& r, int32_t& level, int32_t& steps, int32_t n,
   static const ObserverSite kNoSite{};
   RunStartInputs in{o, b, r.Site ? *r.Site : kNoSite, refEquinoxJD, refYear, second,
                     r.CustomPointDir};
-  if (o.SearchExtremum != 0 && !PairSearch(o)) CreateRunStartFiles(in, r.ExtremumFile);
+  StartEventFiles(r.EventFiles, o.SearchExtremum != 0 ? ExtremumFileName(o) : "MINDIST.DAT");
+  if (o.SearchExtremum != 0 && !PairSearch(o)) CreateRunStartFiles(in, &r.EventFiles);
 
   if (!PairSearch(o)) return;
   r.FirstSearchStep = -1;
   r.InterpolationWarning = 0;
   r.PathWritten = 0;
   r.PathFileCounter = 0;
-  CreateRunStartFiles(in, r.ExtremumFile);
+  CreateRunStartFiles(in, &r.EventFiles);
 
   const bool moonChosen = b.MoonIndex == o.SearchFirstBody || b.MoonIndex == o.SearchSecondBody;
   auto oneDayStep = [&]() {
@@ -261,30 +262,32 @@ void SearchSetUp(IntegrationRun& r, int32_t& level, int32_t& steps, int32_t n,
 void EndOfRunListing(IntegrationRun& r, int32_t n) {
   IntegratorContext& ctx = r.Ctx;
   const OptionFlags& o = ctx.Options;
-  if (o.SearchExtremum == 0) {
-    std::ofstream out("CLOSAPP.LST", std::ios::trunc | std::ios::binary);
-    if (out) out << CloseApproachList(ctx.Bodies, n, r.Search.EventBodyFlag);
+  if (o.SearchExtremum == 0)
+    WriteEventText(&r.EventFiles, "CLOSAPP.LST",
+                   CloseApproachList(ctx.Bodies, n, r.Search.EventBodyFlag), true);
+  // Close approaches the steps could not resolve: said in words after the
+  // records, in the files and on the page (also when a file cannot take
+  // them: the shown file then keeps the note among its unwritten lines).
+  const std::vector<std::string> note = UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep);
+  bool noteKept = false;
+  if (!note.empty()) {
+    std::string text;
+    for (const std::string& line : note) text += line + '\n';
+    for (const std::string name : {"MINDIST.DAT", "WARNING.DAT"})
+      if (!WriteEventText(&r.EventFiles, name, text) && name == r.EventFiles.ShownFile) noteKept = true;
   }
-  std::string file = "MINDIST.DAT";
-  if (o.SearchExtremum != 0) {
-    if (r.ExtremumFile.is_open()) r.ExtremumFile.close();
-    file = ExtremumFileName(o);
-  }
+  // The files that could not be written are told before the events are
+  // shown; the lines the shown file did not take follow those it holds.
+  TellEventFileFailures(r.EventFiles);
+  const std::string file = r.EventFiles.ShownFileOld ? "" : r.EventFiles.ShownFile;
   if (o.SearchSkyEvents != 0) {
     // The star zones and the pair lists are not needed any more.
     std::vector<int32_t>().swap(r.Search.PairFirst);
     std::vector<int32_t>().swap(r.Search.PairSecond);
     r.Search.PairCount = 0;
   }
-  // Close approaches the steps could not resolve: said in words after the
-  // records, in the files and on the page (also when a file cannot take
-  // them).
-  std::vector<std::string> note = UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep);
-  if (!note.empty()) {
-    std::string why;
-    for (const char* name : {"MINDIST.DAT", "WARNING.DAT"})
-      if (!AppendLines(name, note, why)) note.push_back("  (" + why + ": the note above is not in it)");
-  }
+  std::vector<std::string> after = r.EventFiles.ShownLines;
+  if (!noteKept) after.insert(after.end(), note.begin(), note.end());
   platform::Console* c = r.Console;
   if (c) {
     c->Color(14, 1);
@@ -294,7 +297,7 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
     if (o.CustomPoint != 0 || o.SearchExtremum != 0) lines += 2;
     platform::Pause(300);
     ShowEventFile(*c, file, static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)), r.TextRows,
-                  note);
+                  after);
   }
   r.EventCount = 0;
   r.UnresolvedCount = 0;
@@ -505,7 +508,6 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     break;
   }
 
-  if (r.ExtremumFile.is_open()) r.ExtremumFile.close();
   if (r.Console) r.Console->Color(14, 1);
   // The searches are on for the jump only; SearchSkyEvents is left to the caller.
   o.SearchCloseApproach = 0;

@@ -8,12 +8,12 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/checkpoints.h"
+#include "engine/event_file_writes.h"
 #include "engine/extrapolation_step.h"
 #include "engine/frame_refresh.h"
 #include "engine/integrator_context.h"
@@ -92,7 +92,7 @@ struct IntegrationRun {
   StepDriverState Driver;
   SearchArrays Search;
   ProgressDisplay Progress;
-  std::ofstream ExtremumFile;
+  EventFileWrites EventFiles;  // the event and path files of the searches
   std::string TimeLabel = " TT";
   std::vector<int32_t> RemoveFlag;
   int32_t AnyRemoved = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "common/number_text.h"
 #include "engine/close_approach.h"
@@ -203,8 +202,7 @@ void RefineGroup(GroupContext& g, std::vector<int32_t> G, double& tau) {
       FormatUsing("##.###  ", degPerRad * std::asin(sigmaMax)) +
       FormatUsing("####  & ###.# ###.# ", emin, signChange ? "-" : "+", m2d, mmax) + names +
       (j >= 11 ? " * " : " ");
-  std::ofstream f("MULTCNJ.DAT", std::ios::app | std::ios::binary);
-  if (f) f << line << '\n';
+  WriteEventText(&g.r.EventFiles, "MULTCNJ.DAT", line + '\n');
 }
 
 }  // namespace

@@ -123,10 +123,12 @@ bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t even
   }
 
   c->ShowCursor(false);
-  // Only Esc is taken: other keys typed meanwhile wait for the run.
+  // Only Esc is taken: other keys typed meanwhile wait for the run. The
+  // answer to the prompt is a key typed after that Esc, not one typed
+  // before it.
   if (!c->TakeKey("\x1b")) return false;
   c->PrintAt(22, m + 10, " Press Esc again if you want to stop, any other key to continue ");
-  const std::string again = c->WaitKey();
+  const std::string again = c->WaitKeyAfterTaken();
   d.WaitedSeconds += d.Now() - now;
   if (again == "\x1b" || (again.size() == 2 && again[0] == '\0' && again[1] == 68)) return true;
   c->Color(14, 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "common/blank_text.h"
 #include "common/number_text.h"
@@ -186,18 +187,8 @@ void DeletePathFiles() {
   for (const auto& p : found) std::filesystem::remove(p, ec);
 }
 
-void CreateRunStartFiles(const RunStartInputs& in, std::ofstream& extremumFile) {
+void CreateRunStartFiles(const RunStartInputs& in, EventFileWrites* writes) {
   const OptionFlags& o = in.Options;
   if (PairSearch(o)) DeletePathFiles();
-  const std::string extremum = ExtremumFileName(o);
-  for (const auto& [name, text] : EventFileHeaders(in)) {
-    if (name == extremum) {
-      if (extremumFile.is_open()) extremumFile.close();
-      extremumFile.open(name, std::ios::trunc | std::ios::binary);
-      if (extremumFile) extremumFile << text << std::flush;
-      continue;
-    }
-    std::ofstream out(name, std::ios::trunc | std::ios::binary);
-    if (out) out << text;
-  }
+  for (const auto& [name, text] : EventFileHeaders(in)) WriteEventText(writes, name, text, true);
 }

@@ -6,11 +6,11 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/event_file_writes.h"
 #include "engine/suite_state.h"
 
 // What the headers are built from besides the option switches.
@@ -41,7 +41,7 @@ std::vector<std::pair<std::string, std::string>> EventFileHeaders(const RunStart
 // "TMP.OCC", so the pattern always has something to remove).
 void DeletePathFiles();
 
-// Creates the event files with their headers (path files deleted first when
-// a pair search is on). The extremum file is left open in extremumFile; the
-// others are closed.
-void CreateRunStartFiles(const RunStartInputs& in, std::ofstream& extremumFile);
+// Creates the event files with their headers through writes (path files
+// deleted first when a pair search is on). Every file is closed again; the
+// records are appended later.
+void CreateRunStartFiles(const RunStartInputs& in, EventFileWrites* writes);

@@ -114,19 +114,26 @@ struct FootprintSize {
   int32_t Ahead = 1, Behind = 1, Side = 1, Band = 0, AheadBand = 0, BehindBand = 0, Width = 0;
 };
 
+// The length of the equator, km: no width of a footprint goes beyond it,
+// so that a footprint larger than the globe is drawn as the whole globe.
+constexpr double kGlobeKm = 40075.0;
+
+// The size of a width value w (km), at most the globe's (a NaN too).
+double WidthOnGlobe(double w) { return std::fmin(std::fabs(w), kGlobeKm); }
+
 FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& k) {
   const double a = p.Direction;
   const double c = std::fabs(std::cos(a * kRadPerDeg)), s = std::fabs(std::sin(a * kRadPerDeg));
   const double along = c * k.Kx + (1 - c) * k.Ky, across = s * k.Kx + (1 - s) * k.Ky;
   FootprintSize f;
-  f.Ahead = Round(along * std::fabs(p.Width[1]));
-  f.Behind = Round(along * std::fabs(p.Width[2]));
-  f.Side = Round(std::fabs(p.Width[0]) * 0.5 * across);
+  f.Ahead = Round(along * WidthOnGlobe(p.Width[1]));
+  f.Behind = Round(along * WidthOnGlobe(p.Width[2]));
+  f.Side = Round(WidthOnGlobe(p.Width[0]) * 0.5 * across);
   if (f.Ahead == 0) f.Ahead = 1;
   if (f.Behind == 0) f.Behind = 1;
   if (f.Side == 0) f.Side = 1;
-  f.Band = k.ErrorBand ? Round(std::fabs(p.Width[3]) * 0.5 * across) : 0;
-  f.Width = Round(k.Kx * p.Width[0]);
+  f.Band = k.ErrorBand ? Round(WidthOnGlobe(p.Width[3]) * 0.5 * across) : 0;
+  f.Width = Round(k.Kx * std::copysign(WidthOnGlobe(p.Width[0]), p.Width[0]));
   f.AheadBand = Round(std::sqrt(static_cast<double>(f.Ahead) / f.Side) * f.Band);
   f.BehindBand = Round(static_cast<double>(f.Behind) * f.Band / f.Side);
   return f;
@@ -269,6 +276,7 @@ bool DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
   LegendCorners corners(width, height, LegendBoxWidth(b), kLegendBoxHeight);
   const int64_t label_every = static_cast<int64_t>(cfg.LabelStep) + 1;
   const int64_t n = static_cast<int64_t>(b.Points.size());
+  double lastEscapeCheck = platform::MonotonicSeconds();
   for (int64_t i = 0; i < n; ++i) {
     const PathPoint& p = b.Points[static_cast<size_t>(i)];
     const int64_t kth = i + 1;
@@ -288,8 +296,13 @@ bool DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
     // seconds.
     if (ctx.FootprintPauseMs > 0 && (kth * kAnimationPauses) / n != (i * kAnimationPauses) / n)
       platform::Pause(ctx.FootprintPauseMs);
-    // Esc stops the drawing (looked for every kEscapeCheckEvery points).
-    if (con != nullptr && kth % kEscapeCheckEvery == 0 && con->TakeKey("\x1b")) return false;
+    // Esc stops the drawing (looked for every kEscapeCheckEvery points, and
+    // after any point that took long to draw).
+    const double now = platform::MonotonicSeconds();
+    if (con != nullptr && (kth % kEscapeCheckEvery == 0 || now - lastEscapeCheck > 0.2)) {
+      lastEscapeCheck = now;
+      if (con->TakeKey("\x1b")) return false;
+    }
   }
   DrawGraticule(m, width, height);
   DrawLegend(b, cfg.FontSize, corners.Choose());

@@ -96,7 +96,6 @@ int GroundTrackMain() {
     con.SetSize(80, 25);
     con.Color(7, 0);
     con.Cls();
-    con.PrintLine("Error " + std::to_string(e.number));
     // What went wrong, in words: which file, and where it was looked for.
     con.PrintLine();
     for (const std::string& line : WrapAtBlanks(e.what(), 78)) con.PrintLine(" " + line);

@@ -17,6 +17,6 @@ GroundTrackFolders FindGroundTrackFolders();
 
 // Runs the program on the current console until the user leaves the chooser
 // with Esc; returns the exit status (0; 1 when a picture could not be saved,
-// or after a run-time error, which is shown as "Error " and its number until
-// a key is pressed).
+// or after a run-time error, which is shown in words until a key is
+// pressed).
 int GroundTrackMain();

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A run-time failure of the ground-track program: the main procedure's trap
-// shows "Error " and the number.
+// shows its words (which file, and where it was looked for).
 struct GroundTrackError : std::runtime_error {
   int number;
   GroundTrackError(int n, const std::string& what) : std::runtime_error(what), number(n) {}

@@ -2,25 +2,32 @@
 
 #include "common/blank_text.h"
 #include "common/file_names.h"
+#include "common/replace_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace {
 
-// Creates an empty file (or empties an existing one).
-bool CreateEmpty(const std::string& path) {
+// Creates an empty file (or empties an existing one). False with the cause
+// in why when it cannot be created.
+bool CreateEmpty(const std::string& path, std::string& why) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  return std::fclose(f) == 0;
+  if (f != nullptr && std::fclose(f) == 0) return true;
+  why = std::strerror(errno);
+  return false;
 }
 
-bool Append(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && written;
+// Notes the first failure of the run; always false.
+bool Failed(OutputFiles& files, const std::string& name, const std::string& why) {
+  if (files.FailedFile.empty()) {
+    files.FailedFile = name;
+    files.FailedWhy = why;
+  }
+  return false;
 }
 
 }  // namespace
@@ -44,6 +51,8 @@ bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32
   files.Pending.clear();
   files.LogActive = false;
   files.LogPending.clear();
+  files.FailedFile.clear();
+  files.FailedWhy.clear();
   bool ok = true;
   std::set<std::string> taken;
   for (int32_t i = first; i <= last; ++i) {
@@ -56,11 +65,8 @@ bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32
       for (int n = 0; taken.count(name) != 0; ++n)
         name = stem + "_" + std::to_string(i) + (n > 0 ? "_" + std::to_string(n) : "") + ".OUT";
       taken.insert(name);
-      if (!CreateEmpty(OutputPath(files, name))) {
-        ++files.WriteFailures;
-        files.LastFailure = name;
-        ok = false;
-      }
+      std::string why;
+      if (ok && !CreateEmpty(OutputPath(files, name), why)) ok = Failed(files, name, why);
     }
     files.FileNames.push_back(name);
     files.Pending.emplace_back();
@@ -71,10 +77,9 @@ bool CreateBodyFiles(OutputFiles& files, BodyTable& bodies, int32_t first, int32
 bool CreateLogFile(OutputFiles& files) {
   files.LogActive = true;
   files.LogPending.clear();
-  if (CreateEmpty(OutputPath(files, files.LogName))) return true;
-  ++files.WriteFailures;
-  files.LastFailure = files.LogName;
-  return false;
+  if (OutputFilesFailed(files)) return false;
+  std::string why;
+  return CreateEmpty(OutputPath(files, files.LogName), why) || Failed(files, files.LogName, why);
 }
 
 void QueueBodyLine(OutputFiles& files, int32_t k, const std::string& line) {
@@ -89,24 +94,19 @@ void QueueLogLine(OutputFiles& files, const std::string& line) {
 }
 
 bool FlushOutputFiles(OutputFiles& files) {
-  bool ok = true;
   auto flush = [&](const std::string& name, std::string& text) {
-    if (text.empty()) return;
-    if (name.empty()) {  // a hidden body has no file
-      text.clear();
-      return;
-    }
-    if (!Append(OutputPath(files, name), text)) {
-      ++files.WriteFailures;
-      files.LastFailure = name;
-      ok = false;
-    }
-    text.clear();
+    // Nothing more is written once a file failed: the files hold the
+    // records up to the failure, each line whole.
+    std::string why;
+    if (!text.empty() && !name.empty() && !OutputFilesFailed(files) &&
+        !AppendWhole(OutputPath(files, name), text, &why))
+      Failed(files, name, why);
+    text.clear();  // a hidden body has no file: its text goes nowhere
   };
   if (files.LogActive)
     flush(files.LogName, files.LogPending);
   else
     files.LogPending.clear();
   for (size_t k = 0; k < files.Pending.size(); ++k) flush(files.FileNames[k], files.Pending[k]);
-  return ok;
+  return !OutputFilesFailed(files);
 }

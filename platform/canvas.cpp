@@ -1,6 +1,8 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -18,6 +20,10 @@ const std::vector<int>& DashPattern(int style) {
   return kPatterns[(style >= 1 && style <= 4) ? style : 0];
 }
 
+// A multiple of every pattern's period (18, 8, 18, 21): the steps of a
+// skipped part of a line count by their remainder.
+constexpr int64_t kDashCycle = 504;
+
 bool DashOn(int style, int step) {
   const auto& p = DashPattern(style);
   if (p.empty()) return true;
@@ -31,7 +37,14 @@ bool DashOn(int style, int step) {
   return true;
 }
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+// The nearest int, held within the int range (a NaN gives 0).
+int Round(double v) {
+  const double r = std::nearbyint(v);
+  if (!(r == r)) return 0;
+  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(r);
+}
 
 constexpr int kHatch = 8;
 
@@ -91,18 +104,59 @@ void Canvas::PenDot(int x, int y) {
 }
 
 // Bresenham's line; step counts pixels along the line for the dash pattern.
+// The walk sets one pixel per step along the longer axis, n + 1 in all;
+// after k steps its offset along the shorter axis is the nearest whole
+// number to k d / n (halves away from the start). Only the steps whose
+// pixels can touch the canvas (with the pen's width) are walked, from the
+// state the whole walk would have there: a line running far beyond the
+// canvas costs no more than one across it, and sets the same pixels.
 void Canvas::PenSegment(int x1, int y1, int x2, int y2, int& step) {
   if (pen_style_ == 5) return;
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    if (DashOn(pen_style_, step++)) PenDot(x1, y1);
-    if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x1 += sx; }
-    if (e2 <= dx) { err += dx; y1 += sy; }
+  const int64_t dx = std::llabs(int64_t{x2} - x1), dy = std::llabs(int64_t{y2} - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const int64_t n = std::max(dx, dy);
+  // The steps whose pixel lies within `reach` of the canvas on one axis:
+  // the line's coordinate there is start + sign d k / n, the pixel's within
+  // a half pixel of it.
+  const int64_t reach = pen_width_ / 2 + 2;
+  int64_t k0 = 0, k1 = n;
+  auto keep = [&](int64_t start, int sign, int64_t d, int64_t size) {
+    const long double lo = -reach, hi = static_cast<long double>(size - 1 + reach);
+    if (d == 0 || n == 0) {
+      if (start < lo || start > hi) k0 = n + 1;
+      return;
+    }
+    long double a = (lo - start) * n / (sign * d), b = (hi - start) * n / (sign * d);
+    if (a > b) std::swap(a, b);
+    a = std::clamp(std::floor(a) - 2, -1.0L, static_cast<long double>(n) + 1);
+    b = std::clamp(std::ceil(b) + 2, -1.0L, static_cast<long double>(n) + 1);
+    k0 = std::max(k0, static_cast<int64_t>(a));
+    k1 = std::min(k1, static_cast<int64_t>(b));
+  };
+  keep(x1, sx, dx, width_);
+  keep(y1, sy, dy, height_);
+  if (k0 > k1) {
+    step += static_cast<int>((n + 1) % kDashCycle);
+    return;
   }
+  // The walk's state after k0 steps: offsets X, Y and its error term.
+  using Wide = __int128;
+  int64_t X = k0, Y = k0;
+  if (dx >= dy)
+    Y = dx == 0 ? 0 : static_cast<int64_t>((Wide{2} * dy * k0 + dx) / (Wide{2} * dx));
+  else
+    X = static_cast<int64_t>((Wide{2} * dx * k0 + dy) / (Wide{2} * dy));
+  int64_t err = static_cast<int64_t>(Wide{dx} * (1 + Y) - Wide{dy} * (1 + X));
+  int64_t x = x1 + sx * X, y = y1 + sy * Y;
+  step += static_cast<int>(k0 % kDashCycle);
+  for (int64_t k = k0;; ++k) {
+    if (DashOn(pen_style_, step++)) PenDot(static_cast<int>(x), static_cast<int>(y));
+    if (k == k1) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= -dy) { err -= dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+  step += static_cast<int>((n - k1) % kDashCycle);
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2) {
@@ -196,8 +250,9 @@ void Canvas::Arc(int rx, int ry, double start, double end) {
 
 void Canvas::CalcPoint(int& x, int& y, double angle, int length) {
   const double a = angle * std::numbers::pi / 180.0;
-  x += Round(length * std::cos(a));
-  y -= Round(length * std::sin(a));
+  // In doubles: a long line from a point far out stays within the int range.
+  x = Round(x + std::nearbyint(length * std::cos(a)));
+  y = Round(y - std::nearbyint(length * std::sin(a)));
 }
 
 void Canvas::Angle(double angle, int length) {

@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 #include "platform/code_page.h"
@@ -305,11 +306,24 @@ bool Console::TakeKey(const std::string& key) {
   Collect(0);
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {
     if (it->kind == InputEvent::Kind::kKey && it->key == key) {
+      taken_ahead_ = static_cast<size_t>(it - queue_.begin());
       queue_.erase(it);
       return true;
     }
   }
   return false;
+}
+
+std::string Console::WaitKeyAfterTaken() {
+  const auto ahead = static_cast<std::ptrdiff_t>(std::min(taken_ahead_, queue_.size()));
+  taken_ahead_ = 0;
+  std::deque<InputEvent> before(std::make_move_iterator(queue_.begin()),
+                                std::make_move_iterator(queue_.begin() + ahead));
+  queue_.erase(queue_.begin(), queue_.begin() + ahead);
+  std::string key = WaitKey();
+  queue_.insert(queue_.begin(), std::make_move_iterator(before.begin()),
+                std::make_move_iterator(before.end()));
+  return key;
 }
 
 void Console::FlushInput() {

@@ -159,6 +159,10 @@ class Console {
   // and leaves every other key waiting, in its order: keys typed ahead stay
   // the user's next keys. True when one was taken.
   bool TakeKey(const std::string& key);
+  // Waits for a key typed after the one TakeKey took last (the answer to
+  // the question that key raised) and returns it; the keys typed before
+  // the taken one stay waiting, first, in their order.
+  std::string WaitKeyAfterTaken();
   // Mouse events reported as keys: a mask of mouse::kPress,
   // mouse::kDoubleClick, mouse::kRelease, mouse::kMove.
   void EnableMouse(int mask = mouse::kPress | mouse::kDoubleClick);
@@ -202,6 +206,7 @@ class Console {
   bool dirty_ = true;
   std::chrono::steady_clock::time_point last_present_{};
   std::deque<InputEvent> queue_;
+  size_t taken_ahead_ = 0;  // events that waited before the key TakeKey took
   InputPump pump_;
   int mouse_mask_ = 0;
   int column_shift_ = 0;

@@ -213,6 +213,24 @@ TEST(DataFileChooser, ChoosesTypesAndAsksAgain) {
   EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "A.QVX");
 }
 
+// A list longer than the window of 20 says which entries it shows and the
+// keys that move it; PgDn shows the rest.
+TEST(DataFileChooser, LongListSaysWhereItStandsAndPages) {
+  TempFolder dir;
+  for (int k = 1; k <= 32; ++k)
+    dir.Write("S" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".QVX", "0\n");
+  Screen s;
+  s.be->ExtendedKey(platform::key::kPageDown);
+  EXPECT_THROW(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 24, 80), platform::InputScriptExhausted);
+  EXPECT_NE(s.c->RowText(14).find(" 20-32 of 32: PgUp PgDn arrows"), std::string::npos)
+      << s.c->RowText(14);
+  EXPECT_NE(s.c->RowText(17).find("S32.QVX"), std::string::npos) << s.c->RowText(17);
+  s.be->ExtendedKey(platform::key::kPageDown);
+  s.be->Type("\r");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 24, 80), "S20.QVX");
+  EXPECT_FALSE(s.Shows(" of 32: "));  // the line goes with the list
+}
+
 TEST(FileOutputRules, AnswersRecordsAndTimeFormats) {
   const struct {
     const char* key;

@@ -68,6 +68,19 @@ TEST(InputDialogs, StepsTooLargeForANumberAreAskedAgainAsTextIs) {
   }
 }
 
+// A refusal of a short answer leaves nothing of the longer refusal before it.
+TEST(InputDialogs, RefusalLeavesNothingOfALongerOneBefore) {
+  platform::HeadlessBackend* be = nullptr;
+  auto c = platform::MakeHeadlessConsole(be, 81, 27);
+  be->Type("abcdefghijklmno\rxyz\r");
+  EXPECT_THROW(InputTabStep(*c, 81), platform::InputScriptExhausted);
+  const std::string row = c->RowText(16);
+  const std::string note = "\"xyz\" is not a step: days.hhmmss, Esc leaves";
+  const size_t at = row.find(note);
+  ASSERT_NE(at, std::string::npos) << row;
+  EXPECT_EQ(row.find_first_not_of(' ', at + note.size()), std::string::npos) << row;
+}
+
 TEST(InputDialogs, WaitingClickTakesTheDefaultStepAndTypedKeysAreKept) {
   platform::HeadlessBackend* be = nullptr;
   auto c = platform::MakeHeadlessConsole(be, 81, 27);

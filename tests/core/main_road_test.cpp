@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
 #include "tests/core/main_road.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -194,6 +196,43 @@ TEST(MainRoad, EscTwiceStopsAFileOutputRunCleanly) {
   EXPECT_EQ(r.m->FileOutput, 0);
   EXPECT_EQ(Lines(r.folder.Read("MARS.OUT")).size(), 3u + 1u);
   EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
+}
+
+// A file-output run whose files cannot be written whole (a file-size limit
+// that the records pass): the first file that fails is told with its
+// cause, the run stops writing at once with every file holding whole
+// records only, and the listing goes on on the screen.
+TEST(MainRoad, FileOutputThatCannotBeWrittenStopsSayingWhichFileAndWhy) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  const double t0 = static_cast<double>(r.m->T);
+  StartFileOutput(r, 100);
+  std::vector<std::string> told;
+  SetMessageBoxPresenter([&told](const std::string& text, int32_t, const std::string& title) {
+    told.push_back(title + ": " + text);
+    return 1;
+  });
+  {
+    DiskFull full(3000);
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  }
+  SetMessageBoxPresenter(nullptr);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front().rfind("File output stopped: OUTPUT.LOG cannot be written (File too large)",
+                                0),
+            0u)
+      << told.front();
+  EXPECT_EQ(r.m->FileOutput, 0);
+  EXPECT_LT(static_cast<double>(r.m->T), t0 + 10);
+  EXPECT_NE(r.c->ScreenText().find("Spacebar for Next Step"), std::string::npos);
+  for (const char* name : {"OUTPUT.LOG", "MARS.OUT"}) {
+    const std::string text = r.folder.Read(name);
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_EQ(text.back(), '\n') << name << " is cut in a line";
+  }
+  const auto mars = Lines(r.folder.Read("MARS.OUT"));
+  ASSERT_GE(mars.size(), 4u);
+  for (size_t k = 4; k < mars.size(); ++k) EXPECT_EQ(mars[k].size(), mars[3].size()) << k;
 }
 
 TEST(MainRoad, FullStateFileOfARunContinuesItWhereItEnded) {

@@ -7,10 +7,13 @@
 #include <memory>
 #include <sstream>
 #include <cstdio>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "../engine/run_fixture.h"
 #include "core/constant_tables.h"
+#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
@@ -18,6 +21,7 @@
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
 #include "tests/core/main_road.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -63,6 +67,60 @@ TEST(SearchMenuKeys, ConfirmedSearchesRunInTheJumpToTheFinalDate) {
   ASSERT_GT(extrema.size(), 3u);
   EXPECT_EQ(extrema.back().substr(0, 7), "     1 ");
   EXPECT_EQ(r.m->Options.SearchExtremum, 0);
+}
+
+// The same search where no file can be written: the files are told with
+// their cause, no path file is left behind, and the results page still
+// lists the eclipse. With room for the event files but not for a path, the
+// path that does not fit is told, no later path is begun, and the event
+// files go on.
+TEST(SearchMenuKeys, SearchThatCannotWriteItsFilesToldAndListed) {
+  struct Case {
+    size_t room;         // bytes a file may hold
+    const char* told;    // the first notice
+    bool mindist;        // MINDIST.DAT holds the events
+  };
+  const Case cases[] = {
+      {0, "MINDIST.DAT, WARNING.DAT, ECLIPSES.DAT, CLOSAPP.LST cannot be written (File too large)",
+       false},
+      {2048, "SuMo00091.OCC cannot be written (File too large)", true}};
+  for (const Case& k : cases) {
+    Road r;
+    r.StartModel3("2023.1001/L");
+    r.be->Type("2023.1001\r");
+    JumpToDate(*r.m);
+    std::vector<std::string> told;
+    SetMessageBoxPresenter([&told](const std::string& text, int32_t, const std::string& title) {
+      told.push_back(title + ": " + text);
+      return 1;
+    });
+    r.be->Type("YE1\r2024.0415\r");
+    {
+      DiskFull full(k.room);
+      // The run stops at the results page, waiting for a key.
+      EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+    }
+    SetMessageBoxPresenter(nullptr);
+    const auto box = std::find_if(told.begin(), told.end(), [](const std::string& t) {
+      return t.rfind("Event files not written: ", 0) == 0;
+    });
+    ASSERT_NE(box, told.end()) << k.room << (told.empty() ? " nothing told" : " " + told.front());
+    EXPECT_NE(box->find(k.told), std::string::npos) << *box;
+    // Both eclipses are listed.
+    const std::string page = r.c->ScreenText();
+    EXPECT_NE(page.find("     0    -10    2023/10/14 18:0"), std::string::npos) << page;
+    EXPECT_NE(page.find("     0    -10    2024/04/08 18:18:"), std::string::npos) << page;
+    EXPECT_EQ(LinesOf("MINDIST.DAT").size(), k.mindist ? 4u : 0u) << k.room;
+    // No path of the second eclipse is begun; the first holds whole lines.
+    EXPECT_FALSE(std::filesystem::exists("SuMo00092.OCC")) << k.room;
+    if (k.room > 0) {
+      const std::string path = ReadWholeFile("SuMo00091.OCC");
+      ASSERT_FALSE(path.empty());
+      EXPECT_EQ(path.back(), '\n');
+    } else {
+      EXPECT_FALSE(std::filesystem::exists("SuMo00091.OCC"));
+    }
+  }
 }
 
 // Key Y, C: the Moon meets a custom point typed at the right ascension and

@@ -107,10 +107,13 @@ TEST_F(HomeFolderTest, MarkerFileEnvironmentAndUserData) {
   TempFolder dir;
   std::filesystem::current_path(dir.Path());
 
-  setenv("ARVEN12DIR", "/opt/suite", 1);
   std::string folder;
-  FindHomeFolder(folder);
-  EXPECT_EQ(folder, "/opt/suite/");
+  // The folder ends in one "/", however the variable ends.
+  for (const char* home : {"/opt/suite", "/opt/suite/", "\\opt\\suite\\"}) {
+    setenv("ARVEN12DIR", home, 1);
+    FindHomeFolder(folder);
+    EXPECT_EQ(folder, "/opt/suite/") << home;
+  }
   unsetenv("ARVEN12DIR");
   folder = "x";
   FindHomeFolder(folder);

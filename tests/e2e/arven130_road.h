@@ -82,10 +82,11 @@ inline ::testing::AssertionResult StartModel3Run(TerminalSession& s, const std::
 
 // Key Y of the run screen: the search type, the bodies (none for the Moon
 // searches), the limit, no earlier results to warn of, and the final date;
-// true once the events are listed.
-inline ::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::string& type,
-                                             const std::string& bodies, const std::string& limit,
-                                             const std::string& finalDate) {
+// true once the events are listed (or the screen shows `until`).
+inline ::testing::AssertionResult SearchUpTo(
+    TerminalSession& s, const std::string& type, const std::string& bodies,
+    const std::string& limit, const std::string& finalDate,
+    const std::string& until = "Press a key to continue, Esc to terminate output") {
   s.Type("Y");
   if (!s.WaitFor(" C = Custom Coord.")) return ::testing::AssertionFailure() << "no search menu";
   s.Type(type);
@@ -101,8 +102,8 @@ inline ::testing::AssertionResult SearchUpTo(TerminalSession& s, const std::stri
     return ::testing::AssertionFailure() << "no final date";
   s.Type(finalDate);
   s.Press("Enter");
-  if (!s.WaitFor("Press a key to continue, Esc to terminate output", 300))
-    return ::testing::AssertionFailure() << "no events listed\n" << s.Screen();
+  if (!s.WaitFor(until, 300))
+    return ::testing::AssertionFailure() << "no \"" << until << "\"\n" << s.Screen();
   return ::testing::AssertionSuccess();
 }
 

@@ -172,10 +172,10 @@ TEST_F(Quilmar4, AMissingWorldMapIsNamedWithItsFolder) {
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     s.Press("Enter");
-    ASSERT_TRUE(s.WaitFor("Error 53", 20));
-    ASSERT_TRUE(s.WaitFor("Press a key to end"));
+    ASSERT_TRUE(s.WaitFor("Press a key to end", 20));
     EXPECT_NE(s.Screen().find("The world map WMAPMED.RLE is missing: it was looked for in"), std::string::npos)
         << s.Screen();
+    EXPECT_EQ(s.Screen().find("Error 53"), std::string::npos) << s.Screen();
     EXPECT_NE(s.Screen().find((home / "IMG").string() + "/."), std::string::npos) << s.Screen();
     s.Press("Space");
     ASSERT_TRUE(s.WaitForExit());

@@ -373,9 +373,7 @@ TEST(SearchExtrema, LatitudePeakOfAnInclinedCircleAgainstTheAnalyticTime) {
   f.irun.StepStart = t0;
   f.irun.LastStep = h;
   f.run.Step = f.run.BaseStep = h;
-  f.irun.ExtremumFile.open("MAXMILAT.DAT");
   SearchExtrema(f.irun);
-  f.irun.ExtremumFile.close();
   const auto lines = Lines("MAXMILAT.DAT");
   ASSERT_EQ(lines.size(), 1u);
   // Truth: the latitude peaks at t = pi / (2 w) = 7.853981634 days.
@@ -406,14 +404,12 @@ TEST(SearchExtrema, ZeroAtAStepBoundaryIsWrittenOnceAndAFlatZeroNever) {
     f.options.SearchCloseApproach = 0;
     f.options.SearchExtremum = f.options.SearchZero = -1;
     f.options.SearchFirstBody = -1;
-    f.irun.ExtremumFile.open("ZEROLAT.DAT");
     for (int step = 0; step < 3; ++step) {
       f.Line(1, {50, 10.0 * step, k.z0 + k.vz * step}, {0, 10, k.vz});
       f.irun.StepStart = step;
       f.irun.SearchSteps = step + 1;
       SearchExtrema(f.irun);
     }
-    f.irun.ExtremumFile.close();
     const auto lines = Lines("ZEROLAT.DAT");
     ASSERT_EQ(lines.size(), k.records) << k.what;
     if (k.records == 1) {

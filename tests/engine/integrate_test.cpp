@@ -405,6 +405,33 @@ TEST(ProgressDisplayTest, DelayedDisplayAppearsAfterItsDelayAndStopsOnEsc) {
   EXPECT_NE(console->RowText(22).find("Press Esc again"), std::string::npos);
 }
 
+// Keys typed ahead of Esc answer nothing: the stop prompt takes the key
+// typed after the Esc, and the keys before it wait for the run's next
+// screen in their order.
+TEST(ProgressDisplayTest, KeyTypedAheadOfEscIsNeitherTheAnswerNorLost) {
+  struct Case {
+    const char* typed;  // in order; Esc is \x1b
+    bool stops;
+    const char* left;   // keys left waiting, in order
+  };
+  for (const Case& k : {Case{"Q\x1b\x1b", true, "Q"}, Case{"Qx\x1b\x1b", true, "Qx"},
+                        Case{"Q\x1bz", false, "Q"}, Case{"\x1b\x1b", true, ""}}) {
+    platform::HeadlessBackend* backend = nullptr;
+    auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+    ProgressDisplay d;
+    d.Clock = ClockZero;
+    StartProgressDisplay(d, console.get(), 10, 1, false, false);
+    for (const char* c = k.typed; *c != 0; ++c) backend->Key(std::string(1, *c));
+    // Passes tick on; each takes the keys that came in since the last.
+    bool stopped = false;
+    for (int32_t j = 1; j <= 4 && !stopped; ++j) stopped = ProgressTick(d, j, 0, 0);
+    EXPECT_EQ(stopped, k.stops) << k.typed;
+    std::string left;
+    for (std::string key; !(key = console->InKey()).empty();) left += key;
+    EXPECT_EQ(left, k.left) << k.typed;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -149,18 +149,16 @@ TEST(RunStartFilesTest, CreatesFilesAndDeletesOldPathFiles) {
   f.options.SearchCloseApproach = 1000;
   ObserverSite site;
   RunStartInputs in{f.options, f.bodies, site};
-  std::ofstream extremum;
-  CreateRunStartFiles(in, extremum);
+  CreateRunStartFiles(in, nullptr);
   EXPECT_FALSE(std::filesystem::exists("PATH0001.OCC"));
   EXPECT_FALSE(std::filesystem::exists("old.occ"));
   EXPECT_FALSE(std::filesystem::exists("TMP.OCC"));
   EXPECT_TRUE(std::filesystem::exists("KEEP.TXT"));
   EXPECT_EQ(ReadWholeFile("IMPACT.OCC"), kImpactOcc);
   EXPECT_EQ(ReadWholeFile("WARNING.DAT"), kCloseColumnsTT + "\n");
-  EXPECT_FALSE(extremum.is_open());
 }
 
-TEST(RunStartFilesTest, ExtremumFileStaysOpen) {
+TEST(RunStartFilesTest, ExtremumFileTakesItsRecordsAfterItsHeader) {
   TempWorkingFolder folder;
   std::ofstream("KEEP.OCC") << "old";
   RunFixture f;
@@ -168,11 +166,8 @@ TEST(RunStartFilesTest, ExtremumFileStaysOpen) {
   f.options.SearchZero = -1;
   ObserverSite site;
   RunStartInputs in{f.options, f.bodies, site};
-  std::ofstream extremum;
-  CreateRunStartFiles(in, extremum);
-  ASSERT_TRUE(extremum.is_open());
-  extremum << "record\n";
-  extremum.close();
+  CreateRunStartFiles(in, nullptr);
+  WriteEventText(nullptr, ExtremumFileName(f.options), "record\n");
   EXPECT_EQ(ReadWholeFile("ZEROLAT.DAT"),
             "Ref. Equinox: 2000.0; Nutation: OFF; Aberration: OFF; Light Time: OFF\n\n"
             "   #         JD2000          Date        TT             Decl (°)  RA \nrecord\n");

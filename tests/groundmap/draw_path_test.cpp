@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "groundmap/draw_path_block.h"
 #include "platform/graphics_kit.h"
 #include "platform/console_kit.h"
@@ -91,6 +93,33 @@ TEST_F(DrawPathTest, WideFootprintIsHatchedAndTheErrorBandReachesOut) {
   EXPECT_EQ(At(150, 175), kBlack);
   EXPECT_EQ(At(150, 120), kBlack);
   EXPECT_EQ(At(150, 119), kWhite);
+}
+
+// Widths beyond the globe (a damaged path file) draw the footprint as the
+// whole globe, at once: its hatch reaches every part of the window.
+TEST_F(DrawPathTest, FootprintLargerThanTheGlobeCoversTheWindowAtOnce) {
+  struct Case {
+    double w1, w2, w3, w4;
+    Rgb fill;
+  };
+  for (const Case& c : {Case{1e300, 1e300, 1e300, 1e300, kBlack}, Case{-1e300, 1e300, 1e300, 0, kRed},
+                        Case{1e7, 1e7, 1e7, 0, kBlack}, Case{2, 1e300, 1, 1e300, kBlack}}) {
+    platform::BrushColor(kWhite);
+    platform::GfxCLS();
+    const auto start = std::chrono::steady_clock::now();
+    DrawFootprint(Point(30, c.w1, c.w2, c.w3, c.w4), 160, 200, {1.0, 1.0, true});
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0)
+        << c.w1;
+    if (c.w1 == 2) continue;  // a narrow footprint with long marks
+    // Every 16 x 16 block of the window holds the hatch of the fill.
+    for (int by = 0; by < 400; by += 16)
+      for (int bx = 0; bx < 320; bx += 16) {
+        bool inked = false;
+        for (int y = by; y < by + 16 && !inked; ++y)
+          for (int x = bx; x < bx + 16 && !inked; ++x) inked = At(x, y) == c.fill;
+        EXPECT_TRUE(inked) << c.w1 << " block " << bx << "," << by;
+      }
+  }
 }
 
 TEST_F(DrawPathTest, GraticuleStepsAndPositions) {

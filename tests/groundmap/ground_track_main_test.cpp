@@ -103,7 +103,7 @@ TEST_F(GroundTrackMainTest, UserDataFolderIsEnteredAndMissingSettingsAreAnError)
   in.Key(" ");
   EXPECT_EQ(GroundTrackMain(), 1);
   const std::string text = screen.console().ScreenText();
-  EXPECT_NE(text.find("Error 53"), std::string::npos);
+  EXPECT_EQ(text.find("Error 53"), std::string::npos) << text;  // the words alone
   EXPECT_NE(text.find("The settings file QUILMAR4.CFG is missing: it was looked for in"), std::string::npos) << text;
   EXPECT_NE(text.find((home / "CFG").string() + "/."), std::string::npos) << text;
 }
@@ -117,7 +117,7 @@ TEST_F(GroundTrackMainTest, MissingWorldMapIsNamedWithItsFolder) {
   in.Key(" ");
   EXPECT_EQ(GroundTrackMain(), 1);
   const std::string text = screen.console().ScreenText();
-  EXPECT_NE(text.find("Error 53"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Error 53"), std::string::npos) << text;  // the words alone
   EXPECT_NE(text.find("The world map WMAPMED.RLE is missing: it was looked for in"), std::string::npos) << text;
   EXPECT_NE(text.find((home / "IMG").string() + "/."), std::string::npos) << text;
   EXPECT_EQ(in.Pending(), 0u);

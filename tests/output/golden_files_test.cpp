@@ -110,7 +110,7 @@ TEST(GoldenFiles, FileOutputRuns) {
     if (f.opt.Geocentric != 0) f.bodies.CentreBody = f.bodies.EarthIndex;
     f.Fill();
     RunTwoEpochs(f);
-    EXPECT_EQ(f.out.Files.WriteFailures, 0);
+    EXPECT_FALSE(OutputFilesFailed(f.out.Files));
     const fs::path golden = root / c.name;
     if (update) {
       fs::remove_all(golden);

@@ -6,6 +6,7 @@
 
 #include "listing_fixture.h"
 #include "output/state_vectors.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -47,13 +48,80 @@ TEST(CreateBodyFiles, DistinctFilesForSharedStemsAndNoneForHiddenBodies) {
   EXPECT_EQ(f.Read("C_2020 F_5.OUT"), "five\n");
 }
 
-TEST(CreateBodyFiles, FailureIsReported) {
+// A file that cannot be created stops the creation there, named with the
+// system's words for why; nothing is written after it.
+TEST(CreateBodyFiles, FirstFileThatCannotBeCreatedIsNamedAndStopsTheRun) {
+  struct Case {
+    const char* what;
+    const char* blocked;  // a folder in the way of this file ("" none)
+    bool missingFolder;
+    const char* file;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder missing", "", true, "SUN.OUT", "No such file or directory"},
+      {"a folder holds the name", "EARTH.OUT", false, "EARTH.OUT", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    ListingFixture f;
+    OutputFiles& files = f.out.Files;
+    if (c.missingFolder) files.Folder = (f.folder / "missing" / "deeper").string();
+    if (*c.blocked != 0) std::filesystem::create_directory(f.folder / c.blocked);
+    EXPECT_FALSE(CreateBodyFiles(files, f.bodies, 0, f.n)) << c.what;
+    EXPECT_EQ(files.FailedFile, c.file) << c.what;
+    EXPECT_EQ(files.FailedWhy, c.why) << c.what;
+    EXPECT_FALSE(f.Exists("MOON.OUT")) << c.what;  // created after the failure
+    EXPECT_FALSE(CreateLogFile(files)) << c.what;
+    EXPECT_FALSE(f.Exists("OUTPUT.LOG")) << c.what;
+    QueueBodyLine(files, 0, "x");
+    EXPECT_FALSE(FlushOutputFiles(files)) << c.what;
+    EXPECT_EQ(f.Read("SUN.OUT"), "") << c.what;
+    EXPECT_EQ(files.FailedFile, c.file) << c.what;  // the first failure stays
+  }
+}
+
+// A disk that fills during the run: the first append that does not fit
+// names its file and why, every file keeps whole lines only, and nothing
+// more is written afterwards. A new run starts afresh.
+TEST(FlushOutputFiles, FullDiskStopsTheRunWithWholeLines) {
   ListingFixture f;
-  f.out.Files.Folder = (f.folder / "missing" / "deeper").string();
-  EXPECT_FALSE(CreateBodyFiles(f.out.Files, f.bodies, 0, f.n));
-  EXPECT_GT(f.out.Files.WriteFailures, 0);
-  QueueBodyLine(f.out.Files, 0, "x");
-  EXPECT_FALSE(FlushOutputFiles(f.out.Files));
+  f.opt.Orthogonal = -1;
+  f.opt.LogAllowed = -1;
+  std::vector<std::string> names{"OUTPUT.LOG", "EARTH.OUT", "MARS.OUT", "C_2020 F.OUT"};
+  std::vector<std::string> atFailure;
+  int32_t newFiles = -1;
+  {
+    DiskFull full(2500);
+    for (int epoch = 0; epoch < 40; ++epoch) {
+      f.SetStates(epoch);
+      const bool failedBefore = OutputFilesFailed(f.out.Files);
+      WriteStateVectors(f.ctx, -1, 1, f.labels, newFiles, f.n, 100.0L + epoch, 0, f.X, f.Y, f.Z,
+                        f.D, f.VX, f.VY, f.VZ);
+      if (!failedBefore && OutputFilesFailed(f.out.Files))
+        for (const std::string& name : names) atFailure.push_back(f.Read(name));
+    }
+  }
+  EXPECT_EQ(f.out.Files.FailedFile, "OUTPUT.LOG");  // the largest file fills first
+  EXPECT_EQ(f.out.Files.FailedWhy, "File too large");
+  ASSERT_EQ(atFailure.size(), names.size());
+  for (size_t k = 0; k < names.size(); ++k) {
+    const std::string text = f.Read(names[k]);
+    EXPECT_EQ(text, atFailure[k]) << names[k] << ": written after the failure";
+    ASSERT_FALSE(text.empty()) << names[k];
+    EXPECT_EQ(text.back(), '\n') << names[k] << ": cut in mid-line";
+  }
+  // The body files got their records of the epochs before the failure,
+  // every record line of one length.
+  const auto mars = Lines(f.Read("MARS.OUT"));
+  ASSERT_GT(mars.size(), 5u);
+  for (size_t k = 5; k < mars.size(); ++k) EXPECT_EQ(mars[k].size(), mars[4].size()) << k;
+
+  // A new run creates its files again.
+  newFiles = -1;
+  WriteStateVectors(f.ctx, -1, 1, f.labels, newFiles, f.n, 200.0L, 0, f.X, f.Y, f.Z, f.D, f.VX,
+                    f.VY, f.VZ);
+  EXPECT_FALSE(OutputFilesFailed(f.out.Files));
+  EXPECT_EQ(Lines(f.Read("MARS.OUT")).size(), 5u);
 }
 
 int OpenDescriptors() {
@@ -91,7 +159,7 @@ TEST(CreateBodyFiles, ManyBodiesHoldNoFilesOpen) {
                       V);
     EXPECT_EQ(OpenDescriptors(), before);
   }
-  EXPECT_EQ(f.out.Files.WriteFailures, 0);
+  EXPECT_FALSE(OutputFilesFailed(f.out.Files));
   // The listing stops at body 2039; the centre (the Sun) has no row.
   EXPECT_EQ(Lines(f.Read("BODY2000.OUT")).size(), 4u + 2u);
   EXPECT_FALSE(f.Exists("BODY2040.OUT"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -156,6 +159,61 @@ TEST(Canvas, AngleAndCalcPointUseScreenAngles) {
   EXPECT_EQ(c.CurrentX(), 50);
   EXPECT_EQ(c.CurrentY(), 40);
   EXPECT_EQ(PixelsOf(c, kWhite).size(), 11u);
+}
+
+// A line that runs beyond the canvas sets the pixels, and keeps the dash
+// pattern, of the same line drawn whole on a canvas that holds all of it.
+TEST(Canvas, LinesBeyondTheCanvasSetThePixelsOfTheWholeLine) {
+  constexpr int W = 64, H = 48, kOff = 600;  // the small canvas sits at (kOff, kOff) in the big one
+  Canvas whole(W + 2 * kOff, H + 2 * kOff, kBlack), part(W, H, kBlack);
+  uint64_t seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return lo + static_cast<int>((seed >> 33) % static_cast<uint64_t>(hi - lo + 1));
+  };
+  for (int k = 0; k < 400; ++k) {
+    const int style = k % 5, width = k % 3 == 0 ? 3 : 1;
+    // Ends anywhere around the canvas, most of them far beyond it.
+    const int e[4] = {next(-kOff + 2, W + kOff - 3), next(-kOff + 2, H + kOff - 3),
+                      next(-kOff + 2, W + kOff - 3), next(-kOff + 2, H + kOff - 3)};
+    whole.Clear(kBlack);
+    part.Clear(kBlack);
+    whole.SetPen(kWhite, style, width);
+    part.SetPen(kWhite, style, width);
+    whole.MoveTo(e[0] + kOff, e[1] + kOff);
+    part.MoveTo(e[0], e[1]);
+    whole.LineTo(e[2] + kOff, e[3] + kOff);
+    part.LineTo(e[2], e[3]);
+    // Then a second segment, which continues the first one's dash count.
+    whole.LineTo(kOff + W / 2, kOff + H / 2);
+    part.LineTo(W / 2, H / 2);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x + kOff, y + kOff))
+            << "line " << e[0] << "," << e[1] << " to " << e[2] << "," << e[3] << " style " << style
+            << " pixel " << x << "," << y;
+  }
+}
+
+// A line of any length costs no more than one across the canvas, and an end
+// point beyond the int range is held at its edge.
+TEST(Canvas, LineOfTheLongestLengthIsDrawnAtOnce) {
+  Canvas c(200, 100, kBlack);
+  c.SetPen(kWhite, 0, 1);
+  const auto start = std::chrono::steady_clock::now();
+  for (double angle : {0.0, 30.0, 135.0, 250.0}) {
+    c.MoveTo(100, 50);
+    c.Angle(angle, INT32_MAX);
+    c.MoveTo(100, 50);
+    c.Angle(angle + 180, INT32_MAX);
+  }
+  int x = INT32_MAX - 5, y = INT32_MIN + 5;
+  Canvas::CalcPoint(x, y, 45, INT32_MAX);
+  EXPECT_EQ(x, INT32_MAX);
+  EXPECT_EQ(y, INT32_MIN);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  // The horizontal one crosses the whole canvas.
+  for (int px = 0; px < 200; ++px) EXPECT_EQ(c.Pixel(px, 50), kWhite) << px;
 }
 
 TEST(Canvas, FloodFillStopsAtTheBorderColour) {

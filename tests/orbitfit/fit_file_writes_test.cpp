@@ -162,7 +162,7 @@ struct PairWriter {
     MakeClones(*s, k % 5 + 1, 0, rng);
     std::string name = "golevka_all.mpc";
     ImportReport report;
-    FinishImport(name, "positions " + std::to_string(k) + "\n", "magnitudes " + std::to_string(k) + "\n", report);
+    FinishImport(name, "", "positions " + std::to_string(k) + "\n", "magnitudes " + std::to_string(k) + "\n", report);
   }
 };
 

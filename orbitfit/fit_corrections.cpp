@@ -34,7 +34,7 @@ void ConvergenceTest(FitState& s) {
       s.FullReport = -1;
       s.Converged = -1;
     }
-  } else if (s.ContinuousRuns != 0 && s.Cycle > s.CycleLimit) {
+  } else if (s.Cycle - s.SettleFrom > (s.ContinuousRuns != 0 ? s.CycleLimit : kMostCyclesToSettle)) {
     s.FullReport = -1;
     s.Converged = -1;
     s.FailFlag = -1;

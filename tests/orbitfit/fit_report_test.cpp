@@ -159,4 +159,68 @@ TEST(FitReport, TheBandOfCycleFourIsDrawnAtRowEleven) {
   EXPECT_EQ(s->BestCycle, 4);
 }
 
+// The verdict of a full report: a settled fit is "Converged" with its formal
+// errors; a run given up after its cycles, or stopped with residuals far
+// beyond astrometry, is a "Failed fit" whose formal errors are not shown,
+// with what to try (the starting distance that suits a main-belt asteroid)
+// where the geocentric place would stand.
+TEST(FitReport, TheVerdictOfARunThatEnded) {
+  const struct {
+    const char* what;
+    int32_t converged, failFlag;
+    Ext sigma;
+    const char* label;  // "" for none
+    const char* told;   // in the advice, "" for no advice
+  } cases[] = {
+      {"settled", -1, 0, 1.25e-4L, "Converged", ""},
+      {"given up", -1, -1, 1.25e-4L, "Failed fit", "The run did not settle within 65 cycles."},
+      {"stopped far off", 0, 0, 42, "Failed fit", "The RMS, 4.2000E+01 deg, is far beyond"},
+      {"stopped close", 0, 0, 1.25e-4L, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder tmp;
+    ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+    auto s = Fitted({1, 2, 3, 4, 5, 6});
+    s->SizeLoadArrays(3);
+    s->SizeRunArrays(2);
+    StateOnTheNode(*s);
+    s->StartPosX[1] = 300, s->StartVelY[1] = 18, s->StartPosZ[1] = 10;
+    for (int32_t k = 1; k <= 6; ++k) s->Covariance[k][k] = 1e-6L;
+    s->Cycle = 70;
+    s->SettleFrom = 5;
+    s->FailFlag = c.failFlag;
+    s->Sigma = c.sigma;
+    s->FitRms = 1;
+    platform::HeadlessBackend* be = nullptr;
+    auto con = platform::MakeHeadlessConsole(be, 83, 33);
+    be->Type(std::string(16, ' ') + "M");  // the run menu drops sixteen keys typed ahead
+    int32_t full = -1;
+    PrintOut(*s, *con, full, c.converged, CycleStartStates(*s), 0, 0);
+    const std::string screen = con->ScreenText();
+    const std::string summary = con->RowText(4);
+    for (const char* label : {"Converged", "Failed fit"})
+      EXPECT_EQ(summary.find(label) != std::string::npos, std::string(label) == c.label) << summary;
+    const bool failed = *c.told != 0;
+    std::string errors;
+    for (int r = 5; r <= 16; ++r) errors += con->RowText(r);
+    EXPECT_EQ(errors.find(" s=") == std::string::npos, failed) << screen;
+    EXPECT_EQ(s->FailFlag != 0, failed);
+    if (failed) {
+      std::string advice;
+      for (int r = 19; r <= 27; ++r) {
+        std::string row = con->RowText(r).substr(0, 43);
+        row.erase(row.find_last_not_of(' ') + 1);
+        if (!row.empty()) advice += (advice.empty() ? "" : " ") + row;
+      }
+      EXPECT_NE(advice.find(c.told), std::string::npos) << screen;
+      EXPECT_NE(advice.find("2 AU suits a main-belt asteroid"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("Geocentric Positions"), std::string::npos);
+      EXPECT_NE(con->RowText(18).find("Failed fit"), std::string::npos);
+    } else {
+      EXPECT_NE(con->RowText(18).find("Geocentric Positions"), std::string::npos) << screen;
+    }
+  }
+}
+
 }  // namespace

@@ -328,6 +328,13 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   bool first = true;
   FailedWriteList toldInCall;
   for (;;) {
+    if (jumpCall) {
+      // The state of a date is shown, written and exported as the date's,
+      // with the date's menu, however often a command (S, X) redraws it; it
+      // is never drawn as a cycle of the fit (I ends the call).
+      if (fullReport == 0) break;
+      s.JumpMode = -1;
+    }
     ReportScreen screen(s, con, v, fullReport, converged, !failure.empty(), narrow);
     screen.Draw(first);
     first = false;
@@ -384,7 +391,8 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   }
 
   // End of the call: the best solution so far and the cycle's log record. A
-  // jump's projection sigma is no fit sigma: it never replaces the best.
+  // date's state and projection sigma are no cycle of the fit: they never
+  // replace the best nor enter the fit's log.
   if (s.Sigma < s.BestSigma && !jumpCall) {
     s.BestSigma = s.Sigma;
     auto best = StartPairFiles(s, v, epoch, "BESTPOS.QVX", "BESTELE.QVX");
@@ -395,7 +403,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     con.Color(14, 1);
     con.PrintAt(s.ConsoleRows, 1, FormatUsing("####", s.BestCycle));
   }
-  AppendFitLog(s, v, fullReport);
+  if (!jumpCall) AppendFitLog(s, v, fullReport);
   TellFailedWrites(s.FailedWrites);
   con.Color(14, 1);
   if (quit != 0) {

@@ -35,8 +35,11 @@ struct MenuLine {
 
 bool MonteCarlo(const FitState& s) { return s.MonteCarloRuns != 0 || s.MonteCarloExclude != 0; }
 
+// Clears the report before a command redraws it: from row 4, or, for the
+// report of a date, below the date's heading (the fit's report above it
+// stays in view, as the date's report was first shown).
 void Blank(FitState& s, platform::Console& con) {
-  for (int r = 4; r <= s.ConsoleRows - 1; ++r) con.PrintAt(r, 1, std::string(80, ' '));
+  for (int r = s.JumpMode != 0 ? 15 : 4; r <= s.ConsoleRows - 1; ++r) con.PrintAt(r, 1, std::string(80, ' '));
 }
 
 // The first five lines of each source file (looked up without regard to
@@ -88,10 +91,12 @@ void SetAsStart(FitState& s, platform::Console& con) {
 void Export(FitState& s, platform::Console& con) {
   const std::string name = ExportName(s.PositionsFileName);
   Blank(s, con);
-  const std::string source = s.JumpMode != 0 ? "START1.DAT" : "START0.DAT";
+  const bool date = s.JumpMode != 0;
+  const std::string source = date ? "START1.DAT" : "START0.DAT";
   s.JumpMode = 0;
   s.MenuRequest = -1;
-  CopyStartFiles(s, {{source, name}}, "the fitted start (" + source + ") as a body set");
+  CopyStartFiles(s, {{source, name}},
+                 std::string(date ? "the orbit at the date (" : "the fitted start (") + source + ") as a body set");
 }
 
 // The page of a line's key in the help file of the language in use.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -221,6 +222,52 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
       EXPECT_NE(con->RowText(18).find("Geocentric Positions"), std::string::npos) << screen;
     }
   }
+}
+
+// The report of a date (G) stays the date's through the commands that
+// redraw it: after X (or S) it is drawn again as the date's, with the
+// date's menu, and the fit's start file, best files and log keep the fit's
+// epoch; only the date's own files hold the date's state.
+TEST(FitReport, TheReportOfADateStaysTheDatesAfterExport) {
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  auto s = Fitted({1, 2, 3, 4, 5, 6});
+  s->SizeLoadArrays(3);
+  s->SizeRunArrays(2);
+  StateOnTheNode(*s);
+  s->PosX[1] = 300, s->JumpEpochVelY[1] = 18, s->PosZ[1] = 10;
+  s->Cycle = 15;
+  s->Sigma = 9.891e-3L;  // the date's projection sigma
+  s->BestSigma = 2.2e-4L;
+  s->PositionsFileName = "ARC.POS";
+  s->JumpMode = -1;
+  tmp.Write("START0.DAT", "the fit's start\n");
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  // The fit's report and the date's heading above the date's report.
+  con->PrintAt(4, 1, "Itr: 15   Converged");
+  con->PrintAt(12, 1, " 2024/12/ 1  JD=2460645.5000000");
+  // X, then M; the menu drops sixteen keys typed ahead each time it waits.
+  be->Type(std::string(16, ' ') + "X" + std::string(16, ' ') + "M");
+  int32_t full = 1;
+  const ReportStates st{s->PosX.data(), s->PosY.data(), s->PosZ.data(), s->JumpEpochVelX.data(),
+                        s->JumpEpochVelY.data(), s->JumpEpochVelZ.data()};
+  const Ext dateEpoch = 9100.5L;  // 2024 December 1, 0h
+  PrintOut(*s, *con, full, -1, st, dateEpoch, 0);
+  const std::string screen = con->ScreenText();
+  EXPECT_EQ(con->RowText(4).rfind("Itr: 15   Converged", 0), 0u) << screen;
+  EXPECT_EQ(con->RowText(12).rfind(" 2024/12/ 1  JD=2460645.5000000", 0), 0u) << screen;
+  EXPECT_EQ(con->RowText(15).rfind("Projection:", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("Converged", 4 * 84), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Repeat GoTo"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("ARCX.QVX written: the orbit at the date"), std::string::npos) << screen;
+  EXPECT_EQ(tmp.Read("START0.DAT"), "the fit's start\n");
+  EXPECT_EQ(tmp.Read("ARCX.QVX").rfind(" 2460645.5 \n", 0), 0u) << tmp.Read("ARCX.QVX");
+  EXPECT_EQ(tmp.Read("ARCX.QVX"), tmp.Read("START1.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "ORBIT.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "BESTPOS.QVX"));
+  EXPECT_EQ(s->JumpMode, 0);
+  EXPECT_EQ(s->MenuRequest, -1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/rounding.h"
 #include "core/help_pages.h"
 #include "core/message_box.h"
+#include "engine/random_numbers.h"
 #include "orbitfit/cut_bad_data.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_help_keys.h"
@@ -117,7 +118,12 @@ void MakeClonesCommand(FitState& s, platform::Console& con) {
   s.CustomColor = ToInt32(NumericValue(con.LineInput(8)));
   std::vector<std::string> written;
   const int32_t count = ToInt32(n);
-  if (!MakeClones(s, con, count, 0, &written)) return;
+  // A failure ("CholDec Fails!", files that cannot be written) is told in a
+  // box, which leaves the report as it stands.
+  if (const std::string error = MakeClones(s, count, 0, ProcessRandomState(), &written); !error.empty()) {
+    ShowMessageBox(error, 0, "Make Clones");
+    return;
+  }
   std::string names;
   for (const std::string& w : written) names += (names.empty() ? "" : ", ") + w;
   s.RunMenuNote = names + " written: the nominal orbit and " + std::to_string(count) +

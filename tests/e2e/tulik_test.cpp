@@ -1,7 +1,7 @@
 // The orbit-fit programs in a real terminal: tulik leaves its title screen
 // for its options screen in its double-line frame, accepts the options,
-// says that the positions file it was given cannot be read, comes back to
-// the options and ends with Esc; tulikx starts the same way, its title
+// says on a screen of its own that the positions file it was given cannot
+// be read, comes back to the options and ends with Esc; tulikx starts the same way, its title
 // naming it. The options screen's keys, help pages and configuration file
 // in a real terminal.
 #include <gtest/gtest.h>
@@ -55,6 +55,10 @@ TEST(Tulik, StartsOnItsOptionsScreenAndLeavesWithEsc) {
 
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Cannot read DEMO.POS."));
+  // On a screen of its own, not over the options' lines.
+  const std::string told = s.Screen();
+  EXPECT_EQ(told.find("Toggle       Action"), std::string::npos) << told;
+  EXPECT_EQ(told.find(" AF "), std::string::npos) << told;
   s.Press("Space");
   ASSERT_TRUE(s.WaitFor("Enter = Accept Options"));
   s.Press("Escape");

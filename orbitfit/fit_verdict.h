@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_state.h"

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/e2e/arven130_road.h"
 #include "tests/e2e/fit_home.h"
 #include "tests/e2e/terminal_session.h"
 
@@ -177,23 +178,14 @@ TEST(Tulik, TheConfigurationFileIsEditedFromTheScreen) {
   // The constants' lines 28 and 29 run together, as arven130 finds them.
   expected.replace(expected.find("\n 2.15         m (default"), 1, "");
   std::ofstream(home.Config()) << expected;
-  SessionOptions a;
-  a.columns = 110;
-  a.rows = 40;
+  SessionOptions a = e2e::Arven130Options();
   a.folder = home.Work();
-  a.env = {{"ARVEN12DIR", home.Root() + "/"}, {"SUITE_NO_WINDOW", "1"}};
-  TerminalSession m({std::string(SUITE_HOME) + "/arven130"}, a);
-  ASSERT_TRUE(m.WaitFor("Press a key to continue ... "));
-  m.Type("x");
-  ASSERT_TRUE(m.WaitFor("Enter Max Magnitude of Stars ("));
-  m.Press("Enter");
-  ASSERT_TRUE(m.WaitFor("Esc.   Quit"));
+  a.env[0] = {"ARVEN12DIR", home.Root() + "/"};
+  TerminalSession m({e2e::Arven130Program()}, a);
+  ASSERT_TRUE(e2e::ReachStartMenu(m));
   m.Type("3");
   ASSERT_TRUE(m.WaitFor("TULIK.CFG: line 28 holds settings run together (r_o (default is 2.808), m")) << m.Screen();
   m.Press("Space");
   ASSERT_TRUE(m.WaitFor("(press ENTER to get to current date & time)")) << m.Screen();
-  m.Press("Escape");
-  ASSERT_TRUE(m.WaitFor("Esc.   Quit"));
-  m.Press("Escape");
-  ASSERT_TRUE(m.WaitForExit(30));
+  e2e::QuitFromRunScreen(m);
 }

@@ -86,6 +86,33 @@ struct ConfigFixture {
   }
 };
 
+// The options of the file held in 32 bits.
+const std::initializer_list<int32_t FitOptions::*> kWholeOptions = {
+    &FitOptions::OrthogonalCoords,    &FitOptions::GeocentricCoords,      &FitOptions::EquatorialCoords,
+    &FitOptions::RefEquinox,          &FitOptions::AstrometricCoords,     &FitOptions::ApparentCoords,
+    &FitOptions::TopocentricCoords,   &FitOptions::AngularOnly,           &FitOptions::RelativisticPerturb,
+    &FitOptions::AdaptiveStep,        &FitOptions::AutoStartingCond,      &FitOptions::UniversalTime,
+    &FitOptions::WeightedFitting,     &FitOptions::EarthSatellite,        &FitOptions::CustomFile,
+    &FitOptions::AddBody,             &FitOptions::FitKeplerElements,     &FitOptions::MinorPlanetSet,
+    &FitOptions::EarthJ2Perturbation, &FitOptions::CustomColor,           &FitOptions::ScaleParamIncrement,
+    &FitOptions::CatalogBiasCorrection, &FitOptions::DiscardPoorObs,      &FitOptions::HelpLanguage,
+    &FitOptions::DataRemovalThreshold};
+
+// Options that differ from the defaults on every line, none touched by the
+// rules applied after a read, so that a value read from another line shows.
+void SetDistinctOptions(FitState& s) {
+  s.OrthogonalCoords = 0, s.GeocentricCoords = -1, s.EquatorialCoords = 0, s.RefEquinox = -1;
+  s.AstrometricCoords = -1, s.ApparentCoords = 0, s.TopocentricCoords = -1, s.AngularOnly = 0;
+  s.RelativisticPerturb = 0, s.AdaptiveStep = -1, s.AutoStartingCond = 0, s.UniversalTime = -1;
+  s.WeightedFitting = -1, s.WeightFactor = 2.5L, s.StartingDistance = 2.75L;
+  s.CustomFile = -1, s.AddBody = -1, s.FitKeplerElements = -1, s.MinorPlanetSet = 2;
+  s.EarthJ2Perturbation = -1, s.CustomColor = 990000, s.ScaleParamIncrement = -2;
+  s.NonGravLawR0 = 3.5L, s.NonGravLawM = 2.25L, s.NonGravLawB = 0.5L, s.NonGravLawN = 6.25L,
+  s.NonGravLawK = 1.75L;
+  s.CatalogBiasCorrection = -1, s.DiscardPoorObs = -1, s.NonGravAlpha = 0.0625L;
+  s.HelpLanguage = 2, s.DataRemovalThreshold = 4;
+}
+
 std::string FirstLines(const std::string& text, int n) {
   size_t pos = 0;
   for (int i = 0; i < n; ++i) pos = text.find('\n', pos) + 1;
@@ -108,35 +135,18 @@ TEST(FitConfig, DefaultFileIsExactAndShipped) {
 TEST(FitConfig, RoundTripKeepsEveryValue) {
   ConfigFixture f;
   FitState& s = *f.s;
-  // Values on every line, none of them a default, none touched by the rules.
-  s.OrthogonalCoords = 0, s.GeocentricCoords = -1, s.EquatorialCoords = 0, s.RefEquinox = -1;
-  s.AstrometricCoords = -1, s.ApparentCoords = 0, s.TopocentricCoords = -1, s.AngularOnly = 0;
-  s.RelativisticPerturb = 0, s.AdaptiveStep = -1, s.AutoStartingCond = 0, s.UniversalTime = -1;
-  s.WeightedFitting = -1, s.WeightFactor = 1.2345L, s.StartingDistance = 2.75L;
-  s.CustomFile = -1, s.AddBody = -1, s.FitKeplerElements = -1, s.MinorPlanetSet = 2;
-  s.EarthJ2Perturbation = -1, s.CustomColor = 990000, s.ScaleParamIncrement = -2;
-  s.NonGravLawR0 = 3.5L, s.NonGravLawM = -2.25L, s.NonGravLawB = 0.5L, s.NonGravLawN = 6.25L,
-  s.NonGravLawK = 1.0e-20L;
-  s.CatalogBiasCorrection = -1, s.DiscardPoorObs = -1, s.NonGravAlpha = 0.123456789012345L;
-  s.HelpLanguage = 2, s.DataRemovalThreshold = 4;
+  // Values on every line, none of them a default, none touched by the rules;
+  // some that test the writing of numbers.
+  SetDistinctOptions(s);
+  s.WeightFactor = 1.2345L, s.NonGravLawM = -2.25L, s.NonGravLawK = 1.0e-20L;
+  s.NonGravAlpha = 0.123456789012345L;
   ASSERT_TRUE(WriteFitConfig(s));
 
   ConfigFixture g;
   g.s->CfgFolder = f.s->CfgFolder;
   ReadFitConfig(*g.s);
   const FitState& r = *g.s;
-  for (auto m : {&FitOptions::OrthogonalCoords, &FitOptions::GeocentricCoords,
-                 &FitOptions::EquatorialCoords, &FitOptions::RefEquinox,
-                 &FitOptions::AstrometricCoords, &FitOptions::ApparentCoords,
-                 &FitOptions::TopocentricCoords, &FitOptions::AngularOnly,
-                 &FitOptions::RelativisticPerturb, &FitOptions::AdaptiveStep,
-                 &FitOptions::AutoStartingCond, &FitOptions::UniversalTime,
-                 &FitOptions::WeightedFitting, &FitOptions::EarthSatellite, &FitOptions::CustomFile,
-                 &FitOptions::AddBody, &FitOptions::FitKeplerElements, &FitOptions::MinorPlanetSet,
-                 &FitOptions::EarthJ2Perturbation, &FitOptions::CustomColor,
-                 &FitOptions::ScaleParamIncrement, &FitOptions::CatalogBiasCorrection,
-                 &FitOptions::DiscardPoorObs, &FitOptions::HelpLanguage,
-                 &FitOptions::DataRemovalThreshold})
+  for (auto m : kWholeOptions)
     EXPECT_EQ(r.*m, s.*m);
   EXPECT_EQ(r.WeightFactor, 1.23L);  // two decimals
   EXPECT_EQ(r.ParamIncrementScale, 0.25);
@@ -333,20 +343,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Options that differ from the defaults on every line, none touched by the
-// rules applied after a read, so that a value read from another line shows.
-void SetDistinctOptions(FitState& s) {
-  s.OrthogonalCoords = 0, s.GeocentricCoords = -1, s.EquatorialCoords = 0, s.RefEquinox = -1;
-  s.AstrometricCoords = -1, s.ApparentCoords = 0, s.TopocentricCoords = -1, s.AngularOnly = 0;
-  s.RelativisticPerturb = 0, s.AdaptiveStep = -1, s.AutoStartingCond = 0, s.UniversalTime = -1;
-  s.WeightedFitting = -1, s.WeightFactor = 2.5L, s.StartingDistance = 2.75L;
-  s.CustomFile = -1, s.AddBody = -1, s.FitKeplerElements = -1, s.MinorPlanetSet = 2;
-  s.EarthJ2Perturbation = -1, s.CustomColor = 990000, s.ScaleParamIncrement = -2;
-  s.NonGravLawR0 = 3.5L, s.NonGravLawM = 2.25L, s.NonGravLawB = 0.5L, s.NonGravLawN = 6.25L,
-  s.NonGravLawK = 1.75L;
-  s.CatalogBiasCorrection = -1, s.DiscardPoorObs = -1, s.NonGravAlpha = 0.0625L;
-  s.HelpLanguage = 2, s.DataRemovalThreshold = 4;
-}
 
 }  // namespace
 
@@ -404,18 +400,7 @@ TEST(FitConfig, EachValueComesFromTheLineOfItsLabel) {
     FitState& s = *f.s;
     const FitOptions before = s;
     EXPECT_EQ(ReadFitConfig(s), c.said);
-    for (auto m : {&FitOptions::OrthogonalCoords, &FitOptions::GeocentricCoords,
-                   &FitOptions::EquatorialCoords, &FitOptions::RefEquinox,
-                   &FitOptions::AstrometricCoords, &FitOptions::ApparentCoords,
-                   &FitOptions::TopocentricCoords, &FitOptions::AngularOnly,
-                   &FitOptions::RelativisticPerturb, &FitOptions::AdaptiveStep,
-                   &FitOptions::AutoStartingCond, &FitOptions::UniversalTime,
-                   &FitOptions::WeightedFitting, &FitOptions::CustomFile, &FitOptions::AddBody,
-                   &FitOptions::FitKeplerElements, &FitOptions::MinorPlanetSet,
-                   &FitOptions::EarthJ2Perturbation, &FitOptions::CustomColor,
-                   &FitOptions::ScaleParamIncrement, &FitOptions::CatalogBiasCorrection,
-                   &FitOptions::DiscardPoorObs, &FitOptions::HelpLanguage,
-                   &FitOptions::DataRemovalThreshold}) {
+    for (auto m : kWholeOptions) {
       const bool kept = std::find(c.kept.begin(), c.kept.end(), m) != c.kept.end();
       EXPECT_EQ(s.*m, kept ? before.*m : (*written.s).*m);
     }

@@ -101,6 +101,22 @@ ReportValues StateOnTheNode(FitState& s) {
   return ComputeReportValues(s, st);
 }
 
+// Six state parameters fitted, a body on the node with its cycle's start
+// (and the state at a date) in the arrays the report reads, in a folder of
+// its own for the report's files.
+std::unique_ptr<FitState> ReportedState(const TempFolder& tmp) {
+  EXPECT_EQ(chdir(tmp.Path().c_str()), 0);
+  auto s = Fitted({1, 2, 3, 4, 5, 6});
+  s->SizeLoadArrays(3);
+  s->SizeRunArrays(2);
+  StateOnTheNode(*s);
+  s->StartPosX[1] = s->PosX[1] = 300;
+  s->StartVelY[1] = s->JumpEpochVelY[1] = 18;
+  s->StartPosZ[1] = s->PosZ[1] = 10;
+  s->FitRms = 1;
+  return s;
+}
+
 TEST(ElementErrors, ShortWayRoundAndNothingFromWhatIsNotFitted) {
   auto s = Fitted({1, 2, 3, 4, 5, 6});
   const ReportValues v = StateOnTheNode(*s);
@@ -181,18 +197,12 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder tmp;
-    ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
-    auto s = Fitted({1, 2, 3, 4, 5, 6});
-    s->SizeLoadArrays(3);
-    s->SizeRunArrays(2);
-    StateOnTheNode(*s);
-    s->StartPosX[1] = 300, s->StartVelY[1] = 18, s->StartPosZ[1] = 10;
+    auto s = ReportedState(tmp);
     for (int32_t k = 1; k <= 6; ++k) s->Covariance[k][k] = 1e-6L;
     s->Cycle = 70;
     s->SettleFrom = 5;
     s->FailFlag = c.failFlag;
     s->Sigma = c.sigma;
-    s->FitRms = 1;
     platform::HeadlessBackend* be = nullptr;
     auto con = platform::MakeHeadlessConsole(be, 83, 33);
     be->Type(std::string(16, ' ') + "M");  // the run menu drops sixteen keys typed ahead
@@ -230,12 +240,7 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
 // epoch; only the date's own files hold the date's state.
 TEST(FitReport, TheReportOfADateStaysTheDatesAfterExport) {
   TempFolder tmp;
-  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
-  auto s = Fitted({1, 2, 3, 4, 5, 6});
-  s->SizeLoadArrays(3);
-  s->SizeRunArrays(2);
-  StateOnTheNode(*s);
-  s->PosX[1] = 300, s->JumpEpochVelY[1] = 18, s->PosZ[1] = 10;
+  auto s = ReportedState(tmp);
   s->Cycle = 15;
   s->Sigma = 9.891e-3L;  // the date's projection sigma
   s->BestSigma = 2.2e-4L;

@@ -240,7 +240,10 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   m.Options.MinorBodyPerturb = 0;
   StagesForOrder(m.Options.IntegOrder, m.Run.ExtrapolationOrder);
   ResetOrbitFitParams(m.Model);
-  ReadOrbitFitConfig(m.Model, m.Folders.CfgFolder);
+  std::string fitConfigFault;
+  ReadOrbitFitConfig(m.Model, m.Folders.CfgFolder, &fitConfigFault);
+  if (!fitConfigFault.empty() && choice != kChoiceQuit)
+    ShowAndWait(m, "  " + fitConfigFault, "  Press a key to continue  ");
 
   switch (choice) {
     case kChoiceQuit:

@@ -56,11 +56,19 @@ std::string Ask(platform::Console& con, int row, const std::string& prompt) {
 void Cut(FitState& s, platform::Console& con, bool restore) {
   const int nameRow = 28;
   const int raRow = restore ? 29 : 28;
+  // A name asked again is told why, on the row below the questions.
+  const int noteRow = 31;
   std::string name;
   for (;;) {
     name = FirstItem(Ask(con, nameRow, "New .POS Filename ? "));
     if (!name.empty() && name[0] != '.') break;
+    con.Beep();
+    con.Color(12);
+    con.PrintAt(noteRow, 40, std::string(40, ' '));
+    con.PrintAt(noteRow, 40, name.empty() ? "Type the name of the new file."
+                                          : "A name in this folder, no \".\" first.");
   }
+  con.Color(14);
   name = NewPositionsName(name);
   const bool sigmaMode = s.WeightedFitting != 0 && s.DataRemovalThreshold != 0;
   const std::string unit = sigmaMode ? "(sigmas) ? " : "(arcsecs) ? ";

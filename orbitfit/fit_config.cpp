@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "common/number_text.h"
 #include "core/file_text.h"
@@ -114,35 +115,31 @@ bool WriteFitConfig(FitState& s) {
 std::string ReadFitConfig(FitState& s) {
   const std::string path = s.CfgFolder + kFitConfigName;
   if (!FileExists(path)) return {};
-  std::string unread;
-  int32_t unreadCount = 0;
   FileTextReader in;
-  if (in.Open(ResolvePath(path))) {
-    in.ReadLine();  // header
-    int32_t lineNo = 1;
-    for (const ConfigLine& l : kLines) {
-      const std::string line = in.ReadLine();
-      ++lineNo;
-      if (in.PastEnd()) break;
-      if (l.kind != ConfigLine::kComment) {
-        // The lines hold their options by position: a value that cannot be
-        // read leaves its option as it was, and the lines after it are read.
-        Ext v = 0;
-        if (LeadingNumberOfLine(line, v)) {
-          if (l.kind == ConfigLine::kInt) s.*l.whole = RoundToInt32(v);
-          else s.*l.real = v;
-        } else {
-          unread += (unread.empty() ? "" : ", ") + std::to_string(lineNo) + " (" + l.text + ")";
-          ++unreadCount;
-        }
-      }
-      if (l.whole == &FitOptions::ScaleParamIncrement) SetIncrementScale(s);
-    }
+  std::string text;
+  if (in.Open(ResolvePath(path)))
+    while (!in.AtEnd()) text += in.ReadLine() + "\n";
+  // Each value is taken from the line that carries its label, wherever it
+  // stands: a line lost, run into another or spoilt moves no other option.
+  std::vector<LabelledSetting> found;
+  std::vector<const ConfigLine*> of;
+  for (const ConfigLine& l : kLines) {
+    if (l.kind == ConfigLine::kComment) continue;
+    found.push_back({l.text});
+    of.push_back(&l);
   }
+  std::vector<int32_t> stray;
+  ReadLabelledSettings(text, found, stray);
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (found[i].state != LabelledSetting::State::kRead) continue;
+    if (of[i]->kind == ConfigLine::kInt) s.*(of[i]->whole) = RoundToInt32(found[i].value);
+    else s.*(of[i]->real) = found[i].value;
+  }
+  SetIncrementScale(s);
   ApplyFitConfigDependencies(s);
-  if (unread.empty()) return {};
-  return std::string(kFitConfigName) + ": no value can be read on line" + (unreadCount > 1 ? "s " : " ") +
-         unread + (unreadCount > 1 ? "; those options keep the values they had." : "; that option keeps the value it had.");
+  return LabelledSettingsFault(kFitConfigName, found, stray,
+                               "Those options keep the values they had; leaving the options screen "
+                               "writes " + std::string(kFitConfigName) + " anew with the values shown.");
 }
 
 void ApplyFitConfigDependencies(FitOptions& o) {

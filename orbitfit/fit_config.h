@@ -28,17 +28,17 @@ std::string FitConfigText(const FitOptions& o);
 bool WriteFitConfig(FitState& s);
 
 // Reads CfgFolder + "TULIK.CFG" into the options of s. A missing file
-// changes nothing (and applies no dependency). Otherwise lines 2 to 24, 28
-// to 32 and 34 to 38 are read by position (a value, the label discarded;
-// whole numbers go to the 32-bit options rounded halves to even); the
-// increment exponent of line 24 is limited to -3..3 and sets
-// ParamIncrementScale; reading stops at a line that is missing (a file
-// that ends early), keeping what was read before it; a line whose value
-// cannot be read (no number, "nan", "1e5000") leaves its option as it was
-// and the following lines are read; then the dependencies are applied
+// changes nothing (and applies no dependency). Otherwise each option takes
+// the value of the line that carries its label, wherever that line stands
+// (ReadLabelledSettings; whole numbers go to the 32-bit options rounded
+// halves to even); an option whose line is missing, unreadable (no number,
+// "nan", "1e5000"), run together with another line or repeated keeps the
+// value it had. The increment exponent is limited to -3..3 and sets
+// ParamIncrementScale; then the dependencies are applied
 // (ApplyFitConfigDependencies). Values outside an option's range are kept as
 // they are: the options menu shows them without indexing its tables.
-// Returns "" or a message naming the lines whose value could not be read.
+// Returns "" or a message naming every such line and option, and saying
+// that the file is written anew when the options screen is left.
 std::string ReadFitConfig(FitState& s);
 
 // The rules between options after a read: Orthogonal clears Angular;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orbitfit/fit_verdict.h"
+
 namespace {
 
 constexpr Ext kAbsoluteThreshold = 2.75e-9L;
@@ -34,7 +36,9 @@ void ConvergenceTest(FitState& s) {
       s.FullReport = -1;
       s.Converged = -1;
     }
-  } else if (s.ContinuousRuns != 0 && s.Cycle > s.CycleLimit) {
+  } else if (s.Cycle - s.SettleFrom > (s.ContinuousRuns != 0      ? s.CycleLimit
+                                       : s.Sigma <= kLargestFitSigma ? 2 * kMostCyclesToSettle
+                                                                     : kMostCyclesToSettle)) {
     s.FullReport = -1;
     s.Converged = -1;
     s.FailFlag = -1;

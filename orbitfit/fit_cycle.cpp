@@ -186,6 +186,7 @@ void StartRun(FitState& s) {
   s.RunStartEpoch = s.CurrentEpoch;
   s.RunTargetEpoch = s.FrameTarget;
   s.Cycle = -1;
+  s.SettleFrom = 0;
   s.BarRow = 11;
   s.Sigma = 90;
   s.SigmaPrevious = 180;
@@ -317,6 +318,8 @@ RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
                             s.ObsTime[0]);
         PrintOut(s, con, s.FullReport, s.Converged, CycleStartStates(s), s.ObsTime[0], s.MeanAbsMagnitude);
         s.FullReport = s.StopAfterCycle = s.Converged = s.CycleDone = 0;
+        // Iterating on from the report gives the run its cycles again.
+        s.SettleFrom = s.Cycle;
         if (s.MonteCarloExclude != 0 && s.ContinuousRuns != 0) return RunOutcome::kReloadObservations;
       }
       if (s.QuitRequested != 0) return RunOutcome::kQuit;

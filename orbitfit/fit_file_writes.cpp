@@ -62,7 +62,7 @@ void TellFailedWrites(FailedWriteList& failed) {
 int RemoveFitTemporaries(const std::string& folder) {
   namespace fs = std::filesystem;
   int removed = RemoveStaleTemporaries(folder);
-  static const char* const kExtensions[] = {".POS", ".MAG", ".QVX", ".QVF", ".DAT", ".LOG", ".CFG"};
+  static const char* const kExtensions[] = {".POS", ".MAG", ".REJ", ".QVX", ".QVF", ".DAT", ".LOG", ".CFG"};
   std::error_code ec;
   std::vector<fs::path> stale;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;

@@ -50,6 +50,6 @@ void TellFailedWrites(FailedWriteList& failed);
 // (CompleteInterruptedSets), and the temporaries "<name>.tmp" of the
 // suite's upper-case files and of the fit's own files whatever the case
 // of their names ("Clones.QVX", "CovarExt.dat", "golevka.POS", ...: the
-// extensions POS, MAG, QVX, QVF, DAT, LOG, CFG in any case) are removed.
+// extensions POS, MAG, REJ, QVX, QVF, DAT, LOG, CFG in any case) are removed.
 // Returns how many temporaries were removed.
 int RemoveFitTemporaries(const std::string& folder);

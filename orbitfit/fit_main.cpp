@@ -10,6 +10,7 @@
 #include "engine/random_numbers.h"
 #include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_config.h"
+#include "orbitfit/fit_console_frame.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_kepler.h"
 #include "orbitfit/fit_observation_frame.h"
@@ -34,9 +35,11 @@ void Beep() {
   if (platform::Console* c = platform::CurrentConsole()) c->Beep();
 }
 
-// A message on the frame's lower rows, answered by any key.
+// A message on the lower rows of a frame of its own (never over the options
+// screen's lines), answered by any key.
 void ShowMessage(FitState& s, platform::Console& c, int32_t colour, const std::string& text) {
   c.Beep();
+  DrawFitConsoleFrame(c, 14, 1, s.ConsoleRows);
   c.Color(colour, 1);
   PrintMessageLines(c, s.ConsoleRows - 6, s.ConsoleRows - 2, 4, 77, text);
   c.Color(12, 0);

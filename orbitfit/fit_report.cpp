@@ -8,6 +8,7 @@
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_verdict.h"
+#include "orbitfit/message_lines.h"
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/run_files.h"
 #include "orbitfit/run_menu.h"
@@ -39,9 +40,11 @@ class ReportScreen {
     con_.Color(label_);
     con_.Print(text);
   }
+  // The formal errors: of a full report only, and not of a failed fit,
+  // whose covariance means nothing (their columns stay blank).
   void ParamError(int32_t r) {
     if (full_ == 0) return;
-    if (Fitted(s_, r)) {
+    if (Fitted(s_, r) && !failed_) {
       con_.Color(10);
       con_.Print(" s=" + FormatUsing(report_masks::kS, s_.ParamError[r]));
       con_.Color(14);
@@ -50,7 +53,9 @@ class ReportScreen {
     }
   }
   void ElementError(int32_t r) {
-    if (full_ != 0) {
+    if (full_ != 0 && failed_) {
+      con_.Print(Blanks(narrow_ ? 17 : 18));
+    } else if (full_ != 0) {
       con_.Color(10);
       con_.Print(" s=" + FormatUsing(report_masks::kS, sErr_ * s_.ElementError[r]));
       con_.Color(14);
@@ -70,7 +75,7 @@ class ReportScreen {
   platform::Console& con_;
   const ReportValues& v_;
   int32_t full_, converged_;
-  bool failed_;  // settled, but no fit (fit_verdict.h)
+  bool failed_;  // ended, but no fit (fit_verdict.h)
   bool narrow_;
   int label_ = 15, value_ = 14;
   Ext sErr_ = 1;
@@ -102,9 +107,10 @@ void ReportScreen::Draw(bool firstDrawing) {
   con_.Locate(row, 1);
   const std::string degree(1, static_cast<char>(248));
   if (!jump) {
-    const std::string G = (full_ != 0 && converged_ != 0)
-                              ? (failed_ ? "   Failed fit " : "   Converged  ") + Blanks(I)
-                              : Blanks(I + 14);
+    const std::string G = full_ == 0   ? Blanks(I + 14)
+                          : failed_    ? "   Failed fit " + Blanks(I)
+                          : converged_ ? "   Converged  " + Blanks(I)
+                                       : Blanks(I + 14);
     con_.Print("Itr:" + FormatUsing("###", s_.Cycle) + G + (s_.WeightedFitting != 0 ? "sw=" : "s =") +
                FormatUsing("##.####^^^^", s_.Sigma) + degree + Blanks(I + 13 - full_));
     con_.PrintLine();
@@ -307,11 +313,12 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   WriteCovarianceFiles(s);
   const ReportValues v = ComputeReportValues(s, st);
   const bool jumpCall = s.JumpMode != 0;
-  // A run that settled is judged: one that is no fit is told so, and kept
-  // out of the random-run logs like a continuous run that gave up.
+  // A run that ended (settled, given up or stopped) is judged: one that is
+  // no fit is told so, and kept out of the random-run logs like a
+  // continuous run that gave up.
   std::string failure;
-  if (fullReport != 0 && converged != 0 && !jumpCall) {
-    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(s.CycleLimit) +
+  if (fullReport != 0 && !jumpCall) {
+    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(s.Cycle - s.SettleFrom) +
                                     " cycles"
                               : FitFailure(s, v);
     if (!failure.empty()) s.FailFlag = -1;
@@ -321,6 +328,13 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   bool first = true;
   FailedWriteList toldInCall;
   for (;;) {
+    if (jumpCall) {
+      // The state of a date is shown, written and exported as the date's,
+      // with the date's menu, however often a command (S, X) redraws it; it
+      // is never drawn as a cycle of the fit (I ends the call).
+      if (fullReport == 0) break;
+      s.JumpMode = -1;
+    }
     ReportScreen screen(s, con, v, fullReport, converged, !failure.empty(), narrow);
     screen.Draw(first);
     first = false;
@@ -332,7 +346,15 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     } else {
       WriteStartPair(s, v, epoch, "START0.DAT", "STARTEL0.DAT", s.FailedWrites);
     }
-    if (!jump && s.EarthSatellite == 0) {
+    if (!failure.empty()) {
+      // What a failed fit is and what to try, where its meaningless
+      // geocentric place would stand.
+      con.Color(15, 4);
+      con.PrintAt(18, 1, "Failed fit ");
+      con.Color(12, 1);
+      PrintMessageLines(con, 19, 27, 1, 42, FailedFitAdvice(failure));
+      con.Color(14, 1);
+    } else if (!jump && s.EarthSatellite == 0) {
       const int32_t b = s.NBodies, e = s.EarthIndex;
       con.Color(15, 0);
       con.Locate(18, 1);
@@ -356,12 +378,6 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
                                FormatUsing(report_masks::kS, s.ParamError[13]));
       }
     }
-    if (!failure.empty()) {
-      con.Color(12, 1);
-      int row = s.ConsoleRows - 4;
-      for (const std::string& line : FailedFitAdvice(failure)) con.PrintAt(row++, 1, line);
-      con.Color(14, 1);
-    }
     // The files of the report that could not be written are told before
     // the menu offers to use them; a redraw that fails on the same files
     // again is not told again.
@@ -375,7 +391,8 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   }
 
   // End of the call: the best solution so far and the cycle's log record. A
-  // jump's projection sigma is no fit sigma: it never replaces the best.
+  // date's state and projection sigma are no cycle of the fit: they never
+  // replace the best nor enter the fit's log.
   if (s.Sigma < s.BestSigma && !jumpCall) {
     s.BestSigma = s.Sigma;
     auto best = StartPairFiles(s, v, epoch, "BESTPOS.QVX", "BESTELE.QVX");
@@ -386,7 +403,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     con.Color(14, 1);
     con.PrintAt(s.ConsoleRows, 1, FormatUsing("####", s.BestCycle));
   }
-  AppendFitLog(s, v, fullReport);
+  if (!jumpCall) AppendFitLog(s, v, fullReport);
   TellFailedWrites(s.FailedWrites);
   con.Color(14, 1);
   if (quit != 0) {

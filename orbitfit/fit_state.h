@@ -313,6 +313,9 @@ struct FitSolution {
 // Run control.
 struct FitRunControl {
   int32_t Cycle = -1;
+  // The cycle from which a run's cycles to settle are counted: its start,
+  // or the last full report (after which the user may iterate on).
+  int32_t SettleFrom = 0;
   Ext Sigma = 90, SigmaPrevious = 180;
   int32_t FailFlag = 0;
   int32_t QuitRequested = 0;

@@ -1,5 +1,6 @@
 #include "orbitfit/fit_verdict.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -13,8 +14,10 @@ std::string FitFailure(const FitState& s, const ReportValues& v) {
   return {};
 }
 
-std::vector<std::string> FailedFitAdvice(const std::string& failure) {
-  return {"Failed fit: " + failure + ".",
-          "Try a shorter arc (one opposition), another starting distance (R here, or D",
-          "in the options), or a start from known elements in STARTING.DAT (U off)."};
+std::string FailedFitAdvice(const std::string& failure) {
+  std::string text = failure;
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text + ". Its formal errors mean nothing. Try another starting distance: 2 AU suits a "
+                "main-belt asteroid (R in a run, D in the options); or M and Enter for a new first "
+                "guess; or a shorter arc; or a start from STARTING.DAT (U off).";
 }

@@ -221,5 +221,5 @@ void ImportAstDys(std::string& fileName, int32_t DiscardPoorObs, int32_t Catalog
                     settings.UniversalTime != 0, pos, mag, milresid, report);
   if (!ReplaceFileAtomically("MILRESID.DAT", milresid))
     report.Messages.push_back("Cannot write MILRESID.DAT.");
-  FinishImport(fileName, pos, mag, report);
+  FinishImport(fileName, text, pos, mag, report);
 }

@@ -50,12 +50,13 @@ int DaysInMonth(int y, int m) {
 }
 
 // Hours (degrees) of at most `most`, minutes and seconds below 60, in the
-// columns first..first+11 ("hh mm ss.sss"); the value in hours (degrees).
-bool SexagesimalField(std::string_view rec, size_t first, Ext most, Ext& value) {
+// columns first..last ("hh mm ss.sss", the seconds from first + 6 to last);
+// the value in hours (degrees).
+bool SexagesimalField(std::string_view rec, size_t first, size_t last, Ext most, Ext& value) {
   Ext h, m, sec;
   if (!RecordDigits(rec, first, first + 1, h) || RecordChar(rec, first + 2) != ' ' ||
       !RecordDigits(rec, first + 3, first + 4, m) || RecordChar(rec, first + 5) != ' ' ||
-      !RecordDecimal(rec, first + 6, first + 11, sec))
+      !RecordDecimal(rec, first + 6, last, sec))
     return false;
   value = h + m / 60 + sec / 3600;
   return m < 60 && sec < 60 && value <= most;
@@ -85,10 +86,10 @@ std::string DateFault(std::string_view rec) {
 std::string RecordFault(std::string_view rec) {
   if (std::string fault = DateFault(rec); !fault.empty()) return fault;
   Ext v;
-  if (!SexagesimalField(rec, 33, 24, v) || v >= 24)
+  if (!SexagesimalField(rec, 33, 44, 24, v) || v >= 24)
     return "no right ascension \"hh mm ss.sss\" in columns 33-44";
   const char sign = RecordChar(rec, 45);
-  if ((sign != '+' && sign != '-' && sign != ' ') || !SexagesimalField(rec, 46, 90, v))
+  if ((sign != '+' && sign != '-' && sign != ' ') || !SexagesimalField(rec, 46, 56, 90, v))
     return "no declination \"sdd mm ss.ss\" in columns 45-56";
   for (size_t c = 78; c <= 80; ++c)
     if (!std::isalnum(static_cast<unsigned char>(RecordChar(rec, c))))
@@ -267,5 +268,5 @@ void ImportMpc(std::string& fileName, const ImportSettings& settings, int32_t& D
   if (report.Radar > 0)
     report.Messages.push_back(std::to_string(report.Radar) +
                               " radar records skipped (import radar data from AstDyS files).");
-  FinishImport(fileName, pos, mag, report);
+  FinishImport(fileName, text, pos, mag, report);
 }

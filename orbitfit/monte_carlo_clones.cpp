@@ -14,7 +14,6 @@
 #include "orbitfit/computed_table.h"
 #include "orbitfit/fit_state.h"
 #include "orbitfit/normal_equations.h"
-#include "platform/console.h"
 
 namespace {
 
@@ -263,15 +262,4 @@ std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng,
     for (const auto& f : files) written->push_back(f.first);
   }
   return "";
-}
-
-bool MakeClones(FitState& s, platform::Console& con, int32_t n, int32_t mode,
-                std::vector<std::string>* written) {
-  const std::string error = MakeClones(s, n, mode, ProcessRandomState(), written);
-  if (error.empty()) return true;
-  con.Cls();
-  con.PrintLine(error);
-  if (error != "CholDec Fails!") con.PrintLine("Press any key to continue ...");
-  con.WaitKey();
-  return false;
 }

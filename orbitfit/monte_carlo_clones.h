@@ -40,9 +40,6 @@
 
 struct FitState;
 struct RandomState;
-namespace platform {
-class Console;
-}
 
 // Makes clones 0..n (mode 0) or the single perturbed start (mode 1, n 1)
 // with the random generator rng. Returns "" on success (written, when
@@ -54,9 +51,3 @@ class Console;
 std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng,
                        std::vector<std::string>* written = nullptr);
 
-// The run's entry: the same with the program's random generator; a failure
-// is shown on a cleared screen ("CholDec Fails!" for a covariance that is
-// not positive definite) and waits for a key. True when the clones were
-// written.
-bool MakeClones(FitState& s, platform::Console& con, int32_t n, int32_t mode,
-                std::vector<std::string>* written = nullptr);

@@ -33,6 +33,9 @@ std::vector<std::string> MatchingFiles(const std::string& extension) {
 }
 
 constexpr int kNoteRow = 32, kNoteColumn = 16, kNoteWidth = 52;  // over the menu's button row
+// A typed name of this many characters is longer than a file name can be
+// (255 bytes on the file systems in use).
+constexpr size_t kLongestName = 256;
 
 std::string Cell(const std::string& name) {
   std::string s = ListCell(name);
@@ -97,6 +100,13 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
   SortNames(count, UpperCase(fileName), list);
   con.EnableMouse();
 
+  // A note on the row below the menu, with a beep.
+  auto Note = [&con](const std::string& text) {
+    con.Beep();
+    con.Color(15, 4);
+    con.PrintAt(kNoteRow, kNoteColumn, std::string(kNoteWidth, ' '));
+    con.PrintAt(kNoteRow, kNoteColumn, text.substr(0, kNoteWidth));
+  };
   int32_t top = 0, sel = 0;
   bool doubleClick = false;
   std::string chosen;
@@ -130,11 +140,18 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
       std::string name;
       if (k != "\r") {
         con.Print(k);
-        // A name of any length, as far as the row leaves room for it.
+        // The whole name, however long: the field scrolls within the room
+        // the row leaves. A name longer than any file name can be is
+        // refused rather than cut to another file's.
         const int room = std::max(1, con.Columns() - 2 - con.CursorColumn());
-        const std::string rest = con.LineInput(room);
+        const std::string rest = con.LineInput(static_cast<int>(kLongestName), room, "");
         // One character alone gives an empty name: the list entry is taken.
         name = rest.empty() ? std::string() : TrimTrailingBlanks(k + rest);
+        if (name.size() >= kLongestName) {
+          Note(" A name of " + std::to_string(kLongestName) + " characters or more: rename the file.");
+          top = sel = 0;
+          continue;
+        }
       }
       if (!name.empty()) {
         if (name.find('.') == std::string::npos) name += extension;
@@ -149,12 +166,8 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
         break;
       }
       // No such file: back to the list, saying so.
-      con.Beep();
-      con.Color(15, 4);
-      con.PrintAt(kNoteRow, kNoteColumn, std::string(kNoteWidth, ' '));
-      con.PrintAt(kNoteRow, kNoteColumn,
-                  name.empty() ? " No " + extUpper + " file here: type a name, or Esc"
-                               : " " + FittedName(name, 18) + " not found: pick or type, or Esc");
+      Note(name.empty() ? " No " + extUpper + " file here: type a name, or Esc"
+                        : " " + FittedName(name, 18) + " not found: pick or type, or Esc");
       top = sel = 0;
       continue;
     }

@@ -42,9 +42,10 @@ struct SelectionSettings {
 };
 
 // The dialog: the prompt "Data File Name ? " on row promptRow at column
-// promptColumn + 6, the list at rows 7..26, column 68. A typed name may have
-// any length (as far as the row leaves room); a name that names no file
-// brings the list back with a note on row 32. fileName holds the
+// promptColumn + 6, the list at rows 7..26, column 68. A typed name is taken
+// whole, its field scrolling within the room the row leaves; a name of 256
+// characters or more (longer than a file name can be), or one that names
+// no file, brings the list back with a note on row 32. fileName holds the
 // current name on entry and the chosen file (or the positions file an
 // import wrote) on return; header receives its first three lines (48
 // characters each); cancel is -1 when the user pressed Esc (nothing changed).

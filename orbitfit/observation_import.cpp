@@ -1,9 +1,14 @@
 #include "orbitfit/observation_import.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
+#include "orbitfit/record_columns.h"
 #include "orbitfit/time_scale_table.h"
 
 bool BeginImport(const std::string& fileName, const ImportSettings& settings, int32_t capacity,
@@ -11,6 +16,8 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  ImportReport& report) {
   report = ImportReport{};
   if (!ReadFileContents(fileName, text)) return false;
+  // An editor's byte-order mark is no part of the first record.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   report.InputFound = true;
   const std::string codes = StationFileName(settings.Columns);
   if (!ReadStationTable(FindFileNoCase(settings.CfgFolder, codes), settings.Columns, capacity,
@@ -28,14 +35,41 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
   return true;
 }
 
-void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
-                  ImportReport& report) {
+void FinishImport(std::string& fileName, const std::string& input, const std::string& pos,
+                  const std::string& mag, ImportReport& report) {
   const std::string posName = CompanionName(fileName, ".POS");
   const std::string magName = CompanionName(fileName, ".MAG");
+  const std::string rejName = CompanionName(fileName, ".REJ");
+  std::vector<std::pair<std::string, std::string>> files = {{posName, pos}, {magName, mag}};
+  if (!report.LeftOut.empty()) files.push_back({rejName, LeftOutText(fileName, input, report.LeftOut)});
   FailedWriteList failed;
-  if (!WriteFitFiles({{posName, pos}, {magName, mag}}, failed))
+  if (!WriteFitFiles(files, failed)) {
     report.Messages.push_back(FailedWritesText(failed) + ".");
+  } else if (!report.LeftOut.empty()) {
+    report.Messages.push_back("Every line left out is listed with its reason in " + rejName + ".");
+  } else {
+    // No list of another import's lines stays beside this one.
+    std::error_code ec;
+    std::filesystem::remove(FindFileNoCase("", rejName), ec);
+  }
   fileName = posName;
+}
+
+std::string LeftOutText(const std::string& fileName, const std::string& input,
+                        const std::vector<ImportReport::LeftOutLine>& leftOut) {
+  std::vector<const ImportReport::LeftOutLine*> byLine;
+  for (const auto& l : leftOut) byLine.push_back(&l);
+  std::stable_sort(byLine.begin(), byLine.end(), [](auto a, auto b) { return a->Line < b->Line; });
+  std::string out = "Lines of " + fileName + " left out of the import: the line's number, why, and the "
+                    "line as it stands.\n";
+  size_t k = 0;
+  ForEachLine(input, [&](std::string_view line, int number) {
+    for (; k < byLine.size() && byLine[k]->Line <= number; ++k)
+      if (byLine[k]->Line == number)
+        out += "Line " + std::to_string(number) + ": " + byLine[k]->Why + "\n" + std::string(line) + "\n";
+    return k < byLine.size();
+  });
+  return out;
 }
 
 namespace {
@@ -46,6 +80,9 @@ constexpr int32_t kToldLeftOut = 10;
 }  // namespace
 
 void LeaveOut(ImportReport& report, int32_t line, const std::string& why, bool unknownSite) {
+  // A line of several records (or of junk read as several) is one line.
+  if (!report.LeftOut.empty() && report.LeftOut.back().Line == line) return;
+  report.LeftOut.push_back({line, why});
   const int32_t before = report.Unreadable + report.UnknownSite;
   (unknownSite ? report.UnknownSite : report.Unreadable) += 1;
   if (before < kToldLeftOut)
@@ -55,7 +92,7 @@ void LeaveOut(ImportReport& report, int32_t line, const std::string& why, bool u
 void TellLeftOut(ImportReport& report) {
   const int32_t n = report.Unreadable + report.UnknownSite;
   if (n == 0) return;
-  std::string text = std::to_string(n) + (n == 1 ? " observation" : " observations") + " left out";
+  std::string text = std::to_string(n) + (n == 1 ? " line" : " lines") + " left out";
   if (n > kToldLeftOut) text += " (the first " + std::to_string(kToldLeftOut) + " above)";
   text += ": " + std::to_string(report.Unreadable) + " unreadable, " +
           std::to_string(report.UnknownSite) + " of unknown observatories.";

@@ -21,15 +21,21 @@ struct ImportReport {
   int32_t Roving = 0;       // roving observers (codes 247 and 270)
   int32_t Radar = 0;        // radar records written (AstDyS) or skipped (MPC)
   int32_t Excluded = 0;     // written as excluded
-  int32_t Unreadable = 0;   // records left out: a field that is not what it must be
-  int32_t UnknownSite = 0;  // observations left out: an observatory code not in the table
+  int32_t Unreadable = 0;   // lines left out: a field that is not what it must be
+  int32_t UnknownSite = 0;  // lines left out: an observatory code not in the table
   std::vector<std::string> Messages;  // what the user should know, one line each
+  struct LeftOutLine {
+    int32_t Line;  // 1 = the input's first line
+    std::string Why;
+  };
+  std::vector<LeftOutLine> LeftOut;  // every line left out, with its first reason
 };
 
 struct TimeScaleTable;
 
 // Starts an import: clears report, reads the input file into text (false
-// when it cannot be read: nothing is to be written), the observatory table
+// when it cannot be read: nothing is to be written; a UTF-8 byte-order mark
+// at its start is taken off), the observatory table
 // of the layout (up to capacity entries) and the time-scale table (DUT1.DAT
 // with UniversalTime, else LEAPSECS.DAT with 32.184 s added) from the
 // configuration folder; a missing table is left empty with a message.
@@ -37,19 +43,27 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  std::string& text, StationTable& stations, TimeScaleTable& timeScale,
                  ImportReport& report);
 
-// Ends an import: writes the ".POS" and ".MAG" files beside the input,
-// together (a failure keeps both old files and adds a message naming them),
-// and replaces fileName by the ".POS" name.
-void FinishImport(std::string& fileName, const std::string& pos, const std::string& mag,
-                  ImportReport& report);
+// Ends an import: writes the ".POS" and ".MAG" files beside the input and,
+// when lines of it were left out, the ".REJ" file that lists every one of
+// them (its number, why, and the line of input as it stands), together (a
+// failure keeps the old files and adds a message naming them); an old
+// ".REJ" of an import that leaves nothing out is removed. Replaces fileName
+// by the ".POS" name.
+void FinishImport(std::string& fileName, const std::string& input, const std::string& pos,
+                  const std::string& mag, ImportReport& report);
 
-// Leaves one observation of the input out of an import: counts it (as of an
-// unknown site, or as unreadable) and, for the first few, tells its line
-// number (1 = the file's first line) and why.
+// The text of the ".REJ" file of fileName's import: a heading, then for each
+// line left out (in line order) "Line n: why" and the line of input itself.
+std::string LeftOutText(const std::string& fileName, const std::string& input,
+                        const std::vector<ImportReport::LeftOutLine>& leftOut);
+
+// Leaves a line of the input out of an import: counts it once (as of an
+// unknown site, or as unreadable), however many records it holds, keeps it
+// for the ".REJ" file and, for the first few, tells its line number (1 =
+// the file's first line) and why.
 void LeaveOut(ImportReport& report, int32_t line, const std::string& why, bool unknownSite);
 
-// Ends the account of the observations left out with their count, when any
-// were.
+// Ends the account of the lines left out with their count, when any were.
 void TellLeftOut(ImportReport& report);
 
 // Why an observation of an observatory code that the table does not list

@@ -14,6 +14,7 @@
 #include "common/rounding.h"
 #include "core/help_pages.h"
 #include "core/message_box.h"
+#include "engine/random_numbers.h"
 #include "orbitfit/cut_bad_data.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_help_keys.h"
@@ -35,8 +36,11 @@ struct MenuLine {
 
 bool MonteCarlo(const FitState& s) { return s.MonteCarloRuns != 0 || s.MonteCarloExclude != 0; }
 
+// Clears the report before a command redraws it: from row 4, or, for the
+// report of a date, below the date's heading (the fit's report above it
+// stays in view, as the date's report was first shown).
 void Blank(FitState& s, platform::Console& con) {
-  for (int r = 4; r <= s.ConsoleRows - 1; ++r) con.PrintAt(r, 1, std::string(80, ' '));
+  for (int r = s.JumpMode != 0 ? 15 : 4; r <= s.ConsoleRows - 1; ++r) con.PrintAt(r, 1, std::string(80, ' '));
 }
 
 // The first five lines of each source file (looked up without regard to
@@ -88,10 +92,12 @@ void SetAsStart(FitState& s, platform::Console& con) {
 void Export(FitState& s, platform::Console& con) {
   const std::string name = ExportName(s.PositionsFileName);
   Blank(s, con);
-  const std::string source = s.JumpMode != 0 ? "START1.DAT" : "START0.DAT";
+  const bool date = s.JumpMode != 0;
+  const std::string source = date ? "START1.DAT" : "START0.DAT";
   s.JumpMode = 0;
   s.MenuRequest = -1;
-  CopyStartFiles(s, {{source, name}}, "the fitted start (" + source + ") as a body set");
+  CopyStartFiles(s, {{source, name}},
+                 std::string(date ? "the orbit at the date (" : "the fitted start (") + source + ") as a body set");
 }
 
 // The page of a line's key in the help file of the language in use.
@@ -112,7 +118,12 @@ void MakeClonesCommand(FitState& s, platform::Console& con) {
   s.CustomColor = ToInt32(NumericValue(con.LineInput(8)));
   std::vector<std::string> written;
   const int32_t count = ToInt32(n);
-  if (!MakeClones(s, con, count, 0, &written)) return;
+  // A failure ("CholDec Fails!", files that cannot be written) is told in a
+  // box, which leaves the report as it stands.
+  if (const std::string error = MakeClones(s, count, 0, ProcessRandomState(), &written); !error.empty()) {
+    ShowMessageBox(error, 0, "Make Clones");
+    return;
+  }
   std::string names;
   for (const std::string& w : written) names += (names.empty() ? "" : ", ") + w;
   s.RunMenuNote = names + " written: the nominal orbit and " + std::to_string(count) +

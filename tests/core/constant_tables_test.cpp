@@ -168,13 +168,14 @@ TEST(OrbitFitConfigTest, ReadsLaws28To32And36AndStopsOnFailure) {
   EXPECT_EQ(m.OrbitFitParams[4], 4.5);
   EXPECT_EQ(m.NonGravAlpha, 0.2);
 
-  // A field that is not a number: values before it stay, A kept.
+  // A line whose label is spoilt: that constant keeps its default, the
+  // lines of the others are read.
   ResetOrbitFitParams(m);
   dir.Write("TULIK.CFG", TulikConfig(40, "b     (default is 1)"));
   EXPECT_FALSE(ReadOrbitFitConfig(m, cfg));
   EXPECT_EQ(m.OrbitFitParams[1], 2.5);
   EXPECT_EQ(m.OrbitFitParams[2], static_cast<double>(1.0f));
-  EXPECT_EQ(m.NonGravAlpha, 0.111262);
+  EXPECT_EQ(m.NonGravAlpha, 0.2);
 
   // A file that ends before line 36, and an A of 0 put back to its default.
   dir.Write("TULIK.CFG", TulikConfig(33, "1 b"));

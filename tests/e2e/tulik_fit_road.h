@@ -68,15 +68,28 @@ inline double PackedToJd(double packed) {
 
 // Waits for the report of a converged fit, answering the pause that comes
 // every 32 cycles. The automatic start takes a random velocity; a start that
-// has not converged by the first pause is restarted (R, distance 1 AU), as a
-// user does: from 1 AU the last opposition converges in some seven starts
-// of eight.
+// has not converged by the first pause is restarted (R, distance 1 AU), and
+// one told as a failed fit is started again from a new first guess (M, then
+// Enter), as a user does: from 1 AU the last opposition converges in some
+// seven starts of eight.
 inline std::string WaitForFitReport(TerminalSession& s, bool restartAtPause) {
   const auto start = std::chrono::steady_clock::now();
   int restarts = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(300)) {
     const std::string screen = s.Screen();
-    if (screen.find("Best Cycle:") != std::string::npos) return screen;
+    if (screen.find("Best Cycle:") != std::string::npos) {
+      if (!restartAtPause || restarts >= 12 || screen.find("Failed fit") == std::string::npos) return screen;
+      ++restarts;
+      // The run menu drops the keys typed before it waits: M is typed
+      // until the options are up.
+      for (int k = 0; k < 20 && s.Screen().find("Enter = Accept Options") == std::string::npos; ++k) {
+        s.Type("M");
+        usleep(500000);
+      }
+      s.Press("Enter");
+      usleep(500000);
+      continue;
+    }
     if (screen.find("Program Paused") != std::string::npos) {
       // The pause drops the keys typed ahead once its line is up: a Space
       // that comes before that is lost, so it is pressed until the line goes.

@@ -92,7 +92,7 @@ TEST(TulikChecks, ImportTellsBadRecordsByLineAndKeepsTheRestInTimeOrder) {
   EXPECT_TRUE(s.WaitFor("Line 6: observatory code \"ZZZ\" is not in OBSCODES.PUB; left out."));
   EXPECT_TRUE(s.WaitFor("Line 7: shorter than 80 characters; left out."));
   EXPECT_TRUE(s.WaitFor("Line 8: no date \"yyyy mm dd.ddddd\" in columns 16-32; left out."));
-  EXPECT_TRUE(s.WaitFor("4 observations left out: 3 unreadable, 1 of unknown observatories."));
+  EXPECT_TRUE(s.WaitFor("4 lines left out: 3 unreadable, 1 of unknown observatories."));
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("Positions Filename    MIX.POS"));
 
@@ -156,13 +156,20 @@ TEST(TulikChecks, ARunSettledOnDegreesIsToldAsAFailedFit) {
   const std::string screen = s.Screen();
   EXPECT_EQ(screen.find("Converged"), std::string::npos) << screen;
   EXPECT_NE(screen.find("   Failed fit "), std::string::npos) << screen;
+  // Why and what to try, in the rows under "Failed fit" on the left.
+  std::string told;
+  for (int r = 19; r <= 27; ++r) {
+    std::string row = s.Row(r).substr(0, 42);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty()) told += (told.empty() ? "" : " ") + row;
+  }
   std::smatch m;
   ASSERT_TRUE(std::regex_search(
-      screen, m, std::regex("Failed fit: the RMS, ([0-9.]+E[-+][0-9]+) deg, is far beyond any astrometric error\\.")))
+      told, m, std::regex("The RMS, ([0-9.]+E[-+][0-9]+) deg, is far beyond any astrometric error\\.")))
       << screen;
   EXPECT_GT(std::stod(m[1]), 1.0 / 60);  // some 0.17 degrees
-  EXPECT_NE(screen.find("Try a shorter arc (one opposition), another starting distance"), std::string::npos);
-  EXPECT_NE(screen.find("a start from known elements in STARTING.DAT (U off)."), std::string::npos);
+  EXPECT_NE(told.find("Try another starting distance: 2 AU suits a main-belt asteroid"), std::string::npos) << told;
+  EXPECT_NE(told.find("or a start from STARTING.DAT (U off)."), std::string::npos) << told;
   ASSERT_TRUE(e2e::RunMenuCommand(s, "Q", [&s] { return s.Exited(); }));
 }
 

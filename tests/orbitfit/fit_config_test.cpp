@@ -4,11 +4,13 @@
 // the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "../core/temp_folder.h"
 #include "core/orbit_fit_config.h"
@@ -84,6 +86,33 @@ struct ConfigFixture {
   }
 };
 
+// The options of the file held in 32 bits.
+const std::initializer_list<int32_t FitOptions::*> kWholeOptions = {
+    &FitOptions::OrthogonalCoords,    &FitOptions::GeocentricCoords,      &FitOptions::EquatorialCoords,
+    &FitOptions::RefEquinox,          &FitOptions::AstrometricCoords,     &FitOptions::ApparentCoords,
+    &FitOptions::TopocentricCoords,   &FitOptions::AngularOnly,           &FitOptions::RelativisticPerturb,
+    &FitOptions::AdaptiveStep,        &FitOptions::AutoStartingCond,      &FitOptions::UniversalTime,
+    &FitOptions::WeightedFitting,     &FitOptions::EarthSatellite,        &FitOptions::CustomFile,
+    &FitOptions::AddBody,             &FitOptions::FitKeplerElements,     &FitOptions::MinorPlanetSet,
+    &FitOptions::EarthJ2Perturbation, &FitOptions::CustomColor,           &FitOptions::ScaleParamIncrement,
+    &FitOptions::CatalogBiasCorrection, &FitOptions::DiscardPoorObs,      &FitOptions::HelpLanguage,
+    &FitOptions::DataRemovalThreshold};
+
+// Options that differ from the defaults on every line, none touched by the
+// rules applied after a read, so that a value read from another line shows.
+void SetDistinctOptions(FitState& s) {
+  s.OrthogonalCoords = 0, s.GeocentricCoords = -1, s.EquatorialCoords = 0, s.RefEquinox = -1;
+  s.AstrometricCoords = -1, s.ApparentCoords = 0, s.TopocentricCoords = -1, s.AngularOnly = 0;
+  s.RelativisticPerturb = 0, s.AdaptiveStep = -1, s.AutoStartingCond = 0, s.UniversalTime = -1;
+  s.WeightedFitting = -1, s.WeightFactor = 2.5L, s.StartingDistance = 2.75L;
+  s.CustomFile = -1, s.AddBody = -1, s.FitKeplerElements = -1, s.MinorPlanetSet = 2;
+  s.EarthJ2Perturbation = -1, s.CustomColor = 990000, s.ScaleParamIncrement = -2;
+  s.NonGravLawR0 = 3.5L, s.NonGravLawM = 2.25L, s.NonGravLawB = 0.5L, s.NonGravLawN = 6.25L,
+  s.NonGravLawK = 1.75L;
+  s.CatalogBiasCorrection = -1, s.DiscardPoorObs = -1, s.NonGravAlpha = 0.0625L;
+  s.HelpLanguage = 2, s.DataRemovalThreshold = 4;
+}
+
 std::string FirstLines(const std::string& text, int n) {
   size_t pos = 0;
   for (int i = 0; i < n; ++i) pos = text.find('\n', pos) + 1;
@@ -106,35 +135,18 @@ TEST(FitConfig, DefaultFileIsExactAndShipped) {
 TEST(FitConfig, RoundTripKeepsEveryValue) {
   ConfigFixture f;
   FitState& s = *f.s;
-  // Values on every line, none of them a default, none touched by the rules.
-  s.OrthogonalCoords = 0, s.GeocentricCoords = -1, s.EquatorialCoords = 0, s.RefEquinox = -1;
-  s.AstrometricCoords = -1, s.ApparentCoords = 0, s.TopocentricCoords = -1, s.AngularOnly = 0;
-  s.RelativisticPerturb = 0, s.AdaptiveStep = -1, s.AutoStartingCond = 0, s.UniversalTime = -1;
-  s.WeightedFitting = -1, s.WeightFactor = 1.2345L, s.StartingDistance = 2.75L;
-  s.CustomFile = -1, s.AddBody = -1, s.FitKeplerElements = -1, s.MinorPlanetSet = 2;
-  s.EarthJ2Perturbation = -1, s.CustomColor = 990000, s.ScaleParamIncrement = -2;
-  s.NonGravLawR0 = 3.5L, s.NonGravLawM = -2.25L, s.NonGravLawB = 0.5L, s.NonGravLawN = 6.25L,
-  s.NonGravLawK = 1.0e-20L;
-  s.CatalogBiasCorrection = -1, s.DiscardPoorObs = -1, s.NonGravAlpha = 0.123456789012345L;
-  s.HelpLanguage = 2, s.DataRemovalThreshold = 4;
+  // Values on every line, none of them a default, none touched by the rules;
+  // some that test the writing of numbers.
+  SetDistinctOptions(s);
+  s.WeightFactor = 1.2345L, s.NonGravLawM = -2.25L, s.NonGravLawK = 1.0e-20L;
+  s.NonGravAlpha = 0.123456789012345L;
   ASSERT_TRUE(WriteFitConfig(s));
 
   ConfigFixture g;
   g.s->CfgFolder = f.s->CfgFolder;
   ReadFitConfig(*g.s);
   const FitState& r = *g.s;
-  for (auto m : {&FitOptions::OrthogonalCoords, &FitOptions::GeocentricCoords,
-                 &FitOptions::EquatorialCoords, &FitOptions::RefEquinox,
-                 &FitOptions::AstrometricCoords, &FitOptions::ApparentCoords,
-                 &FitOptions::TopocentricCoords, &FitOptions::AngularOnly,
-                 &FitOptions::RelativisticPerturb, &FitOptions::AdaptiveStep,
-                 &FitOptions::AutoStartingCond, &FitOptions::UniversalTime,
-                 &FitOptions::WeightedFitting, &FitOptions::EarthSatellite, &FitOptions::CustomFile,
-                 &FitOptions::AddBody, &FitOptions::FitKeplerElements, &FitOptions::MinorPlanetSet,
-                 &FitOptions::EarthJ2Perturbation, &FitOptions::CustomColor,
-                 &FitOptions::ScaleParamIncrement, &FitOptions::CatalogBiasCorrection,
-                 &FitOptions::DiscardPoorObs, &FitOptions::HelpLanguage,
-                 &FitOptions::DataRemovalThreshold})
+  for (auto m : kWholeOptions)
     EXPECT_EQ(r.*m, s.*m);
   EXPECT_EQ(r.WeightFactor, 1.23L);  // two decimals
   EXPECT_EQ(r.ParamIncrementScale, 0.25);
@@ -282,7 +294,6 @@ TEST(FitConfig, EveryValueReadsBackAndAnUnreadableLineIsNamed) {
     const char* line15;
     const char* line16;
   } cases[] = {
-      {"12345678901.50Weight Factor", " 3.5          Start. Dist."},  // as the old writer glued it
       {" nan          Weight Factor", " 3.5          Start. Dist."},
       {" 1e5000       Weight Factor", " 3.5          Start. Dist."},
       {"Weight Factor", " 3.5          Start. Dist."},
@@ -293,16 +304,140 @@ TEST(FitConfig, EveryValueReadsBackAndAnUnreadableLineIsNamed) {
     h.WriteDefaultWith({{15, c.line15}, {16, c.line16}, {37, " 2            Help_Language"}});
     h.s->WeightFactor = 0.5L;
     EXPECT_EQ(ReadFitConfig(*h.s),
-              "TULIK.CFG: no value can be read on line 15 (Weight Factor); that option keeps the value it had.");
+              "TULIK.CFG: no value can be read on line 15 (Weight Factor). Those options keep the values "
+              "they had; leaving the options screen writes TULIK.CFG anew with the values shown.");
     EXPECT_EQ(h.s->WeightFactor, 0.5L);
     EXPECT_EQ(h.s->StartingDistance, 3.5L);
     EXPECT_EQ(h.s->HelpLanguage, 2);
   }
-  // Two lines, both named.
+  // As the old writer glued a wide value to its label: the label still
+  // ends the line, and the value before it is read.
+  ConfigFixture w;
+  w.WriteDefaultWith({{15, "12345678901.50Weight Factor"}});
+  EXPECT_EQ(ReadFitConfig(*w.s), "");
+  EXPECT_EQ(w.s->WeightFactor, 12345678901.5L);
+  // Two lines, both named: a value that cannot be read, a label cut short.
   ConfigFixture m;
   m.WriteDefaultWith({{9, "-1e99999     Angular"}, {38, " x            Data removal"}});
-  const std::string said = ReadFitConfig(*m.s);
-  EXPECT_NE(said.find("lines 9 (Angular), 38 (Data removal threshold relative to sigmas); those options keep"),
-            std::string::npos)
-      << said;
+  EXPECT_EQ(ReadFitConfig(*m.s),
+            "TULIK.CFG: no value can be read on line 9 (Angular); no line carries Data removal threshold "
+            "relative to sigmas; line 38 carries no setting's label. Those options keep the values they "
+            "had; leaving the options screen writes TULIK.CFG anew with the values shown.");
+}
+
+namespace {
+
+// The lines of a text (without their ends), and a text from lines.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t e = text.find('\n', pos);
+    out.push_back(text.substr(pos, e - pos));
+    pos = e + 1;
+  }
+  return out;
+}
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+
+}  // namespace
+
+// Every value comes from the line that carries its label: two lines run
+// together, a line lost or lines moved shift no other option, and every
+// such line is named with what becomes of it. The main program reads its
+// constants from the same damaged files the same way.
+TEST(FitConfig, EachValueComesFromTheLineOfItsLabel) {
+  ConfigFixture written;
+  SetDistinctOptions(*written.s);
+  const std::vector<std::string> lines = SplitLines(FitConfigText(*written.s));
+  ASSERT_EQ(lines.size(), 38u);
+  const std::string anew = " Those options keep the values they had; leaving the options screen writes "
+                           "TULIK.CFG anew with the values shown.";
+  struct Case {
+    const char* what;
+    std::vector<std::string> (*edit)(std::vector<std::string>);
+    std::vector<int32_t FitOptions::*> kept;  // options that keep their values
+    std::string said;
+  };
+  const Case cases[] = {
+      {"lines 13 and 14 run together",
+       [](std::vector<std::string> l) {
+         l[12] += l[13];
+         l.erase(l.begin() + 13);
+         return l;
+       },
+       {&FitOptions::UniversalTime, &FitOptions::WeightedFitting},
+       "TULIK.CFG: line 13 holds settings run together (Universal Time, Weighted Fitting)." + anew},
+      {"line 14 lost",
+       [](std::vector<std::string> l) {
+         l.erase(l.begin() + 13);
+         return l;
+       },
+       {&FitOptions::WeightedFitting}, "TULIK.CFG: no line carries Weighted Fitting." + anew},
+      {"lines 2 and 37 exchanged, the law's comments gone",
+       [](std::vector<std::string> l) {
+         std::swap(l[1], l[36]);
+         l.erase(l.begin() + 24, l.begin() + 27);
+         return l;
+       },
+       {}, ""},
+      {"line 5 given twice",
+       [](std::vector<std::string> l) {
+         l.push_back(" 0            Ref. Equinox");
+         return l;
+       },
+       {&FitOptions::RefEquinox}, "TULIK.CFG: lines 5 and 39 both carry Ref. Equinox." + anew},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfigFixture f;
+    const std::string text = JoinLines(c.edit(lines));
+    f.dir.Write("TULIK.CFG", text);
+    FitState& s = *f.s;
+    const FitOptions before = s;
+    EXPECT_EQ(ReadFitConfig(s), c.said);
+    for (auto m : kWholeOptions) {
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), m) != c.kept.end();
+      EXPECT_EQ(s.*m, kept ? before.*m : (*written.s).*m);
+    }
+    for (auto m : {&FitOptions::WeightFactor, &FitOptions::StartingDistance, &FitOptions::NonGravLawR0,
+                   &FitOptions::NonGravLawM, &FitOptions::NonGravLawB, &FitOptions::NonGravLawN,
+                   &FitOptions::NonGravLawK, &FitOptions::NonGravAlpha})
+      EXPECT_EQ(s.*m, (*written.s).*m);
+
+    // The main program takes its constants from the same file.
+    ModelTables model;
+    std::string fault = "x";
+    EXPECT_TRUE(ReadOrbitFitConfig(model, s.CfgFolder, &fault));
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(model.OrbitFitParams[0], 3.5);
+    EXPECT_EQ(model.OrbitFitParams[1], 2.25);
+    EXPECT_EQ(model.OrbitFitParams[4], 1.75);
+    EXPECT_EQ(model.NonGravAlpha, 0.0625);
+  }
+
+  // Its own lines run together, or spoilt: those constants keep their
+  // defaults, the others are read, and the lines are named.
+  std::vector<std::string> law = lines;
+  law[27] += law[28];
+  law.erase(law.begin() + 28);
+  law[34] = " .0625x      A in non-g law above (default is 0.111262)";
+  ConfigFixture g;
+  g.dir.Write("TULIK.CFG", JoinLines(law));
+  ModelTables model;
+  std::string fault;
+  EXPECT_FALSE(ReadOrbitFitConfig(model, g.s->CfgFolder, &fault));
+  EXPECT_EQ(fault,
+            "TULIK.CFG: line 28 holds settings run together (r_o (default is 2.808), m (default is 2.15)); "
+            "no value can be read on line 35 (A in non-g law above (default is 0.111262)). Each constant "
+            "named keeps its default value.");
+  EXPECT_EQ(model.OrbitFitParams[0], static_cast<double>(2.808f));
+  EXPECT_EQ(model.OrbitFitParams[1], static_cast<double>(2.15f));
+  EXPECT_EQ(model.OrbitFitParams[2], 0.5);
+  EXPECT_EQ(model.OrbitFitParams[4], 1.75);
+  EXPECT_EQ(model.NonGravAlpha, 0.111262);
 }

@@ -1,6 +1,7 @@
 // The convergence test and the limits on the corrections: two small sigma
 // changes in a row end a run (one in continuous runs), a continuous run
-// gives up after cycle 30, and the corrections are shrunk into their limits
+// gives up after cycle 30 and any other run after 64 cycles (128 when its
+// RMS is within an arcminute), and the corrections are shrunk into their limits
 // in a bounded number of steps, a correction that is not a finite number
 // being a failed solution.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST(ConvergenceTest, SmallChangesEndTheRun) {
     int32_t cycle, continuous;
     Ext sigma, previous, beforePrevious;
     int32_t converged, failed;
+    int32_t settleFrom = 0;
   } cases[] = {
       {0, 0, 89.9999L, 180, 360, 0, 0},                 // the first cycle's start values
       {1, 0, 1, 1.000001L, 1.3L, 0, 0},                 // one small change
@@ -28,12 +30,19 @@ TEST(ConvergenceTest, SmallChangesEndTheRun) {
       {5, -1, 1, 1.000001L, 2, -1, 0},                  // continuous runs: one is enough
       {31, -1, 1, 2, 3, -1, -1},                        // a continuous run gives up
       {30, -1, 1, 2, 3, 0, 0},
+      {65, 0, 42, 41, 43, -1, -1},                      // so does any run far off, later
+      {64, 0, 42, 41, 43, 0, 0},
+      {100, 0, 42, 41, 43, 0, 0, 40},                   // counted from the last report
+      {105, 0, 42, 41, 43, -1, -1, 40},
+      {65, 0, 1e-4L, 1.1e-4L, 0.9e-4L, 0, 0},           // one that came close gets more
+      {129, 0, 1e-4L, 1.1e-4L, 0.9e-4L, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cycle);
     auto s = std::make_unique<FitState>();
     SetStartupDefaults(*s);
     s->Cycle = c.cycle;
+    s->SettleFrom = c.settleFrom;
     s->ContinuousRuns = c.continuous;
     s->Sigma = c.sigma;
     s->SigmaPrevious = c.previous;

@@ -115,10 +115,10 @@ TEST(FitFileWrites, TheTemporariesOfAStoppedRunAreCleaned) {
   const std::pair<const char*, bool> cases[] = {
       {"LAST0.QVF.tmp", true},       {"Clones.QVX.tmp", true},  {"CovarExt.dat.tmp", true},
       {"golevka_all.POS.tmp", true}, {"golevka_all.MAG.tmp", true}, {"Tulik.cfg.tmp", true},
-      {"notes.txt.tmp", false},      {"golevka_all.POS", false}, {"DAT.TMP", false},
-      {"scratch.tmp", false}};
+      {"golevka_all.REJ.tmp", true}, {"notes.txt.tmp", false},  {"golevka_all.POS", false},
+      {"DAT.TMP", false},            {"scratch.tmp", false}};
   for (const auto& [name, stale] : cases) dir.Write(name, "x");
-  EXPECT_EQ(RemoveFitTemporaries(dir.Path()), 6);
+  EXPECT_EQ(RemoveFitTemporaries(dir.Path()), 7);
   for (const auto& [name, stale] : cases) EXPECT_EQ(fs::exists(dir / name), !stale) << name;
 }
 
@@ -162,7 +162,7 @@ struct PairWriter {
     MakeClones(*s, k % 5 + 1, 0, rng);
     std::string name = "golevka_all.mpc";
     ImportReport report;
-    FinishImport(name, "positions " + std::to_string(k) + "\n", "magnitudes " + std::to_string(k) + "\n", report);
+    FinishImport(name, "", "positions " + std::to_string(k) + "\n", "magnitudes " + std::to_string(k) + "\n", report);
   }
 };
 

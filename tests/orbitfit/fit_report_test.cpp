@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -100,6 +101,22 @@ ReportValues StateOnTheNode(FitState& s) {
   return ComputeReportValues(s, st);
 }
 
+// Six state parameters fitted, a body on the node with its cycle's start
+// (and the state at a date) in the arrays the report reads, in a folder of
+// its own for the report's files.
+std::unique_ptr<FitState> ReportedState(const TempFolder& tmp) {
+  EXPECT_EQ(chdir(tmp.Path().c_str()), 0);
+  auto s = Fitted({1, 2, 3, 4, 5, 6});
+  s->SizeLoadArrays(3);
+  s->SizeRunArrays(2);
+  StateOnTheNode(*s);
+  s->StartPosX[1] = s->PosX[1] = 300;
+  s->StartVelY[1] = s->JumpEpochVelY[1] = 18;
+  s->StartPosZ[1] = s->PosZ[1] = 10;
+  s->FitRms = 1;
+  return s;
+}
+
 TEST(ElementErrors, ShortWayRoundAndNothingFromWhatIsNotFitted) {
   auto s = Fitted({1, 2, 3, 4, 5, 6});
   const ReportValues v = StateOnTheNode(*s);
@@ -157,6 +174,105 @@ TEST(FitReport, TheBandOfCycleFourIsDrawnAtRowEleven) {
   EXPECT_NE(tmp.Read("ORBIT.LOG").find("Iteration n.  4 ;  Sigma = 1.25000E-04 deg"), std::string::npos);
   EXPECT_NE(tmp.Read("BESTPOS.QVX"), "");
   EXPECT_EQ(s->BestCycle, 4);
+}
+
+// The verdict of a full report: a settled fit is "Converged" with its formal
+// errors; a run given up after its cycles, or stopped with residuals far
+// beyond astrometry, is a "Failed fit" whose formal errors are not shown,
+// with what to try (the starting distance that suits a main-belt asteroid)
+// where the geocentric place would stand.
+TEST(FitReport, TheVerdictOfARunThatEnded) {
+  const struct {
+    const char* what;
+    int32_t converged, failFlag;
+    Ext sigma;
+    const char* label;  // "" for none
+    const char* told;   // in the advice, "" for no advice
+  } cases[] = {
+      {"settled", -1, 0, 1.25e-4L, "Converged", ""},
+      {"given up", -1, -1, 1.25e-4L, "Failed fit", "The run did not settle within 65 cycles."},
+      {"stopped far off", 0, 0, 42, "Failed fit", "The RMS, 4.2000E+01 deg, is far beyond"},
+      {"stopped close", 0, 0, 1.25e-4L, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder tmp;
+    auto s = ReportedState(tmp);
+    for (int32_t k = 1; k <= 6; ++k) s->Covariance[k][k] = 1e-6L;
+    s->Cycle = 70;
+    s->SettleFrom = 5;
+    s->FailFlag = c.failFlag;
+    s->Sigma = c.sigma;
+    platform::HeadlessBackend* be = nullptr;
+    auto con = platform::MakeHeadlessConsole(be, 83, 33);
+    be->Type(std::string(16, ' ') + "M");  // the run menu drops sixteen keys typed ahead
+    int32_t full = -1;
+    PrintOut(*s, *con, full, c.converged, CycleStartStates(*s), 0, 0);
+    const std::string screen = con->ScreenText();
+    const std::string summary = con->RowText(4);
+    for (const char* label : {"Converged", "Failed fit"})
+      EXPECT_EQ(summary.find(label) != std::string::npos, std::string(label) == c.label) << summary;
+    const bool failed = *c.told != 0;
+    std::string errors;
+    for (int r = 5; r <= 16; ++r) errors += con->RowText(r);
+    EXPECT_EQ(errors.find(" s=") == std::string::npos, failed) << screen;
+    EXPECT_EQ(s->FailFlag != 0, failed);
+    if (failed) {
+      std::string advice;
+      for (int r = 19; r <= 27; ++r) {
+        std::string row = con->RowText(r).substr(0, 43);
+        row.erase(row.find_last_not_of(' ') + 1);
+        if (!row.empty()) advice += (advice.empty() ? "" : " ") + row;
+      }
+      EXPECT_NE(advice.find(c.told), std::string::npos) << screen;
+      EXPECT_NE(advice.find("2 AU suits a main-belt asteroid"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("Geocentric Positions"), std::string::npos);
+      EXPECT_NE(con->RowText(18).find("Failed fit"), std::string::npos);
+    } else {
+      EXPECT_NE(con->RowText(18).find("Geocentric Positions"), std::string::npos) << screen;
+    }
+  }
+}
+
+// The report of a date (G) stays the date's through the commands that
+// redraw it: after X (or S) it is drawn again as the date's, with the
+// date's menu, and the fit's start file, best files and log keep the fit's
+// epoch; only the date's own files hold the date's state.
+TEST(FitReport, TheReportOfADateStaysTheDatesAfterExport) {
+  TempFolder tmp;
+  auto s = ReportedState(tmp);
+  s->Cycle = 15;
+  s->Sigma = 9.891e-3L;  // the date's projection sigma
+  s->BestSigma = 2.2e-4L;
+  s->PositionsFileName = "ARC.POS";
+  s->JumpMode = -1;
+  tmp.Write("START0.DAT", "the fit's start\n");
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  // The fit's report and the date's heading above the date's report.
+  con->PrintAt(4, 1, "Itr: 15   Converged");
+  con->PrintAt(12, 1, " 2024/12/ 1  JD=2460645.5000000");
+  // X, then M; the menu drops sixteen keys typed ahead each time it waits.
+  be->Type(std::string(16, ' ') + "X" + std::string(16, ' ') + "M");
+  int32_t full = 1;
+  const ReportStates st{s->PosX.data(), s->PosY.data(), s->PosZ.data(), s->JumpEpochVelX.data(),
+                        s->JumpEpochVelY.data(), s->JumpEpochVelZ.data()};
+  const Ext dateEpoch = 9100.5L;  // 2024 December 1, 0h
+  PrintOut(*s, *con, full, -1, st, dateEpoch, 0);
+  const std::string screen = con->ScreenText();
+  EXPECT_EQ(con->RowText(4).rfind("Itr: 15   Converged", 0), 0u) << screen;
+  EXPECT_EQ(con->RowText(12).rfind(" 2024/12/ 1  JD=2460645.5000000", 0), 0u) << screen;
+  EXPECT_EQ(con->RowText(15).rfind("Projection:", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("Converged", 4 * 84), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Repeat GoTo"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("ARCX.QVX written: the orbit at the date"), std::string::npos) << screen;
+  EXPECT_EQ(tmp.Read("START0.DAT"), "the fit's start\n");
+  EXPECT_EQ(tmp.Read("ARCX.QVX").rfind(" 2460645.5 \n", 0), 0u) << tmp.Read("ARCX.QVX");
+  EXPECT_EQ(tmp.Read("ARCX.QVX"), tmp.Read("START1.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "ORBIT.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "BESTPOS.QVX"));
+  EXPECT_EQ(s->JumpMode, 0);
+  EXPECT_EQ(s->MenuRequest, -1);
 }
 
 }  // namespace

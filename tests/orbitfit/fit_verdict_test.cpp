@@ -37,8 +37,10 @@ TEST(FitVerdict, SettledRunsThatAreNoFitAreTold) {
       continue;
     }
     EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
-    // Told on the lines below the report's menu.
-    for (const std::string& line : FailedFitAdvice(failure)) EXPECT_LE(line.size(), 78u) << line;
+    // Told with what to try, beginning as a sentence.
+    const std::string advice = FailedFitAdvice(failure);
+    EXPECT_EQ(advice.rfind("T", 0), 0u) << advice;
+    EXPECT_NE(advice.find("2 AU suits a main-belt asteroid"), std::string::npos) << advice;
   }
 }
 

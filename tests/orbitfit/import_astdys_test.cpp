@@ -268,9 +268,10 @@ TEST(ImportAstDys, UnknownObservatoriesAreLeftOut) {
   EXPECT_NEAR(static_cast<double>(Numbers(lines[0])[6]), 204.5278, 1e-9);
   EXPECT_EQ(report.UnknownSite, 2);
   EXPECT_EQ(report.Radar, 0);
-  ASSERT_EQ(report.Messages.size(), 3u);
+  ASSERT_EQ(report.Messages.size(), 4u);
   // The header's 8 lines come first.
   EXPECT_EQ(report.Messages[0], "Line 9: observatory code \"ZZZ\" is not in OBSCODES.PUB; left out.");
   EXPECT_EQ(report.Messages[1], "Line 13: observatory code \"ZZ9\" is not in OBSCODES.PUB; left out.");
-  EXPECT_EQ(report.Messages[2], "2 observations left out: 0 unreadable, 2 of unknown observatories.");
+  EXPECT_EQ(report.Messages[2], "2 lines left out: 0 unreadable, 2 of unknown observatories.");
+  EXPECT_NE(report.Messages[3].find("T.REJ."), std::string::npos) << report.Messages[3];
 }

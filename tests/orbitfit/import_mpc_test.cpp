@@ -209,7 +209,7 @@ TEST(ImportMpc, RecordRules) {
   EXPECT_EQ(report.Radar, 1);
   EXPECT_EQ(report.Unreadable, 1);
   EXPECT_EQ(pos.substr(pos.size() - 2), "0\n");
-  ASSERT_EQ(report.Messages.size(), 3u);
+  ASSERT_EQ(report.Messages.size(), 4u);
   EXPECT_EQ(report.Messages[0], "Line 5: shorter than 80 characters; left out.");
   EXPECT_NE(report.Messages[2].find("1 radar records skipped"), std::string::npos);
   // "-" alone in column 45 makes -00 12 30.0 negative.
@@ -305,13 +305,14 @@ TEST(ImportMpc, BadRecordsAreLeftOutWithTheirLines) {
     ASSERT_FALSE(report.Messages.empty()) << c.bad;
     EXPECT_EQ(report.Messages[0].rfind("Line 2: ", 0), 0u) << report.Messages[0];
     EXPECT_NE(report.Messages[0].find(c.why), std::string::npos) << report.Messages[0];
-    EXPECT_NE(report.Messages.back().find("1 observation left out"), std::string::npos)
-        << report.Messages.back();
+    EXPECT_NE(report.Messages[report.Messages.size() - 2].find("1 line left out"), std::string::npos)
+        << report.Messages[report.Messages.size() - 2];
   }
 
   // Twenty lines of random characters, and a line of 10,000: nothing of them
   // is taken, the good records after them are; the first ten are told by
-  // line, the rest counted.
+  // line, the rest counted by line, and every one of them is listed with
+  // its reason and its text in the file beside the import.
   std::mt19937 random(33);
   const std::string printable =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .+-:/*";
@@ -328,11 +329,42 @@ TEST(ImportMpc, BadRecordsAreLeftOutWithTheirLines) {
       ObservationLines(Import(dir, junk + longLine + "\n" + after + "\n" + before + "\n", report));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(report.Optical, 2);
-  EXPECT_EQ(report.Unreadable, 20 + 125);
-  ASSERT_EQ(report.Messages.size(), 11u);
+  EXPECT_EQ(report.Unreadable, 21);
+  ASSERT_EQ(report.Messages.size(), 12u);
   EXPECT_EQ(report.Messages[0].rfind("Line 1: ", 0), 0u) << report.Messages[0];
   EXPECT_EQ(report.Messages[9].rfind("Line 10: ", 0), 0u) << report.Messages[9];
-  EXPECT_EQ(report.Messages[10], "145 observations left out (the first 10 above): 145 unreadable, 0 of unknown observatories.");
+  EXPECT_EQ(report.Messages[10], "21 lines left out (the first 10 above): 21 unreadable, 0 of unknown observatories.");
+  EXPECT_EQ(report.Messages[11], "Every line left out is listed with its reason in " + (dir / "T.REJ") + ".");
+  const std::string rej = dir.Read("T.REJ");
+  std::vector<std::string> rejLines;
+  for (size_t p = 0, e; p < rej.size(); p = e + 1) rejLines.push_back(rej.substr(p, (e = rej.find('\n', p)) - p));
+  ASSERT_EQ(rejLines.size(), 1 + 2 * 21u);
+  for (int l = 1; l <= 21; ++l) {
+    EXPECT_EQ(rejLines[2 * l - 1].rfind("Line " + std::to_string(l) + ": ", 0), 0u) << rejLines[2 * l - 1];
+    EXPECT_EQ(rejLines[2 * l], l <= 20 ? junk.substr(81 * (l - 1), 80) : longLine);
+  }
+  // An import that leaves nothing out leaves no list of another's lines.
+  Import(dir, before + "\n", report);
+  EXPECT_FALSE(std::filesystem::exists(dir / "T.REJ"));
+}
+
+// A byte-order mark before the first record, and a record whose declination
+// field (columns 45-56) is followed by a tab: every observation is taken,
+// the declination read from its own columns.
+TEST(ImportMpc, ByteOrderMarkAndTheDeclinationField) {
+  if (!std::filesystem::exists(kHomeCfg + "OBSCODES.PUB"))
+    GTEST_SKIP() << "needs the built CFG/OBSCODES.PUB";
+  const std::string first = Record(' ', "2005 03 01.25000", "01 02 03.45", "+01 02 03.4", "", "568");
+  std::string tabbed = Record(' ', "2005 03 02.25000", "01 02 13.45", "-01 02 13.43", "", "568");
+  tabbed[56] = '\t';
+  TempFolder dir;
+  ImportReport report;
+  const std::vector<std::string> lines =
+      ObservationLines(Import(dir, "\xEF\xBB\xBF" + first + "\n" + tabbed + "\n", report));
+  EXPECT_TRUE(report.Messages.empty()) << report.Messages[0];
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(Numbers(lines[0])[2]), 1.020340, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Numbers(lines[1])[2]), -1.021343, 1e-12);
 }
 
 // The observations are written in time order, their magnitudes with them,

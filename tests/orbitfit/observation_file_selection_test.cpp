@@ -103,6 +103,28 @@ TEST(SelectObservationFile, NamesOfAnyLengthAndANoteForAMissingOne) {
   d.be->Type("A.MPC\r");
   EXPECT_EQ(d.Run("A.MPC"), "A.POS");
 
+  // A name longer than the prompt's row leaves room for is taken whole, as
+  // the options menu asks for it (F line, row 28): never cut to another
+  // file's name.
+  Chooser e;
+  const std::string stem = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+  e.dir.Write(stem + ".MPC", kRecord + "\n");
+  e.dir.Write(stem + "6789.MPC", kRecord + "\n" + kRecord + "\n");
+  e.be->Type(stem + "6789.MPC\r");
+  std::string name = "BETA.MPC";
+  SelectObservationFile(*e.con, ".MPC", 28, 26, name, e.header, e.cancel, e.opt, e.settings);
+  EXPECT_EQ(name, stem + "6789.POS");
+  EXPECT_EQ(e.settings.Report.Optical, 2);
+  EXPECT_FALSE(std::filesystem::exists(e.dir / (stem + ".POS")));
+  // One longer than any file name is refused with a note, not cut.
+  Chooser f;
+  f.be->Type(std::string(300, 'B') + "\r");
+  f.be->Key("\x1b");
+  EXPECT_EQ(f.Run("BETA.MPC"), "BETA.MPC");
+  EXPECT_EQ(f.cancel, -1);
+  EXPECT_NE(f.con->RowText(32).find("A name of 256 characters or more"), std::string::npos)
+      << f.con->RowText(32);
+
   // The list and the options line show a long name by its start and its
   // extension.
   const struct {

@@ -22,6 +22,7 @@
 #include "orbitfit/run_menu.h"
 #include "platform/headless_console.h"
 #include "tests/core/temp_folder.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -391,4 +392,52 @@ TEST(RunMenu, SetAsStartWithoutItsFileKeepsTheAutomaticStart) {
   EXPECT_EQ(s->AutoStartingCond, -1);
   EXPECT_EQ(s->ResetAutoStart, 0);
   EXPECT_EQ(s->RunMenuNote, "START0.DAT cannot be read: nothing is written.");
+}
+
+// What the menu's commands tell on the way: a name for B (or D) that gives
+// no file in the working folder is asked again with the reason; clones that
+// cannot be written are told in a box, and the report stays on the screen.
+TEST(RunMenu, RefusalsAndFailuresAreToldWhereTheReportStays) {
+  FittedFolder f;
+  std::vector<std::string> boxes;
+  SetMessageBoxPresenter([&boxes](const std::string& text, int32_t, const std::string& title) {
+    boxes.push_back(title + ": " + text);
+    return 1;
+  });
+  {
+    Console k;
+    auto s = FittedState(false);
+    int32_t full = -1, quit = 0;
+    k.TypedAhead();
+    k.be->Type("B../NAME\r");
+    // Asked again: the reason is on the screen before the next answer.
+    k.be->Type("CUT\r1.5\r1.5\r");
+    k.con->PrintAt(1, 1, " 2005/ 3/ 1  JD=2453430.75");
+    EXPECT_FALSE(RunMenu(*s, *k.con, full, quit));
+    EXPECT_NE(k.con->ScreenText().find("A name in this folder, no \".\" first."), std::string::npos)
+        << k.con->ScreenText();
+    EXPECT_EQ(s->PositionsFileName, "CUT.POS");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.Path() + "/../NAME.POS"));
+  }
+  {
+    Console k;
+    auto s = FittedState(false);
+    s->NParams = 6;
+    for (int32_t i = 1; i <= 6; ++i) s->FitParamFlags[i] = -1;
+    int32_t full = -1, quit = 0;
+    k.con->PrintAt(1, 1, " 2005/ 3/ 1  JD=2453430.75");
+    k.TypedAhead();
+    k.be->Type("K3\r0\r");
+    boxes.clear();
+    {
+      DiskFull disk(0);
+      EXPECT_TRUE(RunMenu(*s, *k.con, full, quit));
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Make Clones: Clones.QVX", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("cannot be written"), std::string::npos) << boxes[0];
+    EXPECT_EQ(k.con->RowText(1).rfind(" 2005/ 3/ 1  JD=2453430.75", 0), 0u) << k.con->ScreenText();
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "Clones.QVX"));
+  }
+  SetMessageBoxPresenter(nullptr);
 }

@@ -103,8 +103,8 @@ TEST(UnwrittenFilesE2e, FileOutputAndSearchSayWhichFileAndWhyAndKeepTheirRecords
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(e2e::ReachStartMenu(s));
     // The run screen comes after the notices of the end-of-run files, which
-    // do not fit: the road ends once the step is typed.
-    ASSERT_TRUE(e2e::StartModelRun(s, "3", "2023.1001/L", "Input Tab. Step (dd.hhmmss)"));
+    // do not fit: the road ends at the first of them.
+    ASSERT_TRUE(e2e::StartModelRun(s, "3", "2023.1001/L", "cannot be written"));
     ASSERT_TRUE(AnswerNoticesUntil(s, "Spacebar for Next Step"));
 
     // The file-size limit: the log, the largest file, is the first that

@@ -9,12 +9,12 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/asteroid_filter.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
-#include "core/safe_write.h"
 #include "engine/random_numbers.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
+#include "services/safe_write.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "common/replace_file.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
 
 bool AsteroidFilter::Passes(const std::array<double, kFilterCount>& values) const {
   for (size_t k = 0; k < values.size(); ++k) {

@@ -7,7 +7,7 @@
 #include "common/little_endian.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
-#include "core/file_text.h"
+#include "services/file_text.h"
 
 NameField ParseNameField(const std::string& field) {
   std::string text = field;

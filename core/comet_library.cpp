@@ -8,7 +8,7 @@
 #include "common/file_contents.h"
 #include "common/little_endian.h"
 #include "common/number_text.h"
-#include "core/file_text.h"
+#include "services/file_text.h"
 
 namespace {
 

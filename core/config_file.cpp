@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "common/number_text.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
-#include "core/safe_write.h"
 #include "core/start_up.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
+#include "services/safe_write.h"
 
 namespace {
 // The 18 switches of the file, in line order (lines 2 to 19), with their keys.

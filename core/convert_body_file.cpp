@@ -4,9 +4,9 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/element_conversion.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
-#include "core/safe_write.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
+#include "services/safe_write.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 
-#include "core/help_pages.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
@@ -14,6 +13,7 @@
 #include "output/console_view.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/help_pages.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "core/comet_library.h"
 #include "core/file_dialogs.h"
-#include "core/path_lookup.h"
-#include "core/safe_write.h"
 #include "platform/console.h"
+#include "services/path_lookup.h"
+#include "services/safe_write.h"
 
 void ExtractComet(CometLibraryContext& ctx, int32_t& found) {
   platform::Console& c = ctx.Con;

@@ -12,8 +12,6 @@
 #include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/console_frame.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
@@ -21,6 +19,8 @@
 #include "output/output_files.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 
 #include "core/file_dialogs.h"
 #include "core/graphic_stars.h"
-#include "core/help_pages.h"
 #include "core/observatory_codes.h"
-#include "core/path_lookup.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "engine/observer.h"
@@ -23,6 +21,8 @@
 #include "platform/console.h"
 #include "platform/console_kit.h"
 #include "platform/graphic_window.h"
+#include "services/help_pages.h"
+#include "services/path_lookup.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
-#include "core/file_text.h"
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/file_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "core/help_pages.h"
 #include "engine/collisions.h"
 #include "platform/console.h"
+#include "services/help_pages.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "core/body_set_format.h"
 #include "core/element_conversion.h"
 #include "core/extract_comet.h"
-#include "core/file_text.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/random_numbers.h"
 #include "platform/console.h"
+#include "services/file_text.h"
 
 bool TakeLibraryAsteroids(MainProgram& m, std::string& message) {
   AsteroidLibraryContext ctx{m.Con,     m.Bodies,        m.Options,           m.Run,

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/program_road.h"
-#include "core/message_box.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
 #include "platform/terminal_console.h"
+#include "services/message_box.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/file_text.h"
-#include "core/path_lookup.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
 
 namespace {
 // Slots 1..13 and 16..21 of the model constants: the default column (models

@@ -5,8 +5,8 @@
 
 #include "common/blank_text.h"
 #include "common/file_contents.h"
-#include "core/file_text.h"
 #include "platform/console.h"
+#include "services/file_text.h"
 
 namespace {
 

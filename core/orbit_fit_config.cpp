@@ -3,125 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/file_text.h"
-#include "core/path_lookup.h"
-#include "core/start_up.h"
+#include "services/file_text.h"
+#include "services/home_folder.h"
+#include "services/labelled_settings.h"
+#include "services/path_lookup.h"
 
 void ResetOrbitFitParams(ModelTables& m) {
   m.OrbitFitParams = {2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
   m.NonGravAlpha = 0.111262;
 }
 
-bool LeadingNumberOfLine(const std::string& line, Ext& value) {
-  const size_t b = line.find_first_not_of(" \t");
-  if (b == std::string::npos) return false;
-  const size_t e = line.find_first_of(" \t,", b);
-  bool ok = false;
-  const Ext v = NumberValue(line.substr(b, e == std::string::npos ? std::string::npos : e - b), &ok);
-  if (ok) value = v;
-  return ok;
-}
-
 namespace {
 
 using State = LabelledSetting::State;
-
-std::string Trimmed(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-// Marks a setting as found on `line` in `state`; a setting already read
-// from another line becomes repeated.
-void Mark(LabelledSetting& set, State state, int32_t line, Ext value = 0) {
-  if (set.state == State::kMissing) {
-    set.state = state;
-    set.line = line;
-    set.value = value;
-  } else if (set.line != line) {
-    if (set.state != State::kRepeated) set.repeatLine = line;
-    set.state = State::kRepeated;
-  }
-}
-
-}  // namespace
-
-void ReadLabelledSettings(const std::string& text, std::vector<LabelledSetting>& settings,
-                          std::vector<int32_t>& strayLines) {
-  FileTextReader in(text);
-  for (int32_t lineNo = 1; !in.AtEnd(); ++lineNo) {
-    const std::string line = Trimmed(in.ReadLine());
-    if (line.empty() || line[0] == '\'') continue;
-    // The label that ends the line (the longest, so that no label is taken
-    // for the end of a longer one).
-    LabelledSetting* own = nullptr;
-    size_t ownSize = 0;
-    for (LabelledSetting& set : settings) {
-      const std::string label = Trimmed(set.label);
-      if (label.size() > ownSize && EndsWith(line, label)) own = &set, ownSize = label.size();
-    }
-    const std::string before = own ? line.substr(0, line.size() - ownSize) : line;
-    // Other labels on the line: settings run into it, or into each other.
-    std::vector<LabelledSetting*> others;
-    for (LabelledSetting& set : settings)
-      if (&set != own && before.find(Trimmed(set.label)) != std::string::npos) others.push_back(&set);
-    if (own != nullptr && others.empty()) {
-      bool ok = false;
-      const Ext v = NumberValue(Trimmed(before), &ok);
-      Mark(*own, ok ? State::kRead : State::kUnreadable, lineNo, v);
-    } else if (own != nullptr) {
-      Mark(*own, State::kGlued, lineNo);
-      for (LabelledSetting* o : others) Mark(*o, State::kGlued, lineNo);
-    } else if (!others.empty()) {
-      for (LabelledSetting* o : others) Mark(*o, State::kUnreadable, lineNo);
-    } else if (lineNo > 1) {
-      strayLines.push_back(lineNo);
-    }
-  }
-}
-
-std::string LabelledSettingsFault(const std::string& fileName,
-                                  const std::vector<LabelledSetting>& settings,
-                                  const std::vector<int32_t>& strayLines,
-                                  const std::string& consequence) {
-  std::vector<std::string> parts;
-  // Lines run together: one part per line, its labels in file order.
-  std::vector<int32_t> gluedLines;
-  for (const LabelledSetting& set : settings)
-    if (set.state == State::kGlued && std::find(gluedLines.begin(), gluedLines.end(), set.line) == gluedLines.end())
-      gluedLines.push_back(set.line);
-  for (const int32_t line : gluedLines) {
-    std::string labels;
-    for (const LabelledSetting& set : settings)
-      if (set.state == State::kGlued && set.line == line)
-        labels += (labels.empty() ? "" : ", ") + Trimmed(set.label);
-    parts.push_back("line " + std::to_string(line) + " holds settings run together (" + labels + ")");
-  }
-  for (const LabelledSetting& set : settings) {
-    if (set.state == State::kUnreadable)
-      parts.push_back("no value can be read on line " + std::to_string(set.line) + " (" + Trimmed(set.label) + ")");
-    else if (set.state == State::kRepeated)
-      parts.push_back("lines " + std::to_string(set.line) + " and " + std::to_string(set.repeatLine) +
-                      " both carry " + Trimmed(set.label));
-  }
-  std::string missing;
-  for (const LabelledSetting& set : settings)
-    if (set.state == State::kMissing) missing += (missing.empty() ? "" : ", ") + Trimmed(set.label);
-  if (!missing.empty()) parts.push_back("no line carries " + missing);
-  for (const int32_t line : strayLines)
-    parts.push_back("line " + std::to_string(line) + " carries no setting's label");
-  if (parts.empty()) return {};
-  std::string text = fileName + ": ";
-  for (size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : "; ") + parts[i];
-  return text + ". " + consequence;
-}
-
-namespace {
 
 // The lines of the law's constants, r_o to k, then A.
 constexpr const char* kLawLabels[6] = {

@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "common/blank_text.h"
-#include "common/file_names.h"
 #include "common/file_contents.h"
+#include "common/file_names.h"
 #include "common/little_endian.h"
 #include "common/name_field.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
 #include "core/constant_tables.h"
-#include "core/file_text.h"
+#include "services/file_text.h"
 
 namespace {
 
@@ -56,12 +56,6 @@ struct BodyConstants {
 const PlanetarySetFiles* PlanetarySetNames(int32_t set) {
   if (set < 1 || set > static_cast<int32_t>(kSetFiles.size())) return nullptr;
   return &kSetFiles[set - 1];
-}
-
-Ext DecodeFixedPoint(int16_t integerPart, int32_t fractionCount, Ext scale) {
-  const Ext full = 4294967295.0L;
-  const Ext f = fractionCount >= 0 ? fractionCount / full : (full + fractionCount) / full;
-  return (integerPart + f) / scale;
 }
 
 int32_t PlanetarySlot(int32_t set, int32_t fileBody, int32_t noMoonModel) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/extended.h"
+#include "common/fixed_point.h"
 #include "engine/suite_state.h"
 
 // Most records a state file is indexed for; Dates holds records 1..4095.
@@ -35,12 +36,6 @@ const PlanetarySetFiles* PlanetarySetNames(int32_t set);
 
 // Bytes of one record of a state file with n bodies.
 inline int64_t PlanetRecordSize(int32_t n) { return 36 * static_cast<int64_t>(n) + 4; }
-
-// Value of one stored component: (integerPart + f) / scale with f the fraction
-// count over 4294967295, the count read as unsigned and, in its upper half
-// (negative counts), taken one unit lower. So -1 decodes just below the next
-// integer and 2147483647 and -2147483648 give the same fraction.
-Ext DecodeFixedPoint(int16_t integerPart, int32_t fractionCount, Ext scale);
 
 // Body index of file body j (1-based) of a set. Sets 1, 2, 6 and 7 (unless
 // noMoonModel is on) store the Moon as file body 13 and put it at index 10:

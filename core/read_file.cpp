@@ -10,10 +10,10 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
 #include "engine/relativistic_term.h"
 #include "engine/time_scales.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
 
 namespace {
 

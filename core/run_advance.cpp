@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
+#include "services/message_box.h"
 
 namespace {
 

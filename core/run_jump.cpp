@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "core/console_frame.h"
-#include "core/file_text.h"
 #include "core/input_dialogs.h"
-#include "core/path_lookup.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/failed_write.h"
 #include "core/file_dialogs.h"
 #include "core/graphic_frame.h"
 #include "core/integration_options_dialog.h"
@@ -25,6 +24,7 @@
 #include "output/status_header.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/failed_write.h"
 
 namespace {
 

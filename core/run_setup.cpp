@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/failed_write.h"
 #include "core/graphic_frame.h"
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/read_file.h"
 #include "core/search_heading.h"
@@ -23,6 +21,8 @@
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/failed_write.h"
+#include "services/message_box.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/console_frame.h"
-#include "core/help_pages.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/star_library.h"
 #include "core/text_toggles.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/help_pages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "common/little_endian.h"
-#include "core/file_text.h"
-#include "core/path_lookup.h"
+#include "services/file_text.h"
+#include "services/path_lookup.h"
 
 int LoadPrecessionTable(ModelTables& model, const std::string& bin_folder) {
   model.PrecessionTable.assign(static_cast<size_t>(kPrecessionLast - kPrecessionFirst + 1),

@@ -8,14 +8,14 @@
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "core/file_text.h"
-#include "core/message_box.h"
-#include "core/path_lookup.h"
 #include "core/program_road.h"
-#include "core/safe_write.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "platform/console.h"
+#include "services/file_text.h"
+#include "services/message_box.h"
+#include "services/path_lookup.h"
+#include "services/safe_write.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "common/rounding.h"
 #include "core/console_frame.h"
 #include "core/input_dialogs.h"
-#include "core/path_lookup.h"
 #include "core/star_records.h"
 #include "core/start_up.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/path_lookup.h"
 
 namespace {
 

@@ -6,19 +6,15 @@
 
 #include "common/file_contents.h"
 #include "common/replace_file.h"
+#include "core/asteroid_filter.h"
 #include "core/config_file.h"
 #include "core/console_frame.h"
 #include "core/element_conversion.h"
-#include "core/failed_write.h"
 #include "core/file_dialogs.h"
-#include "core/file_text.h"
 #include "core/input_dialogs.h"
 #include "core/library_choices.h"
-#include "core/message_box.h"
-#include "core/asteroid_filter.h"
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
-#include "core/path_lookup.h"
 #include "core/planetary_files.h"
 #include "core/read_file.h"
 #include "core/shipped_tables.h"
@@ -32,6 +28,10 @@
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/failed_write.h"
+#include "services/file_text.h"
+#include "services/message_box.h"
+#include "services/path_lookup.h"
 
 namespace {
 

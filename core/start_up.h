@@ -8,12 +8,7 @@
 #include <string>
 
 #include "engine/suite_state.h"
-
-// Data folders: DataPrefix ("", "../" or the home folder) and the five
-// folders under it, each ending in "/".
-struct DataFolders {
-  std::string DataPrefix, BinFolder, AscFolder, ImgFolder, CfgFolder, HlpFolder;
-};
+#include "services/home_folder.h"
 
 // Sizes and console values fixed at start-up.
 struct StartupValues {
@@ -28,33 +23,6 @@ struct StartupValues {
   int32_t SearchFirstBody = -1;
   double TimeZone = 0;  // hours east, summer time included
 };
-
-// The command line as the program reads it: the folder to change to (empty
-// for none), the step option and the capacity.
-struct CommandLine {
-  std::string Folder;
-  int32_t StepOption = 0;
-  int32_t Capacity = 16200;
-};
-
-// Reads a command line (the program's arguments joined by blanks). A line
-// that names a folder (an absolute path, or the drive form "X:\...") gives
-// that folder; one to eight letters X (any case) give StepOption; its leading
-// number, rounded halves to even, gives Capacity, 16200 when below 15.
-CommandLine ParseCommandLine(const std::string& raw);
-
-// -1 when a file or folder of that name exists ("\" taken as "/", the name
-// looked up without regard to case when the exact spelling is missing), else 0.
-int32_t FileExists(const std::string& path);
-
-// Leaves folder unchanged when the marker program file is in the current
-// folder, otherwise sets it to $ARVEN12DIR followed by "/" ("/" when unset).
-void FindHomeFolder(std::string& folder, const std::string& marker = "arven130");
-
-// Finds the data prefix and folders as the start-up does, changing the current
-// folder into USERDATA where the rule says so. command_folder is the folder
-// named on the command line (already changed to), or empty.
-DataFolders ResolveDataFolders(const std::string& command_folder);
 
 // Hours east of Greenwich for the moment now under the process's time zone:
 // the standard offset, plus the summer-time shift in months 4 to 10 when the

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "core/console_frame.h"
-#include "core/help_pages.h"
 #include "core/integration_options.h"
 #include "platform/console.h"
+#include "services/help_pages.h"
 
 namespace {
 

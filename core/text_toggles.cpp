@@ -9,13 +9,13 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/config_file.h"
-#include "core/failed_write.h"
-#include "core/help_pages.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "engine/barycentre.h"
 #include "engine/extrapolation_table.h"
 #include "platform/console.h"
+#include "services/failed_write.h"
+#include "services/help_pages.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/body_set_format.h"
-#include "core/failed_write.h"
-#include "core/file_text.h"
-#include "core/safe_write.h"
 #include "engine/elements.h"
+#include "services/failed_write.h"
+#include "services/file_text.h"
+#include "services/safe_write.h"
 
 namespace {
 

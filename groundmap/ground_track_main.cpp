@@ -7,7 +7,6 @@
 
 #include "common/blank_text.h"
 #include "common/replace_file.h"
-#include "core/start_up.h"
 #include "groundmap/draw_path_block.h"
 #include "groundmap/occ_chooser.h"
 #include "groundmap/path_config.h"
@@ -17,6 +16,7 @@
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
+#include "services/home_folder.h"
 
 GroundTrackFolders FindGroundTrackFolders() {
   GroundTrackFolders f;

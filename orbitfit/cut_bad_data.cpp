@@ -5,10 +5,10 @@
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
-#include "core/message_box.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
 #include "platform/console.h"
+#include "services/message_box.h"
 
 namespace {
 

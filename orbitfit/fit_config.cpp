@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "common/number_text.h"
-#include "core/file_text.h"
-#include "core/orbit_fit_config.h"
-#include "core/path_lookup.h"
-#include "core/safe_write.h"
-#include "core/start_up.h"
 #include "orbitfit/fit_state.h"
+#include "services/file_text.h"
+#include "services/home_folder.h"
+#include "services/labelled_settings.h"
+#include "services/path_lookup.h"
+#include "services/safe_write.h"
 
 namespace {
 

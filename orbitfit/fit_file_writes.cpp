@@ -6,8 +6,8 @@
 
 #include "common/blank_text.h"
 #include "common/replace_file.h"
-#include "core/failed_write.h"
-#include "core/message_box.h"
+#include "services/failed_write.h"
+#include "services/message_box.h"
 
 bool WriteFitFile(const std::string& name, const std::string& text, FailedWriteList& failed) {
   std::string why;

@@ -5,12 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "core/message_box.h"
-#include "core/path_lookup.h"
 #include "engine/random_numbers.h"
-#include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_config.h"
 #include "orbitfit/fit_console_frame.h"
+#include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_kepler.h"
 #include "orbitfit/fit_observation_frame.h"
@@ -26,6 +24,8 @@
 #include "orbitfit/title_screen.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "services/message_box.h"
+#include "services/path_lookup.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "common/blank_text.h"
+#include "common/file_contents.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
-#include "core/start_up.h"
-#include "common/file_contents.h"
 #include "engine/extrapolation_table.h"
 #include "orbitfit/planetary_start.h"
+#include "services/home_folder.h"
 
 namespace {
 

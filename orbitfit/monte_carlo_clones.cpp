@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "common/number_text.h"
-#include "orbitfit/fit_file_writes.h"
-#include "core/file_text.h"
-#include "core/start_up.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/chol_dec.h"
 #include "orbitfit/clone_colour_ramp.h"
 #include "orbitfit/computed_table.h"
+#include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_state.h"
 #include "orbitfit/normal_equations.h"
+#include "services/file_text.h"
+#include "services/home_folder.h"
 
 namespace {
 

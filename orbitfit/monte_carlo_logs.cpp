@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/number_text.h"
-#include "core/file_text.h"
 #include "orbitfit/fit_state.h"
+#include "services/file_text.h"
 
 namespace {
 

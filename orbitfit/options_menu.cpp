@@ -6,10 +6,6 @@
 
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "core/file_text.h"
-#include "core/help_pages.h"
-#include "core/message_box.h"
-#include "core/start_up.h"
 #include "orbitfit/date_input.h"
 #include "orbitfit/editor_launch.h"
 #include "orbitfit/fit_config.h"
@@ -21,6 +17,10 @@
 #include "orbitfit/monte_carlo_logs.h"
 #include "orbitfit/observation_file_selection.h"
 #include "platform/console.h"
+#include "services/file_text.h"
+#include "services/help_pages.h"
+#include "services/home_folder.h"
+#include "services/message_box.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "common/file_names.h"
-#include "common/little_endian.h"
+#include "common/fixed_point.h"
 #include "common/free_format.h"
-#include "core/planetary_files.h"
+#include "common/little_endian.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
-#include "core/help_pages.h"
-#include "core/message_box.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/cut_bad_data.h"
 #include "orbitfit/fit_file_writes.h"
@@ -25,6 +23,8 @@
 #include "orbitfit/run_files.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/help_pages.h"
+#include "services/message_box.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/failed_write.h"
+#include "services/failed_write.h"
 
-#include "core/message_box.h"
+#include "services/message_box.h"
 
 std::string FailedWriteText(const std::string& file, const std::string& why) {
   return file + " cannot be written (" + why + "); what was there before is kept";

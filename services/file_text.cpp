@@ -1,4 +1,4 @@
-#include "core/file_text.h"
+#include "services/file_text.h"
 
 #include "common/free_format.h"
 #include "common/number_text.h"

@@ -1,10 +1,10 @@
-#include "core/help_pages.h"
+#include "services/help_pages.h"
 
 #include <fstream>
 
 #include "common/blank_text.h"
-#include "core/message_box.h"
-#include "core/path_lookup.h"
+#include "services/message_box.h"
+#include "services/path_lookup.h"
 
 std::string HelpFileName(int32_t language, int32_t menu) { return HelpFileName(language, "HELP", menu); }
 

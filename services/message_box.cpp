@@ -1,4 +1,4 @@
-#include "core/message_box.h"
+#include "services/message_box.h"
 
 #include "platform/console_kit.h"
 

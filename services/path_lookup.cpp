@@ -1,4 +1,4 @@
-#include "core/path_lookup.h"
+#include "services/path_lookup.h"
 
 #include "common/file_names.h"
 

@@ -1,7 +1,7 @@
-#include "core/safe_write.h"
+#include "services/safe_write.h"
 
 #include "common/replace_file.h"
-#include "core/failed_write.h"
+#include "services/failed_write.h"
 
 bool WriteFileSafely(const std::string& path, const std::string& content, std::string* why) {
   return ReplaceFileAtomically(path, content, why);

@@ -1,12 +1,12 @@
 #include "data/help/help_menus.h"
 
 #include "core/elements_screen.h"
-#include "core/help_pages.h"
 #include "core/integration_options.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
 #include "orbitfit/fit_help_keys.h"
 #include "output/graphic_toggles.h"
+#include "services/help_pages.h"
 
 const std::vector<HelpMenu>& HelpMenus() {
   // The key strings are the menus' own, so that a menu whose keys change

@@ -1,8 +1,8 @@
 #include "data/help/help_source.h"
 
 #include "common/blank_text.h"
-#include "core/help_pages.h"
 #include "platform/code_page.h"
+#include "services/help_pages.h"
 
 namespace {
 

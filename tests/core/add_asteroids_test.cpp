@@ -18,11 +18,11 @@
 #include "core/asteroid_filter.h"
 #include "core/body_set_format.h"
 #include "core/element_conversion.h"
-#include "core/file_text.h"
 #include "core_fixture.h"
 #include "engine/random_numbers.h"
 #include "killed_writer.h"
 #include "platform/headless_console.h"
+#include "services/file_text.h"
 
 namespace {
 

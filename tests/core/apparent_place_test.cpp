@@ -22,7 +22,7 @@
 #include "output/console_view.h"
 #include "output/sky_ephemeris.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef CORE_TESTS_WITH_DE405
 #include "data/ephemeris/de405_table.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "core/constant_tables.h"
-#include "core/file_text.h"
+#include "services/file_text.h"
 
 namespace {
 

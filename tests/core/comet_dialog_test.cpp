@@ -10,10 +10,10 @@
 #include "core/comet_library.h"
 #include "core/extract_comet.h"
 #include "core/file_dialogs.h"
+#include "killed_writer.h"
 #include "platform/console_input.h"
 #include "platform/headless_console.h"
-#include "killed_writer.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
 #include "core/shipped_tables.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/orbit_fit_config.h"
 #include "core/read_file.h"
 #include "core/write_file.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 class CoreFixture : public ::testing::Test {
  protected:

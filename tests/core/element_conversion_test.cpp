@@ -1,13 +1,13 @@
-#include "tests/support/horizons_rows.h"
 #include "core/element_conversion.h"
+#include "tests/support/horizons_rows.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "core/file_text.h"
 #include "core_fixture.h"
+#include "services/file_text.h"
 
 namespace {
 

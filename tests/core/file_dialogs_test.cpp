@@ -15,7 +15,7 @@
 #include "engine/time_scales.h"
 #include "platform/console_input.h"
 #include "platform/headless_console.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

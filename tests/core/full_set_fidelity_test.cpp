@@ -18,7 +18,7 @@
 #include "core/program_road.h"
 #include "engine/rotations.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef CORE_TESTS_WITH_DE405
 #include "data/ephemeris/de405_table.h"

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/help_pages.h"
 #include "core/integration_options.h"
 #include "core/integration_options_dialog.h"
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/startup_menu.h"
 #include "engine/extrapolation_table.h"
 #include "platform/headless_console.h"
-#include "temp_folder.h"
+#include "services/help_pages.h"
+#include "services/message_box.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "core/program_road.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using platform::HeadlessBackend;
 

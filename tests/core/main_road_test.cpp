@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
+#include "services/message_box.h"
 #include "tests/core/main_road.h"
 #include "tests/support/disk_full.h"
 

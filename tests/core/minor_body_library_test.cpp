@@ -11,8 +11,8 @@
 #include "common/little_endian.h"
 #include "core/asteroid_library.h"
 #include "core/comet_library.h"
-#include "core/file_text.h"
 #include "core_fixture.h"
+#include "services/file_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "core/observatory_codes.h"
 #include "platform/headless_console.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "core/help_pages.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
+#include "services/help_pages.h"
 
 namespace {
 

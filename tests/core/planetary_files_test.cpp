@@ -1,5 +1,4 @@
-// Planetary state file sets: the fixed-point values, the scan of the record
-// dates and the loading of a record into the body table, on small sets
+// Planetary state file sets: the scan of the record dates and the loading of a record into the body table, on small sets
 // written here byte by byte.
 #include "core/planetary_files.h"
 
@@ -100,27 +99,6 @@ class PlanetaryFiles : public ::testing::Test {
   BodyTable bodies_;
   OptionFlags options_;
 };
-
-TEST(FixedPoint, DecodesTheFractionCountAsUnsignedWithTheUpperHalfOneLower) {
-  const long double full = 4294967295.0L;
-  struct Case {
-    int16_t I;
-    int32_t F;
-    long double Scale, Expected;
-  } cases[] = {
-      {0, 0, 1, 0},
-      {0, 1, 1, 1 / full},
-      {0, -1, 1, 1 - 1 / full},
-      {0, 2147483647, 1, 2147483647 / full},
-      {0, -2147483647 - 1, 1, 2147483647 / full},
-      {3, 0, 2, 1.5L},
-      {-2, -1, 4, (-2 + 1 - 1 / full) / 4},
-  };
-  for (const Case& c : cases)
-    EXPECT_NEAR(DecodeFixedPoint(c.I, c.F, c.Scale), c.Expected, 1e-18L) << c.I << " " << c.F;
-  EXPECT_EQ(DecodeFixedPoint(0, 2147483647, 1), DecodeFixedPoint(0, -2147483647 - 1, 1));
-  EXPECT_LT(DecodeFixedPoint(0, -1, 1), 1.0L);
-}
 
 TEST(PlanetarySlots, SetsWithAsteroidsPutTheMoonAtTen) {
   std::vector<int32_t> visited;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/shipped_tables.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "services/message_box.h"
+#include "tests/support/temp_folder.h"
 
 // A message box the program showed.
 struct Notice {

@@ -13,7 +13,7 @@
 #include "core/program_road.h"
 #include "core/star_handover.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 struct ProgramOnHome {
   TempFolder folder;

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "core/constant_tables.h"
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/star_library.h"
 #include "core/text_toggles.h"
 #include "platform/console_input.h"
 #include "platform/headless_console.h"
-#include "temp_folder.h"
+#include "services/message_box.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

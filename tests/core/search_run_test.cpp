@@ -13,13 +13,13 @@
 
 #include "../engine/run_fixture.h"
 #include "core/constant_tables.h"
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/event_searches.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
+#include "services/message_box.h"
 #include "tests/core/main_road.h"
 #include "tests/support/disk_full.h"
 

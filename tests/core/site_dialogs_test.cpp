@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "core/constant_tables.h"
-#include "core/file_text.h"
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
+#include "services/file_text.h"
+#include "services/message_box.h"
 #include "tests/core/private_home.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

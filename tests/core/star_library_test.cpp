@@ -10,7 +10,7 @@
 #include "core/star_library.h"
 #include "core/star_records.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

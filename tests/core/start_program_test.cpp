@@ -10,7 +10,7 @@
 #include "core/program_road.h"
 #include "core/shipped_tables.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

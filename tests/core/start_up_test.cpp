@@ -6,42 +6,12 @@
 #include <ctime>
 #include <filesystem>
 
-#include "core/message_box.h"
 #include "platform/console.h"
 #include "platform/headless_console.h"
-#include "temp_folder.h"
+#include "tests/support/home_variable.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-TEST(CommandLineTest, StepOptionCapacityAndFolder) {
-  struct Case {
-    const char* line;
-    int32_t step, capacity;
-    const char* folder;
-  } cases[] = {
-      {"", 0, 16200, ""},
-      {"X", 1, 16200, ""},
-      {"x", 1, 16200, ""},
-      {"  xXxXxXxX  ", 8, 16200, ""},
-      {"XXXXXXXXX", 0, 16200, ""},
-      {"XY", 0, 16200, ""},
-      {"20000", 0, 20000, ""},
-      {"14", 0, 16200, ""},
-      {"15", 0, 15, ""},
-      {"  16.5", 0, 16, ""},  // halves to even
-      {"17.5abc", 0, 18, ""},
-      {"1E3", 0, 1000, ""},
-      {"-500", 0, 16200, ""},
-      {"/data/UserData", 0, 16200, "/data/UserData"},
-      {"D:\\DATA\\USERDATA", 0, 16200, "D:\\DATA\\USERDATA"},
-  };
-  for (const Case& c : cases) {
-    const CommandLine cl = ParseCommandLine(c.line);
-    EXPECT_EQ(cl.StepOption, c.step) << c.line;
-    EXPECT_EQ(cl.Capacity, c.capacity) << c.line;
-    EXPECT_EQ(cl.Folder, c.folder) << c.line;
-  }
-}
 
 TEST(CommandLineTest, CapacitySetsTableBounds) {
   BodyTable bodies;
@@ -86,67 +56,6 @@ TEST(CommandLineTest, GeocentricCapacityIsRestored) {
   EXPECT_EQ(bodies.Capacity, 2000);
 }
 
-class HomeFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* old = std::getenv("ARVEN12DIR");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-  }
-  void TearDown() override {
-    if (had_)
-      setenv("ARVEN12DIR", old_.c_str(), 1);
-    else
-      unsetenv("ARVEN12DIR");
-  }
-  bool had_ = false;
-  std::string old_;
-};
-
-TEST_F(HomeFolderTest, MarkerFileEnvironmentAndUserData) {
-  TempFolder dir;
-  std::filesystem::current_path(dir.Path());
-
-  std::string folder;
-  // The folder ends in one "/", however the variable ends.
-  for (const char* home : {"/opt/suite", "/opt/suite/", "\\opt\\suite\\"}) {
-    setenv("ARVEN12DIR", home, 1);
-    FindHomeFolder(folder);
-    EXPECT_EQ(folder, "/opt/suite/") << home;
-  }
-  unsetenv("ARVEN12DIR");
-  folder = "x";
-  FindHomeFolder(folder);
-  EXPECT_EQ(folder, "/");
-
-  dir.Write("arven130", "");
-  folder = "";
-  setenv("ARVEN12DIR", "/opt/suite", 1);
-  FindHomeFolder(folder);
-  EXPECT_EQ(folder, "");
-  DataFolders f = ResolveDataFolders("");
-  EXPECT_EQ(f.DataPrefix, "");
-  EXPECT_EQ(f.CfgFolder, "CFG/");
-
-  // A USERDATA folder beside the program: the program works inside it.
-  std::filesystem::create_directory(dir / "UserData");
-  f = ResolveDataFolders("");
-  EXPECT_EQ(f.DataPrefix, "../");
-  EXPECT_EQ(f.BinFolder, "../BIN/");
-  EXPECT_EQ(std::filesystem::current_path().filename(), "UserData");
-
-  // Started inside a folder whose name ends in userdata (any case).
-  std::filesystem::create_directory(dir / "myuserdata");
-  std::filesystem::current_path(dir / "myuserdata");
-  f = ResolveDataFolders("");
-  EXPECT_EQ(f.DataPrefix, "../");
-  EXPECT_EQ(f.HlpFolder, "../HLP/");
-  // A command-line folder ending in USERDATA decides without the home folder.
-  std::filesystem::current_path(dir.Path());
-  f = ResolveDataFolders("/somewhere/USERDATA");
-  EXPECT_EQ(f.DataPrefix, "../");
-}
-
 TEST_F(HomeFolderTest, StartUpChangesToCommandLineFolder) {
   TempFolder dir;
   std::filesystem::create_directories(dir / "work");
@@ -166,17 +75,6 @@ TEST_F(HomeFolderTest, StartUpChangesToCommandLineFolder) {
   EXPECT_EQ(values.StarDesigCount, 0);  // missing file counts as length 0
   EXPECT_EQ(values.Capacity, 16200);
   EXPECT_EQ(bodies.PosX.size(), 16203u);
-}
-
-TEST(FileExistsTest, FilesFoldersAndCase) {
-  TempFolder dir;
-  dir.Write("CFG/ARVEN.CFG", "x");
-  EXPECT_EQ(FileExists(dir / "CFG/ARVEN.CFG"), -1);
-  EXPECT_EQ(FileExists(dir / "cfg/arven.cfg"), -1);
-  EXPECT_EQ(FileExists(dir / "CFG\\ARVEN.CFG"), -1);
-  EXPECT_EQ(FileExists(dir / "CFG"), -1);
-  EXPECT_EQ(FileExists(dir / "CFG/NONE.CFG"), 0);
-  EXPECT_EQ(FileExists(""), 0);
 }
 
 // Time zone under a pinned TZ, with the summer-time shift in months 4 to 10.
@@ -215,30 +113,6 @@ TEST(TimeZoneTest, PinnedZones) {
   else
     unsetenv("TZ");
   tzset();
-}
-
-TEST(MessageBoxTest, PresenterReceivesTextAndReturnsAnswer) {
-  std::string seen;
-  SetMessageBoxPresenter([&](const std::string& text, int32_t style, const std::string& title) {
-    seen = title + "|" + text + "|" + std::to_string(style);
-    return 7;
-  });
-  EXPECT_EQ(ShowMessageBox("Page", 0, "Help message"), 7);
-  EXPECT_EQ(seen, "Help message|Page|0");
-  SetMessageBoxPresenter(nullptr);
-}
-
-TEST(MessageBoxTest, DefaultShowsTheConsoleBoxAndReturnsItsAnswer) {
-  platform::HeadlessBackend* input = nullptr;
-  auto console = platform::MakeHeadlessConsole(input, 81, 27);
-  platform::SetCurrentConsole(console.get());
-  const std::string before = console->ScreenText();
-  input->Type("y");
-  EXPECT_EQ(ShowMessageBox("Delete the file?", 4, "Question"), 6);
-  input->Type("n");
-  EXPECT_EQ(ShowMessageBox("Delete the file?", 4, "Question"), 7);
-  EXPECT_EQ(console->ScreenText(), before);
-  platform::SetCurrentConsole(nullptr);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include "core/config_file.h"
 #include "core/constant_tables.h"
-#include "core/help_pages.h"
-#include "core/message_box.h"
 #include "core/program_road.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
+#include "services/help_pages.h"
+#include "services/message_box.h"
 
 namespace {
 

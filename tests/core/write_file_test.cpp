@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/body_set_format.h"
-#include "core/file_text.h"
 #include "core_fixture.h"
+#include "services/file_text.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "common/file_contents.h"
-#include "core/help_pages.h"
 #include "data/help/help_menus.h"
 #include "data/help/help_source.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
 #include "platform/headless_console.h"
+#include "services/help_pages.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "../core/temp_folder.h"
 #include "core/orbit_fit_config.h"
 #include "orbitfit/fit_config.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

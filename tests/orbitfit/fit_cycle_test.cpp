@@ -11,14 +11,14 @@
 
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_corrections.h"
-#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_cycle.h"
+#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/planet_tape.h"
 #include "platform/worker_pool.h"
-#include "tests/core/temp_folder.h"
 #include "tests/orbitfit/real_arc.h"
 #include "tests/orbitfit/synthetic_fit.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

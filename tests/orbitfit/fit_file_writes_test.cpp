@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/temp_folder.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/fit_file_writes.h"
@@ -28,6 +27,7 @@
 #include "orbitfit/run_files.h"
 #include "tests/orbitfit/residual_fixture.h"
 #include "tests/support/disk_full.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/orbit_elements.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "orbitfit/planetary_start.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/planetary_start.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../core/temp_folder.h"
 #include "observation_fixtures.h"
 #include "orbitfit/import_astdys.h"
 #include "orbitfit/import_mpc.h"
 #include "orbitfit/observation_loader.h"
+#include "tests/support/temp_folder.h"
 
 using namespace obs_test;
 

@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <random>
 
-#include "../core/temp_folder.h"
 #include "common/file_contents.h"
 #include "observation_fixtures.h"
 #include "orbitfit/import_mpc.h"
 #include "orbitfit/observation_loader.h"
 #include "orbitfit/positions_file.h"
 #include "orbitfit/time_scale_table.h"
+#include "tests/support/temp_folder.h"
 
 using namespace obs_test;
 

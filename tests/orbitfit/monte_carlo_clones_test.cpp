@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "../core/temp_folder.h"
 #include "common/number_text.h"
-#include "core/file_text.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/chol_dec.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
 #include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/normal_equations.h"
+#include "services/file_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "../core/temp_folder.h"
 #include "observation_fixtures.h"
 #include "orbitfit/observation_file_selection.h"
 #include "platform/headless_console.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

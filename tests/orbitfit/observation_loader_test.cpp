@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "../core/temp_folder.h"
 #include "engine/time_scales.h"
 #include "orbitfit/observation_loader.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

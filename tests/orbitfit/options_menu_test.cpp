@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/temp_folder.h"
-#include "core/help_pages.h"
-#include "core/message_box.h"
 #include "engine/time_scales.h"
 #include "observation_fixtures.h"
 #include "orbitfit/fit_config.h"
@@ -26,6 +23,9 @@
 #include "orbitfit/fit_state.h"
 #include "orbitfit/options_menu.h"
 #include "platform/headless_console.h"
+#include "services/help_pages.h"
+#include "services/message_box.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

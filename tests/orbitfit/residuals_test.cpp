@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "../core/temp_folder.h"
 #include "orbitfit/observation_loader.h"
 #include "orbitfit/residuals.h"
 #include "platform/headless_console.h"
 #include "tests/orbitfit/residual_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/help_pages.h"
-#include "core/message_box.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/iteration_status.h"
 #include "orbitfit/run_menu.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "services/help_pages.h"
+#include "services/message_box.h"
 #include "tests/support/disk_full.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

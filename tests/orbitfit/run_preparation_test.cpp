@@ -14,8 +14,8 @@
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/observation_loader.h"
 #include "orbitfit/run_preparation.h"
-#include "tests/core/temp_folder.h"
 #include "tests/orbitfit/synthetic_fit.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "orbitfit/run_files.h"
 #include "orbitfit/starting_conditions.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/title_screen.h"
 #include "platform/headless_console.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "common/number_text.h"
 #include "engine/collisions.h"
 #include "platform/console.h"
+#include "services/failed_write.h"
 #include "services/help_pages.h"
 
 namespace {
@@ -204,7 +205,8 @@ void IntegrationOptions(IntegrationOptionsState& s, double& moonTidal, int32_t e
                                             "Input val.(ENTER for no cut) ");
         o.EjectionCutoff = EjectionCutoffFromAnswer(answer, s.AuInGm);
         o.AdaptiveStep = -1;
-        StartCollisionLogs(s.LogFolder);
+        std::string failed, why;
+        if (!StartCollisionLogs(s.LogFolder, failed, why)) ReportFailedWrite(failed, why);
       }
     } else {
       ToggleIntegrationOption(o, k);

@@ -1,25 +1,28 @@
 #include "engine/collisions.h"
 
 #include <cmath>
-#include <fstream>
+#include <utility>
 
 #include "common/name_field.h"
+#include "common/replace_file.h"
 #include "common/number_text.h"
 
 namespace {
 
-void AppendLine(const std::string& path, const std::string& line) {
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
-}
 
 }  // namespace
 
-void StartCollisionLogs(const std::string& folder) {
-  std::ofstream c(folder + "COLLIS.LOG", std::ios::trunc | std::ios::binary);
-  if (c) c << "     TJ2000          #1      #2   \n";
-  std::ofstream e(folder + "EJECTED.LOG", std::ios::trunc | std::ios::binary);
-  if (e) e << "     TJ2000          #\n";
+bool StartCollisionLogs(const std::string& folder, std::string& failed, std::string& why) {
+  failed.clear();
+  why.clear();
+  for (const auto& [name, header] : {std::pair<const char*, const char*>{"COLLIS.LOG", "     TJ2000          #1      #2   \n"},
+                                     {"EJECTED.LOG", "     TJ2000          #\n"}}) {
+    std::string cause;
+    if (ReplaceFileAtomically(folder + name, header, &cause)) continue;
+    failed += (failed.empty() ? "" : ", ") + std::string(name);
+    why = cause;
+  }
+  return failed.empty();
 }
 
 std::string CollisionLogLine(Ext t, int32_t i, int32_t j, const std::string& nameI,
@@ -34,7 +37,7 @@ std::string EjectionLogLine(Ext t, int32_t i, const std::string& name) {
 
 void TrapCollisions(IntegratorContext& ctx, int32_t n, Ext t, Ext* X, Ext* Y, Ext* Z, Ext* VX,
                     Ext* VY, Ext* VZ, std::vector<int32_t>& removeFlag, int32_t& anyRemoved,
-                    const std::string& folder) {
+                    EventFileWrites* logs, const std::string& folder) {
   BodyTable& b = ctx.Bodies;
   const int32_t moon = b.MoonIndex, earth = b.EarthIndex;
   anyRemoved = 0;
@@ -91,7 +94,7 @@ void TrapCollisions(IntegratorContext& ctx, int32_t n, Ext t, Ext* X, Ext* Y, Ex
         b.GravityFactor[i] = ctx.Run.StepSqG * m;
         if (mi > 0) b.BodyRadius[i] = std::pow(static_cast<double>(m / mi), 0.333) * b.BodyRadius[i];
       }
-      AppendLine(folder + "COLLIS.LOG", CollisionLogLine(t, i, j, b.BodyName[i], b.BodyName[j]));
+      WriteEventText(logs, folder + "COLLIS.LOG", CollisionLogLine(t, i, j, b.BodyName[i], b.BodyName[j]) + '\n');
     }
   }
   if (farthest > 0) {
@@ -101,7 +104,7 @@ void TrapCollisions(IntegratorContext& ctx, int32_t n, Ext t, Ext* X, Ext* Y, Ex
     if (energy > 1e-6L || farthest > ctx.Options.EjectionCutoff) {
       anyRemoved = -1;
       removeFlag[f] = 1;
-      AppendLine(folder + "EJECTED.LOG", EjectionLogLine(t, f, b.BodyName[f]));
+      WriteEventText(logs, folder + "EJECTED.LOG", EjectionLogLine(t, f, b.BodyName[f]) + '\n');
       ctx.Run.EjectionPending = -1;
     }
   }

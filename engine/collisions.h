@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/event_file_writes.h"
 #include "engine/integrator_context.h"
 
 // Creates "COLLIS.LOG" and "EJECTED.LOG" in folder ("" for the working
-// folder) with their header lines, replacing old files. Done when the
-// collision trap is switched on.
-void StartCollisionLogs(const std::string& folder = "");
+// folder) with their header lines, replacing old files (each whole or not
+// at all). Done when the collision trap is switched on. False when a file
+// could not be written: failed names them (", " between) and why gives the
+// system's words for the cause.
+bool StartCollisionLogs(const std::string& folder, std::string& failed, std::string& why);
 
 // The line appended to "COLLIS.LOG" for a collision of bodies i and j at
 // time t (days from J2000), and the one appended to "EJECTED.LOG" for the
@@ -29,11 +32,12 @@ std::string EjectionLogLine(Ext t, int32_t i, const std::string& name);
 // farthest body for removal when it is unbound (energy above 1e-6 Gm^2/day^2)
 // or beyond EjectionCutoff (Gm). removeFlag(j) becomes -1 for a collided
 // body, 1 for the ejected one; anyRemoved -1 when any body was marked. Each
-// event is appended to "COLLIS.LOG" or "EJECTED.LOG" in folder; an ejection
-// sets EjectionPending.
+// event is appended to "COLLIS.LOG" or "EJECTED.LOG" in folder through logs
+// (a line whole or not at all; a file that fails is noted there and takes
+// no more lines); an ejection sets EjectionPending.
 void TrapCollisions(IntegratorContext& ctx, int32_t n, Ext t, Ext* X, Ext* Y, Ext* Z, Ext* VX,
                     Ext* VY, Ext* VZ, std::vector<int32_t>& removeFlag, int32_t& anyRemoved,
-                    const std::string& folder = "");
+                    EventFileWrites* logs = nullptr, const std::string& folder = "");
 
 // Removes body i from bodies 0..n: the last body's (or, for a major body
 // while minor bodies exist, the last major body's) entries are moved into

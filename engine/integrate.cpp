@@ -335,6 +335,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   bool endForces = false;
 
   // Set-up.
+  StartEventFiles(r.TrapLogs, "");
   for (auto* v : {&X, &Y, &Z, &VX, &VY, &VZ})
     if (v->size() < bound) v->resize(bound, 0.0L);
   for (auto* v : {&workA, &workB, &workC}) v->assign(bound, 0.0L);
@@ -413,7 +414,8 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
       }
     }
     if (o.CollisionTrapOn != 0) {
-      TrapCollisions(ctx, n, T, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, r.RemoveFlag, r.AnyRemoved);
+      TrapCollisions(ctx, n, T, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, r.RemoveFlag, r.AnyRemoved,
+                     &r.TrapLogs);
       for (int32_t i = 0; i <= n; ++i)
         if (r.RemoveFlag[i] == 1) r.Checkpoint.EjectionRefreshDone = false;
     }
@@ -467,7 +469,9 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   }
   r.N = n;
 
-  // Closing phase.
+  // Closing phase: a log of the collision trap that could not be written
+  // is told once.
+  TellEventFileFailures(r.TrapLogs);
   if (searching) {
     const double listingStart = r.Progress.Now();
     EndOfRunListing(r, n);

@@ -93,6 +93,7 @@ struct IntegrationRun {
   SearchArrays Search;
   ProgressDisplay Progress;
   EventFileWrites EventFiles;  // the event and path files of the searches
+  EventFileWrites TrapLogs;    // "COLLIS.LOG" and "EJECTED.LOG" of the collision trap
   std::string TimeLabel = " TT";
   std::vector<int32_t> RemoveFlag;
   int32_t AnyRemoved = 0;

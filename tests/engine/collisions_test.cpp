@@ -16,7 +16,8 @@ TEST(CollisionLogTest, LinesAndHeaders) {
   EXPECT_EQ(EjectionLogLine(0, 1, "A").size(), 35u);
 
   TempWorkingFolder folder;
-  StartCollisionLogs();
+  std::string failed, why;
+  ASSERT_TRUE(StartCollisionLogs("", failed, why)) << why;
   EXPECT_EQ(ReadWholeFile("COLLIS.LOG"), "     TJ2000          #1      #2   \n");
   EXPECT_EQ(ReadWholeFile("EJECTED.LOG"), "     TJ2000          #\n");
 }
@@ -53,6 +54,35 @@ TEST(TrapCollisionsTest, PlanetHittingTheSunMergesConservingMassAndMomentum) {
   }
   EXPECT_DOUBLE_EQ(b.BodyRadius[0], 0.696 * std::pow(static_cast<double>((m0 + m1) / m0), 0.333));
   EXPECT_EQ(ReadWholeFile("COLLIS.LOG"), CollisionLogLine(42, 0, 1, "SUN", "VENUS") + "\n");
+}
+
+// Logs that cannot be written are named with their cause: when the trap is
+// switched on, and for a collision, after which the file takes no more lines.
+TEST(TrapCollisionsTest, LogsThatCannotBeWrittenAreNoted) {
+  std::string failed, why;
+  EXPECT_FALSE(StartCollisionLogs("/nonexistent-folder/", failed, why));
+  EXPECT_EQ(failed, "COLLIS.LOG, EJECTED.LOG");
+  EXPECT_FALSE(why.empty());
+
+  TempWorkingFolder folder;
+  RunFixture f;
+  f.Start(1);
+  auto& b = f.bodies;
+  b.PosX[1] = 0.7L;  // inside the Sun
+  b.PosY[1] = b.PosZ[1] = 0;
+  std::vector<int32_t> flags;
+  int32_t any = 0;
+  EventFileWrites logs;
+  StartEventFiles(logs, "");
+  TrapCollisions(f.ctx, f.n, 42, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
+                 b.VelY.data(), b.VelZ.data(), flags, any, &logs, "/nonexistent-folder/");
+  EXPECT_EQ(any, -1);
+  ASSERT_EQ(logs.Failed.size(), 1u);
+  EXPECT_EQ(logs.Failed[0].File, "/nonexistent-folder/COLLIS.LOG");
+  std::string told;
+  logs.Tell = [&told](const std::string& files, const std::string&) { told = files; };
+  EXPECT_TRUE(TellEventFileFailures(logs));
+  EXPECT_EQ(told, "/nonexistent-folder/COLLIS.LOG");
 }
 
 TEST(TrapCollisionsTest, TouchingMasslessBodyAndExactContact) {

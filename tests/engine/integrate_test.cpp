@@ -310,7 +310,8 @@ TEST(IntegrateTest, CollisionTrapRemovesEjectedAndMergedBodies) {
   b.ListParam[6] = 7.5;  // follows body 6 when it moves into a freed slot
   f.options.CollisionTrapOn = -1;
   f.Start(1);
-  StartCollisionLogs();
+  std::string failed, why;
+  ASSERT_TRUE(StartCollisionLogs("", failed, why)) << why;
   const Ext t = f.Integrate(3, 0);
   EXPECT_EQ(t, 3);
   EXPECT_EQ(f.n, 4);

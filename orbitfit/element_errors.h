@@ -6,8 +6,8 @@
 // covariance over.
 #pragma once
 
-#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/report_values.h"
 
 // Fills ElementError(1..10) (outside JumpMode) and, with the semi-major axis
 // held, the velocity errors ParamError(4..6) from the report's values v. A

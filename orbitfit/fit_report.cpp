@@ -9,7 +9,6 @@
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_verdict.h"
 #include "orbitfit/message_lines.h"
-#include "orbitfit/orbit_elements.h"
 #include "orbitfit/run_files.h"
 #include "orbitfit/run_menu.h"
 #include "orbitfit/report_masks.h"
@@ -220,42 +219,6 @@ void ReportScreen::Draw(bool firstDrawing) {
 }
 
 }  // namespace
-
-ReportStates CycleStartStates(const FitState& s) {
-  return {s.StartPosX.data(), s.StartPosY.data(), s.StartPosZ.data(),
-          s.StartVelX.data(), s.StartVelY.data(), s.StartVelZ.data()};
-}
-
-ReportValues ComputeReportValues(const FitState& s, const ReportStates& st) {
-  ReportValues v;
-  const int32_t b = s.NBodies;
-  const Ext f = s.EarthSatellite != 0 ? 0 : 1;
-  v.d = {0, st.X[b] - f * st.X[0], st.Y[b] - f * st.Y[0], st.Z[b] - f * st.Z[0],
-         st.VX[b] - f * st.VX[0], st.VY[b] - f * st.VY[0], st.VZ[b] - f * st.VZ[0]};
-  for (int32_t k = 1; k <= 6; ++k) v.P[k] = v.d[k];
-  if (s.FitExtended != 0) {
-    for (int32_t k = 1; k <= 6; ++k) v.P[6 + k] = s.CompanionElements[k];
-  } else if (s.ImpulseMode == -1) {
-    v.P[7] = s.ImpulseRadial, v.P[8] = s.ImpulseTransverse, v.P[9] = s.ImpulseNormal;
-    v.P[10] = -s.NonGravA4;
-  } else {
-    v.P[7] = s.NonGravA1, v.P[8] = s.NonGravA2, v.P[9] = s.NonGravA3;
-    v.P[10] = s.AsymmetricNonGrav != 0 ? s.AsymmetryDT : s.NonGravA4;
-  }
-  Ext m = s.BodyMass[0] != 0 ? s.BodyMass[b] / s.BodyMass[0] : 0;
-  Ext x = v.d[1], y = v.d[2], z = v.d[3], vx = v.d[4], vy = v.d[5], vz = v.d[6];
-  Ext M, w, node, i, e, n, a, q, lon, T;
-  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
-  v.E = {0, e, i, w, node, a, M, n, q, lon, T};
-  v.PeriodYears = (e < 0.99999999L && s.ParabolicFix == 0 && n != 0) ? 360 / (n * 365.25L) : 0;
-  const Ext k = s.EarthSatellite != 0 ? kGaussK * 0.001733057908L : kGaussK;
-  v.PerihelionTimeFactor = 1 / (k * s.DegPerRad * std::sqrt(1 + m));
-  if (s.EarthSatellite != 0) {
-    v.DistanceScale = 1000 * s.AuInGm;
-    v.PeriodScale = 24 * 365.25L;
-  }
-  return v;
-}
 
 void WriteCovarianceFiles(FitState& s) {
   if (s.Cycle == 0 || s.JumpMode != 0) return;

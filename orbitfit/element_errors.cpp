@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orbitfit/fit_jump.h"
 #include "orbitfit/orbit_elements.h"
 
 namespace {
@@ -105,4 +104,11 @@ void PropagateElementErrors(FitState& s, const ReportValues& v) {
                 3 * E[5] * E[5] * E[6] * Cov[5][6] * cs2) *
            v.PerihelionTimeFactor;
   s.ParamLabels[5] = s.ParabolicElements != 0 ? " q " : " a ";
+}
+
+Ext AngleDifference(Ext a, Ext b) {
+  Ext d = std::fmod(a - b, static_cast<Ext>(360));
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
 }

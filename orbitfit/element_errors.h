@@ -15,3 +15,6 @@
 // (w, node, M, perihelion longitude) are taken the short way round, and
 // differences of the time to the nearest perihelion within half a period.
 void PropagateElementErrors(FitState& s, const ReportValues& v);
+
+// Difference a - b of two angles in degrees, folded into -180..180.
+Ext AngleDifference(Ext a, Ext b);

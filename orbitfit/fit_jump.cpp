@@ -11,6 +11,7 @@
 #include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
 #include "orbitfit/fit_gravity_factors.h"
+#include "orbitfit/element_errors.h"
 #include "orbitfit/fit_report.h"
 #include "orbitfit/integration_span.h"
 #include "orbitfit/iteration_status.h"
@@ -205,13 +206,6 @@ bool AskJumpDate(FitState& s, platform::Console& con, Ext& jumpEpoch) {
     con.Color(14, 1);
     for (int32_t r = 29; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
   }
-}
-
-Ext AngleDifference(Ext a, Ext b) {
-  Ext d = std::fmod(a - b, static_cast<Ext>(360));
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
 }
 
 JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {

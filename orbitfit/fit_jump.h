@@ -40,9 +40,6 @@ bool ParseJumpDate(const std::string& text, Ext& julianDay, std::string* why = n
 // taken, false when Esc left the prompt; the prompt's rows are blanked.
 bool AskJumpDate(FitState& s, platform::Console& con, Ext& jumpEpoch);
 
-// Difference a - b of two angles in degrees, folded into -180..180.
-Ext AngleDifference(Ext a, Ext b);
-
 // The jump to a user date (JumpMode, the date in JumpTargetEpoch, asked by
 // the report's menu): integrates the cycle's start state there, then a
 // clone made by the clone maker (one sigma in every fitted parameter), and

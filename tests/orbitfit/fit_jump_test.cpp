@@ -1,7 +1,7 @@
 // The jumps of the fit: a date typed as a Julian Day or as year.MMDD (a
-// year before 0 keeps its sign on the year alone), differences of angles
-// the short way round, and the jump of the run's preparation carrying the
-// loaded planets there and back, the same bits on one thread as on many.
+// year before 0 keeps its sign on the year alone), and the jump of the run's
+// preparation carrying the loaded planets there and back, the same bits on
+// one thread as on many.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,14 +42,6 @@ TEST(JumpDate, JulianDaysAndCalendarDates) {
       EXPECT_NEAR(static_cast<double>(jd), static_cast<double>(c.jd), 1e-6);
     }
   }
-}
-
-TEST(JumpDate, AngleDifferencesTakeTheShortWay) {
-  EXPECT_NEAR(static_cast<double>(AngleDifference(359.9L, 0.1L)), -0.2, 1e-12);
-  EXPECT_NEAR(static_cast<double>(AngleDifference(0.1L, 359.9L)), 0.2, 1e-12);
-  EXPECT_EQ(std::fabs(AngleDifference(190, 10)), 180);
-  EXPECT_EQ(AngleDifference(42, 42), 0);
-  EXPECT_NEAR(static_cast<double>(AngleDifference(720.5L, 0.25L)), 0.25, 1e-12);
 }
 
 // The planets of the shipped set 0's record, with the Moon, ready for the

@@ -151,6 +151,14 @@ TEST(ElementErrors, ShortWayRoundAndNothingFromWhatIsNotFitted) {
   for (int32_t m = 1; m <= 10; ++m) EXPECT_EQ(t->ElementError[m], 0) << m;
 }
 
+TEST(JumpDate, AngleDifferencesTakeTheShortWay) {
+  EXPECT_NEAR(static_cast<double>(AngleDifference(359.9L, 0.1L)), -0.2, 1e-12);
+  EXPECT_NEAR(static_cast<double>(AngleDifference(0.1L, 359.9L)), 0.2, 1e-12);
+  EXPECT_EQ(std::fabs(AngleDifference(190, 10)), 180);
+  EXPECT_EQ(AngleDifference(42, 42), 0);
+  EXPECT_NEAR(static_cast<double>(AngleDifference(720.5L, 0.25L)), 0.25, 1e-12);
+}
+
 TEST(FitReport, TheBandOfCycleFourIsDrawnAtRowEleven) {
   TempFolder tmp;
   ASSERT_EQ(chdir(tmp.Path().c_str()), 0);

@@ -16,7 +16,7 @@
 #include "orbitfit/cut_bad_data.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_help_keys.h"
-#include "orbitfit/fit_jump.h"
+#include "orbitfit/jump_date.h"
 #include "orbitfit/message_lines.h"
 #include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/residuals.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "common/blank_text.h"
+#include "engine/calendar.h"
 #include "engine/time_scales.h"
 #include "orbitfit/message_lines.h"
-#include "orbitfit/orbit_elements.h"
 #include "platform/console.h"
 #include "services/file_text.h"
 #include "services/typed_answers.h"
@@ -41,17 +41,11 @@ bool ParseJumpDate(const std::string& text, Ext& julianDay, std::string* why) {
   SplitSexagesimal(t, year, month, day);
   month = std::fabs(month);
   day = std::fabs(day);
-  Ext y = year, m = month, d = std::floor(day);
-  const Ext dayStart = JulianDayExt(y, m, d);
-  int32_t backYear = 0, backMonth = 0, whole = 0, hour = 0, minute = 0, second = 0;
-  Ext backDay = 0;
-  CalendarFromJulianDay(dayStart + 0.5L, backYear, backMonth, backDay, whole, hour, minute, second);
-  if (month < 1 || month > 12 || day < 1 || backYear != static_cast<int32_t>(year) ||
-      backMonth != static_cast<int32_t>(month))
+  // The year and month are whole numbers of at most eight and two digits.
+  if (!IsCalendarDate(static_cast<int64_t>(year), static_cast<int32_t>(month), day))
     return refuse("No such date: the month runs from 1 to 12, the day within its month.");
-  y = year, m = month;
-  Ext dd = day;
-  julianDay = 2451545 + JulianDayExt(y, m, dd);
+  Ext y = year, m = month, d = day;
+  julianDay = 2451545 + JulianDayExt(y, m, d);
   return true;
 }
 

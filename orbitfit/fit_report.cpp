@@ -1,6 +1,5 @@
 #include "orbitfit/fit_report.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -289,7 +288,6 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
 
   int32_t quit = 0;
   bool first = true;
-  FailedWriteList toldInCall;
   for (;;) {
     if (jumpCall) {
       // The state of a date is shown, written and exported as the date's,
@@ -300,15 +298,18 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     }
     ReportScreen screen(s, con, v, fullReport, converged, !failure.empty(), narrow);
     screen.Draw(first);
-    first = false;
     if (fullReport == 0) break;
     const bool jump = s.JumpMode != 0;
-    if (jump) {
-      WriteStartPair(s, v, epoch, "START1.DAT", "STARTEL1.DAT", s.FailedWrites);
-      ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", &s.FailedWrites);
-    } else {
-      WriteStartPair(s, v, epoch, "START0.DAT", "STARTEL0.DAT", s.FailedWrites);
+    // The start files of the report's state are written once: a command
+    // that draws the report again shows the same state, and a file that
+    // could not be written is told once.
+    if (first) {
+      WriteStartPair(s, v, epoch, jump ? "START1.DAT" : "START0.DAT", jump ? "STARTEL1.DAT" : "STARTEL0.DAT",
+                     s.FailedWrites);
+      if (jump)
+        ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", &s.FailedWrites);
     }
+    first = false;
     if (!failure.empty()) {
       // What a failed fit is and what to try, where its meaningless
       // geocentric place would stand.
@@ -342,13 +343,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       }
     }
     // The files of the report that could not be written are told before
-    // the menu offers to use them; a redraw that fails on the same files
-    // again is not told again.
-    std::erase_if(s.FailedWrites, [&](const FailedWrite& f) {
-      return std::any_of(toldInCall.begin(), toldInCall.end(),
-                         [&](const FailedWrite& t) { return t.Files == f.Files && t.Why == f.Why; });
-    });
-    toldInCall.insert(toldInCall.end(), s.FailedWrites.begin(), s.FailedWrites.end());
+    // the menu offers to use them.
     TellFailedWrites(s.FailedWrites);
     if (!RunMenu(s, con, fullReport, quit)) break;
   }

@@ -137,7 +137,7 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
           // reads are those the file gives again below.
           const Ext a1 = s.NonGravA1, a2 = s.NonGravA2, a3 = s.NonGravA3, a4 = s.NonGravA4;
           FailedWriteList unwritten;
-          if (!RewriteNumbersFile(s, incrName, &unwritten)) failure = FailedWritesText(unwritten);
+          if (!RewriteNumbersFile(s, incrName, unwritten)) failure = FailedWritesText(unwritten);
           s.NonGravA1 = a1, s.NonGravA2 = a2, s.NonGravA3 = a3, s.NonGravA4 = a4;
         }
         if (!failure.empty()) {

@@ -307,7 +307,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       WriteStartPair(s, v, epoch, jump ? "START1.DAT" : "START0.DAT", jump ? "STARTEL1.DAT" : "STARTEL0.DAT",
                      s.FailedWrites);
       if (jump)
-        ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", &s.FailedWrites);
+        ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", s.FailedWrites);
     }
     first = false;
     if (!failure.empty()) {

@@ -45,13 +45,7 @@ std::string Cell(const std::string& name) {
 
 }  // namespace
 
-std::string ListCell(const std::string& name) {
-  if (name.size() <= 12) return name;
-  // A longer name keeps its start and its extension, "~" between them.
-  const size_t dot = name.rfind('.');
-  const std::string ext = dot != std::string::npos && name.size() - dot <= 5 ? name.substr(dot) : "";
-  return name.substr(0, 11 - ext.size()) + "~" + ext;
-}
+std::string ListCell(const std::string& name) { return FittedName(name, 12); }
 
 std::string FittedName(const std::string& name, size_t room) {
   if (name.size() <= room) return name;

@@ -6,6 +6,7 @@
 #include "common/number_text.h"
 #include "orbitfit/clone_colour_ramp.h"
 #include "orbitfit/normal_equations.h"
+#include "orbitfit/record_columns.h"
 #include "orbitfit/report_masks.h"
 
 namespace {
@@ -131,15 +132,12 @@ bool FirstLines(const std::string& from, int32_t n, std::string& out) {
   out.clear();
   std::string text;
   if (!ReadFileContents(FindFileNoCase("", from), text)) return false;
-  size_t pos = 0;
-  for (int32_t k = 0; k < n && pos < text.size(); ++k) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out += line + "\n";
-    pos = end + 1;
-  }
+  if (n <= 0) return true;
+  int32_t k = 0;
+  ForEachLine(text, [&](std::string_view line, int) {
+    out += std::string(line) + "\n";
+    return ++k < n;
+  });
   return true;
 }
 

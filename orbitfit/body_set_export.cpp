@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_frame.h"
@@ -14,11 +15,6 @@ constexpr const char* kFittedConstantMask = "##.#######^^^^  ";
 
 // A number in the general form followed by its blank, as files print it.
 std::string Num(Ext x) { return GeneralNumberPrinted(x); }
-
-std::string Name9(std::string s) {
-  s.resize(9, ' ');
-  return s;
-}
 
 }  // namespace
 

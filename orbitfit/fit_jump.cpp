@@ -1,5 +1,6 @@
 #include "orbitfit/fit_jump.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,7 @@
 #include "orbitfit/jump_progress_console.h"
 #include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/orbit_elements.h"
+#include "orbitfit/report_values.h"
 #include "orbitfit/starting_conditions.h"
 #include "platform/console.h"
 #include "services/message_box.h"
@@ -58,14 +60,15 @@ void Integrate(FitDynamics& d, int32_t n, Ext span, Ext& frameTarget, int32_t im
 // Elements of the fitted body relative to the Sun (f 1) or as they stand
 // (f 0): e, i, w, node, a, M, n in 1..7.
 void FittedElements(const FitState& s, Ext f, const Ext pos[3], const Ext vel[3], Ext out[8]) {
-  const int32_t N = s.NBodies;
-  Ext m = s.BodyMass[0] != 0 ? s.BodyMass[N] / s.BodyMass[0] : 0;
-  Ext x = pos[0] - f * s.PosX[0], y = pos[1] - f * s.PosY[0], z = pos[2] - f * s.PosZ[0];
-  Ext vx = vel[0] - f * s.JumpEpochVelX[0], vy = vel[1] - f * s.JumpEpochVelY[0],
-      vz = vel[2] - f * s.JumpEpochVelZ[0];
-  Ext M, w, node, i, e, n, a, q, lon, T;
-  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
-  out[1] = e, out[2] = i, out[3] = w, out[4] = node, out[5] = a, out[6] = M, out[7] = n;
+  const std::array<Ext, 7> d = {0,
+                                pos[0] - f * s.PosX[0],
+                                pos[1] - f * s.PosY[0],
+                                pos[2] - f * s.PosZ[0],
+                                vel[0] - f * s.JumpEpochVelX[0],
+                                vel[1] - f * s.JumpEpochVelY[0],
+                                vel[2] - f * s.JumpEpochVelZ[0]};
+  const std::array<Ext, 11> E = FittedBodyElements(s, d);
+  for (int32_t k = 1; k <= 7; ++k) out[k] = E[static_cast<size_t>(k)];
 }
 
 }  // namespace

@@ -9,6 +9,19 @@ ReportStates CycleStartStates(const FitState& s) {
           s.StartVelX.data(), s.StartVelY.data(), s.StartVelZ.data()};
 }
 
+Ext FittedMassRatio(const FitState& s) {
+  const int32_t b = s.NBodies;
+  return s.BodyMass[0] != 0 ? s.BodyMass[b] / s.BodyMass[0] : 0;
+}
+
+std::array<Ext, 11> FittedBodyElements(const FitState& s, const std::array<Ext, 7>& d) {
+  Ext m = FittedMassRatio(s);
+  Ext x = d[1], y = d[2], z = d[3], vx = d[4], vy = d[5], vz = d[6];
+  Ext M, w, node, i, e, n, a, q, lon, T;
+  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
+  return {0, e, i, w, node, a, M, n, q, lon, T};
+}
+
 ReportValues ComputeReportValues(const FitState& s, const ReportStates& st) {
   ReportValues v;
   const int32_t b = s.NBodies;
@@ -25,11 +38,8 @@ ReportValues ComputeReportValues(const FitState& s, const ReportStates& st) {
     v.P[7] = s.NonGravA1, v.P[8] = s.NonGravA2, v.P[9] = s.NonGravA3;
     v.P[10] = s.AsymmetricNonGrav != 0 ? s.AsymmetryDT : s.NonGravA4;
   }
-  Ext m = s.BodyMass[0] != 0 ? s.BodyMass[b] / s.BodyMass[0] : 0;
-  Ext x = v.d[1], y = v.d[2], z = v.d[3], vx = v.d[4], vy = v.d[5], vz = v.d[6];
-  Ext M, w, node, i, e, n, a, q, lon, T;
-  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
-  v.E = {0, e, i, w, node, a, M, n, q, lon, T};
+  v.E = FittedBodyElements(s, v.d);
+  const Ext e = v.E[1], n = v.E[7], m = FittedMassRatio(s);
   v.PeriodYears = (e < 0.99999999L && s.ParabolicFix == 0 && n != 0) ? 360 / (n * 365.25L) : 0;
   const Ext k = s.EarthSatellite != 0 ? kGaussK * 0.001733057908L : kGaussK;
   v.PerihelionTimeFactor = 1 / (k * s.DegPerRad * std::sqrt(1 + m));

@@ -31,3 +31,11 @@ struct ReportValues {
   Ext PerihelionTimeFactor = 0;  // 1 / (k DegPerRad sqrt(1 + m))
 };
 ReportValues ComputeReportValues(const FitState& s, const ReportStates& st);
+
+// The fitted body's mass in units of the Sun's (0 when the Sun has none).
+Ext FittedMassRatio(const FitState& s);
+
+// Given the fitted body's state d(1..6) relative to the Sun (its own centre
+// in satellite mode; Gm, km/s); returns its elements E(1..10) as in
+// ReportValues.
+std::array<Ext, 11> FittedBodyElements(const FitState& s, const std::array<Ext, 7>& d);

@@ -5,6 +5,7 @@
 #include "engine/elementary.h"
 #include "engine/kepler.h"
 #include "engine/math_constants.h"
+#include "engine/orbit_plane.h"
 #include "engine/rotations.h"
 
 namespace {
@@ -91,12 +92,8 @@ bool ElementsToState(ConversionState& s, Ext ratio, double epoch, Ext& e, Ext& i
     veta = std::sqrt(2 * q) / r;
   }
 
-  const Ext sw = std::sin(w), cw = std::cos(w), sn = std::sin(node), cn = std::cos(node);
-  const Ext si = std::sin(i), ci = std::cos(i);
-  const Ext px = cn * cw - sn * sw * ci, py = sn * cw + cn * sw * ci, pz = si * sw;
-  const Ext qx = -sw * cn - sn * cw * ci, qy = -sw * sn + cn * cw * ci, qz = si * cw;
-  Ext X[3] = {px * xi + qx * eta, py * xi + qy * eta, pz * xi + qz * eta};
-  Ext V[3] = {px * vxi + qx * veta, py * vxi + qy * veta, pz * vxi + qz * veta};
+  Ext X[3], V[3];
+  OrbitPlaneToSpace(w, node, i, xi, eta, vxi, veta, X, V);
 
   if (s.FrameEpochGiven) {
     // The elements refer to the ecliptic and equinox of the frame epoch.

@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/small_dialogs.h"
+#include "engine/calendar.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
@@ -16,25 +17,6 @@
 namespace {
 
 double Num(const std::string& s) { return static_cast<double>(NumberValue(s)); }
-
-// Years beyond this are far outside every planetary file.
-constexpr double kFarYear = 1e7;
-
-// True when day (with its fraction) lies in the month of the year: the
-// calendar's own rule (Julian before 1582 October 15, Gregorian after) read
-// back from the day's Julian Date.
-bool IsCalendarDate(int32_t year, int32_t month, double day) {
-  if (month < 1 || month > 12 || !(day >= 1 && day < 32)) return false;
-  // A year this far lies beyond every planetary file, whose range test
-  // refuses it; the day counts of such years are not reckoned here.
-  if (std::fabs(static_cast<double>(year)) > kFarYear) return true;
-  double y = year, m = month, whole = std::floor(day);
-  const double jd = JulianDay(y, m, whole) + 2451545.0;
-  int32_t back_year = 0, back_month = 0;
-  double back_day = 0;
-  JulianToDate(jd, back_year, back_month, back_day);
-  return back_year == year && back_month == month;
-}
 
 double Round(double x, int decimals) {
   const double f = std::pow(10.0, decimals);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_frame.h"
@@ -15,16 +16,11 @@ constexpr const char* kFittedConstantMask = "##.#######^^^^  ";
 // A number in the general form followed by its blank, as files print it.
 std::string Num(Ext x) { return GeneralNumberPrinted(x); }
 
-std::string Name9(std::string s) {
-  s.resize(9, ' ');
-  return s;
-}
-
 }  // namespace
 
 bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const Ext* Y,
                    const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ,
-                   int32_t velocityDivisorFlag, const std::string& setName, FailedWriteList* failed) {
+                   int32_t velocityDivisorFlag, const std::string& setName, FailedWriteList& failed) {
   return ExportBodySet(s, FittedBodyLine{s.FittedBodyMass, s.FittedBodyRadius, s.FittedBodyMagnitude},
                        n, epoch, X, Y, Z, VX, VY, VZ, velocityDivisorFlag, setName, failed);
 }
@@ -32,7 +28,7 @@ bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const 
 bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n, Ext epoch,
                    const Ext* X, const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
                    const Ext* VZ, int32_t velocityDivisorFlag, const std::string& setName,
-                   FailedWriteList* failed) {
+                   FailedWriteList& failed) {
   Ext D, J0;
   if (velocityDivisorFlag != 0) {
     D = s.KmsToGmPerDay * s.StepDirection * s.Step;
@@ -75,9 +71,7 @@ bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n
     qvf += FormatUsing(kStateMask, hvx[i], hvy[i], hvz[i]) + "\n";
   }
   qvf += Num(-n) + "\n";
-  FailedWriteList own;
-  FailedWriteList& told = failed != nullptr ? *failed : own;
-  if (lib0) return WriteFitFile(setName + ".QVF", qvf, told);
+  if (lib0) return WriteFitFile(setName + ".QVF", qvf, failed);
 
   if (s.EarthSatellite != 0) J0 += 90000000;
   std::string qvx = Num(J0 + epoch) + "\n";
@@ -95,5 +89,5 @@ bool ExportBodySet(const FitDynamics& s, const FittedBodyLine& fitted, int32_t n
     qvx += FormatUsing(kConstantMask, s.NonGravA4, s.ImpulseRadial, s.ImpulseTransverse, s.ImpulseNormal);
   qvx += "\n";
   // The two files of the set always come from the same states.
-  return WriteFitFiles({{setName + ".QVF", qvf}, {setName + ".QVX", qvx}}, told);
+  return WriteFitFiles({{setName + ".QVF", qvf}, {setName + ".QVX", qvx}}, failed);
 }

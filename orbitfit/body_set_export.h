@@ -24,17 +24,17 @@
 //   - "LIB0": velocities as they are (the loaded state, in km/s).
 // The fitted body's line takes its mass, radius and magnitude from
 // `fitted`. The two files are replaced together (both or neither). False
-// when they cannot be written: the old ones are kept and, when failed is
-// given, the failure is added to it.
+// when they cannot be written: the old ones are kept and the failure is
+// added to failed.
 struct FittedBodyLine {
   Ext Mass = 0, Radius = 0, Magnitude = 0;
 };
 bool ExportBodySet(const FitDynamics& d, const FittedBodyLine& fitted, int32_t n, Ext epoch,
                    const Ext* X, const Ext* Y, const Ext* Z, const Ext* VX, const Ext* VY,
                    const Ext* VZ, int32_t velocityDivisorFlag, const std::string& setName,
-                   FailedWriteList* failed = nullptr);
+                   FailedWriteList& failed);
 // The same with the fitted body's line from the program's state.
 bool ExportBodySet(const FitState& s, int32_t n, Ext epoch, const Ext* X, const Ext* Y,
                    const Ext* Z, const Ext* VX, const Ext* VY, const Ext* VZ,
                    int32_t velocityDivisorFlag, const std::string& setName,
-                   FailedWriteList* failed = nullptr);
+                   FailedWriteList& failed);

@@ -7,6 +7,7 @@
 #include "common/free_format.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
+#include "orbitfit/record_columns.h"
 #include "platform/console.h"
 #include "services/message_box.h"
 
@@ -14,22 +15,12 @@ namespace {
 
 std::vector<std::string> Lines(const std::string& text, bool& lastEnded) {
   std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string l = text.substr(pos, end - pos);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-    pos = end + 1;
-  }
+  ForEachLine(text, [&](std::string_view l, int) {
+    lines.emplace_back(l);
+    return true;
+  });
   lastEnded = !text.empty() && text.back() == '\n';
   return lines;
-}
-
-Ext Field(const std::string& line, size_t first, size_t last) {
-  if (line.size() < first) return 0;
-  return NumericValue(line.substr(first - 1, last - first + 1));
 }
 
 std::string LeftTrimmed(const std::string& s) {
@@ -145,13 +136,13 @@ std::string MarkObservations(const std::string& positions, const std::string& re
   // observation's line in the positions file (0 on the RMS line).
   for (size_t k = 0; k < lineOfObservation.size() && k + 2 < r.size(); ++k) {
     const std::string& line = r[k + 2];
-    if (Field(line, 1, 4) == 0 && line.find("RMS") != std::string::npos) break;
+    if (RecordNumber(line, 1, 4) == 0 && line.find("RMS") != std::string::npos) break;
     const int32_t fileLine = lineOfObservation[k];
     if (fileLine < 4 || static_cast<size_t>(fileLine) > p.size()) continue;
     std::string& obs = p[static_cast<size_t>(fileLine) - 1];
     const Ext sc = k < scale.size() && scale[k] > 0 ? scale[k] : 1;
-    const Ext dRa = std::fabs(Field(line, 49, 58)) / sc;
-    const Ext dDe = std::fabs(Field(line, 59, 68)) / sc;
+    const Ext dRa = std::fabs(RecordNumber(line, 49, 58)) / sc;
+    const Ext dDe = std::fabs(RecordNumber(line, 59, 68)) / sc;
     const std::string trimmed = LeftTrimmed(obs);
     const bool marked = !trimmed.empty() && trimmed[0] == '-';
     if (!restore) {

@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orbitfit/fit_jump.h"
 #include "orbitfit/orbit_elements.h"
 
 namespace {
 
 using Elements = std::array<Ext, 11>;
-
-Elements ElementsOf(const FitState& s, const std::array<Ext, 7>& d) {
-  const int32_t b = s.NBodies;
-  Ext m = s.BodyMass[0] != 0 ? s.BodyMass[b] / s.BodyMass[0] : 0;
-  Ext x = d[1], y = d[2], z = d[3], vx = d[4], vy = d[5], vz = d[6];
-  Ext M, w, node, i, e, n, a, q, lon, T;
-  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
-  return {0, e, i, w, node, a, M, n, q, lon, T};
-}
 
 // Difference of element m between two element sets, the short way round
 // for angles and within half a period for the time to perihelion.
@@ -67,15 +57,14 @@ void PropagateElementErrors(FitState& s, const ReportValues& v) {
     if (!kepler) {
       std::array<Ext, 7> moved = d;
       moved[j] += Err[j];
-      const Elements En = ElementsOf(s, moved);
+      const Elements En = FittedBodyElements(s, moved);
       const Elements Eo{0, E[1], E[2], E[3], E[4], E[5], E[6], E[7], E[8], E[9], E[10]};
       for (int32_t m = 1; m <= 10; ++m) J[j][m] = ElementDifference(m, En, Eo) / Err[j];
     } else {
       Ext el[11];
       for (int32_t m = 0; m <= 10; ++m) el[m] = E[m];
       el[j] += Err[j];
-      const int32_t b = s.NBodies;
-      const Ext ratio = s.BodyMass[0] != 0 ? s.BodyMass[b] / s.BodyMass[0] : 0;
+      const Ext ratio = FittedMassRatio(s);
       Ext e = el[1], i = el[2], w = el[3], node = el[4], a = el[5], M = el[6], q = el[8];
       Ext x, y, z, vx, vy, vz;
       ElementsToStateVector(s, 0, ratio, e, i, w, node, a, M, q, el[10], x, y, z, vx, vy, vz);
@@ -105,4 +94,11 @@ void PropagateElementErrors(FitState& s, const ReportValues& v) {
                 3 * E[5] * E[5] * E[6] * Cov[5][6] * cs2) *
            v.PerihelionTimeFactor;
   s.ParamLabels[5] = s.ParabolicElements != 0 ? " q " : " a ";
+}
+
+Ext AngleDifference(Ext a, Ext b) {
+  Ext d = std::fmod(a - b, static_cast<Ext>(360));
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
 }

@@ -6,8 +6,8 @@
 // covariance over.
 #pragma once
 
-#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/report_values.h"
 
 // Fills ElementError(1..10) (outside JumpMode) and, with the semi-major axis
 // held, the velocity errors ParamError(4..6) from the report's values v. A
@@ -15,3 +15,6 @@
 // (w, node, M, perihelion longitude) are taken the short way round, and
 // differences of the time to the nearest perihelion within half a period.
 void PropagateElementErrors(FitState& s, const ReportValues& v);
+
+// Difference a - b of two angles in degrees, folded into -180..180.
+Ext AngleDifference(Ext a, Ext b);

@@ -263,7 +263,7 @@ void ResidualStep(FitState& s) {
   const ObservedVectors vectors{s.WorkObsA, s.WorkObsB, s.WorkObsC, s.ObsVecA, s.ObsVecB, s.ObsVecC};
   ResidualStats st;
   ComputeResiduals(s, opt, s.NFree, s.NominalAngularRms, s.Calc, vectors, s.ObsStatus,
-                   s.ResidualShowCount, st, "", &s.FailedWrites);
+                   s.ResidualShowCount, st, "", s.FailedWrites);
   s.FitRms = st.FitRms;
   s.AngularRms = st.AngularRms;
   s.Sigma = st.Sigma;

@@ -180,7 +180,7 @@ SetResult IntegrateSet(const FitState& s, FitDynamics& d, int32_t k, ComputedTab
                               std::memory_order_relaxed);
     if (remaining == 1 && control.ExportLast)
       ExportBodySet(d, control.Fitted, N, t2, d.PosX.data(), d.PosY.data(), d.PosZ.data(),
-                    d.VelX.data(), d.VelY.data(), d.VelZ.data(), -1, "LAST0", &result.FailedWrites);
+                    d.VelX.data(), d.VelY.data(), d.VelZ.data(), -1, "LAST0", result.FailedWrites);
   }
   if (control.Progress != nullptr) control.Progress->store(1.0, std::memory_order_relaxed);
   d.Step = s.BaseStep;

@@ -1,13 +1,13 @@
 #include "orbitfit/fit_jump.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
-#include "common/blank_text.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
 #include "engine/random_numbers.h"
-#include "engine/time_scales.h"
+#include "orbitfit/element_errors.h"
 #include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
 #include "orbitfit/fit_gravity_factors.h"
@@ -15,18 +15,14 @@
 #include "orbitfit/integration_span.h"
 #include "orbitfit/iteration_status.h"
 #include "orbitfit/jump_progress_console.h"
-#include "orbitfit/message_lines.h"
 #include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/orbit_elements.h"
+#include "orbitfit/report_values.h"
 #include "orbitfit/starting_conditions.h"
 #include "platform/console.h"
-#include "services/file_text.h"
 #include "services/message_box.h"
-#include "services/typed_answers.h"
 
 namespace {
-
-constexpr Ext kLongestUserJump = 2000000;  // days
 
 void ScaleVelocities(FitDynamics& d, int32_t n, Ext f) {
   for (int32_t i = 0; i <= n; ++i) {
@@ -64,14 +60,15 @@ void Integrate(FitDynamics& d, int32_t n, Ext span, Ext& frameTarget, int32_t im
 // Elements of the fitted body relative to the Sun (f 1) or as they stand
 // (f 0): e, i, w, node, a, M, n in 1..7.
 void FittedElements(const FitState& s, Ext f, const Ext pos[3], const Ext vel[3], Ext out[8]) {
-  const int32_t N = s.NBodies;
-  Ext m = s.BodyMass[0] != 0 ? s.BodyMass[N] / s.BodyMass[0] : 0;
-  Ext x = pos[0] - f * s.PosX[0], y = pos[1] - f * s.PosY[0], z = pos[2] - f * s.PosZ[0];
-  Ext vx = vel[0] - f * s.JumpEpochVelX[0], vy = vel[1] - f * s.JumpEpochVelY[0],
-      vz = vel[2] - f * s.JumpEpochVelZ[0];
-  Ext M, w, node, i, e, n, a, q, lon, T;
-  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
-  out[1] = e, out[2] = i, out[3] = w, out[4] = node, out[5] = a, out[6] = M, out[7] = n;
+  const std::array<Ext, 7> d = {0,
+                                pos[0] - f * s.PosX[0],
+                                pos[1] - f * s.PosY[0],
+                                pos[2] - f * s.PosZ[0],
+                                vel[0] - f * s.JumpEpochVelX[0],
+                                vel[1] - f * s.JumpEpochVelY[0],
+                                vel[2] - f * s.JumpEpochVelZ[0]};
+  const std::array<Ext, 11> E = FittedBodyElements(s, d);
+  for (int32_t k = 1; k <= 7; ++k) out[k] = E[static_cast<size_t>(k)];
 }
 
 }  // namespace
@@ -121,99 +118,6 @@ std::string JumpToTargetEpoch(FitState& s, platform::Console* con, int32_t kmsVe
   return failure;
 }
 
-bool ParseJumpDate(const std::string& text, Ext& julianDay, std::string* why) {
-  const std::string t = TrimBlanks(text);
-  auto refuse = [&](const std::string& reason) {
-    if (why != nullptr) *why = reason;
-    return false;
-  };
-  const std::string noDate = "\"" + t.substr(0, 16) + "\" is no date: type YYYY.MMDD, or J and a Julian Day.";
-  if (t.empty()) return refuse("Type a date, or press Esc to go back.");
-  if (t[0] == 'J' || t[0] == 'j') {
-    bool ok = false;
-    const Ext jd = NumberValue(t.substr(1), &ok);
-    if (!ok || jd == 0) return refuse(noDate);
-    julianDay = jd;
-    return true;
-  }
-  bool ok = false;
-  const Ext v = NumberValue(t, &ok);
-  if (!ok || v == 0) return refuse(noDate);
-  if (std::fabs(v) > 1e7L) return refuse("The year " + t.substr(0, 16) + " lies beyond every record.");
-  // year.MMDDdd... read from its digits (2030.0101 is day 1 exactly); a
-  // negative year keeps its sign on the year alone.
-  double year = 0, month = 0, day = 0;
-  SplitSexagesimal(t, year, month, day);
-  month = std::fabs(month);
-  day = std::fabs(day);
-  Ext y = year, m = month, d = std::floor(day);
-  const Ext dayStart = JulianDayExt(y, m, d);
-  int32_t backYear = 0, backMonth = 0, whole = 0, hour = 0, minute = 0, second = 0;
-  Ext backDay = 0;
-  CalendarFromJulianDay(dayStart + 0.5L, backYear, backMonth, backDay, whole, hour, minute, second);
-  if (month < 1 || month > 12 || day < 1 || backYear != static_cast<int32_t>(year) ||
-      backMonth != static_cast<int32_t>(month))
-    return refuse("No such date: the month runs from 1 to 12, the day within its month.");
-  y = year, m = month;
-  Ext dd = day;
-  julianDay = 2451545 + JulianDayExt(y, m, dd);
-  return true;
-}
-
-bool AskJumpDate(FitState& s, platform::Console& con, Ext& jumpEpoch) {
-  std::string note;
-  con.Color(14, 1);
-  for (int32_t r = 26; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
-  for (;;) {
-    con.Color(14, 1);
-    con.PrintAt(26, 45, std::string(35, ' '));
-    con.ShowCursor(true);
-    con.PrintAt(26, 44, "Input Date (YYYY.MMDD)");
-    con.Color(12);
-    con.PrintAt(27, 44, "or Julian Day (");
-    con.Color(14);
-    con.Print("J");
-    con.Color(12);
-    con.Print("#######.##)");
-    con.Color(14);
-    con.PrintAt(28, 44, std::string(30, ' '));
-    if (!note.empty()) {
-      con.Color(12);
-      PrintMessageLines(con, 29, 31, 44, 38, note);
-      con.Color(14);
-    }
-    con.Locate(28, 44);
-    bool escaped = false;
-    const std::string typed = ReadTypedAnswer(con, 28, false, nullptr, AnswerStyle::kDialog, &escaped);
-    con.ShowCursor(false);
-    Ext jd = 0;
-    std::string why;
-    bool taken = !escaped && ParseJumpDate(typed, jd, &why);
-    if (taken) {
-      jumpEpoch = jd - 2451545;
-      if (s.UniversalTime != 0) jumpEpoch += DeltaTOrbitFit(jumpEpoch);
-      taken = std::fabs(jumpEpoch - s.RunStartEpoch) <= kLongestUserJump;
-      if (!taken) why = "The date lies more than 2000000 days from the fit's epoch.";
-    }
-    if (escaped || taken) {
-      con.Color(14, 1);
-      for (int32_t r = 24; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
-      return taken;
-    }
-    con.Beep();
-    note = why;
-    con.Color(14, 1);
-    for (int32_t r = 29; r <= 31; ++r) con.PrintAt(r, 44, std::string(38, ' '));
-  }
-}
-
-Ext AngleDifference(Ext a, Ext b) {
-  Ext d = std::fmod(a - b, static_cast<Ext>(360));
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
 JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
   const int32_t N = s.NBodies;
   const Ext f = s.EarthSatellite != 0 ? 0 : 1;
@@ -236,7 +140,7 @@ JumpOutcome JumpToUserDate(FitState& s, platform::Console& con) {
           // reads are those the file gives again below.
           const Ext a1 = s.NonGravA1, a2 = s.NonGravA2, a3 = s.NonGravA3, a4 = s.NonGravA4;
           FailedWriteList unwritten;
-          if (!RewriteNumbersFile(s, incrName, &unwritten)) failure = FailedWritesText(unwritten);
+          if (!RewriteNumbersFile(s, incrName, unwritten)) failure = FailedWritesText(unwritten);
           s.NonGravA1 = a1, s.NonGravA2 = a2, s.NonGravA3 = a3, s.NonGravA4 = a4;
         }
         if (!failure.empty()) {

@@ -25,24 +25,6 @@ class Console;
 // Target Epoch" is shown. Result: empty, or the integrator's message.
 std::string JumpToTargetEpoch(FitState& s, platform::Console* con, int32_t kmsVelocities);
 
-// Given a typed date: "J" followed by a Julian Day, or year.MMDD with the
-// day's fraction in further decimals (read from the digits; a negative year
-// keeps its sign on the year alone); returns the Julian Day. False for an
-// empty answer, 0, text that is no date, or a month or day the calendar
-// does not have; *why (when given) then says so in a sentence.
-bool ParseJumpDate(const std::string& text, Ext& julianDay, std::string* why = nullptr);
-
-// The date prompt of the report's menu (G): "Input Date (YYYY.MMDD)" at
-// rows 26 to 28 from column 44, the answer read there. An answer that
-// cannot be taken (no date, no such date, or more than 2000000 days from
-// the run's start) is asked again with a note below saying why. Returns
-// true with jumpEpoch (days from J2000.0, TT; a UT date made TT) for a date
-// taken, false when Esc left the prompt; the prompt's rows are blanked.
-bool AskJumpDate(FitState& s, platform::Console& con, Ext& jumpEpoch);
-
-// Difference a - b of two angles in degrees, folded into -180..180.
-Ext AngleDifference(Ext a, Ext b);
-
 // The jump to a user date (JumpMode, the date in JumpTargetEpoch, asked by
 // the report's menu): integrates the cycle's start state there, then a
 // clone made by the clone maker (one sigma in every fitted parameter), and

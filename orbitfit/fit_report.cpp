@@ -1,6 +1,5 @@
 #include "orbitfit/fit_report.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -9,7 +8,6 @@
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_verdict.h"
 #include "orbitfit/message_lines.h"
-#include "orbitfit/orbit_elements.h"
 #include "orbitfit/run_files.h"
 #include "orbitfit/run_menu.h"
 #include "orbitfit/report_masks.h"
@@ -221,42 +219,6 @@ void ReportScreen::Draw(bool firstDrawing) {
 
 }  // namespace
 
-ReportStates CycleStartStates(const FitState& s) {
-  return {s.StartPosX.data(), s.StartPosY.data(), s.StartPosZ.data(),
-          s.StartVelX.data(), s.StartVelY.data(), s.StartVelZ.data()};
-}
-
-ReportValues ComputeReportValues(const FitState& s, const ReportStates& st) {
-  ReportValues v;
-  const int32_t b = s.NBodies;
-  const Ext f = s.EarthSatellite != 0 ? 0 : 1;
-  v.d = {0, st.X[b] - f * st.X[0], st.Y[b] - f * st.Y[0], st.Z[b] - f * st.Z[0],
-         st.VX[b] - f * st.VX[0], st.VY[b] - f * st.VY[0], st.VZ[b] - f * st.VZ[0]};
-  for (int32_t k = 1; k <= 6; ++k) v.P[k] = v.d[k];
-  if (s.FitExtended != 0) {
-    for (int32_t k = 1; k <= 6; ++k) v.P[6 + k] = s.CompanionElements[k];
-  } else if (s.ImpulseMode == -1) {
-    v.P[7] = s.ImpulseRadial, v.P[8] = s.ImpulseTransverse, v.P[9] = s.ImpulseNormal;
-    v.P[10] = -s.NonGravA4;
-  } else {
-    v.P[7] = s.NonGravA1, v.P[8] = s.NonGravA2, v.P[9] = s.NonGravA3;
-    v.P[10] = s.AsymmetricNonGrav != 0 ? s.AsymmetryDT : s.NonGravA4;
-  }
-  Ext m = s.BodyMass[0] != 0 ? s.BodyMass[b] / s.BodyMass[0] : 0;
-  Ext x = v.d[1], y = v.d[2], z = v.d[3], vx = v.d[4], vy = v.d[5], vz = v.d[6];
-  Ext M, w, node, i, e, n, a, q, lon, T;
-  StateToOrbitElements(s, m, x, y, z, vx, vy, vz, M, w, node, i, e, n, a, q, lon, T);
-  v.E = {0, e, i, w, node, a, M, n, q, lon, T};
-  v.PeriodYears = (e < 0.99999999L && s.ParabolicFix == 0 && n != 0) ? 360 / (n * 365.25L) : 0;
-  const Ext k = s.EarthSatellite != 0 ? kGaussK * 0.001733057908L : kGaussK;
-  v.PerihelionTimeFactor = 1 / (k * s.DegPerRad * std::sqrt(1 + m));
-  if (s.EarthSatellite != 0) {
-    v.DistanceScale = 1000 * s.AuInGm;
-    v.PeriodScale = 24 * 365.25L;
-  }
-  return v;
-}
-
 void WriteCovarianceFiles(FitState& s) {
   if (s.Cycle == 0 || s.JumpMode != 0) return;
   const Ext cs = s.CovarianceScale;
@@ -326,7 +288,6 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
 
   int32_t quit = 0;
   bool first = true;
-  FailedWriteList toldInCall;
   for (;;) {
     if (jumpCall) {
       // The state of a date is shown, written and exported as the date's,
@@ -337,15 +298,18 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     }
     ReportScreen screen(s, con, v, fullReport, converged, !failure.empty(), narrow);
     screen.Draw(first);
-    first = false;
     if (fullReport == 0) break;
     const bool jump = s.JumpMode != 0;
-    if (jump) {
-      WriteStartPair(s, v, epoch, "START1.DAT", "STARTEL1.DAT", s.FailedWrites);
-      ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", &s.FailedWrites);
-    } else {
-      WriteStartPair(s, v, epoch, "START0.DAT", "STARTEL0.DAT", s.FailedWrites);
+    // The start files of the report's state are written once: a command
+    // that draws the report again shows the same state, and a file that
+    // could not be written is told once.
+    if (first) {
+      WriteStartPair(s, v, epoch, jump ? "START1.DAT" : "START0.DAT", jump ? "STARTEL1.DAT" : "STARTEL0.DAT",
+                     s.FailedWrites);
+      if (jump)
+        ExportBodySet(s, s.NBodies, epoch, st.X, st.Y, st.Z, st.VX, st.VY, st.VZ, 0, "LAST1", s.FailedWrites);
     }
+    first = false;
     if (!failure.empty()) {
       // What a failed fit is and what to try, where its meaningless
       // geocentric place would stand.
@@ -379,13 +343,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       }
     }
     // The files of the report that could not be written are told before
-    // the menu offers to use them; a redraw that fails on the same files
-    // again is not told again.
-    std::erase_if(s.FailedWrites, [&](const FailedWrite& f) {
-      return std::any_of(toldInCall.begin(), toldInCall.end(),
-                         [&](const FailedWrite& t) { return t.Files == f.Files && t.Why == f.Why; });
-    });
-    toldInCall.insert(toldInCall.end(), s.FailedWrites.begin(), s.FailedWrites.end());
+    // the menu offers to use them.
     TellFailedWrites(s.FailedWrites);
     if (!RunMenu(s, con, fullReport, quit)) break;
   }

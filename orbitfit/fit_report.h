@@ -7,38 +7,15 @@
 // run menu.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "common/extended.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/report_values.h"
 
 namespace platform {
 class Console;
 }
-
-// The states the report is given: bodies 0..NBodies at Epoch, positions in
-// Gm and velocities in km/s (the cycle start arrays after a cycle, the state
-// at the date after a jump).
-struct ReportStates {
-  const Ext *X, *Y, *Z, *VX, *VY, *VZ;
-};
-ReportStates CycleStartStates(const FitState& s);
-
-// The working values of one report: the fitted body's state relative to the
-// Sun (its own in satellite mode) d(1..6), the parameter values P(1..12)
-// and the elements E(1..10): e, i, w, node, a, M (degrees, AU), mean motion
-// (degrees/day), q, longitude of perihelion, time to perihelion (days).
-struct ReportValues {
-  std::array<Ext, 7> d{};
-  std::array<Ext, 13> P{};
-  std::array<Ext, 11> E{};
-  Ext PeriodYears = 0;      // 0 for an open orbit or a held parabola
-  Ext DistanceScale = 1;    // 1000 AuInGm in satellite mode (Mm), else 1
-  Ext PeriodScale = 1;      // hours per year in satellite mode, else 1
-  Ext PerihelionTimeFactor = 0;  // 1 / (k DegPerRad sqrt(1 + m))
-};
-ReportValues ComputeReportValues(const FitState& s, const ReportStates& st);
 
 // The covariance files and the formal errors ParamError(i) = sqrt|Cov(i,i)|
 // CovarianceScale. Nothing in cycle 0 or in JumpMode.

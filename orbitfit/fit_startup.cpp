@@ -8,7 +8,6 @@
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "common/free_format.h"
-#include "engine/extrapolation_table.h"
 #include "orbitfit/planetary_start.h"
 #include "services/home_folder.h"
 
@@ -50,25 +49,6 @@ int32_t ModelSet(int32_t minorPlanetSet, int32_t earthSatellite) {
 Ext Single(float v) { return static_cast<Ext>(v); }
 
 }  // namespace
-
-void ReadIntegratorTables(FitIntegratorTables& t) {
-  ExtrapolationTables shared;
-  FillExtrapolationTables(shared);
-  // Set 1 is the seven-stage row that cancels the error terms up to h^10
-  // (the main program's Moon row of seven stages); set 2 the eight-stage
-  // extrapolation, with its error and Moon rows.
-  for (int j = 0; j <= 8; ++j) {
-    t.WeightSet1[j] = shared.MoonWeights[6][j];
-    t.WeightSet2[j] = shared.StageWeights[7][j];
-    t.ErrorWeights[j] = shared.ErrorWeights[7][j];
-    t.MoonWeights[j] = shared.MoonWeights[7][j];
-  }
-  t.SubstepSequence.fill(0);
-  for (int j = 0; j <= 7; ++j) t.SubstepSequence[j] = shared.SubstepSequence[j];
-  t.FirstSubstepCount = static_cast<int32_t>(t.SubstepSequence[0]);
-  t.ExtrapolationWeights = t.WeightSet1;
-  t.ExtrapolationOrder = 6;
-}
 
 void SetModelConstants(FitModel& model, int32_t minorPlanetSet, int32_t earthSatellite) {
   const long double* c = kModelSets[ModelSet(minorPlanetSet, earthSatellite)];

@@ -1,18 +1,12 @@
-// Start-up of the orbit-fit program: the integrator tables, the constants and
-// option defaults, the planetary model's constants and polynomial table, and
-// the data folders.
+// Start-up of the orbit-fit program: the constants and option defaults, the
+// planetary model's constants and polynomial table, and the data folders (the
+// integrator's tables are filled with the state, fit_state.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "orbitfit/fit_state.h"
-
-// The integrator's tables: weight set 1 (7 stages, the default), weight set 2
-// (8 stages, adaptive or satellite runs), the substep counts 1..10 and the
-// error and Moon weights, all from the suite's shared extrapolation tables.
-// ExtrapolationWeights becomes set 1 and ExtrapolationOrder 6.
-void ReadIntegratorTables(FitIntegratorTables& t);
 
 // The model constants ModelConstants(1..16): set A for MinorPlanetSet -1, B
 // for 0, C for 1 or 2, D for any other value or whenever EarthSatellite is on;

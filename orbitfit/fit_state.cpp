@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "orbitfit/fit_startup.h"
+#include "engine/extrapolation_table.h"
 
 namespace {
 
@@ -19,6 +19,25 @@ FitConstants::FitConstants() {
   ObliquityIau1976 = 84381.448L * Pi / 648000;
   SinObliquity = std::sin(ObliquityIau2006);
   CosObliquity = std::cos(ObliquityIau2006);
+}
+
+void ReadIntegratorTables(FitIntegratorTables& t) {
+  ExtrapolationTables shared;
+  FillExtrapolationTables(shared);
+  // Set 1 is the seven-stage row that cancels the error terms up to h^10
+  // (the main program's Moon row of seven stages); set 2 the eight-stage
+  // extrapolation, with its error and Moon rows.
+  for (int j = 0; j <= 8; ++j) {
+    t.WeightSet1[j] = shared.MoonWeights[6][j];
+    t.WeightSet2[j] = shared.StageWeights[7][j];
+    t.ErrorWeights[j] = shared.ErrorWeights[7][j];
+    t.MoonWeights[j] = shared.MoonWeights[7][j];
+  }
+  t.SubstepSequence.fill(0);
+  for (int j = 0; j <= 7; ++j) t.SubstepSequence[j] = shared.SubstepSequence[j];
+  t.FirstSubstepCount = static_cast<int32_t>(t.SubstepSequence[0]);
+  t.ExtrapolationWeights = t.WeightSet1;
+  t.ExtrapolationOrder = 6;
 }
 
 FitIntegratorTables::FitIntegratorTables() { ReadIntegratorTables(*this); }

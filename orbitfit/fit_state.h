@@ -129,9 +129,15 @@ struct FitIntegratorTables {
   int32_t FirstSubstepCount = 1;
   int32_t ExtrapolationOrder = 6;                 // k: stages 0..k; 7 adaptive or satellite
 
-  // Filled as the start-up reads them (ReadIntegratorTables).
+  // Filled by ReadIntegratorTables (below).
   FitIntegratorTables();
 };
+
+// The integrator's tables: weight set 1 (7 stages, the default), weight set 2
+// (8 stages, adaptive or satellite runs), the substep counts 1..10 and the
+// error and Moon weights, all from the suite's shared extrapolation tables.
+// ExtrapolationWeights becomes set 1 and ExtrapolationOrder 6.
+void ReadIntegratorTables(FitIntegratorTables& t);
 
 // Planetary-model values. ModelConstants(1..16) are set at start-up by the
 // planetary set; (3), (4) and MoonTidalTerm follow the epoch of the frame

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/report_values.h"
 
 // The largest RMS of a fit, in degrees: 1 arcminute, far beyond the error
 // of any astrometric observation.

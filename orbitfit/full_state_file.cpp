@@ -5,18 +5,13 @@
 
 #include "common/blank_text.h"
 #include "common/free_format.h"
+#include "common/name_field.h"
 
 namespace {
 
 // The first nine characters of a name, trimmed and in upper case.
 std::string Key9(const std::string& name) {
   return UpperCase(TrimBlanks(name.substr(0, std::min<size_t>(9, name.size()))));
-}
-
-// Characters 1-9 of a name, blank padded.
-std::string Name9(std::string s) {
-  s.resize(9, ' ');
-  return s;
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ std::string ReadFullState(FitDynamics& d, const std::string& path, Ext& epoch, E
     in.ReadNumber();  // third number
     d.SolarAttractionCorrection[i] = in.ReadNumber();
     const std::string name = in.ReadText();
-    d.BodyName[i] = Name9(name.substr(0, std::min<size_t>(9, name.size())));
+    d.BodyName[i] = Name9(name);
     const std::string key = Key9(name);
     if (key == "EARTH") d.EarthIndex = i;
     if (key == "MOON") d.MoonIndex = i;

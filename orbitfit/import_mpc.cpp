@@ -10,6 +10,7 @@
 #include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/replace_file.h"
+#include "engine/calendar.h"
 #include "engine/time_scales.h"
 #include "orbitfit/positions_file.h"
 #include "orbitfit/record_columns.h"
@@ -42,13 +43,6 @@ std::vector<Record> Records(const std::string& text) {
 
 bool Blank(std::string_view r) { return r.find_first_not_of(" \t") == std::string_view::npos; }
 
-// Days of month m (1..12) of year y: Gregorian from 1583 on, Julian before.
-int DaysInMonth(int y, int m) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = y > 1582 ? (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) : y % 4 == 0;
-  return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 // Hours (degrees) of at most `most`, minutes and seconds below 60, in the
 // columns first..last ("hh mm ss.sss", the seconds from first + 6 to last);
 // the value in hours (degrees).
@@ -68,10 +62,10 @@ bool SexagesimalField(std::string_view rec, size_t first, size_t last, Ext most,
 bool HasDate(std::string_view rec, bool fraction) {
   Ext y, m, d;
   if (!RecordDigits(rec, 16, 19, y) || RecordChar(rec, 20) != ' ' || !RecordDigits(rec, 21, 22, m) ||
-      RecordChar(rec, 23) != ' ' || m < 1 || m > 12)
+      RecordChar(rec, 23) != ' ')
     return false;
   if (fraction ? !RecordDecimal(rec, 24, 32, d) : !RecordDigits(rec, 24, 25, d)) return false;
-  return d >= 1 && d < DaysInMonth(static_cast<int>(y), static_cast<int>(m)) + 1;
+  return IsCalendarDate(static_cast<int64_t>(y), static_cast<int32_t>(m), d);
 }
 
 // Why a record has no date "yyyy mm dd.ddddd" in columns 16-32, or "" when

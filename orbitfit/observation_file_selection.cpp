@@ -9,6 +9,7 @@
 #include "common/file_names.h"
 #include "orbitfit/import_astdys.h"
 #include "orbitfit/import_mpc.h"
+#include "orbitfit/record_columns.h"
 #include "platform/console.h"
 
 namespace {
@@ -45,13 +46,7 @@ std::string Cell(const std::string& name) {
 
 }  // namespace
 
-std::string ListCell(const std::string& name) {
-  if (name.size() <= 12) return name;
-  // A longer name keeps its start and its extension, "~" between them.
-  const size_t dot = name.rfind('.');
-  const std::string ext = dot != std::string::npos && name.size() - dot <= 5 ? name.substr(dot) : "";
-  return name.substr(0, 11 - ext.size()) + "~" + ext;
-}
+std::string ListCell(const std::string& name) { return FittedName(name, 12); }
 
 std::string FittedName(const std::string& name, size_t room) {
   if (name.size() <= room) return name;
@@ -224,15 +219,13 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
   }
   std::string text;
   ReadFileContents(fileName, text);
-  size_t pos = 0;
-  for (std::string& h : header) {
-    size_t end = text.find('\n', std::min(pos, text.size()));
-    if (end == std::string::npos) end = text.size();
-    h = pos < text.size() ? text.substr(pos, end - pos) : std::string();
-    if (!h.empty() && h.back() == '\r') h.pop_back();
-    h.resize(48, ' ');
-    pos = end + 1;
-  }
+  for (std::string& h : header) h.clear();
+  size_t k = 0;
+  ForEachLine(text, [&](std::string_view line, int) {
+    header[k] = line;
+    return ++k < header.size();
+  });
+  for (std::string& h : header) h.resize(48, ' ');
   con.Color(14, 1);
   for (int r = 0; r < kListRows; ++r) con.PrintAt(kListRow + r, kListColumn, std::string(12, ' '));
   con.Color(14, 0);

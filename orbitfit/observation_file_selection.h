@@ -21,13 +21,14 @@ class Console;
 // 1..count in ascending order. Entry 0 is not sorted.
 void SortNames(int32_t count, const std::string& current, std::vector<std::string>& list);
 
-// How the list shows a name in its 12 columns: as it is, or, when longer,
-// its start, "~" and its extension ("GOLEVKA_ALL.MPC" gives "GOLEVKA~.MPC").
-std::string ListCell(const std::string& name);
-
-// A name shown in room columns: as it is, or its start, "~" and its end
-// (the extension) when it is longer.
+// A name shown in room columns: as it is, or, when it is longer, its start,
+// "~" and its end (the extension, at most half the room; the start alone
+// below 4 columns).
 std::string FittedName(const std::string& name, size_t room);
+
+// How the list shows a name in its 12 columns: FittedName's form
+// ("GOLEVKA_ALL.MPC" gives "GOLEVKA~.MPC").
+std::string ListCell(const std::string& name);
 
 // The list window's limits after a move: top the first entry shown, sel the
 // highlighted one, count the last entry.

@@ -11,6 +11,7 @@
 #include "orbitfit/fit_config.h"
 #include "orbitfit/fit_console_frame.h"
 #include "orbitfit/fit_help_keys.h"
+#include "orbitfit/fit_observation_frame.h"
 #include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_state.h"
@@ -389,17 +390,7 @@ void OptionsMenu::OneBodyTest() {
 
 void OptionsMenu::SelectFile(const char* extension) {
   // The chooser works on the observation options it may set after an import.
-  ObservationOptions opt;
-  opt.OrthogonalCoords = s_.OrthogonalCoords;
-  opt.GeocentricCoords = s_.GeocentricCoords;
-  opt.EquatorialCoords = s_.EquatorialCoords;
-  opt.RefEquinox = s_.RefEquinox;
-  opt.CustomEquinoxEpoch = s_.CustomEquinoxEpoch;
-  opt.AstrometricCoords = s_.AstrometricCoords;
-  opt.ApparentCoords = s_.ApparentCoords;
-  opt.TopocentricCoords = s_.TopocentricCoords;
-  opt.AngularOnly = s_.AngularOnly;
-  opt.EarthSatellite = s_.EarthSatellite;
+  ObservationOptions opt = ObservationOptionsOf(s_);
   SelectionSettings settings;
   settings.Import.CfgFolder = s_.CfgFolder;
   settings.Import.Columns = s_.ObsCodeColumnsX != 0 ? StationColumns::kShipped : StationColumns::kPublished;

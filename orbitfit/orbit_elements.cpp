@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/elementary.h"
+#include "engine/orbit_plane.h"
 #include "engine/time_scales.h"
 #include "orbitfit/fit_kepler.h"
 
@@ -166,12 +167,10 @@ void ElementsToStateVector(const FitDynamics& d, Ext epoch, Ext m, Ext& e, Ext& 
     VY = std::sqrt(mu) * std::sqrt(2 * q) / r;
   }
 
-  const Ext cn = std::cos(node), sn = std::sin(node), cw = std::cos(w), sw = std::sin(w);
-  const Ext ci = std::cos(i), si = std::sin(i);
-  const Ext Px = cn * cw - sn * sw * ci, Py = sn * cw + cn * sw * ci, Pz = si * sw;
-  const Ext Qx = -sw * cn - sn * cw * ci, Qy = -sw * sn + cn * cw * ci, Qz = si * cw;
-  Ext px = Px * X + Qx * Y, py = Py * X + Qy * Y, pz = Pz * X + Qz * Y;
-  Ext ux = Px * VX + Qx * VY, uy = Py * VX + Qy * VY, uz = Pz * VX + Qz * VY;
+  Ext p[3], u[3];
+  OrbitPlaneToSpace(w, node, i, X, Y, VX, VY, p, u);
+  Ext px = p[0], py = p[1], pz = p[2];
+  Ext ux = u[0], uy = u[1], uz = u[2];
   if (d.EarthSatellite == 0) {
     const Ext ce = std::cos(d.ObliquityIau1976), se = std::sin(d.ObliquityIau1976);
     const Ext py2 = ce * py - se * pz, pz2 = se * py + ce * pz;

@@ -44,7 +44,7 @@ std::string Heading(int32_t equatorial) {
 void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int32_t NFree,
                       Ext NominalAngularRms, const ComputedTable& calc, const ObservedVectors& o,
                       std::vector<int32_t>& ObsStatus, int32_t& ResidualShowCount,
-                      ResidualStats& st, const std::string& folder, FailedWriteList* failed) {
+                      ResidualStats& st, const std::string& folder, FailedWriteList& failed) {
   const Ext arcsecPerRad = 3600 * DegPerRad;
   const int32_t last = obs.LastObs;
   Ext sumWD2 = 0, sumW2 = 0, sumV2 = 0, sumV2S2 = 0, sumDRho2 = 0, sumV2S2mc = 0;
@@ -197,8 +197,7 @@ void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int3
                     ResidualField(st.RmsLon) + ResidualField(st.RmsLat) + ResidualField(st.RmsAngle);
   resid += Fit(rms, kLineWidth) + "\r\n" + std::string(72, ' ') + "\r\n";
   calcd += "0\n";
-  FailedWriteList own;
-  WriteFitFiles({{folder + "RESID.DAT", resid}, {folder + "CALCD.DAT", calcd}}, failed != nullptr ? *failed : own);
+  WriteFitFiles({{folder + "RESID.DAT", resid}, {folder + "CALCD.DAT", calcd}}, failed);
   SortObservationIndex(last, ResidualShowCount, rank, ObsStatus);
 }
 

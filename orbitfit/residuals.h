@@ -38,7 +38,7 @@ struct ObservedVectors {
 // Compares every observation with set 0 of calc; writes "RESID.DAT" and
 // "CALCD.DAT" together into folder ("" = the working folder; when they
 // cannot be written the old pair is kept and the failure is added to
-// failed, when given) and fills st, ObsStatus
+// failed) and fills st, ObsStatus
 // (1..ResidualShowCount: index + 1 of the largest residuals, largest first)
 // and ResidualShowCount (reduced to the number of observations). In the
 // first run of a Monte Carlo series the observations (obs.ObsA..C) become
@@ -46,8 +46,7 @@ struct ObservedVectors {
 void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int32_t NFree,
                       Ext NominalAngularRms, const ComputedTable& calc, const ObservedVectors& o,
                       std::vector<int32_t>& ObsStatus, int32_t& ResidualShowCount,
-                      ResidualStats& st, const std::string& folder = "",
-                      FailedWriteList* failed = nullptr);
+                      ResidualStats& st, const std::string& folder, FailedWriteList& failed);
 
 // Ranks values V(1..last + 1): I(1..m) receive the positions of the m
 // largest, largest first (equal values keep their order), V is reordered;

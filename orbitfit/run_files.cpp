@@ -6,6 +6,7 @@
 #include "common/number_text.h"
 #include "orbitfit/clone_colour_ramp.h"
 #include "orbitfit/normal_equations.h"
+#include "orbitfit/record_columns.h"
 #include "orbitfit/report_masks.h"
 
 namespace {
@@ -24,6 +25,35 @@ bool Fitted(const FitState& s, int32_t k) { return s.FitParamFlags[static_cast<s
 std::string BodyLine(const FitState& s) {
   return Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " + Num(s.FittedBodyMagnitude) + " " +
          FormatUsing("##.#######^^^^  ", s.SolarAttractionCorrection[s.NBodies]) + s.ObservedBodyName;
+}
+
+// The body line of a start file (after its epoch line): the fitted body's
+// mass, radius and magnitude are read into s; the line's fourth number and
+// its name are returned.
+struct StartBody {
+  Ext Fourth = 0;
+  std::string Name;
+};
+StartBody ReadStartBody(FitState& s, const std::string& file) {
+  FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", file));
+  in.ReadText();
+  s.FittedBodyMass = in.ReadNumber();
+  s.FittedBodyRadius = in.ReadNumber();
+  s.FittedBodyMagnitude = in.ReadNumber();
+  StartBody b;
+  b.Fourth = in.ReadNumber();
+  b.Name = in.ReadText();
+  return b;
+}
+
+// The body line of the current random run in a set of random runs: the
+// fitted body's mass, radius and magnitude, the start's fourth number, the
+// first four characters of its name followed by the run's number, and the
+// colour code.
+std::string RandomRunBodyLine(const FitState& s, const StartBody& b, int32_t colour) {
+  const std::string name = b.Name.substr(0, 4) + FormatPicture(s.MonteCarloRunCount, "00000");
+  return Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " + Num(s.FittedBodyMagnitude) + " " +
+         Num(b.Fourth) + " " + name + "   " + FormatPicture(colour, "000000") + "\n";
 }
 
 std::string NonGravLine(const FitState& s) {
@@ -131,15 +161,12 @@ bool FirstLines(const std::string& from, int32_t n, std::string& out) {
   out.clear();
   std::string text;
   if (!ReadFileContents(FindFileNoCase("", from), text)) return false;
-  size_t pos = 0;
-  for (int32_t k = 0; k < n && pos < text.size(); ++k) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out += line + "\n";
-    pos = end + 1;
-  }
+  if (n <= 0) return true;
+  int32_t k = 0;
+  ForEachLine(text, [&](std::string_view line, int) {
+    out += std::string(line) + "\n";
+    return ++k < n;
+  });
   return true;
 }
 
@@ -191,17 +218,7 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
                         FormatUsing("##.###^^^^ ", static_cast<float>(s.MonteCarloSigma));
 
   // The body line of the starting file names the run.
-  FreeFormatReader start = FreeFormatReader::FromFile(FindFileNoCase("", "STARTING.DAT"));
-  start.ReadText();
-  s.FittedBodyMass = start.ReadNumber();
-  s.FittedBodyRadius = start.ReadNumber();
-  s.FittedBodyMagnitude = start.ReadNumber();
-  const Ext f4 = start.ReadNumber();
-  const std::string startName = start.ReadText();
-  const std::string runName = startName.substr(0, 4) + FormatPicture(s.MonteCarloRunCount, "00000");
-  std::string rq = Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " +
-                   Num(s.FittedBodyMagnitude) + " " + Num(f4) + " " + runName + "   " +
-                   FormatPicture(colour, "000000") + "\n";
+  std::string rq = RandomRunBodyLine(s, ReadStartBody(s, "STARTING.DAT"), colour);
   rq += FormatUsing(report_masks::kF, d[1], d[2], d[3]) + "\n" + FormatUsing(report_masks::kF, d[4], d[5], d[6]) + "\n";
   rq += FormatUsing(report_masks::kN, s.NonGravA1, s.NonGravA2, s.NonGravA3, s.NonGravA4);
   if (s.ImpulseMode != 0 && s.NonGravA4 < 0)
@@ -217,14 +234,7 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
                                       s.AsymmetryDT) + "\n");
 
   if (s.FitExtended != 0) {
-    FreeFormatReader qvx = FreeFormatReader::FromFile(FindFileNoCase("", "STARTING.QVX"));
-    qvx.ReadText();
-    s.FittedBodyMass = qvx.ReadNumber();
-    s.FittedBodyRadius = qvx.ReadNumber();
-    s.FittedBodyMagnitude = qvx.ReadNumber();
-    const Ext g4 = qvx.ReadNumber();
-    const std::string qname = qvx.ReadText();
-    const std::string xName = qname.substr(0, 4) + FormatPicture(s.MonteCarloRunCount, "00000");
+    const StartBody second = ReadStartBody(s, "STARTING.QVX");
     if (Fitted(s, 13)) s.FittedBodyMass = s.BodyMass[s.LastAddedBody];
     std::string cx = run;
     for (int32_t k = 7; k <= 12; ++k) cx += FormatUsing("####.######## ", P[k]) + " ";
@@ -232,9 +242,7 @@ void WriteRandomRunLogs(FitState& s, const ReportValues& v) {
           FormatUsing("##.###^^^^ ", static_cast<float>(s.MonteCarloSigma)) +
           FormatUsing("####.## ", dchi2) + "\n";
     append("CLASSELX.LOG", cx);
-    std::string rx = Num(s.FittedBodyMass) + " " + Num(s.FittedBodyRadius) + " " +
-                     Num(s.FittedBodyMagnitude) + " " + Num(g4) + " " + xName + "   " +
-                     FormatPicture(colour, "000000") + "\n";
+    std::string rx = RandomRunBodyLine(s, second, colour);
     rx += FormatUsing(report_masks::kF, P[8], P[9], P[10]) + "\n";
     rx += FormatUsing(report_masks::kF, P[11], P[7], P[12]) + "0 0\n";
     rx += "0 0 0 " + Num(static_cast<Ext>(s.MonteCarloRunCount)) + "\n";

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "orbitfit/fit_file_writes.h"
-#include "orbitfit/fit_report.h"
 #include "orbitfit/fit_state.h"
+#include "orbitfit/report_values.h"
 
 // Julian Date of the report's epoch in the body-set convention (90000000
 // added for a satellite).

@@ -16,7 +16,7 @@
 #include "orbitfit/cut_bad_data.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_help_keys.h"
-#include "orbitfit/fit_jump.h"
+#include "orbitfit/jump_date.h"
 #include "orbitfit/message_lines.h"
 #include "orbitfit/monte_carlo_clones.h"
 #include "orbitfit/residuals.h"
@@ -130,6 +130,15 @@ void MakeClonesCommand(FitState& s, platform::Console& con) {
                   (count == 1 ? " clone." : " clones.");
 }
 
+// The fit goes on from the report (I, and C's continuous runs): the report
+// ends, the screen is cleared, and a Monte Carlo series starts its next run.
+void IterateOn(FitState& s, platform::Console& con, int32_t& fullReport) {
+  fullReport = 0;
+  s.JumpMode = 0;
+  con.Cls();
+  if (s.MonteCarloRuns != 0) s.RestartRequest = -1;
+}
+
 // The note of the last command, under the menu (column 44 after a fit,
 // column 1 after a jump), broken into as many rows as it needs.
 void ShowNote(const FitState& s, platform::Console& con, bool jump) {
@@ -232,10 +241,7 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
   s.RunMenuNote.clear();
   switch (c) {
     case 'I':
-      fullReport = 0;
-      s.JumpMode = 0;
-      con.Cls();
-      if (s.MonteCarloRuns != 0) s.RestartRequest = -1;
+      IterateOn(s, con, fullReport);
       return true;
     case 'G':
       // The date first: Esc at its prompt comes back to this menu.
@@ -252,12 +258,7 @@ bool RunMenu(FitState& s, platform::Console& con, int32_t& fullReport, int32_t& 
       return true;
     case 'C':
       s.ContinuousRuns = mc ? -1 : 0;
-      if (s.ContinuousRuns != 0) {
-        fullReport = 0;
-        s.JumpMode = 0;
-        con.Cls();
-        if (s.MonteCarloRuns != 0) s.RestartRequest = -1;
-      }
+      if (s.ContinuousRuns != 0) IterateOn(s, con, fullReport);
       return true;
     case 'M':
       s.MenuRequest = -1;

@@ -39,7 +39,7 @@ std::string AddStartingBodies(FitState& s, platform::Console* con) {
   {
     FreeFormatReader probe = FreeFormatReader::FromFile(FindFileNoCase("", name));
     FailedWriteList unwritten;
-    if (probe.ReadNumber() < 0 && !RewriteNumbersFile(s, name, &unwritten)) return FailedWritesText(unwritten);
+    if (probe.ReadNumber() < 0 && !RewriteNumbersFile(s, name, unwritten)) return FailedWritesText(unwritten);
   }
   FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", name));
   if (!in.IsOpen()) return "STARTING.QVX cannot be read";
@@ -200,7 +200,7 @@ std::string PrepareRunBodies(FitState& s, platform::Console* con) {
   s.CurrentEpoch = s.StartEpoch + 0.5L;
   if (con) con->Cls();
   ExportBodySet(s, s.NBodies, s.CurrentEpoch - 0.5L, s.PosX.data(), s.PosY.data(), s.PosZ.data(),
-                s.VelX.data(), s.VelY.data(), s.VelZ.data(), 0, "LIB0", &s.FailedWrites);
+                s.VelX.data(), s.VelY.data(), s.VelZ.data(), 0, "LIB0", s.FailedWrites);
 
   s.RelativityCoefficient = 6 * s.BodyMass[0] * s.GravConstant / (s.LightSpeed * s.LightSpeed);
   for (int32_t i = 1; i <= s.BodyBound; ++i) s.RelativityFactor[i] = s.RelativityCoefficient;
@@ -281,7 +281,7 @@ std::string PrepareRunStart(FitState& s, platform::Console* con) {
     s.SolarAttractionCorrection[N] = 0;
   }
   ExportBodySet(s, N, s.CurrentEpoch - 0.5L, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.VelX.data(),
-                s.VelY.data(), s.VelZ.data(), 0, "FIRST0", &s.FailedWrites);
+                s.VelY.data(), s.VelZ.data(), 0, "FIRST0", s.FailedWrites);
   s.SatParamDefaults = {0, -3.3031434e-07L, -1.64307e-12L, 1.67146e-15L, 0};
   if (s.EarthSatellite != 0 && s.NonGravA2 == 0 && s.NonGravA3 == 0) {
     s.NonGravA2 = s.SatParamDefaults[1];

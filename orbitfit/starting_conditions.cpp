@@ -66,7 +66,7 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in) {
   }
 }
 
-bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList* failed) {
+bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList& failed) {
   FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", fileName));
   Ext E = std::fabs(in.ReadNumber());
   const bool satellite = E > kSatelliteEpoch;
@@ -106,8 +106,7 @@ bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList* 
     }
   }
   fileName = "DAT.TMP";
-  FailedWriteList own;
-  if (WriteFitFile("DAT.TMP", out, failed != nullptr ? *failed : own)) return true;
+  if (WriteFitFile("DAT.TMP", out, failed)) return true;
   // An older conversion must not pass for this one.
   std::remove("DAT.TMP");
   return false;
@@ -171,7 +170,7 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber) {
       return "STARTING.DAT is missing: switch the automatic starting conditions on, or write the file";
     FreeFormatReader probe = FreeFormatReader::FromText(text);
     FailedWriteList unwritten;
-    if (probe.ReadNumber() < 0 && !RewriteNumbersFile(s, name, &unwritten)) return FailedWritesText(unwritten);
+    if (probe.ReadNumber() < 0 && !RewriteNumbersFile(s, name, unwritten)) return FailedWritesText(unwritten);
     FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", name));
     in.ReadNumber();
     s.FittedBodyMass = in.ReadNumber();

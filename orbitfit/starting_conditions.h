@@ -51,8 +51,8 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber);
 // it and puts that name into fileName. A missing file gives a DAT.TMP with
 // the epoch 0 alone. False when DAT.TMP cannot be written: no DAT.TMP is
 // then left (an older one would pass for this file) and the failure is
-// added to failed, when given.
-bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList* failed = nullptr);
+// added to failed.
+bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList& failed);
 
 // The value of fitted parameter k = row - 17 in "STARTING.DAT" (k 1..6) or
 // "STARTING.QVX" (k 7..12 with FitExtended, and 13), shown at column 2 of

@@ -5,6 +5,7 @@
 #include "common/file_contents.h"
 #include "common/file_names.h"
 #include "orbitfit/fit_console_frame.h"
+#include "orbitfit/record_columns.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
 
@@ -14,15 +15,11 @@ void ShowTitle(const FitState& s, platform::Console& con) {
   std::string text;
   ReadFileContents(FindFileNoCase(s.AscFolder, "TITLE.T82"), text);
   std::string banner[5];
-  size_t pos = 0;
-  for (std::string& line : banner) {
-    if (pos >= text.size()) break;
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos = end + 1;
-  }
+  int k = 0;
+  ForEachLine(text, [&](std::string_view line, int) {
+    banner[k] = line;
+    return ++k < 5;
+  });
   DrawFitConsoleFrame(con, 14, 1, s.ConsoleRows);
   con.Color(11);
   for (int n = 0; n < 5; ++n) con.PrintAt(n + 2, 4, banner[n]);

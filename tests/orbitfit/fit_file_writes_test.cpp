@@ -155,7 +155,8 @@ struct PairWriter {
     SeedRandom(rng, 12345, 67890);
   }
   void Write(int k) {
-    ExportBodySet(*s, 1, k, X, Y, Z, VX, VY, VZ, 0, "LAST0");
+    FailedWriteList unwritten;
+    ExportBodySet(*s, 1, k, X, Y, Z, VX, VY, VZ, 0, "LAST0", unwritten);
     residual_test::Fixture r({{{120, 30, static_cast<long double>(k % 1000), 0}}, {{121, 30, 0, 0}}, {{122, 30, 0, 0}}},
                              {0, 0, 0});
     r.Run("");

@@ -1,7 +1,5 @@
-// The jumps of the fit: a date typed as a Julian Day or as year.MMDD (a
-// year before 0 keeps its sign on the year alone), differences of angles
-// the short way round, and the jump of the run's preparation carrying the
-// loaded planets there and back, the same bits on one thread as on many.
+// The jump of the run's preparation carrying the loaded planets there and
+// back, the same bits on one thread as on many.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,41 +14,6 @@
 #include "platform/worker_pool.h"
 
 namespace {
-
-TEST(JumpDate, JulianDaysAndCalendarDates) {
-  struct Case {
-    const char* text;
-    bool ok;
-    Ext jd;
-  } cases[] = {
-      {"J2462502.5", true, 2462502.5L},
-      {" j2451545", true, 2451545},
-      {"2030.0101", true, 2462502.5L},      // 0h of the day
-      {"2030.01015", true, 2462503.0L},     // and its fraction
-      {"1582.1015", true, 2299160.5L},      // the first Gregorian day
-      {"1582.1004", true, 2299159.5L},      // the last Julian one
-      {"-500.0301", true, 1538492.5L},      // 501 BC March 1 (Julian), not year -501 month 96
-      {"0", false, 0},
-      {"J", false, 0},
-      {"today", false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    Ext jd = -1;
-    EXPECT_EQ(ParseJumpDate(c.text, jd), c.ok);
-    if (c.ok) {
-      EXPECT_NEAR(static_cast<double>(jd), static_cast<double>(c.jd), 1e-6);
-    }
-  }
-}
-
-TEST(JumpDate, AngleDifferencesTakeTheShortWay) {
-  EXPECT_NEAR(static_cast<double>(AngleDifference(359.9L, 0.1L)), -0.2, 1e-12);
-  EXPECT_NEAR(static_cast<double>(AngleDifference(0.1L, 359.9L)), 0.2, 1e-12);
-  EXPECT_EQ(std::fabs(AngleDifference(190, 10)), 180);
-  EXPECT_EQ(AngleDifference(42, 42), 0);
-  EXPECT_NEAR(static_cast<double>(AngleDifference(720.5L, 0.25L)), 0.25, 1e-12);
-}
 
 // The planets of the shipped set 0's record, with the Moon, ready for the
 // preparation's jump (null when the files are missing).

@@ -6,6 +6,7 @@
 // where a cycle's band goes on the screen.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -151,6 +152,14 @@ TEST(ElementErrors, ShortWayRoundAndNothingFromWhatIsNotFitted) {
   for (int32_t m = 1; m <= 10; ++m) EXPECT_EQ(t->ElementError[m], 0) << m;
 }
 
+TEST(JumpDate, AngleDifferencesTakeTheShortWay) {
+  EXPECT_NEAR(static_cast<double>(AngleDifference(359.9L, 0.1L)), -0.2, 1e-12);
+  EXPECT_NEAR(static_cast<double>(AngleDifference(0.1L, 359.9L)), 0.2, 1e-12);
+  EXPECT_EQ(std::fabs(AngleDifference(190, 10)), 180);
+  EXPECT_EQ(AngleDifference(42, 42), 0);
+  EXPECT_NEAR(static_cast<double>(AngleDifference(720.5L, 0.25L)), 0.25, 1e-12);
+}
+
 TEST(FitReport, TheBandOfCycleFourIsDrawnAtRowEleven) {
   TempFolder tmp;
   ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
@@ -273,6 +282,62 @@ TEST(FitReport, TheReportOfADateStaysTheDatesAfterExport) {
   EXPECT_FALSE(std::filesystem::exists(tmp / "BESTPOS.QVX"));
   EXPECT_EQ(s->JumpMode, 0);
   EXPECT_EQ(s->MenuRequest, -1);
+}
+
+// The start files of a report are written once, when it is first drawn: a
+// command that draws the report again (S after a fit, X after a date) leaves
+// them as they were written, so a file that cannot be written is told once.
+TEST(FitReport, TheStartFilesOfAReportAreWrittenOnceThroughItsRedraws) {
+  // A back end that notes the files' inodes when the run menu first waits:
+  // a file written again is a new file in the folder.
+  class Watch : public platform::HeadlessBackend {
+   public:
+    explicit Watch(std::vector<std::string> files) : files_(std::move(files)) {}
+    void Poll(int timeout_ms, std::vector<platform::InputEvent>& out) override {
+      if (first_.empty() && std::filesystem::exists(files_[0])) first_ = Inodes();
+      HeadlessBackend::Poll(timeout_ms, out);
+    }
+    std::vector<ino_t> Inodes() const {
+      std::vector<ino_t> v;
+      for (const std::string& f : files_) {
+        struct stat st {};
+        v.push_back(stat(f.c_str(), &st) == 0 ? st.st_ino : 0);
+      }
+      return v;
+    }
+    std::vector<ino_t> first_;
+
+   private:
+    std::vector<std::string> files_;
+  };
+  struct Case {
+    int32_t jumpMode;
+    const char* command;
+    std::vector<std::string> files;
+  } cases[] = {
+      {0, "S", {"START0.DAT", "STARTEL0.DAT"}},
+      {-1, "X", {"START1.DAT", "STARTEL1.DAT", "LAST1.QVF", "LAST1.QVX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempFolder tmp;
+    auto s = ReportedState(tmp);
+    s->Cycle = 15;
+    s->JumpMode = c.jumpMode;
+    auto owned = std::make_unique<Watch>(c.files);
+    Watch* be = owned.get();
+    platform::Console con(std::move(owned), 83, 33);
+    // The command, then M; the menu drops sixteen keys typed ahead each time it waits.
+    be->Type(std::string(16, ' ') + c.command + std::string(16, ' ') + "M");
+    int32_t full = 1;
+    const ReportStates st{s->PosX.data(), s->PosY.data(), s->PosZ.data(), s->JumpEpochVelX.data(),
+                          s->JumpEpochVelY.data(), s->JumpEpochVelZ.data()};
+    PrintOut(*s, con, full, -1, c.jumpMode != 0 ? st : CycleStartStates(*s), 9100.5L, 0);
+    ASSERT_EQ(be->Pending(), 0u) << con.ScreenText();
+    ASSERT_EQ(be->first_.size(), c.files.size());
+    EXPECT_EQ(be->Inodes(), be->first_);
+    for (size_t k = 0; k < c.files.size(); ++k) EXPECT_NE(be->first_[k], 0u) << c.files[k];
+  }
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ TEST(FullStateFile, ExportedLib0ReadsBackAsItsBodies) {
   for (int32_t i = 1; i <= n; ++i)
     if (i != s->MoonIndex) s->PosX[i] += 0.5L, s->PosY[i] -= 0.25L, s->PosZ[i] += 0.125L, s->VelX[i] += 0.01L;
   s->CurrentEpoch = epoch + 0.5L;
+  FailedWriteList unwritten;
   ASSERT_TRUE(ExportBodySet(*s, n, s->CurrentEpoch - 0.5L, s->PosX.data(), s->PosY.data(), s->PosZ.data(),
-                            s->VelX.data(), s->VelY.data(), s->VelZ.data(), 0, "LIB0"));
+                            s->VelX.data(), s->VelY.data(), s->VelZ.data(), 0, "LIB0", unwritten));
   EXPECT_FALSE(std::filesystem::exists("LIB0.QVX"));
 
   auto r = std::make_unique<FitDynamics>();

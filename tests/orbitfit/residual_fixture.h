@@ -57,7 +57,9 @@ struct Fixture {
     }
   }
   void Run(const std::string& folder, FailedWriteList* failed = nullptr) {
-    ComputeResiduals(obs, opt, 6, 0, calc, {wa, wb, wc, wa, wb, wc}, status, show, st, folder, failed);
+    FailedWriteList unseen;
+    ComputeResiduals(obs, opt, 6, 0, calc, {wa, wb, wc, wa, wb, wc}, status, show, st, folder,
+                     failed != nullptr ? *failed : unseen);
   }
 };
 

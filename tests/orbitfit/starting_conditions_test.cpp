@@ -141,7 +141,8 @@ TEST(StartFiles, ASatelliteElementSetIsReadInMegametres) {
   // -(JD + 90000000): e, i, w / node, a (Mm), M, q, T.
   tmp.Write("SAT.DAT", "-92451545.5\n 0 0 0 0 SAT\n 0.001 51.6 30\n 120 6778.137 10 0 0\n 0 0 0 1\n");
   std::string name = "SAT.DAT";
-  RewriteNumbersFile(*s, name);
+  FailedWriteList unwritten;
+  RewriteNumbersFile(*s, name, unwritten);
   EXPECT_EQ(name, "DAT.TMP");
   EXPECT_NE(s->EarthSatellite, 0);
   FreeFormatReader in = FreeFormatReader::FromFile("DAT.TMP");

@@ -13,6 +13,7 @@
 #include "engine/time_scales.h"
 #include "output/cloud_statistics.h"
 #include "output/graphic_coord.h"
+#include "output/numbered_pictures.h"
 #include "output/object_picking.h"
 #include "output/star_brightness.h"
 #include "output/view_navigation.h"
@@ -20,6 +21,9 @@
 #include "platform/console_kit.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
+
+const std::string kGraphicKeyList = std::string("WOPBC.X/ETZ(*:M&$") + '"' +
+                                    "@%\\DY#LFR!N0G><+-VUSJK=IAQH";
 
 namespace {
 

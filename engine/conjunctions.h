@@ -6,7 +6,7 @@
 // recorded; occultations seen from the Earth get a ground path.
 #pragma once
 
-#include "engine/event_searches.h"
+#include "engine/event_search_state.h"
 #include "engine/integrate.h"
 #include "engine/step_interpolation.h"
 

@@ -58,26 +58,6 @@ double SeparationRate(const Vec3& a, const Vec3& da, const Vec3& b, const Vec3& 
   return b2 * a2 * (Dot(da, b) + Dot(db, a)) - (Dot(db, b) * a2 + Dot(da, a) * b2) * Dot(a, b);
 }
 
-namespace {
-
-// Positions a and b seen from one centre closer together than a billionth
-// of their distance.
-bool Coincide(const Vec3& a, const Vec3& b) {
-  return Norm(Minus(a, b)) <= 1e-9 * std::max(Norm(a), Norm(b));
-}
-
-}  // namespace
-
-bool AtOnePlace(const StepStates& st, int32_t i, int32_t j, int32_t O) {
-  for (const bool end : {false, true}) {
-    Vec3 a, da, b, db;
-    EndPoint(st, i, O, end, a, da);
-    EndPoint(st, j, O, end, b, db);
-    if (!Coincide(a, b)) return false;
-  }
-  return true;
-}
-
 void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   IntegratorContext& ctx = r.Ctx;
   const OptionFlags& o = ctx.Options;

@@ -5,7 +5,6 @@
 
 #include "common/number_text.h"
 #include "engine/close_approach.h"
-#include "engine/conjunctions.h"
 #include "engine/math_constants.h"
 #include "engine/observer.h"
 #include "engine/time_scales.h"

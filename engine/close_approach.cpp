@@ -142,6 +142,15 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
   return in;
 }
 
+double LabelledEventTime(const IntegrationRun& r, double T) {
+  const OptionFlags& o = r.Ctx.Options;
+  const RunState& run = r.Ctx.Run;
+  return T - static_cast<double>(TdbMinusTt(r.StepStart)) -
+         ((o.TimeScaleFlag != 0 || o.Topocentric != 0)
+              ? DeltaT(run, r.StepStart + r.LastStep * run.StepDirection)
+              : 0);
+}
+
 void CountUnresolved(IntegrationRun& r) {
   r.UnresolvedCount += 1;
   r.UnresolvedStep = std::max(r.UnresolvedStep, static_cast<double>(r.LastStep));
@@ -251,9 +260,7 @@ void ExamineCloseApproaches(IntegrationRun& r) {
       }
     }
     ContactEvent ev;
-    // The event's time as it is labelled: TT, or UT.
-    ev.T = T - static_cast<double>(TdbMinusTt(r.StepStart)) -
-           ((o.TimeScaleFlag != 0 || o.Topocentric != 0) ? DeltaT(run, r.StepStart + r.LastStep * dir) : 0);
+    ev.T = LabelledEventTime(r, T);
     ev.H = r.LastStep;
     ev.D = dmin;
     ev.V = speed;

@@ -286,9 +286,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     const double tw = radicand > 0 ? std::sqrt(radicand) / (3600 * omegaS) : 0;
 
     ContactEvent ev;
-    // The event's time as it is labelled: TT, or UT.
-    ev.T = T - static_cast<double>(TdbMinusTt(r.StepStart)) -
-           ((o.TimeScaleFlag != 0 || o.Topocentric != 0) ? DeltaT(run, r.StepStart + r.LastStep * dir) : 0);
+    ev.T = LabelledEventTime(r, T);
     ev.H = r.LastStep;
     ev.D = theta;
     ev.V = omegaS;

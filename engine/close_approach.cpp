@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int64_t kKeyBase = 16777216;
 constexpr int kMaxIterations = 1024;  // the regula falsi has no natural end on a flat rate
 
 bool Shown(const BodyTable& b, int32_t i) {
@@ -105,7 +104,7 @@ void RecordImpact(IntegrationRun& r, const StepStates& st, int32_t a, int32_t b,
   ev.H = r.LastStep;
   ev.D = d;
   ev.V = wl / (h * 0.0864);
-  ev.PairKey = static_cast<int64_t>(a) * kKeyBase + b;
+  ev.PairKey = PairKeyOf(a, b);
   ev.ImpactFlag = -1;
   ev.M1 = lat;
   ev.M2 = lon;
@@ -264,7 +263,7 @@ void ExamineCloseApproaches(IntegrationRun& r) {
     ev.H = r.LastStep;
     ev.D = dmin;
     ev.V = speed;
-    ev.PairKey = static_cast<int64_t>(a) * kKeyBase + b;
+    ev.PairKey = PairKeyOf(a, b);
     ev.PosA = pa;
     ev.PosB = pb;
     ev.PDa = pDa;

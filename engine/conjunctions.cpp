@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int64_t kKeyBase = 16777216;
-
 bool Shown(const BodyTable& b, int32_t i) {
   return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
 }
@@ -290,7 +288,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     ev.H = r.LastStep;
     ev.D = theta;
     ev.V = omegaS;
-    ev.PairKey = static_cast<int64_t>(A) * kKeyBase + B;
+    ev.PairKey = PairKeyOf(A, B);
     ev.PosA = a;
     ev.PosB = b;
     ev.M1 = m1;

@@ -330,20 +330,8 @@ void ObjectSearch(GraphicMenuSession& s) {
         g.ViewPanned = 0;
         if (found.found == g.OrientedBody) o.DirectionalView = 0;
       } else {
-        s.bodies.CentreBody = found.found;
-        o.Planetocentric = -1;
+        MakeCentreBody(o, s.bodies, found.found);
         g.ViewPanned = 0;
-        if (found.found == s.bodies.EarthIndex) {
-          o.Planetocentric = 0;
-          o.Geocentric = -1;
-        } else if (found.found == 0) {
-          o.Planetocentric = 0;
-          o.Geocentric = 0;
-        }
-        if (o.Planetocentric != 0)
-          o.SetEarthFrameAside();
-        else
-          o.RestoreEarthFrame();
       }
     } else if (k == "Z") {
       ZenithalSite(s, d);

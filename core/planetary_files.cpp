@@ -10,6 +10,7 @@
 #include "common/file_names.h"
 #include "common/little_endian.h"
 #include "common/name_field.h"
+#include "common/nearest_record.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
 #include "core/constant_tables.h"
@@ -119,19 +120,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
   // Record choice: an exact date wins, otherwise the nearest, ties to the
   // earlier record.
   const double target = options.MoonTidalAccel != 0 ? 0.0 : epoch;
-  double best = 999999999;
-  int32_t chosen = 0;
-  for (int32_t k = 1; k <= recordCount; ++k) {
-    if (dates[k] == target) {
-      best = dates[k];
-      chosen = k;
-      break;
-    }
-    if (std::fabs(target - dates[k]) < std::fabs(target - best)) {
-      best = dates[k];
-      chosen = k;
-    }
-  }
+  const int32_t chosen = NearestRecord(dates, recordCount, target);
   std::vector<unsigned char> record(PlanetRecordSize(count));
   state.seekg(2 + (chosen - 1) * PlanetRecordSize(count));
   // A date so far from every record that none is nearer than the start
@@ -176,7 +165,7 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     return "Planetary file " + stateName + " holds more bodies than the body table";
 
   // Everything needed is at hand: from here on the tables are written.
-  jumpSpan = epoch - best;
+  jumpSpan = epoch - dates[chosen];
   if (keepRecord != 0) {
     jumpSpan = 0;
     keepRecord = 0;

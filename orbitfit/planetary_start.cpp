@@ -9,6 +9,7 @@
 #include "common/fixed_point.h"
 #include "common/free_format.h"
 #include "common/little_endian.h"
+#include "common/nearest_record.h"
 
 namespace {
 
@@ -145,19 +146,7 @@ std::string GetStart(FitDynamics& d, const FitPlanetaryFiles& files, const std::
   // The record: an exact date wins, otherwise the nearest, ties to the
   // earlier one.
   const Ext wanted = epoch;
-  Ext best = 999999999;
-  int32_t chosen = 0;
-  for (int32_t k = 1; k <= count; ++k) {
-    if (index[k] == wanted) {
-      best = index[k];
-      chosen = k;
-      break;
-    }
-    if (std::fabs(index[k] - wanted) < std::fabs(best - wanted)) {
-      best = index[k];
-      chosen = k;
-    }
-  }
+  const int32_t chosen = NearestRecord(index, count, wanted);
 
   std::ifstream in(FindFileNoCase(binFolder, files.StateFile), std::ios::binary);
   unsigned char head[2];

@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kMaxIterations = 1024;  // the regula falsi has no natural end on a flat rate
 
-bool Shown(const BodyTable& b, int32_t i) {
-  return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
-}
-
 double Mass(const BodyTable& b, int32_t i) {
   return static_cast<size_t>(i) < b.BodyMass.size() ? static_cast<double>(b.BodyMass[i]) : 0;
 }
@@ -173,7 +169,7 @@ void ExamineCloseApproaches(IntegrationRun& r) {
     if (b == bt.MoonIndex && (a == bt.EarthIndex || farthest) &&
         !(o.SearchFirstBody == bt.EarthIndex && o.SearchSecondBody == b))
       continue;
-    if (!Shown(bt, a) || !Shown(bt, b)) continue;
+    if (!bt.Shown(a) || !bt.Shown(b)) continue;
 
     Vec3 r0, w0, r1, w1;
     EndPoint(st, a, b, false, r0, w0);

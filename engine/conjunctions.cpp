@@ -14,10 +14,6 @@
 
 namespace {
 
-bool Shown(const BodyTable& b, int32_t i) {
-  return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
-}
-
 // Longitude function of the longitude variant: sin or cos of the difference
 // of the longitudes (right ascensions) of a and b.
 double LongitudeFunction(const OptionFlags& o, double c, double s, const Vec3& a, const Vec3& b) {
@@ -115,7 +111,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   for (int64_t k = 0; k < sa.PairCount; ++k) {
     const int32_t A = sa.PairFirst[k], B = sa.PairSecond[k];
     if (A == O || (twoBodies && B == O)) continue;
-    if (!Shown(bt, A) || (twoBodies && !Shown(bt, B))) continue;
+    if (!bt.Shown(A) || (twoBodies && !bt.Shown(B))) continue;
     const Vec3 S = twoBodies ? Vec3{} : starDir(B);
 
     // Values at the two ends.

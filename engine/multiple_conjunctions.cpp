@@ -16,10 +16,6 @@ double SinSq(const Vec3& x, const Vec3& y) {
   return Dot(c, c) / (Dot(x, x) * Dot(y, y));
 }
 
-bool Shown(const BodyTable& b, int32_t i) {
-  return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
-}
-
 struct GroupContext {
   IntegrationRun& r;
   EventSearchState& state;
@@ -240,7 +236,7 @@ void SearchMultipleConjunction(IntegrationRun& r, EventSearchState& state, doubl
   std::vector<int32_t> members{A};
   if (twoBodies) members.push_back(B);
   for (int32_t i = 0; i <= N; ++i) {
-    if (r.Search.PairFlag[i] == 0 || i == O || i == A || (twoBodies && i == B) || !Shown(bt, i))
+    if (r.Search.PairFlag[i] == 0 || i == O || i == A || (twoBodies && i == B) || !bt.Shown(i))
       continue;
     Vec3 p0, v0, p, v;
     EndPoint(g.st, i, O, false, p0, v0);

@@ -103,6 +103,15 @@ void FreeFormatReader::SkipLineEnd() {
   if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
 }
 
+void FreeFormatReader::SkipFieldEnd() {
+  if (pos_ < data_.size()) {
+    if (data_[pos_] == ',')
+      ++pos_;
+    else if (IsLineEnd(data_[pos_]))
+      SkipLineEnd();
+  }
+}
+
 std::string_view FreeFormatReader::NextToken() {
   const size_t n = data_.size();
   while (pos_ < n && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) ++pos_;
@@ -110,12 +119,7 @@ std::string_view FreeFormatReader::NextToken() {
   while (pos_ < n && !IsBlank(data_[pos_]) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
   std::string_view tok(data_.data() + start, pos_ - start);
   while (pos_ < n && IsBlank(data_[pos_])) ++pos_;
-  if (pos_ < n) {
-    if (data_[pos_] == ',')
-      ++pos_;
-    else if (IsLineEnd(data_[pos_]))
-      SkipLineEnd();
-  }
+  SkipFieldEnd();
   return tok;
 }
 
@@ -139,12 +143,7 @@ std::string FreeFormatReader::ReadText() {
     while (pos_ < n && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
     text.assign(data_, start, pos_ - start);
   }
-  if (pos_ < n) {
-    if (data_[pos_] == ',')
-      ++pos_;
-    else if (IsLineEnd(data_[pos_]))
-      SkipLineEnd();
-  }
+  SkipFieldEnd();
   return text;
 }
 

@@ -56,6 +56,7 @@ class FreeFormatReader {
  private:
   std::string_view NextToken();  // the next number's token, separators consumed
   void SkipLineEnd();            // one LF, CRLF or CR if there
+  void SkipFieldEnd();           // the comma or line end after a field, if there
   std::string data_;
   size_t pos_ = 0;
   bool open_ = false;

@@ -19,6 +19,7 @@
 #include "output/output_files.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/chooser_page.h"
 #include "services/file_text.h"
 #include "services/path_lookup.h"
 
@@ -160,39 +161,10 @@ std::string CompleteTypedName(const std::string& typed, bool fullNBody) {
   return name;
 }
 
-void LimitChooser(ChooserWindow& w, int32_t last) {
-  if (w.m > last) w.n = w.m = 0;
-  if (w.m < 0) {
-    w.n = last - 19;
-    w.m = last;
-  }
-  if (w.n < 0 || w.n > last) w.n = w.m = 0;
-  if (w.m < w.n) w.m = w.n;
-  if (w.m > w.n + 19) w.m = w.n + 19;
-}
+void LimitChooser(ChooserWindow& w, int32_t last) { KeepChooserInPage(w.n, w.m, last); }
 
 void MoveChooser(ChooserWindow& w, int32_t code, int32_t last) {
-  using namespace platform::key;
-  switch (code) {
-    case kPageUp: w.n -= 19; break;
-    case kPageDown: w.n += 19; break;
-    case kUp:
-      if (--w.m < w.n) w.n -= 19;
-      break;
-    case kDown:
-      if (++w.m > w.n + 19) w.n += 19;
-      break;
-    case kLeft:
-      w.m -= 5;
-      if (w.m < w.n) w.n -= 19;
-      break;
-    case kRight:
-      w.m += 5;
-      if (w.m > w.n + 19) w.n += 19;
-      break;
-    default: break;
-  }
-  LimitChooser(w, last);
+  MoveChooserPage(w.n, w.m, code, last);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
-#include "core/text_toggles.h"
+#include "core/option_keys.h"
 #include "platform/console_input.h"
 
 namespace {

@@ -37,6 +37,18 @@ void ShiftGeocentricBodies(MainProgram& m, int32_t n, int sign) {
     for (int32_t i = b.LastMajorBody + 1; i <= n; ++i) shift(i);
 }
 
+// Copies the states of bodies 0..last into the 64-bit output tables.
+void CopyToOutput(BodyTable& b, int32_t last) {
+  for (int32_t i = 0; i <= last; ++i) {
+    b.OutPosX[i] = static_cast<double>(b.PosX[i]);
+    b.OutPosY[i] = static_cast<double>(b.PosY[i]);
+    b.OutPosZ[i] = static_cast<double>(b.PosZ[i]);
+    b.OutVelX[i] = static_cast<double>(b.VelX[i]);
+    b.OutVelY[i] = static_cast<double>(b.VelY[i]);
+    b.OutVelZ[i] = static_cast<double>(b.VelZ[i]);
+  }
+}
+
 }  // namespace
 
 void PrepareOutputFrame(MainProgram& m) {
@@ -52,14 +64,7 @@ void PrepareOutputFrame(MainProgram& m) {
   const int32_t orbitPlane = o.GraphicWindow != 0 ? m.Graphic.OrbitPlane : 0;
   const bool meanPlaneWanted = o.MeanPlane != 0 || o.ElementPlane == 2;
   if (meanPlaneWanted || (orbitPlane > 0 && orbitPlane <= n)) {
-    for (int32_t i = 0; i <= n; ++i) {
-      b.OutPosX[i] = static_cast<double>(b.PosX[i]);
-      b.OutPosY[i] = static_cast<double>(b.PosY[i]);
-      b.OutPosZ[i] = static_cast<double>(b.PosZ[i]);
-      b.OutVelX[i] = static_cast<double>(b.VelX[i]);
-      b.OutVelY[i] = static_cast<double>(b.VelY[i]);
-      b.OutVelZ[i] = static_cast<double>(b.VelZ[i]);
-    }
+    CopyToOutput(b, n);
     RotateAllBack(m.Frame, n, S(b.OutPosX), S(b.OutPosY), S(b.OutPosZ));
     RotateAllBack(m.Frame, n, S(b.OutVelX), S(b.OutVelY), S(b.OutVelZ));
     double s = static_cast<double>(m.Model.Obliquity1976Sin);
@@ -160,14 +165,7 @@ void PrepareOutputFrame(MainProgram& m) {
     m.ObserverMotionY[0] = (vy + static_cast<double>(b.VelY[b.CentreBody])) * f;
     m.ObserverMotionZ[0] = (vz + static_cast<double>(b.VelZ[b.CentreBody])) * f;
   } else {
-    for (int32_t i = 0; i <= n + 1; ++i) {
-      b.OutPosX[i] = static_cast<double>(b.PosX[i]);
-      b.OutPosY[i] = static_cast<double>(b.PosY[i]);
-      b.OutPosZ[i] = static_cast<double>(b.PosZ[i]);
-      b.OutVelX[i] = static_cast<double>(b.VelX[i]);
-      b.OutVelY[i] = static_cast<double>(b.VelY[i]);
-      b.OutVelZ[i] = static_cast<double>(b.VelZ[i]);
-    }
+    CopyToOutput(b, n + 1);
   }
 
   // Slot n+2 is the Earth's own state. It is filled on every pass, also

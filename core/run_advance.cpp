@@ -1,4 +1,6 @@
-// The run loop's advance to the next output epoch.
+// The run's advance by nominal steps: the run loop's advance to the next
+// output epoch, and the step count, the integration of whole steps and the
+// progress heading that the jump of the run set-up uses as well.
 #include <cmath>
 
 #include <cstdio>
@@ -38,6 +40,24 @@ double LongestAdvance(double base) {
   double most = base * kMostSteps;
   for (int k = 0; k < 4 && !StepCountFits(most, base); ++k) most = std::nextafter(most, 0.0);
   return most;
+}
+
+void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string& words,
+                         double target) {
+  int32_t year = 0, month = 0;
+  double day = 0;
+  JulianToDate(target + 2451545.0, year, month, day);
+  char date[48];
+  std::snprintf(date, sizeof date, "%6d/%02d/%02d", year, month,
+                static_cast<int>(std::nearbyint(day)));
+  const int M = margin;
+  c.Color(14);
+  c.PrintAt(16, M + 25, words + date + " ...");
+  c.PrintAt(13, M + 15, std::string(46, ' '));
+  c.PrintAt(13, M + 15, "y.d:");
+  c.PrintAt(13, M + 34, "y/s:");
+  c.PrintAt(13, M + 49, "s/y:");
+  c.Refresh();
 }
 
 void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,

@@ -92,24 +92,6 @@ void PrepareCustomPoint(MainProgram& m) {
 
 }  // namespace
 
-void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string& words,
-                         double target) {
-  int32_t year = 0, month = 0;
-  double day = 0;
-  JulianToDate(target + 2451545.0, year, month, day);
-  char date[48];
-  std::snprintf(date, sizeof date, "%6d/%02d/%02d", year, month,
-                static_cast<int>(std::nearbyint(day)));
-  const int M = margin;
-  c.Color(14);
-  c.PrintAt(16, M + 25, words + date + " ...");
-  c.PrintAt(13, M + 15, std::string(46, ' '));
-  c.PrintAt(13, M + 15, "y.d:");
-  c.PrintAt(13, M + 34, "y/s:");
-  c.PrintAt(13, M + 49, "s/y:");
-  c.Refresh();
-}
-
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message) {
   BodyTable& b = m.Bodies;
   const int32_t n = m.LastBody;

@@ -422,35 +422,19 @@ void InputSearchType(platform::Console& c, SearchSelection& s, const SearchTypeI
   }
   c.PrintAt(28, 83, "?");
 
-  char key = '\0';
-  while (key == '\0') {
-    const std::string k = c.InKey();
-    if (k.empty()) {
-      c.Idle(10);
-      continue;
+  // Typed keys: the lines shown, and Esc.
+  std::string typed = "\x1B";
+  for (const char k : kSearchHelpKeys)
+    if (moon || (k != 'M' && k != 'E' && k != 'X')) typed += k;
+  char key = WaitChoice(c, typed, [&](int row, int column, int buttons) {
+    const char ch = ClickedLine(row, column, 20, kSearchHelpKeys, lastColumn);
+    if (ch != '\0' && (buttons & platform::mouse::kRight)) {
+      ShowHelpPage(in.HlpFolder, in.HelpLanguage, kSearchHelpMenu, kSearchHelpKeys,
+                   std::string(1, ch));
+      return '\0';
     }
-    if (platform::IsMouseKey(k)) {
-      if (static_cast<unsigned char>(k[2]) != platform::mouse::kPress) continue;
-      const char ch = ClickedLine(c.MouseRow(), c.MouseColumn(), 20, kSearchHelpKeys, lastColumn);
-      if (ch == '\0') continue;
-      if (static_cast<unsigned char>(k[3]) & platform::mouse::kRight) {
-        ShowHelpPage(in.HlpFolder, in.HelpLanguage, kSearchHelpMenu, kSearchHelpKeys,
-                     std::string(1, ch));
-        continue;
-      }
-      key = ch;
-      continue;
-    }
-    if (k == "\x1B") {
-      key = 27;
-      continue;
-    }
-    if (k.size() != 1) continue;
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
-    if (kSearchHelpKeys.find(ch) == std::string::npos) continue;
-    if (!moon && (ch == 'M' || ch == 'E' || ch == 'X')) continue;
-    key = ch;
-  }
+    return ch;
+  });
   blank();
   if ((key == '*' || key == 'X') && !in.NoStarsNote.empty()) {
     // No star to search: said in the box, and no search is set up.
@@ -555,25 +539,12 @@ void InputExtremumSearch(platform::Console& c, OptionFlags& o, int32_t lastBody,
   c.PrintAt(24, 83, "?");
   c.EnableMouse();
   const std::string keys = "M0S";
-  char key = '\0';
-  while (key == '\0') {
-    const std::string k = c.InKey();
-    if (k.empty()) {
-      c.Idle(10);
-      continue;
-    }
-    if (platform::IsMouseKey(k)) {
-      if (static_cast<unsigned char>(k[2]) != platform::mouse::kPress) continue;
-      key = ClickedLine(c.MouseRow(), c.MouseColumn(), 21, keys, {90, 90, 90});
-      continue;
-    }
-    if (k == "\x1B") {
-      CloseDialog(c);
-      return;
-    }
-    if (k.size() != 1) continue;
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
-    if (keys.find(ch) != std::string::npos) key = ch;
+  const char key = WaitChoice(c, keys + '\x1B', [&](int row, int column, int) {
+    return ClickedLine(row, column, 21, keys, {90, 90, 90});
+  });
+  if (key == 27) {
+    CloseDialog(c);
+    return;
   }
   o.SearchExtremum = -1;
   if (key == '0') o.SearchZero = -1;

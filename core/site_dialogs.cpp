@@ -45,28 +45,6 @@ std::string AnswerAt(platform::Console& c, int row, int column) {
   return TrimBlanks(ReadTypedAnswer(c, 30, false));
 }
 
-// Waits (10 ms between polls) for one of keys in upper case, or a mouse
-// press that clickKey turns into one of them ('\0' for none).
-template <class ClickKey>
-char WaitChoice(platform::Console& c, const std::string& keys, ClickKey clickKey) {
-  for (;;) {
-    const std::string k = c.InKey();
-    if (k.empty()) {
-      c.Idle(10);
-      continue;
-    }
-    if (platform::IsMouseKey(k)) {
-      if (static_cast<unsigned char>(k[2]) != platform::mouse::kPress) continue;
-      const char ch = clickKey(c.MouseRow(), c.MouseColumn());
-      if (ch != '\0') return ch;
-      continue;
-    }
-    if (k.size() != 1) continue;
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
-    if (keys.find(ch) != std::string::npos) return ch;
-  }
-}
-
 void ShowCurrentSite(platform::Console& c, int w, const ObserverSite& site) {
   const double lat = site.SiteLatitude * kDegPerRad, lon = site.SiteLongitude * kDegPerRad;
   c.PrintAt(18, w - 23, site.SiteName);
@@ -244,7 +222,7 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     c.ShowCursor(true);
     ShowCurrentSite(c, w, site);
     c.EnableMouse();
-    const char yn = WaitChoice(c, "YN", [&](int row, int column) {
+    const char yn = WaitChoice(c, "YN", [&](int row, int column, int) {
       if (row != 23) return '\0';
       return column == w - 11 ? 'Y' : (column == w - 6 ? 'N' : '\0');
     });
@@ -257,7 +235,7 @@ void InputObserverSite(platform::Console& c, const SiteDialogData& d, ObserverSi
     // The cursor stays shown in the box: a terminal narrower than the
     // console shows the part of it where the cursor is.
     c.Locate(18, w - 3);
-    const char kind = WaitChoice(c, "OLM", [&](int row, int column) {
+    const char kind = WaitChoice(c, "OLM", [&](int row, int column, int) {
       if (row < 20 || row > 22 || column <= w - 23 || column >= w - 3) return '\0';
       return "OLM"[row - 20];
     });
@@ -287,7 +265,7 @@ bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
   c.PrintAt(22, 80, " C   Custom   ");
   c.PrintAt(23, 80, "Esc  Off      ");
   c.Locate(18, 94);  // shown in the box, which the terminal's view follows
-  const char mode = WaitChoice(c, "AFC\x1B", [](int row, int column) {
+  const char mode = WaitChoice(c, "AFC\x1B", [](int row, int column, int) {
     if (row < 20 || row > 23 || column <= 79 || column >= 93) return '\0';
     return "AFC\x1B"[row - 20];
   });

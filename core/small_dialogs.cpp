@@ -10,6 +10,7 @@
 #include "common/rounding.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
+#include "platform/console_input.h"
 #include "services/file_text.h"
 
 namespace {
@@ -38,6 +39,26 @@ std::string AnswerAt(platform::Console& c, int row, int column, bool clickTakesD
 }
 
 }  // namespace
+
+char WaitChoice(platform::Console& c, const std::string& keys,
+                const std::function<char(int row, int column, int buttons)>& click) {
+  for (;;) {
+    const std::string k = c.InKey();
+    if (k.empty()) {
+      c.Idle(10);
+      continue;
+    }
+    if (platform::IsMouseKey(k)) {
+      if (static_cast<unsigned char>(k[2]) != platform::mouse::kPress) continue;
+      const char ch = click(c.MouseRow(), c.MouseColumn(), static_cast<unsigned char>(k[3]));
+      if (ch != '\0') return ch;
+      continue;
+    }
+    if (k.size() != 1) continue;
+    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    if (keys.find(ch) != std::string::npos) return ch;
+  }
+}
 
 void InputCenterBody(platform::Console& c, BodyTable& b, OptionFlags& o, const ModelTables& model,
                      int32_t N, const std::string& shortName) {

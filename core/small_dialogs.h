@@ -19,6 +19,13 @@ namespace platform {
 class Console;
 }
 
+// Waits (10 ms between polls) for a key of a dialog: one of keys typed (in
+// upper case; Esc counts when keys holds "\x1B"), or a mouse press at (row,
+// column) with buttons (platform::mouse bits) that click turns into one of
+// them ('\0': the press chooses nothing). Returns the key.
+char WaitChoice(platform::Console& c, const std::string& keys,
+                const std::function<char(int row, int column, int buttons)>& click);
+
 // The largest coordinate of a fixed centre point and the largest field of
 // an orthogonal view (AU): beyond them no distance of the listing or scale
 // of the view stays a number.

@@ -9,12 +9,7 @@
 
 namespace {
 
-constexpr int64_t kKeyBase = 16777216;
 constexpr int kMaxIterations = 1024;  // the regula falsi has no natural end on a flat rate
-
-bool Shown(const BodyTable& b, int32_t i) {
-  return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
-}
 
 double Mass(const BodyTable& b, int32_t i) {
   return static_cast<size_t>(i) < b.BodyMass.size() ? static_cast<double>(b.BodyMass[i]) : 0;
@@ -105,7 +100,7 @@ void RecordImpact(IntegrationRun& r, const StepStates& st, int32_t a, int32_t b,
   ev.H = r.LastStep;
   ev.D = d;
   ev.V = wl / (h * 0.0864);
-  ev.PairKey = static_cast<int64_t>(a) * kKeyBase + b;
+  ev.PairKey = PairKeyOf(a, b);
   ev.ImpactFlag = -1;
   ev.M1 = lat;
   ev.M2 = lon;
@@ -142,6 +137,15 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
   return in;
 }
 
+double LabelledEventTime(const IntegrationRun& r, double T) {
+  const OptionFlags& o = r.Ctx.Options;
+  const RunState& run = r.Ctx.Run;
+  return T - static_cast<double>(TdbMinusTt(r.StepStart)) -
+         ((o.TimeScaleFlag != 0 || o.Topocentric != 0)
+              ? DeltaT(run, r.StepStart + r.LastStep * run.StepDirection)
+              : 0);
+}
+
 void CountUnresolved(IntegrationRun& r) {
   r.UnresolvedCount += 1;
   r.UnresolvedStep = std::max(r.UnresolvedStep, static_cast<double>(r.LastStep));
@@ -165,7 +169,7 @@ void ExamineCloseApproaches(IntegrationRun& r) {
     if (b == bt.MoonIndex && (a == bt.EarthIndex || farthest) &&
         !(o.SearchFirstBody == bt.EarthIndex && o.SearchSecondBody == b))
       continue;
-    if (!Shown(bt, a) || !Shown(bt, b)) continue;
+    if (!bt.Shown(a) || !bt.Shown(b)) continue;
 
     Vec3 r0, w0, r1, w1;
     EndPoint(st, a, b, false, r0, w0);
@@ -251,13 +255,11 @@ void ExamineCloseApproaches(IntegrationRun& r) {
       }
     }
     ContactEvent ev;
-    // The event's time as it is labelled: TT, or UT.
-    ev.T = T - static_cast<double>(TdbMinusTt(r.StepStart)) -
-           ((o.TimeScaleFlag != 0 || o.Topocentric != 0) ? DeltaT(run, r.StepStart + r.LastStep * dir) : 0);
+    ev.T = LabelledEventTime(r, T);
     ev.H = r.LastStep;
     ev.D = dmin;
     ev.V = speed;
-    ev.PairKey = static_cast<int64_t>(a) * kKeyBase + b;
+    ev.PairKey = PairKeyOf(a, b);
     ev.PosA = pa;
     ev.PosB = pb;
     ev.PDa = pDa;

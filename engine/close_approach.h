@@ -18,6 +18,12 @@ StepStates StepStatesOf(const IntegrationRun& r);
 // run's warning flag).
 EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars);
 
+// The time of an event of the step just taken as its record labels it:
+// given T, the event's time (TDB, days from J2000.0, plus 0.5); returns it
+// as TT, or as UT when the records are in UT or topocentric (Delta T taken
+// at the step's end).
+double LabelledEventTime(const IntegrationRun& r, double T);
+
 // Counts one recorded close approach that its step did not resolve
 // (written with the run's warning flag), and the step it fell in, for the
 // words at the end of the run's event files.

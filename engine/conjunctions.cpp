@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr int64_t kKeyBase = 16777216;
-
-bool Shown(const BodyTable& b, int32_t i) {
-  return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
-}
-
 // Longitude function of the longitude variant: sin or cos of the difference
 // of the longitudes (right ascensions) of a and b.
 double LongitudeFunction(const OptionFlags& o, double c, double s, const Vec3& a, const Vec3& b) {
@@ -56,26 +50,6 @@ double StarFunction(const Vec3& a, const Vec3& da, const Vec3& S) {
 double SeparationRate(const Vec3& a, const Vec3& da, const Vec3& b, const Vec3& db) {
   const double a2 = Dot(a, a), b2 = Dot(b, b);
   return b2 * a2 * (Dot(da, b) + Dot(db, a)) - (Dot(db, b) * a2 + Dot(da, a) * b2) * Dot(a, b);
-}
-
-namespace {
-
-// Positions a and b seen from one centre closer together than a billionth
-// of their distance.
-bool Coincide(const Vec3& a, const Vec3& b) {
-  return Norm(Minus(a, b)) <= 1e-9 * std::max(Norm(a), Norm(b));
-}
-
-}  // namespace
-
-bool AtOnePlace(const StepStates& st, int32_t i, int32_t j, int32_t O) {
-  for (const bool end : {false, true}) {
-    Vec3 a, da, b, db;
-    EndPoint(st, i, O, end, a, da);
-    EndPoint(st, j, O, end, b, db);
-    if (!Coincide(a, b)) return false;
-  }
-  return true;
 }
 
 void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
@@ -137,7 +111,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   for (int64_t k = 0; k < sa.PairCount; ++k) {
     const int32_t A = sa.PairFirst[k], B = sa.PairSecond[k];
     if (A == O || (twoBodies && B == O)) continue;
-    if (!Shown(bt, A) || (twoBodies && !Shown(bt, B))) continue;
+    if (!bt.Shown(A) || (twoBodies && !bt.Shown(B))) continue;
     const Vec3 S = twoBodies ? Vec3{} : starDir(B);
 
     // Values at the two ends.
@@ -306,13 +280,11 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     const double tw = radicand > 0 ? std::sqrt(radicand) / (3600 * omegaS) : 0;
 
     ContactEvent ev;
-    // The event's time as it is labelled: TT, or UT.
-    ev.T = T - static_cast<double>(TdbMinusTt(r.StepStart)) -
-           ((o.TimeScaleFlag != 0 || o.Topocentric != 0) ? DeltaT(run, r.StepStart + r.LastStep * dir) : 0);
+    ev.T = LabelledEventTime(r, T);
     ev.H = r.LastStep;
     ev.D = theta;
     ev.V = omegaS;
-    ev.PairKey = static_cast<int64_t>(A) * kKeyBase + B;
+    ev.PairKey = PairKeyOf(A, B);
     ev.PosA = a;
     ev.PosB = b;
     ev.M1 = m1;

@@ -6,7 +6,7 @@
 // recorded; occultations seen from the Earth get a ground path.
 #pragma once
 
-#include "engine/event_searches.h"
+#include "engine/event_search_state.h"
 #include "engine/integrate.h"
 #include "engine/step_interpolation.h"
 
@@ -14,14 +14,6 @@
 // |b|^2 |a|^2 (da.b + db.a) - (db.b |a|^2 + da.a |b|^2)(a.b), which has
 // the sign of the rate of change of the cosine of their separation.
 double SeparationRate(const Vec3& a, const Vec3& da, const Vec3& b, const Vec3& db);
-
-// True when bodies i and j are at one place at both ends of the step: seen
-// from the centre body O they lie closer together than a billionth of their
-// distance, below what the angular functions resolve (a body listed twice
-// in a set). Such a pair has no separation to reach a minimum: it makes no
-// event, and neither body is a further member of the other's multiple
-// conjunction.
-bool AtOnePlace(const StepStates& st, int32_t i, int32_t j, int32_t O);
 
 // Examines the candidate pairs of the step just taken: two bodies with
 // SearchConjunction, a body and a star with SearchSkyEvents.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kKeyBase = 16777216;
-
 // -LOG10(|x|), or 99.99 for 0.
 double PValue(double x) { return x == 0 ? 99.99 : -std::log10(std::fabs(x)); }
 
@@ -45,8 +43,8 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
   const OptionFlags& o = in.Options;
   const BodyTable& bt = in.Bodies;
   const double degPerRad = static_cast<double>(DegPerRad);
-  const int32_t A = static_cast<int32_t>(ev.PairKey / kKeyBase);
-  const int32_t B = static_cast<int32_t>(ev.PairKey % kKeyBase);
+  const int32_t A = static_cast<int32_t>(ev.PairKey / kPairKeyBase);
+  const int32_t B = static_cast<int32_t>(ev.PairKey % kPairKeyBase);
   const bool closeApproach = o.SearchCloseApproach != 0;
   const bool twoBodies = o.SearchConjunction != 0;
   const bool star = !closeApproach && !twoBodies && o.SearchSkyEvents != 0;

@@ -37,6 +37,11 @@ struct EventRecordInputs {
   EventFileWrites* Files = nullptr;  // the run's event files (null: written as they come)
 };
 
+// The key of a pair of bodies (or a body and a star) in an event record:
+// a * kPairKeyBase + b, for indices below kPairKeyBase.
+inline constexpr int64_t kPairKeyBase = 16777216;
+inline int64_t PairKeyOf(int32_t a, int32_t b) { return static_cast<int64_t>(a) * kPairKeyBase + b; }
+
 // One event (the arguments of the record writer; see the .cpp for which
 // are read for which kind of event).
 struct ContactEvent {
@@ -44,7 +49,7 @@ struct ContactEvent {
   Ext H = 0;               // step, days
   double D = 0;            // distance (Gm) or separation (degrees)
   double V = 0;            // speed (km/s) or angular rate (degrees per second)
-  int64_t PairKey = 0;     // A * 16777216 + B
+  int64_t PairKey = 0;     // PairKeyOf(A, B)
   std::array<double, 3> PosA{}, PosB{};
   int32_t ImpactFlag = 0;  // -1 for an impact
   double M1 = 0, M2 = 0, E = 0;  // magnitudes and elongation, or impact lat, lon, elevation

@@ -129,7 +129,7 @@ std::string SolarPathFileName(int32_t counter) {
 #include "common/free_format.h"
 #include "common/rounding.h"
 #include "engine/close_approach.h"
-#include "engine/event_searches.h"
+#include "engine/event_search_state.h"
 
 namespace {
 

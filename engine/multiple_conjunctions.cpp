@@ -5,7 +5,6 @@
 
 #include "common/number_text.h"
 #include "engine/close_approach.h"
-#include "engine/conjunctions.h"
 #include "engine/math_constants.h"
 #include "engine/observer.h"
 #include "engine/time_scales.h"
@@ -15,10 +14,6 @@ namespace {
 double SinSq(const Vec3& x, const Vec3& y) {
   const Vec3 c = Cross(y, x);
   return Dot(c, c) / (Dot(x, x) * Dot(y, y));
-}
-
-bool Shown(const BodyTable& b, int32_t i) {
-  return static_cast<size_t>(i) >= b.ShownFlag.size() || b.ShownFlag[i] != 0;
 }
 
 struct GroupContext {
@@ -241,7 +236,7 @@ void SearchMultipleConjunction(IntegrationRun& r, EventSearchState& state, doubl
   std::vector<int32_t> members{A};
   if (twoBodies) members.push_back(B);
   for (int32_t i = 0; i <= N; ++i) {
-    if (r.Search.PairFlag[i] == 0 || i == O || i == A || (twoBodies && i == B) || !Shown(bt, i))
+    if (r.Search.PairFlag[i] == 0 || i == O || i == A || (twoBodies && i == B) || !bt.Shown(i))
       continue;
     Vec3 p0, v0, p, v;
     EndPoint(g.st, i, O, false, p0, v0);

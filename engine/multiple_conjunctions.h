@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event_searches.h"
+#include "engine/event_search_state.h"
 #include "engine/integrate.h"
 #include "engine/step_interpolation.h"
 

@@ -83,20 +83,25 @@ void PrecessionLongTermFutureExt(Ext tau, Ext& dEps, Ext& dpA, Ext& dpiA, Ext& d
   dPiA = Horner(kFutureNode, tau);
 }
 
-void PrecessionLongTermPast(Ext tau, double& dEps, double& dpA, double& dpiA, double& dPiA) {
+namespace {
+
+// The four terms of a long-term series (extended precision) rounded to double.
+void InDouble(void (*series)(Ext, Ext&, Ext&, Ext&, Ext&), Ext tau, double& dEps, double& dpA,
+              double& dpiA, double& dPiA) {
   Ext e, p, i, n;
-  PrecessionLongTermPastExt(tau, e, p, i, n);
+  series(tau, e, p, i, n);
   dEps = static_cast<double>(e);
   dpA = static_cast<double>(p);
   dpiA = static_cast<double>(i);
   dPiA = static_cast<double>(n);
 }
 
+}  // namespace
+
+void PrecessionLongTermPast(Ext tau, double& dEps, double& dpA, double& dpiA, double& dPiA) {
+  InDouble(PrecessionLongTermPastExt, tau, dEps, dpA, dpiA, dPiA);
+}
+
 void PrecessionLongTermFuture(Ext tau, double& dEps, double& dpA, double& dpiA, double& dPiA) {
-  Ext e, p, i, n;
-  PrecessionLongTermFutureExt(tau, e, p, i, n);
-  dEps = static_cast<double>(e);
-  dpA = static_cast<double>(p);
-  dpiA = static_cast<double>(i);
-  dPiA = static_cast<double>(n);
+  InDouble(PrecessionLongTermFutureExt, tau, dEps, dpA, dpiA, dPiA);
 }

@@ -48,3 +48,13 @@ void EndPoint(const StepStates& s, int32_t a, int32_t b, bool end, Vec3& p, Vec3
     v[k] = Diff(end ? v1 : v0, k, a, b);
   }
 }
+
+bool AtOnePlace(const StepStates& st, int32_t i, int32_t j, int32_t O) {
+  for (const bool end : {false, true}) {
+    Vec3 a, da, b, db;
+    EndPoint(st, i, O, end, a, da);
+    EndPoint(st, j, O, end, b, db);
+    if (!Coincide(a, b)) return false;
+  }
+  return true;
+}

@@ -3,9 +3,11 @@
 // positions, rates and second derivatives at the two ends of the step, in
 // the normalised step time t (0 at the start, 1 at the end). Rates are per
 // step (velocity times the step length h) and second derivatives per step
-// squared (acceleration times h^2).
+// squared (acceleration times h^2). Also the states at the ends of the step
+// and the test of two bodies standing at one place over it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -46,3 +48,17 @@ inline Vec3 Minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
+
+// True when positions a and b seen from one centre lie closer together than
+// a billionth of their distance.
+inline bool Coincide(const Vec3& a, const Vec3& b) {
+  return Norm(Minus(a, b)) <= 1e-9 * std::max(Norm(a), Norm(b));
+}
+
+// True when bodies i and j are at one place at both ends of the step: seen
+// from the centre body O they lie closer together than a billionth of their
+// distance, below what the angular functions resolve (a body listed twice
+// in a set). Such a pair has no separation to reach a minimum: it makes no
+// event, and neither body is a further member of the other's multiple
+// conjunction.
+bool AtOnePlace(const StepStates& st, int32_t i, int32_t j, int32_t O);

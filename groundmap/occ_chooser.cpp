@@ -10,6 +10,7 @@
 #include "platform/console_kit.h"
 #include "platform/graphic_window.h"
 #include "platform/system_services.h"
+#include "services/chooser_page.h"
 
 namespace {
 
@@ -27,24 +28,6 @@ std::string Fixed(const std::string& s, size_t width) {
   std::string out = s.substr(0, width);
   out.resize(width, ' ');
   return out;
-}
-
-// Applies the wrap and page rules after a movement.
-void KeepInPage(ChooserState& st, int count) {
-  if (st.Selection > count) st.Top = st.Selection = 0;
-  if (st.Selection < 0) {
-    st.Top = count - 19;
-    st.Selection = count;
-  }
-  if (st.Top < 0 || st.Top > count) st.Top = st.Selection = 0;
-  if (st.Selection < st.Top) st.Selection = st.Top;
-  if (st.Selection > st.Top + 19) st.Selection = st.Top + 19;
-}
-
-void MoveSelection(ChooserState& st, int delta) {
-  st.Selection += delta;
-  if (st.Selection < st.Top) st.Top -= 19;
-  if (st.Selection > st.Top + 19) st.Top += 19;
 }
 
 }  // namespace
@@ -131,27 +114,18 @@ void ChooseOccFile(ChooserState& st, int32_t& row, int32_t& column, std::string&
         if (mc >= kListColumn && mc <= kListLast) st.Selection = mr + st.Top - kFirstListRow;
         if (mr > 24) {
           --st.Selection;
-          MoveSelection(st, 1);
+          StepChooserSelection(st.Top, st.Selection, 1);
         } else if (mr < kFirstListRow && mr != 3) {
           ++st.Selection;
-          MoveSelection(st, -1);
+          StepChooserSelection(st.Top, st.Selection, -1);
         } else if (dbl) {
           pending_enter = true;
         }
-        KeepInPage(st, count);
+        KeepChooserInPage(st.Top, st.Selection, count);
         continue;
       }
       if (platform::IsExtendedKey(k)) {
-        switch (static_cast<unsigned char>(k[1])) {
-          case 'I': st.Top -= 19; break;
-          case 'Q': st.Top += 19; break;
-          case 'H': MoveSelection(st, -1); break;
-          case 'P': MoveSelection(st, 1); break;
-          case 'K': MoveSelection(st, -5); break;
-          case 'M': MoveSelection(st, 5); break;
-          default: break;
-        }
-        KeepInPage(st, count);
+        MoveChooserPage(st.Top, st.Selection, static_cast<unsigned char>(k[1]), count);
         con.EnableMouse(0);
       }
     }

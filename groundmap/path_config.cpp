@@ -1,13 +1,13 @@
 #include "groundmap/path_config.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/blank_text.h"
 #include "common/free_format.h"
-#include "groundmap/path_points.h"
 #include "platform/graphic_window.h"
 
 GroundTrackError FileNotReadable(const std::string& path, const std::string& what) {
@@ -31,6 +31,10 @@ std::string ReadWholeFile(const std::string& path, const std::string& what) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+bool OnTheGlobe(double longitude, double colatitude) {
+  return std::fabs(longitude - 180) <= 360 && colatitude >= 0 && colatitude <= 180;
 }
 
 PathConfig ParsePathConfig(const std::string& text) {

@@ -51,6 +51,11 @@ PathConfig ParsePathConfig(const std::string& text);
 // The same from a file; a missing file is an error (kErrorFileNotFound).
 PathConfig ReadPathConfig(const std::string& path);
 
+// True for a point of the globe: a longitude + 180 of -180..540 (a longitude
+// of at most 360 degrees either way) and a colatitude of 0..180 degrees.
+// Path points and sites elsewhere are damaged records and are not drawn.
+bool OnTheGlobe(double longitude, double colatitude);
+
 // Largest marker radius of a site, pixels.
 constexpr int32_t kMaxSiteRadius = 1000;
 

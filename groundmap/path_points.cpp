@@ -1,7 +1,6 @@
 #include "groundmap/path_points.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -44,10 +43,6 @@ bool IsBlankLine(const std::string& line) {
 }
 
 }  // namespace
-
-bool OnTheGlobe(double longitude, double colatitude) {
-  return std::fabs(longitude - 180) <= 360 && colatitude >= 0 && colatitude <= 180;
-}
 
 PathPoint ParsePointLine(const std::string& line) {
   const std::string r = Record(line);

@@ -25,11 +25,6 @@ struct PathBlock {
   int32_t TitleLength = 0;        // title without trailing blanks, plus 1
 };
 
-// True for a point of the globe: a longitude + 180 of -180..540 (a longitude
-// of at most 360 degrees either way) and a colatitude of 0..180 degrees.
-// Path points and sites elsewhere are damaged records and are not drawn.
-bool OnTheGlobe(double longitude, double colatitude);
-
 // A point line of a path file, cut or padded to 154 characters.
 PathPoint ParsePointLine(const std::string& record);
 

@@ -13,6 +13,7 @@
 #include "engine/time_scales.h"
 #include "output/cloud_statistics.h"
 #include "output/graphic_coord.h"
+#include "output/numbered_pictures.h"
 #include "output/object_picking.h"
 #include "output/star_brightness.h"
 #include "output/view_navigation.h"
@@ -20,6 +21,9 @@
 #include "platform/console_kit.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
+
+const std::string kGraphicKeyList = std::string("WOPBC.X/ETZ(*:M&$") + '"' +
+                                    "@%\\DY#LFR!N0G><+-VUSJK=IAQH";
 
 namespace {
 
@@ -326,20 +330,8 @@ void ObjectSearch(GraphicMenuSession& s) {
         g.ViewPanned = 0;
         if (found.found == g.OrientedBody) o.DirectionalView = 0;
       } else {
-        s.bodies.CentreBody = found.found;
-        o.Planetocentric = -1;
+        MakeCentreBody(o, s.bodies, found.found);
         g.ViewPanned = 0;
-        if (found.found == s.bodies.EarthIndex) {
-          o.Planetocentric = 0;
-          o.Geocentric = -1;
-        } else if (found.found == 0) {
-          o.Planetocentric = 0;
-          o.Geocentric = 0;
-        }
-        if (o.Planetocentric != 0)
-          o.SetEarthFrameAside();
-        else
-          o.RestoreEarthFrame();
       }
     } else if (k == "Z") {
       ZenithalSite(s, d);

@@ -7,8 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "output/graphic_menu_session.h"
+
+// The keys of the graphic menu in the order of their help pages.
+extern const std::string kGraphicKeyList;
 
 // Runs the action of s.key: one upper-case character of the menu, the
 // correction switches of the status rows (characters 1 to 4: precession,

@@ -5,16 +5,37 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "common/extended.h"
 #include "engine/suite_state.h"
 #include "output/graphic_state.h"
-#include "output/graphic_toggles.h"
 #include "output/info_panels.h"
 
 namespace platform {
 class Console;
 }
+
+// The run loop's values the menu reads and writes.
+struct GraphicMenuArgs {
+  int32_t count = 0;            // last body index
+  Ext time = 0;                 // epoch of the frame, days from J2000.0
+  int32_t backStep = 0;         // the run goes backward
+  int32_t directionChanged = 0; // -1: reverse the direction of the run
+  int32_t aimPending = 0;       // -1: the view must be re-aimed first
+  int32_t jumpRequest = 0;      // -1: the run loop's jump-to-date dialog
+  double referenceYear = 0;     // reference year of precession, 0 for the date
+  std::string dateText;         // date text of the frame
+  std::span<const std::string> timeUnitLabels;
+  std::span<const double> timeUnits;   // the time units per day, indexed like the labels
+  std::span<const int32_t> colorCube;  // the colours of the hidden colour key (1..27)
+  double auInGm = 149.5978707;  // the AU of the planetary model, Gm
+  // The obliquity of the display frame's equinox (cosine, sine), and the
+  // nutation in right ascension of the date (radians).
+  double obliquityCos = 1, obliquitySin = 0, equationOfEquinoxes = 0;
+  std::string imgFolder;  // folder of the world maps
+};
 
 struct GraphicMenuSession {
   platform::Console& con;

@@ -16,9 +16,6 @@
 #include "platform/graphics_kit.h"
 #include "platform/system_services.h"
 
-const std::string kGraphicKeyList = std::string("WOPBC.X/ETZ(*:M&$") + '"' +
-                                    "@%\\DY#LFR!N0G><+-VUSJK=IAQH";
-
 std::string OnOffWord(int32_t v) {
   switch (v) {
     case 0: return "Off ";
@@ -63,8 +60,6 @@ int32_t MenuLineColour(int32_t v) {
     default: return 10;
   }
 }
-
-std::string PictureName(int32_t k) { return "ARVEN" + FormatPicture(k, "000") + ".BMP"; }
 
 namespace {
 
@@ -318,37 +313,6 @@ int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn) {
     const int32_t last2 = secondColumn ? std::min(gfxRows, t - 3) : 0;
     if (SplitMenu(lines, t, last2).leftOut == 0 || t >= 200) return t;
   }
-}
-
-namespace {
-
-// The date written into a picture at (2, 10): the first in the font colour,
-// later ones in cyan over the previous date blacked out (the window is not
-// always cleared between recorded frames).
-void WriteDateIntoPicture(GraphicState& g, const std::string& dateText) {
-  platform::DrawFrom(2, 10);
-  if (g.PictureCount > 0 && !g.PictureDate.empty()) {
-    platform::GfxFontColor(0);
-    platform::DrawTextRow(g.PictureDate, 0);
-    platform::DrawFrom(2, 10);
-    platform::GfxFontColor(platform::MakeRgb(0, 255, 255));
-  } else {
-    platform::GfxFontColor(g.GraphicFontColor);
-  }
-  platform::DrawTextRow(dateText, 0);
-  g.PictureDate = dateText;
-}
-
-}  // namespace
-
-bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText) {
-  if (g.PictureCount < 0 || g.PictureCount > 998) return true;
-  if (opt.DateInImages != 0) WriteDateIntoPicture(g, dateText);
-  platform::GfxWindow(0);
-  const bool saved = platform::SaveGfxWindow(PictureName(g.PictureCount)) == 0;
-  platform::GfxWindow(5);
-  if (saved) ++g.PictureCount;
-  return saved;
 }
 
 namespace {

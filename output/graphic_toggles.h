@@ -17,34 +17,13 @@
 
 #include "common/extended.h"
 #include "engine/suite_state.h"
+#include "output/graphic_keys.h"
 #include "output/graphic_state.h"
+#include "output/numbered_pictures.h"
 
 namespace platform {
 class Console;
 }
-
-// The keys of the graphic menu in the order of their help pages.
-extern const std::string kGraphicKeyList;
-
-// The run loop's values the menu reads and writes.
-struct GraphicMenuArgs {
-  int32_t count = 0;            // last body index
-  Ext time = 0;                 // epoch of the frame, days from J2000.0
-  int32_t backStep = 0;         // the run goes backward
-  int32_t directionChanged = 0; // -1: reverse the direction of the run
-  int32_t aimPending = 0;       // -1: the view must be re-aimed first
-  int32_t jumpRequest = 0;      // -1: the run loop's jump-to-date dialog
-  double referenceYear = 0;     // reference year of precession, 0 for the date
-  std::string dateText;         // date text of the frame
-  std::span<const std::string> timeUnitLabels;
-  std::span<const double> timeUnits;   // the time units per day, indexed like the labels
-  std::span<const int32_t> colorCube;  // the colours of the hidden colour key (1..27)
-  double auInGm = 149.5978707;  // the AU of the planetary model, Gm
-  // The obliquity of the display frame's equinox (cosine, sine), and the
-  // nutation in right ascension of the date (radians).
-  double obliquityCos = 1, obliquitySin = 0, equationOfEquinoxes = 0;
-  std::string imgFolder;  // folder of the world maps
-};
 
 // One line of the menu: its key, text (label and status) and colour.
 struct GraphicMenuLine {
@@ -80,15 +59,6 @@ std::string GridWord(int32_t v);
 std::string TraceWord(int32_t v);
 std::string SizeWord(int32_t v);
 int32_t MenuLineColour(int32_t v);
-
-// The file name of picture number k: "ARVEN" + k in three digits + ".BMP".
-std::string PictureName(int32_t k);
-
-// Saves the graphic area as the next numbered picture in the working
-// folder (with the date written in when DateInImages is on) and advances
-// PictureCount; nothing at 999 pictures. False when the file could not be
-// written (PictureCount is then kept).
-bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText);
 
 // Given the console's text rows (changed when a view key sets the window up
 // again); draws the menu (unless the previous call ended idle or the view

@@ -13,34 +13,9 @@
 #include <vector>
 
 #include "output/output_state.h"
+#include "output/sky_records.h"
 
-// The values of one listed body.
-struct SkyRow {
-  int32_t index = 0;
-  bool gmRow = false;       // measured from the Earth, distance in Gm
-  double dx = 0, dy = 0, dz = 0;     // from the reference body, Gm
-  double dvx = 0, dvy = 0, dvz = 0;  // its rate, Gm per day
-  double a0 = 0, b0 = 0;    // first and second angle of the frame (radians)
-  double a = 0, b = 0;      // the angles shown: a0, b0, or azimuth and altitude
-  double hourAngle = 0;     // with Horizon (radians, -pi..pi)
-  double Va = 0, Vb = 0;    // rates in arc seconds per hour (degrees per hour when degreeRates)
-  bool degreeRates = false;
-  double PA = 0;            // position angle of the motion, degrees
-  double D = 0;             // distance shown (AU or Gm)
-  double phase = 0, magnitude = 0, elongation = 0, lunarElongation = 0;
-  std::string firstText, secondText;  // sexagesimal angle texts
-  std::string riseText = "     ", setText = "     ";
-  std::string riseAzText = "       ", setAzText = "      ";
-  std::string transitAltText, transitTimeText, transitShortText;
-  std::string riseTimeText, setTimeText;  // hh:mm:ss of rise and set (not listed)
-  int32_t up = 0;           // -1 above the horizon at the epoch
-};
-
-// Titles of the columns: units and marks with the given degree sign (byte
-// 248 on the console, "°" in files).
-struct SkyTitles {
-  std::string equatorial, ecliptic, horizontal, degreeRate, gmTag, baseMask;
-};
+// The titles of the columns for the options, with the given degree sign.
 SkyTitles MakeSkyTitles(const OptionFlags& opt, const std::string& degree);
 
 // Given the new-files flag, the file mode (0: console table; non-zero:

@@ -61,26 +61,29 @@ void LimitSkyField(GraphicMenuSession& s) {
 
 void SetCentreBody(GraphicMenuSession& s, int32_t body) {
   OptionFlags& o = s.opt;
-  o.Planetocentric = -1;
-  s.bodies.CentreBody = body;
+  MakeCentreBody(o, s.bodies, body);
   s.g.ViewPanned = 0;
   o.DirectionalView = 0;
-  if (body == s.bodies.EarthIndex) {
+  if (o.Planetocentric != 0) o.ResetViewAxis = -1;
+}
+
+}  // namespace
+
+void MakeCentreBody(OptionFlags& o, BodyTable& bodies, int32_t body) {
+  o.Planetocentric = -1;
+  bodies.CentreBody = body;
+  if (body == bodies.EarthIndex) {
     o.Planetocentric = 0;
     o.Geocentric = -1;
   } else if (body == 0) {
     o.Planetocentric = 0;
     o.Geocentric = 0;
   }
-  if (o.Planetocentric != 0) {
+  if (o.Planetocentric != 0)
     o.SetEarthFrameAside();
-    o.ResetViewAxis = -1;
-  } else {
+  else
     o.RestoreEarthFrame();
-  }
 }
-
-}  // namespace
 
 BodyPanelTables GraphicMenuSession::PanelTables() const {
   return {g.Distance, g.LitFraction, g.MagnitudeShown, g.AngleShownA, g.AngleShownB,

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/conjunctions.h"
+#include "engine/event_searches.h"
 #include "engine/ground_paths.h"
 #include "engine/multiple_conjunctions.h"
 #include "engine/pair_search.h"

@@ -11,6 +11,7 @@
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
+#include "tests/support/typing_screen.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ using platform::HeadlessBackend;
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Screen {
-  HeadlessBackend* be = nullptr;
-  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
-  void Answer(const std::string& text) {
-    be->Type(text);
-    be->Type("\r");
-  }
-};
+using Screen = TypingScreen;
 
 // Julian Date of a calendar date (day with fraction) by ERFA.
 double ErfaJD(int y, int m, double d) {

@@ -7,19 +7,13 @@
 #include <string>
 
 #include "platform/headless_console.h"
+#include "tests/support/typing_screen.h"
 
 namespace {
 
 using platform::HeadlessBackend;
 
-struct Screen {
-  HeadlessBackend* be = nullptr;
-  std::unique_ptr<platform::Console> c = platform::MakeHeadlessConsole(be, 108, 36);
-  void Answer(const std::string& text) {
-    be->Type(text);
-    be->Type("\r");
-  }
-};
+using Screen = TypingScreen;
 
 // The two reader styles: a click takes the default in both; a start-screen
 // prompt keeps the keys typed after it for the next prompt and moves the

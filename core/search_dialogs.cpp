@@ -105,7 +105,11 @@ int32_t BodyByName(const std::vector<std::string>* names, int32_t n, const std::
   return 0;
 }
 
-bool IsNumberText(const std::string& text) {
+namespace {
+
+// True when text is a body number: an optional sign and digits with at
+// most one decimal point (no exponent, unlike the numbers of other answers).
+bool IsBodyNumberText(const std::string& text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   bool digits = false, point = false;
@@ -121,14 +125,12 @@ bool IsNumberText(const std::string& text) {
   return digits;
 }
 
-namespace {
-
 // A typed body field: a number, or a name fragment of three or more
 // characters that a body 1..n holds. body is the number found; false with
 // the refusal's words when the text is neither.
 bool ReadBodyField(const std::vector<std::string>* names, int32_t n, const std::string& text,
                    int32_t& body, std::string& refusal) {
-  if (IsNumberText(text)) {
+  if (IsBodyNumberText(text)) {
     body = WholeNumber(text);
     return true;
   }
@@ -143,7 +145,7 @@ bool IsRangeText(const std::string& text) {
   const size_t dash = text.find('-', 1);
   if (dash == std::string::npos) return false;
   const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
-  return (a.empty() || IsNumberText(a)) && (b.empty() || IsNumberText(b));
+  return (a.empty() || IsBodyNumberText(a)) && (b.empty() || IsBodyNumberText(b));
 }
 
 // The field of a typed body choice that may end in the longitude mark "C"
@@ -151,7 +153,7 @@ bool IsRangeText(const std::string& text) {
 std::string WithoutLongitudeMark(const std::string& field) {
   if (field.empty() || field.back() != 'C') return field;
   const std::string rest = field.substr(0, field.size() - 1);
-  return rest.empty() || IsNumberText(rest) ? rest : field;
+  return rest.empty() || IsBodyNumberText(rest) ? rest : field;
 }
 
 }  // namespace
@@ -185,13 +187,13 @@ std::string ApplyBodySelection(SearchSelection& s, const std::string& answer) {
       // A range a-b of numbers.
     } else if (!head.empty()) {
       if (!ReadBodyField(s.Names, n, head, body, refusal)) return refusal;
-      if (!IsNumberText(head)) firstByName = body;
+      if (!IsBodyNumberText(head)) firstByName = body;
     }
     if (!lastField && o.SearchSkyEvents == 0) {
       const std::string tail = WithoutLongitudeMark(TrimBlanks(t.substr(slash + 1)));
       if (!tail.empty()) {
         if (!ReadBodyField(s.Names, n, tail, body, refusal)) return refusal;
-        if (!IsNumberText(tail)) secondByName = body;
+        if (!IsBodyNumberText(tail)) secondByName = body;
       }
     }
   }

@@ -44,10 +44,6 @@ double LeadingNumber(const std::string& text);
 // First body 1..n whose name in upper case contains fragment, 0 for none.
 int32_t BodyByName(const std::vector<std::string>* names, int32_t n, const std::string& fragment);
 
-// True when text (trimmed) is a number: an optional sign and digits with at
-// most one decimal point.
-bool IsNumberText(const std::string& text);
-
 // Applies a typed body choice: "-1" all bodies, "k" body k, "k/j" body k
 // against body j (or star j with an occultation search), "a-b" the range
 // a..b, "-k" the range 0..k; a name fragment of three or more characters in

@@ -4,13 +4,8 @@
 #include <utility>
 
 #include "common/name_field.h"
-#include "common/replace_file.h"
 #include "common/number_text.h"
-
-namespace {
-
-
-}  // namespace
+#include "common/replace_file.h"
 
 bool StartCollisionLogs(const std::string& folder, std::string& failed, std::string& why) {
   failed.clear();

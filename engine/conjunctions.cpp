@@ -121,7 +121,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
     if (twoBodies) {
       EndPoint(st, B, O, false, b0, db0);
       EndPoint(st, B, O, true, b1, db1);
-      if (Coincide(a0, b0) && Coincide(a1, b1)) continue;  // at one place: AtOnePlace
+      if (Coincide(a0, b0) && Coincide(a1, b1)) continue;  // at one place (AtOnePlace), ends at hand
     }
     auto f = [&](const Vec3& a, const Vec3& da, const Vec3& b, const Vec3& db) {
       if (twoBodies)

@@ -31,15 +31,16 @@ void FrameLabels::Begin(int32_t W, int32_t H, int32_t textHeight) {
   leftOut_.clear();
 }
 
+int32_t FrameLabels::CellOf(int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); }
+
 void FrameLabels::Hold(const LabelBox& box, int32_t index) {
   // The cells the box meets, with the gap beside it; a box beyond the
   // window is held in the edge cells.
-  auto cell = [](int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); };
   const int32_t left = std::max(box.left - kLabelGap, 0);
   const int32_t right = std::max(box.left + box.width + kLabelGap, 0);
   const int32_t top = std::max(box.top, 0), bottom = std::max(box.top + box.height, 0);
-  for (int32_t r = cell(top, cellRows_); r <= cell(bottom, cellRows_); ++r)
-    for (int32_t c = cell(left, cellColumns_); c <= cell(right, cellColumns_); ++c)
+  for (int32_t r = CellOf(top, cellRows_); r <= CellOf(bottom, cellRows_); ++r)
+    for (int32_t c = CellOf(left, cellColumns_); c <= CellOf(right, cellColumns_); ++c)
       cells_[static_cast<size_t>(r) * static_cast<size_t>(cellColumns_) + static_cast<size_t>(c)]
           .push_back(index);
 }
@@ -50,9 +51,8 @@ void FrameLabels::AddMark(const LabelBox& box, int32_t owner) {
 }
 
 bool FrameLabels::Free(const LabelBox& box, int32_t owner) const {
-  auto cell = [](int32_t v, int32_t count) { return std::clamp(v / kCell, 0, count - 1); };
-  const int32_t r0 = cell(box.top, cellRows_), r1 = cell(box.top + box.height, cellRows_);
-  const int32_t c0 = cell(box.left, cellColumns_), c1 = cell(box.left + box.width, cellColumns_);
+  const int32_t r0 = CellOf(box.top, cellRows_), r1 = CellOf(box.top + box.height, cellRows_);
+  const int32_t c0 = CellOf(box.left, cellColumns_), c1 = CellOf(box.left + box.width, cellColumns_);
   for (int32_t r = r0; r <= r1; ++r)
     for (int32_t c = c0; c <= c1; ++c)
       for (int32_t k : cells_[static_cast<size_t>(r) * static_cast<size_t>(cellColumns_) +

@@ -85,6 +85,9 @@ class FrameLabels {
   // square cells over the window, so that a frame of many bodies places
   // its labels in about as many steps as it has labels.
   static constexpr int32_t kCell = 32;
+  // The cell of pixel coordinate v along an axis of count cells (a pixel
+  // beyond the window: the edge cell).
+  static int32_t CellOf(int32_t v, int32_t count);
   void Hold(const LabelBox& box, int32_t index);
   bool Free(const LabelBox& box, int32_t owner) const;
   int32_t W_ = 0, H_ = 0, textHeight_ = 1, cellColumns_ = 1, cellRows_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/blank_text.h"
 #include "services/file_text.h"
 
 bool LeadingNumberOfLine(const std::string& line, Ext& value) {
@@ -17,16 +18,6 @@ bool LeadingNumberOfLine(const std::string& line, Ext& value) {
 namespace {
 
 using State = LabelledSetting::State;
-
-std::string Trimmed(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 // Marks a setting as found on `line` in `state`; a setting already read
 // from another line becomes repeated.
@@ -45,26 +36,30 @@ void Mark(LabelledSetting& set, State state, int32_t line, Ext value = 0) {
 
 void ReadLabelledSettings(const std::string& text, std::vector<LabelledSetting>& settings,
                           std::vector<int32_t>& strayLines) {
+  std::vector<std::string> labels;
+  for (const LabelledSetting& set : settings) labels.push_back(TrimBlanks(set.label));
   FileTextReader in(text);
   for (int32_t lineNo = 1; !in.AtEnd(); ++lineNo) {
-    const std::string line = Trimmed(in.ReadLine());
+    const std::string line = TrimBlanks(in.ReadLine());
     if (line.empty() || line[0] == '\'') continue;
     // The label that ends the line (the longest, so that no label is taken
     // for the end of a longer one).
     LabelledSetting* own = nullptr;
     size_t ownSize = 0;
-    for (LabelledSetting& set : settings) {
-      const std::string label = Trimmed(set.label);
-      if (label.size() > ownSize && EndsWith(line, label)) own = &set, ownSize = label.size();
-    }
+    for (size_t k = 0; k < settings.size(); ++k)
+      if (labels[k].size() > ownSize && line.ends_with(labels[k])) {
+        own = &settings[k];
+        ownSize = labels[k].size();
+      }
     const std::string before = own ? line.substr(0, line.size() - ownSize) : line;
     // Other labels on the line: settings run into it, or into each other.
     std::vector<LabelledSetting*> others;
-    for (LabelledSetting& set : settings)
-      if (&set != own && before.find(Trimmed(set.label)) != std::string::npos) others.push_back(&set);
+    for (size_t k = 0; k < settings.size(); ++k)
+      if (&settings[k] != own && before.find(labels[k]) != std::string::npos)
+        others.push_back(&settings[k]);
     if (own != nullptr && others.empty()) {
       bool ok = false;
-      const Ext v = NumberValue(Trimmed(before), &ok);
+      const Ext v = NumberValue(TrimBlanks(before), &ok);
       Mark(*own, ok ? State::kRead : State::kUnreadable, lineNo, v);
     } else if (own != nullptr) {
       Mark(*own, State::kGlued, lineNo);
@@ -91,19 +86,19 @@ std::string LabelledSettingsFault(const std::string& fileName,
     std::string labels;
     for (const LabelledSetting& set : settings)
       if (set.state == State::kGlued && set.line == line)
-        labels += (labels.empty() ? "" : ", ") + Trimmed(set.label);
+        labels += (labels.empty() ? "" : ", ") + TrimBlanks(set.label);
     parts.push_back("line " + std::to_string(line) + " holds settings run together (" + labels + ")");
   }
   for (const LabelledSetting& set : settings) {
     if (set.state == State::kUnreadable)
-      parts.push_back("no value can be read on line " + std::to_string(set.line) + " (" + Trimmed(set.label) + ")");
+      parts.push_back("no value can be read on line " + std::to_string(set.line) + " (" + TrimBlanks(set.label) + ")");
     else if (set.state == State::kRepeated)
       parts.push_back("lines " + std::to_string(set.line) + " and " + std::to_string(set.repeatLine) +
-                      " both carry " + Trimmed(set.label));
+                      " both carry " + TrimBlanks(set.label));
   }
   std::string missing;
   for (const LabelledSetting& set : settings)
-    if (set.state == State::kMissing) missing += (missing.empty() ? "" : ", ") + Trimmed(set.label);
+    if (set.state == State::kMissing) missing += (missing.empty() ? "" : ", ") + TrimBlanks(set.label);
   if (!missing.empty()) parts.push_back("no line carries " + missing);
   for (const int32_t line : strayLines)
     parts.push_back("line " + std::to_string(line) + " carries no setting's label");

@@ -46,6 +46,9 @@ class FreeFormatReader {
   double ReadDouble();       // correctly rounded 64-bit value
   float ReadSingle();        // correctly rounded 32-bit value
   int32_t ReadInt32();       // the number rounded, halves to even (ToInt32)
+  // The text of the next number field, as ReadNumber takes it (separators
+  // consumed); it points into Text().
+  std::string_view ReadNumberText() { return NextToken(); }
   std::string ReadText();
   std::string ReadLine();
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/blank_text.h"
 #include "common/replace_file.h"
@@ -35,6 +37,32 @@ GroundTrackFolders FindGroundTrackFolders() {
   return f;
 }
 
+namespace {
+
+// Shows the notes that are not empty, one paragraph each, white on red on
+// the program's own console of 80 x 25 (the last lines kept off when they
+// would not fit), and waits for a key; does nothing when all are empty.
+void ShowNotes(platform::Console& con, const std::vector<std::string>& notes, const std::string& prompt) {
+  if (std::all_of(notes.begin(), notes.end(), [](const std::string& n) { return n.empty(); })) return;
+  con.SetSize(80, 25);
+  con.Color(15, 4);
+  con.Cls();
+  int row = 2;
+  for (const std::string& note : notes) {
+    if (note.empty()) continue;
+    for (const std::string& line : WrapAtBlanks(note, 78))
+      if (row <= 22) con.PrintAt(row++, 1, " " + line);
+    ++row;
+  }
+  con.PrintAt(std::min(row, 24), 1, prompt);
+  con.FlushInput();
+  con.WaitKey();
+  con.Color(15, 1);
+  con.Cls();
+}
+
+}  // namespace
+
 int GroundTrackMain() {
   platform::Console& con = *platform::CurrentConsole();
   try {
@@ -65,30 +93,26 @@ int GroundTrackMain() {
       }
       const std::string cfg_path = folders.CfgFolder + "QUILMAR4.CFG";
       if (defaults == 0) platform::EditFile(platform::ResolveSuitePath(cfg_path));
-      ctx.Config = ReadPathConfig(cfg_path);
+      // What the settings and the site list hold that cannot be used is
+      // said before the drawing, which goes on without it.
+      std::string config_fault, sites_fault;
+      ctx.Config = ReadPathConfig(cfg_path, &config_fault);
       ctx.Sites.clear();
-      if (ctx.Config.ShowSites != 0) ctx.Sites = ReadSiteList(folders.CfgFolder + "SITES.CRD");
+      if (ctx.Config.ShowSites != 0) ctx.Sites = ReadSiteList(folders.CfgFolder + "SITES.CRD", &sites_fault);
+      ShowNotes(con, {config_fault, sites_fault}, " Press a key to draw ");
       con.Cls();
       if (name.find('.') == std::string::npos) name += ".OCC";
       con.ShowCursor(false);
       const PathFileOutcome read =
           ReadPathFile(name, ctx.Config, [&ctx](const PathBlock& b) { return DrawPathBlock(b, ctx); });
-      // A file that is no path file, or holds no point, is said so.
-      std::string why;
-      if (!read.Error.empty())
-        why = " " + UpperCase(name) + ", " + read.Error;
-      else if (read.Drawings == 0)
-        why = " " + UpperCase(name) + " holds no path points: nothing to draw";
-      if (!why.empty()) {
-        con.Color(15, 4);
-        con.Cls();
-        con.PrintAt(2, 1, why);
-        con.PrintAt(4, 1, " Press a key to choose another file ");
-        con.FlushInput();
-        con.WaitKey();
-        con.Color(15, 1);
-        con.Cls();
-      }
+      // A file that is no path file, holds no point or points that were not
+      // drawn, is said so.
+      const std::string file = UpperCase(name);
+      ShowNotes(con,
+                {read.Error.empty() ? "" : file + ", " + read.Error,
+                 read.Error.empty() && read.Drawings == 0 ? file + " holds no path points: nothing to draw" : "",
+                 read.Skipped.empty() ? "" : file + ", " + read.Skipped + "."},
+                " Press a key to choose another file ");
     }
   } catch (const GroundTrackError& e) {
     platform::GfxWindow(1);

@@ -1,10 +1,13 @@
 #include "groundmap/path_points.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
+#include "common/blank_text.h"
 #include "common/free_format.h"
+#include "engine/calendar.h"
 
 namespace {
 
@@ -57,6 +60,50 @@ PathPoint ParsePointLine(const std::string& line) {
   p.Width[2] = ValueOf(Columns(r, 68, 74));
   p.Width[3] = ValueOf(Columns(r, 76, 82));
   return p;
+}
+
+namespace {
+
+// The value of two digits of a text at pos, or -1.
+int TwoDigits(const std::string& t, size_t pos) {
+  if (pos + 2 > t.size() || !std::isdigit(static_cast<unsigned char>(t[pos])) ||
+      !std::isdigit(static_cast<unsigned char>(t[pos + 1])))
+    return -1;
+  return (t[pos] - '0') * 10 + (t[pos + 1] - '0');
+}
+
+// A date as the engine writes it: a year of up to seven places (a sign
+// among them), "/", the month, "/", the day; or the engine's own text for a
+// moment the calendar cannot show.
+bool IsPathDate(const std::string& text) {
+  const std::string t = TrimBlanks(text);
+  if (t == "out of range") return true;
+  const size_t slash = t.find('/');
+  if (slash == std::string::npos || slash == 0 || slash > 7 || t.size() != slash + 6 || t[slash + 3] != '/')
+    return false;
+  const size_t digits = t[0] == '-' ? 1 : 0;
+  if (slash == digits || t.find_first_not_of("0123456789", digits) != slash) return false;
+  const int64_t year = std::stoll(t.substr(0, slash));
+  const int month = TwoDigits(t, slash + 1), day = TwoDigits(t, slash + 4);
+  return month >= 0 && day >= 0 && IsCalendarDate(year, month, day);
+}
+
+// A time "HH:MM:SS" of a day, or the engine's "--:--:--" beside a date it
+// cannot show.
+bool IsPathTime(const std::string& t) {
+  if (t == "--:--:--") return true;
+  const int h = TwoDigits(t, 0), m = TwoDigits(t, 3), s = TwoDigits(t, 6);
+  return t.size() == 8 && t[2] == ':' && t[5] == ':' && h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60;
+}
+
+}  // namespace
+
+std::string PointRefusal(const std::string& record, const PathPoint& p) {
+  if (!OnTheGlobe(p.Longitude, p.Colatitude)) return "a place off the globe, not drawn";
+  if (!IsPathDate(Columns(record, 1, 12)))
+    return "no such date \"" + TrimBlanks(Columns(record, 1, 12)) + "\", not drawn";
+  if (!IsPathTime(p.TimeText)) return "no such time \"" + p.TimeText + "\", not drawn";
+  return "";
 }
 
 PathFileReader::PathFileReader(std::string text, const PathConfig& config)
@@ -132,9 +179,12 @@ bool PathFileReader::Next(PathBlock& block) {
     if (keep_every > 0 && (records - 1) % keep_every != 0) continue;
     // The table holds kGroundTableCapacity points; later ones are dropped.
     if (static_cast<int>(block.Points.size()) >= kGroundTableCapacity) continue;
-    // A point off the globe (a damaged record) is not drawn.
+    // A damaged record is not drawn, and said.
     PathPoint p = ParsePointLine(rec);
-    if (!OnTheGlobe(p.Longitude, p.Colatitude)) continue;
+    if (const std::string why = PointRefusal(rec, p); !why.empty()) {
+      skipped_.Add(line_no_, why);
+      continue;
+    }
     if (block.Points.empty()) block.DateText = rec.substr(0, 12);
     block.Points.push_back(std::move(p));
   }

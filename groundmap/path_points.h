@@ -28,11 +28,17 @@ struct PathBlock {
 // A point line of a path file, cut or padded to 154 characters.
 PathPoint ParsePointLine(const std::string& record);
 
+// Why a point line is not drawn ("" when it is drawn): a place off the
+// globe, or a date or time that the calendar or the clock does not have (the
+// date would go into the legend, the time into a label).
+std::string PointRefusal(const std::string& record, const PathPoint& p);
+
 // What the reading of a path file came to: the drawings handed over, and
 // what was wrong with the file ("" when nothing was).
 struct PathFileOutcome {
   int32_t Drawings = 0;
   std::string Error;  // "line N: ..." of the first line that is no path point
+  std::string Skipped;  // "line N: ..." of the points not drawn, "" when none
 };
 
 // Reads the path file and hands each drawing to draw (every path on its own
@@ -40,7 +46,8 @@ struct PathFileOutcome {
 // (ThinningStep + 1)-th record of a path. draw returns the key that ended
 // its wait; Esc (27) ends the file. A missing file is an error (thrown); a
 // line that is neither a header nor a point (no longitude and latitude in
-// its columns) ends the file before anything more is drawn.
+// its columns) ends the file before anything more is drawn. A kept point
+// that PointRefusal refuses is not drawn, and named in Skipped.
 template <typename Draw>
 PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, Draw&& draw);
 
@@ -55,6 +62,8 @@ class PathFileReader {
   // "line N: ..." once a line was found that is no path point; the reader
   // then hands over nothing more.
   const std::string& Error() const { return error_; }
+  // The kept points refused by PointRefusal, with their lines.
+  const LineNotes& Skipped() const { return skipped_; }
 
  private:
   bool ReadLine(std::string& line);
@@ -65,6 +74,7 @@ class PathFileReader {
   bool pending_header_ = false;
   std::string pending_line_;
   std::string error_;
+  LineNotes skipped_;
   int64_t line_no_ = 0;  // lines read so far
   std::string title_;
   int32_t title_length_ = 0;
@@ -81,5 +91,6 @@ PathFileOutcome ReadPathFile(const std::string& path, const PathConfig& config, 
     if (draw(block) == "\x1b") reader.Stop();
   }
   outcome.Error = reader.Error();
+  if (reader.Skipped().Count() > 0) outcome.Skipped = reader.Skipped().Text();
   return outcome;
 }

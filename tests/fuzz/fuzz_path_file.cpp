@@ -1,6 +1,7 @@
 // A path file of the ground-track program: every drawing of the file read,
 // laid out on the world maps, and every point and site placed on it (the
-// input holds the path file and the site list).
+// input holds the path file, the site list and the settings), with the
+// words on what was not taken from them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parts = fuzz::SplitFiles(data, size, 3);
-  const PathConfig config = ParsePathConfig(std::string(parts[2]));
-  const auto sites = ParseSiteList(std::string(parts[1]));
+  std::string config_fault, sites_fault;
+  const PathConfig config = ParsePathConfig(std::string(parts[2]), &config_fault);
+  const auto sites = ParseSiteList(std::string(parts[1]), &sites_fault);
   PathFileReader reader(std::string(parts[0]), config);
   PathBlock block;
   for (int drawings = 0; drawings < 50 && reader.Next(block); ++drawings) {
@@ -23,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const SiteMark& s : sites) PathMapPixel(m, 800, 600, s.Longitude, s.Colatitude, x, y);
     }
   }
+  reader.Skipped().Text();
   return 0;
 }

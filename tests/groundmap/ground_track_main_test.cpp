@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "groundmap/ground_track_main.h"
+#include "platform/headless_console.h"
 #include "platform/picture_files.h"
 #include "tests/groundmap/ground_test_support.h"
 
@@ -106,6 +107,60 @@ TEST_F(GroundTrackMainTest, UserDataFolderIsEnteredAndMissingSettingsAreAnError)
   EXPECT_EQ(text.find("Error 53"), std::string::npos) << text;  // the words alone
   EXPECT_NE(text.find("The settings file QUILMAR4.CFG is missing: it was looked for in"), std::string::npos) << text;
   EXPECT_NE(text.find((home / "CFG").string() + "/."), std::string::npos) << text;
+}
+
+// A settings file that cannot be used as it stands (a window width of NaN,
+// which made a picture 8 pixels wide) and a site that is no place are said,
+// line by line, before the drawing; the drawing then goes on with the
+// defaults, in a window of a usable size.
+TEST_F(GroundTrackMainTest, DamagedSettingsAndSitesAreSaidAndTheDefaultsDraw) {
+  WriteText(home / "CFG" / "QUILMAR4.CFG",
+            "PICT\nValue\nnan w\n-999999999 h\n1 lon\n1 lat\n12 font\n4 x\n4 y\n0 thin\n-1 labels\n0 band\n"
+            "0 one\n1 sites\n0 big\n");
+  WriteText(home / "CFG" / "SITES.CRD", "Lat Lon Radius Name\n26 -99 3 Monterrey\nnan -100 3 Nowhere\n");
+  auto& in = screen.input();
+  in.Key("\r");
+  EXPECT_THROW(GroundTrackMain(), platform::InputScriptExhausted);  // waits on the notes
+  const std::string text = screen.console().ScreenText();
+  for (const char* words : {"QUILMAR4.CFG: line 3: no number for the window width limit; line 4: the window",
+                            "height limit -999999999 is not within 300 to 100000. These settings keep their",
+                            "defaults: window width limit 1600, window height limit 1000.",
+                            "SITES.CRD: line 3: no number for the latitude, the site is not drawn.",
+                            "Press a key to draw"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  EXPECT_EQ(screen.console().Columns(), 80);
+
+  in.Key("\r");
+  in.Key(" ");     // the notes
+  in.Key(" ");     // after the drawing
+  in.Key("\x1b");  // leave the chooser
+  EXPECT_EQ(GroundTrackMain(), 0);
+  int w, h;
+  std::vector<Rgb> px;
+  ASSERT_TRUE(platform::ReadPicture("PICT.BMP", w, h, px));
+  // The screen's 159 x 63 cells of 8 x 16 pixels within 1600 x 1000.
+  EXPECT_EQ(w, 1272);
+  EXPECT_EQ(h, 992);
+}
+
+// Points of a path file that are not drawn (a date no calendar has, which
+// went into the legend) are named with their lines after the drawing.
+TEST_F(GroundTrackMainTest, PointsNotDrawnAreNamedAfterTheDrawing) {
+  std::string occ = HeaderLine(" Moon  occults Sun", 69.2) + "\n";
+  occ += PointLine("  2024/13/45", "18:10:00", -100, 25, 60, 50, -190, 100, 100, 0) + "\n";
+  occ += PointLine("  2024/04/08", "99:99:99", -99, 25, 60, 50, -190, 100, 100, 0) + "\n";
+  occ += PointLine("  2024/04/08", "18:12:00", -98, 26, 60, 50, -190, 100, 100, 0) + "\n";
+  WriteText(dir.path() / "ECL.OCC", occ);
+  auto& in = screen.input();
+  in.Key("\r");
+  in.Key(" ");  // after the drawing
+  EXPECT_THROW(GroundTrackMain(), platform::InputScriptExhausted);  // waits on the notes
+  const std::string text = screen.console().ScreenText();
+  EXPECT_NE(text.find(" ECL.OCC, line 2: no such date \"2024/13/45\", not drawn; line 3: no such time"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Press a key to choose another file"), std::string::npos) << text;
+  EXPECT_GT(CountRed("PICT.BMP"), 20);  // the good point is drawn
 }
 
 // A world map that is not installed: the error names the map and the

@@ -51,21 +51,53 @@ std::vector<PathBlock> ReadAll(const std::string& text, const PathConfig& cfg, i
   return blocks;
 }
 
-// A damaged point line (a longitude or latitude no place has) is not drawn;
-// the points around it are.
-TEST(PathPoints, PointsOffTheGlobeAreSkipped) {
-  std::string t = HeaderLine(" Moon  occults Sun", 69.2) + "\n";
-  t += PointLine("  2024/04/08", "18:10:00", -100, 20, 45, 50, -190, 100, 100, 0) + "\n";
-  std::string far = PointLine("  2024/04/08", "18:11:00", -99, 21, 45, 50, -190, 100, 100, 0);
-  far.replace(22, 9, "  1.0E300");
-  t += far + "\n";
-  t += PointLine("  2024/04/08", "18:12:00", -98, 95, 45, 50, -190, 100, 100, 0) + "\n";
-  t += PointLine("  2024/04/08", "18:13:00", -97, 22, 45, 50, -190, 100, 100, 0) + "\n";
-  const auto blocks = ReadAll(t, PathConfig{});
-  ASSERT_EQ(blocks.size(), 1u);
-  ASSERT_EQ(blocks[0].Points.size(), 2u);
-  EXPECT_EQ(blocks[0].Points[0].TimeText, "18:10:00");
-  EXPECT_EQ(blocks[0].Points[1].TimeText, "18:13:00");
+// A damaged point line (a place off the globe, a date or a time that the
+// calendar or the clock does not have) is not drawn and is named with its
+// line; the points around it are drawn, and the legend takes its date from
+// the first point drawn.
+TEST(PathPoints, DamagedPointsAreNamedAndNotDrawn) {
+  struct Case {
+    const char* date;
+    const char* time;
+    double lon, lat;
+    const char* words;
+  };
+  for (const Case& c : {Case{"  2024/04/08", "18:11:00", 1e300, 21, "a place off the globe"},
+                        Case{"  2024/04/08", "18:11:00", -99, 1e300, "a place off the globe"},
+                        Case{"  2024/04/08", "18:11:00", -99, 95, "a place off the globe"},
+                        Case{"  2024/13/45", "18:11:00", -99, 21, "no such date \"2024/13/45\""},
+                        Case{"  2023/02/29", "18:11:00", -99, 21, "no such date \"2023/02/29\""},
+                        Case{"  2024/04/xx", "18:11:00", -99, 21, "no such date \"2024/04/xx\""},
+                        Case{"  2024/04/08", "99:99:99", -99, 21, "no such time \"99:99:99\""},
+                        Case{"  2024/04/08", "24:00:00", -99, 21, "no such time \"24:00:00\""}}) {
+    std::string t = HeaderLine(" Moon  occults Sun", 69.2) + "\n";
+    std::string bad = PointLine(c.date, c.time, -99, 21, 45, 50, -190, 100, 100, 0);
+    char place[32];
+    std::snprintf(place, sizeof place, "%9.4g %8.4g", c.lon, c.lat);
+    bad.replace(22, 18, place);
+    t += bad + "\n";
+    t += PointLine("  2024/04/09", "18:12:00", -98, 22, 45, 50, -190, 100, 100, 0) + "\n";
+    t += PointLine("  2024/04/08", "18:13:00", -97, 22, 45, 50, -190, 100, 100, 0) + "\n";
+    t += bad + "\n";
+    PathFileReader r(t, PathConfig{});
+    PathBlock b;
+    ASSERT_TRUE(r.Next(b));
+    ASSERT_EQ(b.Points.size(), 2u) << c.words;
+    EXPECT_EQ(b.Points[0].TimeText, "18:12:00");
+    EXPECT_EQ(b.DateText, "  2024/04/09");
+    EXPECT_EQ(r.Skipped().Count(), 2);
+    EXPECT_EQ(r.Skipped().Text(), "line 2: " + std::string(c.words) + ", not drawn; line 5: " + c.words + ", not drawn");
+  }
+  // The engine's own texts of a moment beyond the calendar, years before
+  // our era and leap days are points like any other.
+  const PathConfig cfg;
+  for (const auto& [date, time] : {std::pair{"out of range", "--:--:--"}, std::pair{" -1236/02/29", "00:00:00"},
+                                   std::pair{"  2024/02/29", "23:59:59"}, std::pair{"123456/12/31", "12:00:00"}}) {
+    PathFileReader r(HeaderLine(" X", 0) + "\n" + PointLine(date, time, -99, 21, 45, 50, -190, 100, 100, 0) + "\n", cfg);
+    PathBlock b;
+    EXPECT_TRUE(r.Next(b)) << date;
+    EXPECT_EQ(r.Skipped().Count(), 0) << date << " " << r.Skipped().Text();
+  }
 }
 
 TEST(PathPoints, EachPathIsItsOwnDrawing) {

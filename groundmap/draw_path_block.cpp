@@ -114,26 +114,32 @@ struct FootprintSize {
   int32_t Ahead = 1, Behind = 1, Side = 1, Band = 0, AheadBand = 0, BehindBand = 0, Width = 0;
 };
 
-// The length of the equator, km: no width of a footprint goes beyond it,
-// so that a footprint larger than the globe is drawn as the whole globe.
+// The length of the equator, km. A footprint with a width beyond it (a
+// damaged path file) is drawn as the whole globe: twice that length in
+// every direction, which covers any window of the map from any point of it,
+// and no error band beyond.
 constexpr double kGlobeKm = 40075.0;
-
-// The size of a width value w (km), at most the globe's (a NaN too).
-double WidthOnGlobe(double w) { return std::fmin(std::fabs(w), kGlobeKm); }
 
 FootprintSize SizeOfFootprint(const PathPoint& p, const FootprintScale& k) {
   const double a = p.Direction;
   const double c = std::fabs(std::cos(a * kRadPerDeg)), s = std::fabs(std::sin(a * kRadPerDeg));
   const double along = c * k.Kx + (1 - c) * k.Ky, across = s * k.Kx + (1 - s) * k.Ky;
+  auto on_globe = [](double w) { return std::fabs(w) <= kGlobeKm; };  // false for NaN
+  const bool globe = !(on_globe(p.Width[0]) && on_globe(p.Width[1]) && on_globe(p.Width[2]) &&
+                       (!k.ErrorBand || on_globe(p.Width[3])));
+  const double width = globe ? std::copysign(4 * kGlobeKm, p.Width[0]) : p.Width[0];
+  const double ahead = globe ? 2 * kGlobeKm : std::fabs(p.Width[1]);
+  const double behind = globe ? 2 * kGlobeKm : std::fabs(p.Width[2]);
+  const double band = globe || !k.ErrorBand ? 0 : std::fabs(p.Width[3]);
   FootprintSize f;
-  f.Ahead = Round(along * WidthOnGlobe(p.Width[1]));
-  f.Behind = Round(along * WidthOnGlobe(p.Width[2]));
-  f.Side = Round(WidthOnGlobe(p.Width[0]) * 0.5 * across);
+  f.Ahead = Round(along * ahead);
+  f.Behind = Round(along * behind);
+  f.Side = Round(std::fabs(width) * 0.5 * across);
   if (f.Ahead == 0) f.Ahead = 1;
   if (f.Behind == 0) f.Behind = 1;
   if (f.Side == 0) f.Side = 1;
-  f.Band = k.ErrorBand ? Round(WidthOnGlobe(p.Width[3]) * 0.5 * across) : 0;
-  f.Width = Round(k.Kx * std::copysign(WidthOnGlobe(p.Width[0]), p.Width[0]));
+  f.Band = Round(band * 0.5 * across);
+  f.Width = Round(k.Kx * width);
   f.AheadBand = Round(std::sqrt(static_cast<double>(f.Ahead) / f.Side) * f.Band);
   f.BehindBand = Round(static_cast<double>(f.Behind) * f.Band / f.Side);
   return f;

@@ -95,31 +95,40 @@ TEST_F(DrawPathTest, WideFootprintIsHatchedAndTheErrorBandReachesOut) {
   EXPECT_EQ(At(150, 119), kWhite);
 }
 
-// Widths beyond the globe (a damaged path file) draw the footprint as the
-// whole globe, at once: its hatch reaches every part of the window.
+// A footprint with any width beyond the globe (a damaged path file) is
+// drawn as the whole globe, at once: its hatch reaches every part of the
+// window, from a point at its middle or at its edge, at a scale of the
+// whole world or of a small region. (A half-width of 1e300 drew a band of
+// lines across the window.)
 TEST_F(DrawPathTest, FootprintLargerThanTheGlobeCoversTheWindowAtOnce) {
   struct Case {
     double w1, w2, w3, w4;
     Rgb fill;
   };
-  for (const Case& c : {Case{1e300, 1e300, 1e300, 1e300, kBlack}, Case{-1e300, 1e300, 1e300, 0, kRed},
-                        Case{1e7, 1e7, 1e7, 0, kBlack}, Case{2, 1e300, 1, 1e300, kBlack}}) {
-    platform::BrushColor(kWhite);
-    platform::GfxCLS();
-    const auto start = std::chrono::steady_clock::now();
-    DrawFootprint(Point(30, c.w1, c.w2, c.w3, c.w4), 160, 200, {1.0, 1.0, true});
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0)
-        << c.w1;
-    if (c.w1 == 2) continue;  // a narrow footprint with long marks
-    // Every 16 x 16 block of the window holds the hatch of the fill.
-    for (int by = 0; by < 400; by += 16)
-      for (int bx = 0; bx < 320; bx += 16) {
-        bool inked = false;
-        for (int y = by; y < by + 16 && !inked; ++y)
-          for (int x = bx; x < bx + 16 && !inked; ++x) inked = At(x, y) == c.fill;
-        EXPECT_TRUE(inked) << c.w1 << " block " << bx << "," << by;
+  for (const double scale : {1.0, 320 / 40075.0})
+    for (const auto& [x, y] : {std::pair{160, 200}, std::pair{0, 399}})
+      for (const Case& c : {Case{1e300, 1e300, 1e300, 1e300, kBlack}, Case{-1e300, 1e300, 1e300, 0, kRed},
+                            Case{1e7, 1e7, 1e7, 0, kBlack}, Case{2, 1e300, 1, 1e300, kBlack},
+                            Case{200, 1e300, 30, 0, kBlack}, Case{-200, 30, 1e300, 0, kRed},
+                            Case{-2, 1, 1, 1e300, kRed}}) {
+        platform::BrushColor(kWhite);
+        platform::GfxCLS();
+        const auto start = std::chrono::steady_clock::now();
+        DrawFootprint(Point(30, c.w1, c.w2, c.w3, c.w4), x, y, {scale, scale, true});
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0)
+            << c.w1;
+        // Every 16 x 16 block of the window holds the hatch of the fill.
+        int bare = 0;
+        for (int by = 0; by < 400; by += 16)
+          for (int bx = 0; bx < 320; bx += 16) {
+            bool inked = false;
+            for (int py = by; py < by + 16 && !inked; ++py)
+              for (int px = bx; px < bx + 16 && !inked; ++px) inked = At(px, py) == c.fill;
+            bare += !inked;
+          }
+        EXPECT_EQ(bare, 0) << c.w1 << " " << c.w2 << " " << c.w3 << " " << c.w4 << " at " << x << "," << y
+                           << " scale " << scale;
       }
-  }
 }
 
 TEST_F(DrawPathTest, GraticuleStepsAndPositions) {

@@ -283,6 +283,9 @@ bool DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
   const int64_t label_every = static_cast<int64_t>(cfg.LabelStep) + 1;
   const int64_t n = static_cast<int64_t>(b.Points.size());
   double lastEscapeCheck = platform::MonotonicSeconds();
+  const double started = lastEscapeCheck;
+  double lastProgress = started;
+  size_t progressShown = 0;  // characters of the progress text on the console
   for (int64_t i = 0; i < n; ++i) {
     const PathPoint& p = b.Points[static_cast<size_t>(i)];
     const int64_t kth = i + 1;
@@ -307,8 +310,22 @@ bool DrawPathPicture(const PathBlock& b, const PathDrawContext& ctx, const PathM
     const double now = platform::MonotonicSeconds();
     if (con != nullptr && (kth % kEscapeCheckEvery == 0 || now - lastEscapeCheck > 0.2)) {
       lastEscapeCheck = now;
+      // A long drawing says how far it has come.
+      if (now - lastProgress >= ctx.ProgressEverySeconds) {
+        lastProgress = now;
+        const std::string text =
+            " Drawing point " + std::to_string(kth) + " of " + std::to_string(n) + ", Esc stops ";
+        con->Color(15, 1);
+        con->PrintAt(1, 1, text);
+        con->Refresh();
+        progressShown = text.size();
+      }
       if (con->TakeKey("\x1b")) return false;
     }
+  }
+  if (progressShown > 0) {
+    con->PrintAt(1, 1, std::string(progressShown, ' '));
+    con->Refresh();
   }
   DrawGraticule(m, width, height);
   DrawLegend(b, cfg.FontSize, corners.Choose());

@@ -22,6 +22,9 @@ struct PathDrawContext {
   // Pause after a footprint, ms (the drawing is animated; a drawing of more
   // than 200 points pauses after only 200 of them, spread over the path).
   int FootprintPauseMs = 10;
+  // A drawing that runs longer than this (seconds) shows on the console's
+  // first row how many of its points are drawn, again at this interval.
+  double ProgressEverySeconds = 0.5;
   // Pictures that could not be saved (each told on the console).
   int PicturesNotSaved = 0;
 };
@@ -57,7 +60,9 @@ std::string DrawPathBlock(const PathBlock& block, PathDrawContext& context);
 // The part of DrawPathBlock that draws on an open window of width x height
 // pixels (no saving, no waiting): map, sites, footprints, graticule, and the
 // legend in the corners the path leaves free. The footprints are animated
-// (at most 200 pauses of context.FootprintPauseMs); Esc on the current
-// console stops the drawing: false is then returned, else true.
+// (at most 200 pauses of context.FootprintPauseMs); a long drawing shows its
+// progress on the console's first row, which is blanked when it ends; Esc
+// on the current console stops the drawing: false is then returned, else
+// true.
 bool DrawPathPicture(const PathBlock& block, const PathDrawContext& context, const PathMapLayout& m,
                      int32_t width, int32_t height);

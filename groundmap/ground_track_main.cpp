@@ -103,6 +103,10 @@ int GroundTrackMain() {
       con.Cls();
       if (name.find('.') == std::string::npos) name += ".OCC";
       con.ShowCursor(false);
+      // A large file takes seconds to read: the list does not stay as if
+      // nothing had happened.
+      con.PrintAt(1, 1, " Reading " + UpperCase(name) + " ");
+      con.Refresh();
       const PathFileOutcome read =
           ReadPathFile(name, ctx.Config, [&ctx](const PathBlock& b) { return DrawPathBlock(b, ctx); });
       // A file that is no path file, holds no point or points that were not

@@ -182,8 +182,8 @@ TEST_F(Quilmar4, AMissingWorldMapIsNamedWithItsFolder) {
     EXPECT_EQ(s.ExitStatus(), 1);
   }}
 
-// Esc while a long path is being drawn stops the drawing at once: nothing
-// is saved and the list comes back.
+// A long path shows the progress of its drawing, and Esc stops the drawing
+// at once: nothing is saved and the list comes back.
 TEST_F(Quilmar4, EscStopsTheDrawingOfALongPath) {
   {
     std::ofstream out(folder / "LONG.OCC");
@@ -204,6 +204,9 @@ TEST_F(Quilmar4, EscStopsTheDrawingOfALongPath) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (s.Screen().find("LONG.OCC") != std::string::npos && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The drawing says how far it has come.
+    ASSERT_TRUE(s.WaitFor(" of 20000, Esc stops", 20));
+    EXPECT_NE(s.Row(1).find(" Drawing point "), std::string::npos) << s.Row(1);
     s.Press("Escape");
     ASSERT_TRUE(s.WaitFor(" Data File Name ? ", 20));
     EXPECT_FALSE(s.FileExists("PATHMAP.BMP"));

@@ -382,6 +382,29 @@ TEST_F(DrawPathTest, LargePathsPauseBoundedAndEscStopsTheDrawing) {
   EXPECT_EQ(screen.console().InKey(), " ");
 }
 
+// A long drawing says on the console's first row how many of its points
+// are drawn (a file of a million points drew for minutes on a blank screen),
+// and the row is blanked when the drawing is done.
+TEST_F(DrawPathTest, LongDrawingsShowTheirProgress) {
+  groundtest::ScratchFolder dir;
+  WriteMaps(platform::MakeRgb(230, 220, 180));
+  PathDrawContext ctx = MapsContext();
+  ctx.ProgressEverySeconds = 0;  // every drawing is long
+  const PathBlock b = LineOfPoints(1000, -10, 40, 10, 45);
+  const PathMapLayout m = LayOutPathMap(b.Points, ctx.Config, false);
+  auto first_row = [&] { return screen.console().ScreenText().substr(0, 81); };
+  screen.input().Key("\x1b");
+  EXPECT_FALSE(DrawPathPicture(b, ctx, m, 320, 400));
+  EXPECT_EQ(first_row().substr(0, 39), " Drawing point 32 of 1000, Esc stops   ") << first_row();
+  ASSERT_TRUE(DrawPathPicture(b, ctx, m, 320, 400));
+  EXPECT_EQ(first_row(), std::string(81, ' '));
+  // A drawing shorter than the interval shows nothing.
+  ctx.ProgressEverySeconds = 60;
+  screen.input().Key("\x1b");
+  EXPECT_FALSE(DrawPathPicture(b, ctx, m, 320, 400));
+  EXPECT_EQ(first_row(), std::string(81, ' '));
+}
+
 TEST_F(DrawPathTest, MissingMapIsAnError) {
   groundtest::ScratchFolder dir;
   PathDrawContext ctx;

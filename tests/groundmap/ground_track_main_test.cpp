@@ -38,6 +38,13 @@ class GroundTrackMainTest : public ::testing::Test {
     WriteText(dir.path() / "ECL.OCC", occ);
   }
   void TearDown() override { unsetenv("ARVEN12DIR"); }
+  // Width and height of a saved picture, 0 x 0 when there is none.
+  static std::pair<int, int> PictureSize(const std::string& bmp) {
+    int w = 0, h = 0;
+    std::vector<Rgb> px;
+    if (!platform::ReadPicture(bmp, w, h, px)) return {0, 0};
+    return {w, h};
+  }
   int CountRed(const std::string& bmp) {
     int w, h;
     std::vector<Rgb> px;
@@ -60,12 +67,8 @@ TEST_F(GroundTrackMainTest, ChoosesDrawsSavesAndLeaves) {
   in.Key(" ");     // after the drawing
   in.Key("\x1b");  // leave the chooser
   EXPECT_EQ(GroundTrackMain(), 0);
-  int w, h;
-  std::vector<Rgb> px;
-  ASSERT_TRUE(platform::ReadPicture("PICT.BMP", w, h, px));
   // The window fits the limits in whole cells of 8 x 16 pixels.
-  EXPECT_EQ(w, 400);
-  EXPECT_EQ(h, 288);
+  EXPECT_EQ(PictureSize("PICT.BMP"), std::pair(400, 288));
   EXPECT_GT(CountRed("PICT.BMP"), 100);
   EXPECT_EQ(screen.console().Columns(), 80);
   EXPECT_FALSE(std::filesystem::exists("PICT.BMP.tmp"));
@@ -135,12 +138,8 @@ TEST_F(GroundTrackMainTest, DamagedSettingsAndSitesAreSaidAndTheDefaultsDraw) {
   in.Key(" ");     // after the drawing
   in.Key("\x1b");  // leave the chooser
   EXPECT_EQ(GroundTrackMain(), 0);
-  int w, h;
-  std::vector<Rgb> px;
-  ASSERT_TRUE(platform::ReadPicture("PICT.BMP", w, h, px));
   // The screen's 159 x 63 cells of 8 x 16 pixels within 1600 x 1000.
-  EXPECT_EQ(w, 1272);
-  EXPECT_EQ(h, 992);
+  EXPECT_EQ(PictureSize("PICT.BMP"), std::pair(1272, 992));
 }
 
 // Points of a path file that are not drawn (a date no calendar has, which

@@ -38,6 +38,10 @@ struct ReadFileResult {
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
                         const std::string& file_name, double& epoch, int32_t& count);
 
+// True when ReadFile takes its file as a full N-body set: in a run from a
+// full N-body file, except for bodies added during the run (a minor-body set).
+bool ReadingFullSet(const BodyTable& b);
+
 // Attraction term of a body whose file gives 0, from its heliocentric state
 // (position in Gm, velocity in Gm/day): with the two-body energy E per unit
 // mass about the Sun (BodyMass(0) in full sets, else 1989095.324), 18 E / c^2

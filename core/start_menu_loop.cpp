@@ -450,6 +450,8 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   m.Model.SunGM = static_cast<double>(b.BodyMass[0] * G);
   m.Run.PreviousStep = 1;
   m.T = static_cast<Ext>(m.StartEpoch) + 0.5L;
+  // The start date, or the epoch of the minor bodies of a body-set file.
+  m.JumpTarget = static_cast<double>(m.T) + m.JumpSpan;
 
   const ModelRow& r = Row(m.PlanetaryModel);
   m.Run.BaseStep = RunBaseStep(m);

@@ -298,6 +298,7 @@ void RunSetup(MainProgram& m) {
     run.FrameInterval = 0.5;
     run.BaseStep = std::floor(16 * p / (1.0 / 128)) * (1.0 / 128) / 16;
     if (run.BaseStep == 0) run.BaseStep = 1.0 / 1024;
+    run.SavedBaseStep = run.BaseStep;  // the run's own step, after key V
   }
 
   m.WorkA.assign(n + 3, 0.0L);

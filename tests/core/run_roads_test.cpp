@@ -201,12 +201,7 @@ TEST(RunRoads, ABodySetWhoseEpochTheJumpDidNotReachAddsNothing) {
     r.folder.Write("FAR.QVX", std::to_string(k.epoch) +
                                   "\n0 0.001 10 0 FARROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n");
     std::string told;
-    r.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
-      if (told.empty() && r.c->ScreenText().find("No bodies were added") != std::string::npos) {
-        told = r.c->ScreenText();
-        out.push_back(platform::InputEvent::Key("x"));
-      }
-    });
+    r.AnswerScreenShowing("No bodies were added", told);
     r.be->Type("MFAR.QVX\r1\r");
     ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
     const int32_t planets = r.m->LastBody;

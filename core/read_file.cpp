@@ -45,9 +45,11 @@ double FullSetAttractionTerm(const ReadFileState& s, int32_t i, double fallback)
   return static_cast<double>(RelativisticAttractionTerm(gm, s.Model.LightSpeed, x, y, z, vx, vy, vz));
 }
 
-}  // namespace
-
+// True when the file is read as a full N-body set: in a run from a full
+// N-body file, except for bodies added during the run (a minor-body set).
 bool ReadingFullSet(const BodyTable& b) { return b.FullNBody != 0 && b.BodiesAdded == 0; }
+
+}  // namespace
 
 double AttractionTermFromState(const ReadFileState& s, double x, double y, double z, double vx,
                                double vy, double vz) {

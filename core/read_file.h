@@ -26,7 +26,9 @@ struct ReadFileResult {
   std::string Message;
 };
 
-// Reads file_name into the body table.
+// Reads file_name into the body table. Bodies added during a run
+// (BodiesAdded on) are read as a minor-body set after start_index and leave
+// what belongs to the run as it is (FullNBody, NoMoonModel, BodyColorGiven).
 //   start_index  the last index in use (used only when BodiesAdded is on)
 //   model        the planetary model 1..10
 //   epoch        out: Julian Date of the file minus 2451545.5
@@ -37,10 +39,6 @@ struct ReadFileResult {
 // a missing or short "FINSTAT.BIN" are all reported as failures.
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
                         const std::string& file_name, double& epoch, int32_t& count);
-
-// True when ReadFile takes its file as a full N-body set: in a run from a
-// full N-body file, except for bodies added during the run (a minor-body set).
-bool ReadingFullSet(const BodyTable& b);
 
 // Attraction term of a body whose file gives 0, from its heliocentric state
 // (position in Gm, velocity in Gm/day): with the two-body energy E per unit

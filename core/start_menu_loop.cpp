@@ -284,12 +284,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     default:
       break;
   }
-  {
-    const std::string msg = SelectPlanetaryModel(m, choice);
-    if (!msg.empty()) {
-      ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
-      return StartMenuOutcome::kBackToMenu;
-    }
+  if (const std::string msg = SelectPlanetaryModel(m, choice); !msg.empty()) {
+    ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
+    return StartMenuOutcome::kBackToMenu;
   }
   if (m.BodyFileRun == 0) m.ChosenModel = choice;
 

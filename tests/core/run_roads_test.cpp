@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text_toggles.h"
@@ -32,7 +33,7 @@ struct Outcome {
 // typed in the run's option menu (ending with Esc or Spacebar).
 struct Leg {
   std::string start, menu;
-  Leg(const char* s) : start(s) {}  // NOLINT: a run without menu keys
+  Leg(const char* s) : start(s) {}  // a run without menu keys, written as its keys
   Leg(std::string s, std::string k = "") : start(std::move(s)), menu(std::move(k)) {}
 };
 

@@ -33,6 +33,25 @@ namespace platform {
 class Console;
 }
 
+// An option that a run sets for itself: the user's own value comes back
+// when the start menu is next entered, unless the user changed the option
+// during that run.
+struct HeldOption {
+  bool On = false;
+  int32_t User = 0, Held = 0;
+  // Sets option to value for the run, keeping the user's value.
+  void Hold(int32_t& option, int32_t value) {
+    if (!On) User = option;
+    On = true;
+    Held = value;
+    option = value;
+  }
+  void GiveBack(int32_t& option) {
+    if (On && option == Held) option = User;
+    On = false;
+  }
+};
+
 struct MainProgram {
   explicit MainProgram(platform::Console& console) : Con(console) {}
 
@@ -53,7 +72,12 @@ struct MainProgram {
   IntegratorContext Ctx{Bodies, Options, Run, Frame, Model, Weights};
 
   // The start-menu loop.
-  int32_t PlanetaryModel = 0;    // 1..10; 0 before the first choice
+  int32_t PlanetaryModel = 0;    // 1..10 of the run; 0 before the first choice
+  int32_t ChosenModel = 0;       // the model last chosen with keys 1 to 9; 0 before
+  // Options that a run sets for itself: models 4, 5 and 9 integrate at
+  // order 18 (Options.IntegOrder), a full N-body file without an Earth is
+  // seen from the Sun (Options.Geocentric).
+  HeldOption HeldOrder, HeldGeocentric;
   int32_t LibraryChoice = 0;
   double MoonNdot = 0;
   int32_t BodyFileRun = 0, BodyFileShown = 0;
@@ -147,9 +171,16 @@ enum class StartMenuOutcome { kQuit, kBackToMenu, kRun };
 // One pass of the start-menu loop up to the run set-up.
 StartMenuOutcome StartMenuPass(MainProgram& m);
 
-// Loads the planetary model `model` (1..9) as a menu choice does: scans its
-// planetary file and loads its constants. Empty on success, else the message.
+// Makes `model` (1..10) the model of the run: scans its planetary file
+// when it is not the model in use, and loads its own constants in every
+// case (none of another model's stay). Empty on success, else the message
+// (PlanetaryModel is then 0, scanned again at the next choice).
 std::string SelectPlanetaryModel(MainProgram& m, int32_t model);
+
+// The model of a run from a full N-body file: the file holds every body of
+// the run, so no model chosen before has a say; its constants are those of
+// a first run from such a file.
+inline constexpr int32_t kFullSetModel = 3;
 
 // Sets the body indices of the per-model table for PlanetaryModel.
 void ApplyModelIndices(MainProgram& m);

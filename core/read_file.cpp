@@ -45,11 +45,15 @@ double FullSetAttractionTerm(const ReadFileState& s, int32_t i, double fallback)
   return static_cast<double>(RelativisticAttractionTerm(gm, s.Model.LightSpeed, x, y, z, vx, vy, vz));
 }
 
+// True when the file is read as a full N-body set: in a run from a full
+// N-body file, except for bodies added during the run (a minor-body set).
+bool ReadingFullSet(const BodyTable& b) { return b.FullNBody != 0 && b.BodiesAdded == 0; }
+
 }  // namespace
 
 double AttractionTermFromState(const ReadFileState& s, double x, double y, double z, double vx,
                                double vy, double vz) {
-  const Ext mass = s.Bodies.FullNBody ? s.Bodies.BodyMass[0] : 1989095.324L;
+  const Ext mass = ReadingFullSet(s.Bodies) ? s.Bodies.BodyMass[0] : 1989095.324L;
   const double gm = static_cast<double>(s.Model.GravConstant * mass);
   const double r = std::sqrt(x * x + y * y + z * z);
   if (!(r > 0)) return 0;  // a body at the Sun's place has no two-body energy
@@ -72,9 +76,13 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     return result;
   };
 
-  if (b.BodiesAdded) {
-    b.FullNBody = 0;
-  } else if (b.ArrayBoundCopy > 0) {
+  // Bodies added during a run come as a minor-body set, also into a run
+  // from a full N-body file: the run itself stays as it is (its kind, its
+  // Moon, the colour codes of its bodies), so that bodies without mass
+  // leave its motion unchanged.
+  const bool adding = b.BodiesAdded != 0;
+  const bool fullSet = ReadingFullSet(b);
+  if (!adding && b.ArrayBoundCopy > 0) {
     // A new body set starts from the capacity of the start-up: a geocentric
     // set read before must not keep it at 500.
     b.Capacity = b.ArrayBoundCopy;
@@ -92,7 +100,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   Ext first = in.ReadNumber();
   if (in.Malformed()) return fail(in.MalformedLine(), "the epoch is not a number");
   if (in.PastEnd()) return fail(0, "the file is empty");
-  if (!b.FullNBody && first > 90000000) {
+  if (!fullSet && first > 90000000) {
     first -= 90000000;
     // Satellite sets run with a capacity of 500, never above the size the
     // tables were created with (a smaller capacity from the command line).
@@ -107,10 +115,12 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
                     TrimBlanks(GeneralNumber(kFirstShownJulianDate, 15)) + " to " +
                     TrimBlanks(GeneralNumber(kLastShownJulianDate, 15)) + " is needed");
   epoch = static_cast<double>(first - 2451545 - 0.5L);
-  b.NoMoonModel = (model == 4 || model == 5 || model == 9) ? -1 : 0;
-  b.BodyColorGiven = 0;
+  if (!adding) {
+    b.NoMoonModel = (model == 4 || model == 5 || model == 9) ? -1 : 0;
+    b.BodyColorGiven = 0;
+  }
   int32_t limit = b.Capacity - b.LastMajorBody - 3;
-  if (b.FullNBody) {
+  if (fullSet) {
     b.LastMajorBody = -1;
     limit = b.Capacity - 1;
     b.NoMoonModel = -1;
@@ -126,11 +136,11 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
                                  TrimBlanks(GeneralNumber(kLongestFileStep)) + " is needed");
   }
   int32_t i0 = b.LastMajorBody;
-  if (!b.FullNBody) {
+  if (!fullSet) {
     if (model == 1) i0 = b.LastMajorBody + 32;
     if (model == 6) i0 = b.LastMajorBody + 13;
   }
-  if (b.BodiesAdded) i0 = start_index;
+  if (adding) i0 = start_index;
 
   // The run keeps the two slots after the last body (a fixed centre point
   // and the observer entry): bodies end two slots before the tables do.
@@ -178,7 +188,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
       b.BodyColorGiven = -1;
       if (i <= display_bound) b.BodyColor[u] = ColorFromCode(name.ColorCode);
     }
-    if (b.FullNBody) {
+    if (fullSet) {
       // A comet-type body of a full set carries its photometric value in the
       // mass field: it has no mass.
       if (comet) b.BodyMass[u] = 0;
@@ -244,12 +254,12 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
           s, static_cast<double>(st[0]), static_cast<double>(st[1]), static_cast<double>(st[2]),
           static_cast<double>(st[3] * kms), static_cast<double>(st[4] * kms),
           static_cast<double>(st[5] * kms));
-      if (b.FullNBody && i != b.MoonIndex) term = FullSetAttractionTerm(s, i, term);
+      if (fullSet && i != b.MoonIndex) term = FullSetAttractionTerm(s, i, term);
       b.AttractionTerm[u] = term;
       b.AttractionTermGiven[u] = term;
     }
 
-    if (!b.FullNBody) {
+    if (!fullSet) {
       // Parameter line: A1 A2 A3 and the last field.
       Ext a1 = in.ReadNumber(), a2 = in.ReadNumber(), a3 = in.ReadNumber();
       if (in.Malformed()) return fail(in.MalformedLine(), "a parameter cannot be read");
@@ -297,7 +307,7 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     }
   }
 
-  if (b.FullNBody && !earth_found) {
+  if (fullSet && !earth_found) {
     b.EarthIndex = 0;
     o.Geocentric = 0;
     b.CentreBody = 0;
@@ -305,11 +315,11 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   if (b.NoMoonModel) b.MoonIndex = b.Capacity;
   if (k != 0) {
     k = std::min(k, count);
-    if (b.FullNBody)
+    if (fullSet)
       b.LastMajorBody = std::min(k - 1, count - 1);
     else
       b.LastMajorBody += k;
-  } else if (b.FullNBody) {
+  } else if (fullSet) {
     b.LastMajorBody = o.MinorBodiesGeocentric ? b.MoonIndex : count - 1;
   }
   return result;

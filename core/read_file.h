@@ -26,7 +26,9 @@ struct ReadFileResult {
   std::string Message;
 };
 
-// Reads file_name into the body table.
+// Reads file_name into the body table. Bodies added during a run
+// (BodiesAdded on) are read as a minor-body set after start_index and leave
+// what belongs to the run as it is (FullNBody, NoMoonModel, BodyColorGiven).
 //   start_index  the last index in use (used only when BodiesAdded is on)
 //   model        the planetary model 1..10
 //   epoch        out: Julian Date of the file minus 2451545.5

@@ -42,21 +42,17 @@ void JumpHeading(MainProgram& m) {
   m.JumpBack = 0;
 }
 
-// Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n, when
-// the jump reached the epoch of their file; returns how many were read. A
-// file that cannot be read, or a jump stopped on the way (the bodies would
-// start from their file's state at another date), is reported and nothing
-// is added (the run still returns to the user's date).
-int32_t ReadAddedBodies(MainProgram& m, int32_t n, bool reached) {
-  const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
-  std::string why = "The jump to the epoch of " + file + " was stopped before it got there.";
-  if (reached) {
-    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
-    int32_t count = 0;
-    const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
-    if (rr.Ok) return count;
-    why = rr.Message;
-  }
+// Why a jump did not reach the epoch of bodies waiting to join the run
+// (they would start from their file's state at another date): it was
+// stopped on the way, or it was too long to be made.
+std::string MissedEpoch(const std::string& file, bool tooLong) {
+  if (tooLong) return "The epoch of " + file + " lies farther than a jump can go.";
+  return "The jump to the epoch of " + file + " was stopped before it got there.";
+}
+
+// Tells why the bodies waiting to join the run were not added, and waits
+// for a key.
+void TellNothingAdded(MainProgram& m, const std::string& why) {
   platform::Console& c = m.Con;
   c.Color(14, 1);
   c.Cls();
@@ -66,6 +62,23 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n, bool reached) {
   c.PrintLine("  No bodies were added. Press a key to continue");
   c.FlushInput();
   c.WaitKey();
+}
+
+// Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n, when
+// the jump reached the epoch of their file; returns how many were read. A
+// file that cannot be read, or a jump that did not get there, is reported
+// and nothing is added (the run still returns to the user's date).
+int32_t ReadAddedBodies(MainProgram& m, int32_t n, bool reached, bool tooLong) {
+  const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
+  std::string why = MissedEpoch(file, tooLong);
+  if (reached) {
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+    int32_t count = 0;
+    const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
+    if (rr.Ok) return count;
+    why = rr.Message;
+  }
+  TellNothingAdded(m, why);
   return 0;
 }
 
@@ -136,7 +149,8 @@ void RunSetup(MainProgram& m) {
   m.JumpSpan = std::fabs(m.JumpSpan);
   const double base = static_cast<double>(run.BaseStep);
   // A jump longer than the run can count (a damaged date) is not made.
-  if (!StepCountFits(m.JumpSpan, base)) m.JumpSpan = 0;
+  const bool tooLong = !StepCountFits(m.JumpSpan, base);
+  if (tooLong) m.JumpSpan = 0;
   m.JumpSteps = static_cast<int32_t>(std::floor(m.JumpSpan / base));
   m.JumpRemainder = m.JumpSpan - m.JumpSteps * base;
 
@@ -200,15 +214,24 @@ void RunSetup(MainProgram& m) {
   // The span actually run: a jump stopped with Esc ends short of its target.
   m.JumpSpan = std::fabs(static_cast<double>(m.T - before));
 
-  // Bodies chosen during the run are read at the epoch just reached, the
-  // epoch of their file.
-  if (b.BodiesAdded != 0)
-    m.AddedCount = ReadAddedBodies(m, n, std::fabs(static_cast<double>(m.T) - m.JumpTarget) < 1e-6);
+  // Bodies join the run only at the epoch of their file, the target of
+  // this jump: bodies chosen during the run are read there; the minor
+  // bodies of a body-set file, read at the start, are dropped when the jump
+  // to their epoch was stopped short (Esc) or not made (too long).
+  const bool reached = std::fabs(static_cast<double>(m.T) - m.JumpTarget) < 1e-6;
+  const bool joining = (b.FullNBody == 0 && m.BodyFileRun != 0) || b.BodiesAdded != 0;
+  if (b.BodiesAdded != 0) {
+    m.AddedCount = ReadAddedBodies(m, n, reached, tooLong);
+  } else if (joining && !reached && m.AddedCount > 0) {
+    const std::string set = m.BodyFileShown != 0 ? m.BodyFileName : "the library's bodies";
+    TellNothingAdded(m, MissedEpoch(set, tooLong));
+    m.AddedCount = 0;
+  }
 
-  // The minor bodies of a body-set file join the planets at their epoch,
-  // turned into the frame the state is held in.
+  // The minor bodies join the planets turned into the frame the state is
+  // held in.
   if (m.Integration.Held.Set) m.Frame = m.Integration.Held.Angles;
-  if ((b.FullNBody == 0 && m.BodyFileRun != 0) || b.BodiesAdded != 0) {
+  if (joining) {
     PrepareAddedBodies(m.Ctx, m.AddedCount, n, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ,
                        b.AttractionTerm, b.AttractionTermGiven);
     m.AddedCount = 0;
@@ -275,6 +298,7 @@ void RunSetup(MainProgram& m) {
     run.FrameInterval = 0.5;
     run.BaseStep = std::floor(16 * p / (1.0 / 128)) * (1.0 / 128) / 16;
     if (run.BaseStep == 0) run.BaseStep = 1.0 / 1024;
+    run.SavedBaseStep = run.BaseStep;  // the run's own step, after key V
   }
 
   m.WorkA.assign(n + 3, 0.0L);

@@ -201,21 +201,30 @@ void ApplyModelIndices(MainProgram& m) {
 }
 
 std::string SelectPlanetaryModel(MainProgram& m, int32_t model) {
-  m.PlanetaryModel = model;
-  m.Con.Color(14, 1);
-  m.Con.Cls();
-  m.Con.PrintAt(10, 30, "Scanning Library ... ");
-  m.Con.Refresh();
-  const std::string msg = ScanPlanetaryFile(m.Folders.BinFolder, model, m.RecordCount,
-                                            m.FirstYear, m.LastYear, m.PlanetRecordIndex);
+  if (model != m.PlanetaryModel) {
+    m.PlanetaryModel = model;
+    m.Con.Color(14, 1);
+    m.Con.Cls();
+    m.Con.PrintAt(10, 30, "Scanning Library ... ");
+    m.Con.Refresh();
+    const std::string msg = ScanPlanetaryFile(m.Folders.BinFolder, model, m.RecordCount,
+                                              m.FirstYear, m.LastYear, m.PlanetRecordIndex);
+    if (!msg.empty()) {
+      m.PlanetaryModel = 0;  // scanned again at the next choice
+      return msg;
+    }
+  }
+  // The run runs on its model's constants, whatever ran before it.
   SelectModelConstants(m.Model, m.Options, model, m.MoonNdot, m.Folders.AscFolder);
-  if (!msg.empty()) m.PlanetaryModel = 0;  // scanned again at the next choice
-  return msg;
+  return "";
 }
 
 StartMenuOutcome StartMenuPass(MainProgram& m) {
   platform::Console& c = m.Con;
   RestoreCapacity(m.Bodies);  // a geocentric set lowers it for its own run
+  // What the last run set for itself ends with it.
+  m.HeldOrder.GiveBack(m.Options.IntegOrder);
+  m.HeldGeocentric.GiveBack(m.Options.Geocentric);
   ReadObserverSite(m);
   m.Values.TextRows = 27;
   int32_t flag = 0;
@@ -265,24 +274,23 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     case kChoiceFullNBodyFile:
       m.BodyFileRun = -1;
       m.Bodies.FullNBody = choice == kChoiceFullNBodyFile ? -1 : 0;
-      if (m.PlanetaryModel == 10) m.PlanetaryModel = 0;
-      choice = m.PlanetaryModel == 0 ? 3 : m.PlanetaryModel;
+      // Minor bodies join the planets of the model chosen last (model 3
+      // before any); a full N-body file has its own.
+      if (m.Bodies.FullNBody != 0)
+        choice = kFullSetModel;
+      else
+        choice = m.ChosenModel != 0 ? m.ChosenModel : 3;
       break;
     default:
       break;
   }
-  if (choice != m.PlanetaryModel) {
-    const std::string msg = SelectPlanetaryModel(m, choice);
-    if (!msg.empty()) {
-      ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
-      return StartMenuOutcome::kBackToMenu;
-    }
+  if (const std::string msg = SelectPlanetaryModel(m, choice); !msg.empty()) {
+    ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
+    return StartMenuOutcome::kBackToMenu;
   }
+  if (m.BodyFileRun == 0) m.ChosenModel = choice;
 
   // Settings common to every run.
-  // The typed value relative to the model's nominal one (the model's
-  // constants are kept when the same model is chosen again).
-  m.Options.MoonTidalAccel = RelativeMoonTidal(m.PlanetaryModel, m.MoonNdot);
   ApplyModelIndices(m);
   m.NearSun1 = m.NearSun2 = 0;
   m.BodyFileShown = 0;  // until a body-set file is chosen for this run
@@ -362,16 +370,18 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     // The user's own file, when an element set was converted to the start file.
     const std::string madeFrom =
         library == 0 && file != m.BodyFileName ? " (made from " + m.BodyFileName + ")" : "";
-    // Model check: satellites use model 10; a year outside the files, model 2.
+    // Model check of minor bodies, which take the planets from the model's
+    // files: satellites use model 10; a year outside the files, model 2;
+    // either with its own constants. (A full N-body file reads no planetary
+    // file.)
     int32_t newModel = m.PlanetaryModel;
-    if (m.Options.MinorBodiesGeocentric != 0) newModel = 10;
-    if (m.YearForRange < m.FirstYear || m.YearForRange > m.LastYear) newModel = 2;
+    if (m.Bodies.FullNBody == 0) {
+      if (m.Options.MinorBodiesGeocentric != 0) newModel = 10;
+      if (m.YearForRange < m.FirstYear || m.YearForRange > m.LastYear) newModel = 2;
+    }
     if (newModel != m.PlanetaryModel) {
-      m.PlanetaryModel = newModel;
-      const std::string msg = ScanPlanetaryFile(m.Folders.BinFolder, newModel, m.RecordCount,
-                                                m.FirstYear, m.LastYear, m.PlanetRecordIndex);
+      const std::string msg = SelectPlanetaryModel(m, newModel);
       if (!msg.empty()) {
-        m.PlanetaryModel = 0;
         ShowAndWait(m, "  " + msg, "  Press a key to continue  ");
         return StartMenuOutcome::kBackToMenu;
       }
@@ -379,7 +389,14 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
     ApplyModelIndices(m);
     ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
     int32_t count = 0;
+    const int32_t geocentric = m.Options.Geocentric;
     const ReadFileResult rr = ReadFile(rs, m.LastBody, m.PlanetaryModel, file, m.StartEpoch, count);
+    // A full N-body file without an Earth is seen from the Sun for its own
+    // run only.
+    if (m.Options.Geocentric != geocentric) {
+      m.Options.Geocentric = geocentric;
+      m.HeldGeocentric.Hold(m.Options.Geocentric, 0);
+    }
     if (!rr.Ok) {
       ShowAndWait(m, "  " + rr.Message + madeFrom, "  Press a key to continue  ");
       return StartMenuOutcome::kBackToMenu;
@@ -450,6 +467,8 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
   m.Model.SunGM = static_cast<double>(b.BodyMass[0] * G);
   m.Run.PreviousStep = 1;
   m.T = static_cast<Ext>(m.StartEpoch) + 0.5L;
+  // The start date, or the epoch of the minor bodies of a body-set file.
+  m.JumpTarget = static_cast<double>(m.T) + m.JumpSpan;
 
   const ModelRow& r = Row(m.PlanetaryModel);
   m.Run.BaseStep = RunBaseStep(m);
@@ -462,13 +481,16 @@ std::string PrepareRunStart(MainProgram& m, int32_t keepRecord) {
     if (r.level == 8) {
       m.RunExtrapolationLevel = 8;
       m.Run.ExtrapolationOrder = 8;
-      m.Options.IntegOrder = 1;
+      m.HeldOrder.Hold(m.Options.IntegOrder, 1);  // order 18 for this run
     }
     if (m.NearSun1 != 0 || m.Run.StepOption != 0)
       m.RunExtrapolationLevel = std::max(7, m.RunExtrapolationLevel);
     m.Run.FileStep = 2.875;
   }
   m.Run.Step = m.Run.BaseStep;
+  // Switching the adaptive step off (key V) goes back to this run's own
+  // base step, not to one of the run before.
+  m.Run.SavedBaseStep = m.Run.BaseStep;
   if (m.Options.CollisionTrapOn != 0) m.Options.AdaptiveStep = -1;
   PrepareStarIndex(m);
   for (int32_t i = 0; i <= b.ArrayBoundCopy && i < static_cast<int32_t>(b.ShownFlag.size()); ++i)

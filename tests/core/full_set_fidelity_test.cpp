@@ -1,10 +1,10 @@
-// A user's own full N-body file, run as a user runs it: model 8 chosen, then
-// key F with a file of the Sun, the planets, Pluto and the Moon made from
-// DE405 at JD 2451545.0 about the barycentre (as JPL gives them, with no
-// attraction terms), advanced 50 years and compared with DE405. The planets'
-// attraction terms come from their states about the Sun; with the
-// circular-orbit term of each state as the file gives it, Mercury was 3191 km
-// off, Mars 332 km and the Earth 109 km.
+// A user's own full N-body file, run as a user runs it: key F with a file of
+// the Sun, the planets, Pluto and the Moon made from DE405 at JD 2451545.0
+// about the barycentre (as JPL gives them, with no attraction terms),
+// advanced 50 years and compared with DE405. The planets' attraction terms
+// come from their states about the Sun; with the circular-orbit term of each
+// state as the file gives it, Mercury was 3191 km off, Mars 332 km and the
+// Earth 109 km.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,11 +64,6 @@ TEST(FullSetFidelity, De405FileAtJ2000FollowsDe405ForFiftyYears) {
   std::string message;
   ASSERT_TRUE(StartProgram(*m, "100", message)) << message;
   platform::SetCurrentConsole(console.get());
-  be->Type("8");
-  be->Type("2000.0102/L\r");
-  be->Type("1\r");
-  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
-  RunSetup(*m);
   be->Type("F");
   be->Type("DE405.QVF\r");
   be->Type("18262\r");  // 50 years in days

@@ -98,7 +98,8 @@ TEST_F(LibraryRoad, RunKeysWriteTheBodiesToAdd) {
 // same run without them (a massless body pulls nobody), bit for bit, both
 // for an asteroid of the library at the run's date (converted from its
 // elements on the way) and for a body whose file lies weeks before it (the
-// run goes there and comes back).
+// run goes there and comes back), in a model run and in a run from a full
+// N-body file (which stays one: its steps keep their extrapolation level).
 TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
   struct Program {
     platform::HeadlessBackend* be = nullptr;
@@ -107,7 +108,9 @@ TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
   };
   const std::string earlier =
       "2459760.5\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n";
+  for (const bool fullSet : {false, true})
   for (const bool library : {true, false}) {
+    SCOPED_TRACE(fullSet ? "full N-body file" : "model 3");
     Program with, without;
     for (Program* p : {&with, &without}) {
       std::string message;
@@ -117,6 +120,13 @@ TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
       p->be->Type("2022.0809\r1\r");
       ASSERT_EQ(StartMenuPass(*p->m), StartMenuOutcome::kRun);
       RunSetup(*p->m);
+      if (fullSet) {
+        // The same state, as the full N-body file of that date.
+        if (p == &with) folder.Write("FULL.QVF", folder.Read("FINAL.QVF"));
+        p->be->Type("FFULL.QVF\r1\r");
+        ASSERT_EQ(StartMenuPass(*p->m), StartMenuOutcome::kRun);
+        RunSetup(*p->m);
+      }
       p->m->Integration.Console = nullptr;
     }
     const int32_t n = without.m->LastBody;
@@ -139,6 +149,7 @@ TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
     EXPECT_EQ(with.m->Bodies.BodyName[n + 1], library ? "Apophis" : "TESTROCK");
     EXPECT_EQ(with.m->T, without.m->T);
     EXPECT_EQ(with.m->T, 8255.5L + 365);
+    EXPECT_EQ(with.m->Bodies.FullNBody, fullSet ? -1 : 0);
     const BodyTable& a = with.m->Bodies;
     const BodyTable& b = without.m->Bodies;
     for (int32_t i = 0; i <= n; ++i) {

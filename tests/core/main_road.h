@@ -45,6 +45,17 @@ struct Road {
     RunSetup(*m);
   }
 
+  // From now on the first screen that shows words is kept in told, and a
+  // key answers it (a message that waits for a key).
+  void AnswerScreenShowing(const std::string& words, std::string& told) {
+    c->SetInputPump([this, words, &told](std::vector<platform::InputEvent>& out) {
+      if (told.empty() && c->ScreenText().find(words) != std::string::npos) {
+        told = c->ScreenText();
+        out.push_back(platform::InputEvent::Key("x"));
+      }
+    });
+  }
+
   // The output tables of the pass and the screen the epoch is shown on.
   std::vector<std::string> Table() {
     std::vector<std::string> rows;

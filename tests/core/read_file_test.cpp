@@ -143,13 +143,19 @@ TEST_F(ReadFileTest, ModelOffsetsAndGeocentricMarker) {
   ASSERT_TRUE(ReadText("2451545.5\n" + Minor("First"), false, 6).Ok);
   EXPECT_EQ(bodies.BodyName[9 + 14], "First");
   EXPECT_EQ(bodies.NoMoonModel, 0);
-  // Bodies added during a run follow the last index in use.
+  // Bodies added during a run follow the last index in use; in a run from
+  // a full N-body file they come as minor bodies (their parameter line
+  // read), and the run stays what it is: a full N-body run without a Moon.
   bodies.BodiesAdded = -1;
   dir.Write("ADD.QVX", "2451545.5\n" + Minor("Added"));
   bodies.FullNBody = -1;
+  bodies.NoMoonModel = -1;
   ASSERT_TRUE(ReadFile(Reader(), 15, 1, "ADD.QVX", epoch, count).Ok);
-  EXPECT_EQ(bodies.FullNBody, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(bodies.FullNBody, -1);
+  EXPECT_EQ(bodies.NoMoonModel, -1);
   EXPECT_EQ(bodies.BodyName[16], "Added");
+  EXPECT_EQ(bodies.BodyNumber[16], 0.111262);
   bodies.BodiesAdded = 0;
   ASSERT_TRUE(ReadText("2451545.5\n" + Minor("Sat"), false, 4).Ok);
   EXPECT_EQ(bodies.NoMoonModel, -1);

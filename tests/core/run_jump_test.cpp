@@ -267,12 +267,7 @@ TEST(RunJump, AJumpToAddedBodiesStoppedOnTheWayAddsNothing) {
   r.folder.Write("DAT.TMP", std::to_string(2451545 + t0 - 300) +
                                 "\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n");
   std::string told;
-  r.c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
-    if (told.empty() && r.c->ScreenText().find("No bodies were added") != std::string::npos) {
-      told = r.c->ScreenText();
-      out.push_back(platform::InputEvent::Key("x"));
-    }
-  });
+  r.AnswerScreenShowing("No bodies were added", told);
   r.be->Key("\x1b");
   r.be->Key("\x1b");
   r.m->Bodies.BodiesAdded = -1;

@@ -22,6 +22,7 @@
 #include "services/help_pages.h"
 #include "services/home_folder.h"
 #include "services/message_box.h"
+#include "services/typed_answers.h"
 
 namespace {
 
@@ -353,9 +354,9 @@ void OptionsMenu::FixedValuePrompt() {
   for (int32_t row = 9; row <= 13; ++row) c_.PrintAt(row, kLeftColumn, std::string(16, ' '));
   c_.PrintAt(10, kLeftColumn, " Fixed value ? ");
   c_.PrintAt(11, kLeftColumn, "(-1 for Parab.)");
-  c_.Locate(12, kLeftColumn);
   c_.ShowCursor(true);
-  const Ext value = NumericValue(c_.LineInput(14));
+  // AU; what lies beyond is no number or no orbit of the solar system.
+  const Ext value = AskNumberWithin(c_, NumberQuestion(12, kLeftColumn, 1e6, 13, kLeftColumn, " -1e6 to 1e6 AU", 14)).Value;
   c_.ShowCursor(false);
   s_.FixedSemiMajorAxis = s_.AuInGm * value;  // AU to Gm
   if (s_.FixedSemiMajorAxis > 1e6L || s_.FixedSemiMajorAxis < 0) {

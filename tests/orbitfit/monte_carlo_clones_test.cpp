@@ -66,8 +66,7 @@ struct CloneFixture {
     ParamMatrix inv = c;
     std::vector<int32_t> flags(static_cast<size_t>(kParamBound) + 1, 0);
     for (int32_t a = 1; a <= m(); ++a) flags[static_cast<size_t>(a)] = -1;
-    int32_t quit = 0;
-    ASSERT_TRUE(InvertMatrix(m(), inv, flags, quit));
+    ASSERT_TRUE(InvertMatrix(m(), inv, flags));
     for (int32_t a = 1; a <= m(); ++a)
       for (int32_t b = 1; b <= m(); ++b)
         s->SavedNormalMatrix[static_cast<size_t>(freeParams[a - 1])]
@@ -215,8 +214,7 @@ TEST(MakeClones, TwentyThousandClonesFollowTheCovariance) {
   ParamMatrix inv = f.cov;
   std::vector<int32_t> flags(kParamBound + 1, 0);
   for (int32_t a = 1; a <= m; ++a) flags[a] = -1;
-  int32_t quit = 0;
-  ASSERT_TRUE(InvertMatrix(m, inv, flags, quit));
+  ASSERT_TRUE(InvertMatrix(m, inv, flags));
   std::vector<std::vector<Ext>> sample(m, std::vector<Ext>(m, 0));
   std::vector<Ext> dChi2(n + 1, 0);
   for (int32_t k = 1; k <= n; ++k) {

@@ -410,11 +410,13 @@ void OptionsMenu::SelectFile(const char* extension) {
   s_.TopocentricCoords = opt.TopocentricCoords;
   s_.AngularOnly = opt.AngularOnly;
   s_.EarthSatellite = opt.EarthSatellite;
-  if (settings.Report.InputFound) s_.RelativisticPerturb = -1;
-  if (!settings.Report.Messages.empty()) {
+  const ImportReport& report = settings.Report;
+  if (report.Written) s_.RelativisticPerturb = -1;
+  if (!report.Messages.empty()) {
     std::string text;
-    for (const std::string& m : settings.Report.Messages) text += m + "\n";
-    ShowMessageBox(text, 0, "Import of " + s_.PositionsFileName);
+    for (const std::string& m : report.Messages) text += m + "\n";
+    if (!report.Written) text += "Nothing is imported: the positions file stays " + s_.PositionsFileName + ".\n";
+    ShowMessageBox(text, 0, report.Written ? "Import of " + s_.PositionsFileName : std::string("Import"));
   }
 }
 

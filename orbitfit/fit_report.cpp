@@ -275,6 +275,8 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   WriteCovarianceFiles(s);
   const ReportValues v = ComputeReportValues(s, st);
   const bool jumpCall = s.JumpMode != 0;
+  // A full report, whatever its menu leaves in fullReport.
+  const bool reportCall = fullReport != 0;
   // A run that ended (settled, given up or stopped) is judged: one that is
   // no fit is told so, and kept out of the random-run logs like a
   // continuous run that gave up.
@@ -361,7 +363,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     con.Color(14, 1);
     con.PrintAt(s.ConsoleRows, 1, FormatUsing("####", s.BestCycle));
   }
-  if (!jumpCall) AppendFitLog(s, v, fullReport);
+  if (!jumpCall) AppendFitLog(s, v, reportCall && failure.empty());
   TellFailedWrites(s.FailedWrites);
   con.Color(14, 1);
   if (quit != 0) {

@@ -397,6 +397,9 @@ struct FitRunLocals {
   // (the file is replaced whole by each record).
   FailedWriteList FailedWrites;
   std::string FitLogText;
+  // The cycle whose record ends the log, and where that record starts.
+  int32_t FitLogCycle = -1;
+  size_t FitLogCycleStart = 0;
   // What the last command of the run menu wrote, cut or restored; shown
   // under the menu until the next command.
   std::string RunMenuNote;

@@ -214,9 +214,14 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
     s->Sigma = c.sigma;
     platform::HeadlessBackend* be = nullptr;
     auto con = platform::MakeHeadlessConsole(be, 83, 33);
-    be->Type(std::string(16, ' ') + "M");  // the run menu drops sixteen keys typed ahead
-    int32_t full = -1;
+    // The cycle's own report, then its full report, left with G for a
+    // date (the run menu drops sixteen keys typed ahead).
+    int32_t full = 0;
     PrintOut(*s, *con, full, c.converged, CycleStartStates(*s), 0, 0);
+    be->Type(std::string(16, ' ') + "GJ2451600\r");
+    full = -1;
+    PrintOut(*s, *con, full, c.converged, CycleStartStates(*s), 0, 0);
+    EXPECT_EQ(s->JumpMode, -1);
     const std::string screen = con->ScreenText();
     const std::string summary = con->RowText(4);
     for (const char* label : {"Converged", "Failed fit"})
@@ -226,6 +231,11 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
     for (int r = 5; r <= 16; ++r) errors += con->RowText(r);
     EXPECT_EQ(errors.find(" s=") == std::string::npos, failed) << screen;
     EXPECT_EQ(s->FailFlag != 0, failed);
+    // One record of the cycle in the log, with the elements' formal errors
+    // only when the fit is one.
+    const std::string log = tmp.Read("ORBIT.LOG");
+    EXPECT_EQ(log.find("Iteration n."), log.rfind("Iteration n.")) << log;
+    EXPECT_EQ(log.find(" s=") == std::string::npos, failed) << log;
     if (failed) {
       std::string advice;
       for (int r = 19; r <= 27; ++r) {

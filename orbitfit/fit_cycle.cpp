@@ -193,6 +193,7 @@ void StartRun(FitState& s) {
   s.SigmaPrevious = 180;
   s.SigmaBeforePrevious = 360;
   for (int32_t i = 0; i <= 13; ++i) s.ParamError[i] = s.ElementError[i] = 0;
+  s.ToldInRun.clear();
   if (!PlanetTapeUsable(s)) {
     s.RunTape.reset();
     return;

@@ -346,7 +346,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     }
     // The files of the report that could not be written are told before
     // the menu offers to use them.
-    TellFailedWrites(s.FailedWrites);
+    TellFailedWritesOfRun(s.FailedWrites, s.ToldInRun);
     if (!RunMenu(s, con, fullReport, quit)) break;
   }
 
@@ -364,7 +364,16 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     con.PrintAt(s.ConsoleRows, 1, FormatUsing("####", s.BestCycle));
   }
   if (!jumpCall) AppendFitLog(s, v, reportCall && failure.empty());
-  TellFailedWrites(s.FailedWrites);
+  // A failure told before in the run is not told again in a box: the
+  // cycle's screen says that it goes on (a full report has its menu there).
+  const std::string again = TellFailedWritesOfRun(s.FailedWrites, s.ToldInRun);
+  if (!reportCall) {
+    con.Color(12, 1);
+    for (int32_t r = s.ConsoleRows - 4; r < s.ConsoleRows; ++r) con.PrintAt(r, 1, std::string(80, ' '));
+    if (!again.empty())
+      PrintMessageLines(con, s.ConsoleRows - 4, s.ConsoleRows - 1, 1, 80,
+                        "Still not written (the fit goes on): " + again);
+  }
   con.Color(14, 1);
   if (quit != 0) {
     con.Color(7, 0);

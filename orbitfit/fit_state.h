@@ -396,6 +396,8 @@ struct FitRunLocals {
   // keeps its old content), and the text of the run's "ORBIT.LOG" so far
   // (the file is replaced whole by each record).
   FailedWriteList FailedWrites;
+  // The failed writes told since the run began (each is told once a run).
+  FailedWriteList ToldInRun;
   std::string FitLogText;
   // The cycle whose record ends the log, and where that record starts.
   int32_t FitLogCycle = -1;

@@ -19,7 +19,10 @@
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/orbit_elements.h"
+#include "orbitfit/fit_cycle.h"
 #include "platform/headless_console.h"
+#include "services/message_box.h"
+#include "tests/support/disk_full.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -348,6 +351,47 @@ TEST(FitReport, TheStartFilesOfAReportAreWrittenOnceThroughItsRedraws) {
     EXPECT_EQ(be->Inodes(), be->first_);
     for (size_t k = 0; k < c.files.size(); ++k) EXPECT_NE(be->first_[k], 0u) << c.files[k];
   }
+}
+
+// On a full disk the files of every cycle fail again: the run tells each
+// failure once, in a box, and goes on; a cycle whose files fail again says
+// so on a line of its screen; a new run tells them again.
+TEST(FitReport, AFailureIsToldOnceARun) {
+  TempFolder tmp;
+  auto s = ReportedState(tmp);
+  std::vector<std::string> boxes;
+  SetMessageBoxPresenter([&boxes](const std::string& text, int32_t, const std::string& title) {
+    boxes.push_back(title + ": " + text);
+    return 0;
+  });
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  auto cycles = [&](int n) {
+    DiskFull full(0);
+    for (int k = 0; k < n; ++k, ++s->Cycle) {
+      int32_t report = 0;
+      PrintOut(*s, *con, report, 0, CycleStartStates(*s), 0, 0);
+    }
+  };
+  s->Cycle = 0;
+  StartRun(*s);
+  cycles(5);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("File not written: ", 0), 0u) << boxes[0];
+  EXPECT_NE(boxes[0].find("ORBIT.LOG"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("The fit goes on"), std::string::npos) << boxes[0];
+  std::string bottom;
+  for (int r = 29; r <= 32; ++r) bottom += con->RowText(r);
+  EXPECT_NE(bottom.find("Still not written (the fit goes on): "), std::string::npos) << con->ScreenText();
+  EXPECT_NE(bottom.find("ORBIT.LOG"), std::string::npos) << bottom;
+  // The disk has room again: the line goes.
+  int32_t report = 0;
+  PrintOut(*s, *con, report, 0, CycleStartStates(*s), 0, 0);
+  EXPECT_EQ(con->ScreenText().find("Still not written"), std::string::npos);
+  StartRun(*s);
+  cycles(2);
+  EXPECT_EQ(boxes.size(), 2u);
+  SetMessageBoxPresenter(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/element_errors.h"
+#include "orbitfit/fit_corrections.h"
 #include "orbitfit/fit_verdict.h"
 #include "orbitfit/message_lines.h"
 #include "orbitfit/run_files.h"
@@ -282,8 +283,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   // continuous run that gave up.
   std::string failure;
   if (fullReport != 0 && !jumpCall) {
-    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(s.Cycle - s.SettleFrom) +
-                                    " cycles"
+    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(CyclesToSettle(s)) + " cycles"
                               : FitFailure(s, v);
     if (!failure.empty()) s.FailFlag = -1;
   }

@@ -202,7 +202,8 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
     const char* told;   // in the advice, "" for no advice
   } cases[] = {
       {"settled", -1, 0, 1.25e-4L, "Converged", ""},
-      {"given up", -1, -1, 1.25e-4L, "Failed fit", "The run did not settle within 65 cycles."},
+      {"given up", -1, -1, 1.25e-4L, "Failed fit", "The run did not settle within 128 cycles."},
+      {"given up far off", -1, -1, 0.5L, "Failed fit", "The run did not settle within 64 cycles."},
       {"stopped far off", 0, 0, 42, "Failed fit", "The RMS, 4.2000E+01 deg, is far beyond"},
       {"stopped close", 0, 0, 1.25e-4L, "", ""},
   };

@@ -70,7 +70,7 @@ std::string TellFailedWritesOfRun(FailedWriteList& failed, FailedWriteList& told
   }
   failed.clear();
   if (!fresh.empty())
-    ShowMessageBox(FailedWritesText(fresh) + ".\nThe fit goes on; in this run these files are not told again.", 0,
+    ShowMessageBox(FailedWritesText(fresh) + ".\nThe run goes on; these files are not told again in it.", 0,
                    "File not written");
   std::vector<std::string> names;
   for (const FailedWrite& f : again)

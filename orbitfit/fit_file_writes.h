@@ -47,7 +47,7 @@ void TellFailedWrites(FailedWriteList& failed);
 
 // The same for the writes of a running fit, which fail again at every
 // cycle on a full disk: a failure (its files and cause) not told since the
-// run began is shown in the box, saying that the fit goes on, and added to
+// run began is shown in the box, saying that the run goes on, and added to
 // toldInRun; one told before is not shown again. The list is emptied.
 // Returns the names of the files told before that failed again, each once
 // ("" for none), for a line of the run's screen.

@@ -380,7 +380,7 @@ TEST(FitReport, AFailureIsToldOnceARun) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("File not written: ", 0), 0u) << boxes[0];
   EXPECT_NE(boxes[0].find("ORBIT.LOG"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find("The fit goes on"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("The run goes on"), std::string::npos) << boxes[0];
   std::string bottom;
   for (int r = 29; r <= 32; ++r) bottom += con->RowText(r);
   EXPECT_NE(bottom.find("Still not written (the fit goes on): "), std::string::npos) << con->ScreenText();

@@ -4,12 +4,11 @@
 
 #include "common/file_contents.h"
 #include "common/file_names.h"
-#include "common/free_format.h"
+#include "common/blank_text.h"
+#include "common/number_text.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
 #include "orbitfit/record_columns.h"
-#include "common/blank_text.h"
-#include "common/number_text.h"
 #include "platform/console.h"
 #include "services/message_box.h"
 #include "services/typed_answers.h"
@@ -73,7 +72,8 @@ void Cut(FitState& s, platform::Console& con, bool restore) {
   auto threshold = [&](int row, const std::string& prompt) {
     con.PrintAt(row, 40, std::string(40, ' '));
     NumberQuestion q(row, 40, sigmaMode ? 1e6 : 648000, noteRow, 40,
-                     sigmaMode ? "0 to 1e6 sigmas" : "0 to 648000 arcsecs", std::max<size_t>(40 - prompt.size(), 8));
+                     sigmaMode ? "0 to 1e6 sigmas" : "0 to 648000 arcsecs",
+                     std::max<size_t>(40 - prompt.size(), 8));
     q.Prompt = prompt;
     q.Least = 0;
     return static_cast<Ext>(AskNumberWithin(con, q).Value);

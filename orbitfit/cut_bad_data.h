@@ -49,7 +49,8 @@ std::string CutOutcomeText(const std::string& written, bool restore, int32_t cha
 // magnitudes file, the two together) and puts its name into
 // PositionsFileName, then says what it wrote and changed. A threshold that
 // is no number ("nan"), negative, or beyond 648000" (1e6 sigmas) is refused
-// and asked again; cutting takes an empty answer or 0 as 1. A missing residuals or positions file, or
-// a file that cannot be written, is told and nothing is changed.
+// and asked again; cutting takes an empty answer or 0 as 1. A missing
+// residuals or positions file, or a file that cannot be written, is told
+// and nothing is changed.
 void CutBadData(FitState& s, platform::Console& con);
 void CutBadDataMarked(FitState& s, platform::Console& con);

@@ -27,7 +27,8 @@ void ShrinkWhile(FitState& s, int32_t k, Ext limit, int32_t from, int32_t to) {
 }  // namespace
 
 int32_t CyclesToSettle(const FitState& s) {
-  return s.ContinuousRuns != 0 ? s.CycleLimit : s.Sigma <= kLargestFitSigma ? 2 * kMostCyclesToSettle : kMostCyclesToSettle;
+  if (s.ContinuousRuns != 0) return s.CycleLimit;
+  return s.Sigma <= kLargestFitSigma ? 2 * kMostCyclesToSettle : kMostCyclesToSettle;
 }
 
 void ConvergenceTest(FitState& s) {

@@ -22,9 +22,8 @@ int32_t CyclesToSettle(const FitState& s);
 // relative 1e-5): two small changes in a row (one in continuous runs) raise
 // FullReport and Converged. A run that has not settled after its cycles
 // (CyclesToSettle, counted from SettleFrom) gives up: FullReport, Converged
-// and FailFlag. Moves the
-// sigmas down by one cycle, forces the pause every 32 cycles and sets
-// CycleDone.
+// and FailFlag. Moves the sigmas down by one cycle, forces the pause every
+// 32 cycles and sets CycleDone.
 void ConvergenceTest(FitState& s);
 
 // Shrinks the corrections by factors 0.7 until the position, velocity,

@@ -283,8 +283,9 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   // continuous run that gave up.
   std::string failure;
   if (fullReport != 0 && !jumpCall) {
-    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(CyclesToSettle(s)) + " cycles"
-                              : FitFailure(s, v);
+    failure = s.FailFlag != 0
+                  ? "the run did not settle within " + std::to_string(CyclesToSettle(s)) + " cycles"
+                  : FitFailure(s, v);
     if (!failure.empty()) s.FailFlag = -1;
   }
 

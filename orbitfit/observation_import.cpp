@@ -16,7 +16,7 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  ImportReport& report) {
   report = ImportReport{};
   if (!ReadFileContents(fileName, text)) {
-    report.Messages.push_back(fileName + " cannot be read: nothing is imported.");
+    report.Messages.push_back(fileName + " cannot be read.");
     return false;
   }
   // An editor's byte-order mark is no part of the first record.

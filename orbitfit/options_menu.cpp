@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "common/free_format.h"
 #include "common/number_text.h"
 #include "orbitfit/date_input.h"
 #include "orbitfit/editor_launch.h"
@@ -356,7 +355,8 @@ void OptionsMenu::FixedValuePrompt() {
   c_.PrintAt(11, kLeftColumn, "(-1 for Parab.)");
   c_.ShowCursor(true);
   // AU; what lies beyond is no number or no orbit of the solar system.
-  const Ext value = AskNumberWithin(c_, NumberQuestion(12, kLeftColumn, 1e6, 13, kLeftColumn, " -1e6 to 1e6 AU", 14)).Value;
+  const Ext value =
+      AskNumberWithin(c_, NumberQuestion(12, kLeftColumn, 1e6, 13, kLeftColumn, " -1e6 to 1e6 AU", 14)).Value;
   c_.ShowCursor(false);
   s_.FixedSemiMajorAxis = s_.AuInGm * value;  // AU to Gm
   if (s_.FixedSemiMajorAxis > 1e6L || s_.FixedSemiMajorAxis < 0) {
@@ -415,7 +415,8 @@ void OptionsMenu::SelectFile(const char* extension) {
   if (!report.Messages.empty()) {
     std::string text;
     for (const std::string& m : report.Messages) text += m + "\n";
-    if (!report.Written) text += "Nothing is imported: the positions file stays " + s_.PositionsFileName + ".\n";
+    if (!report.Written)
+      text += "Nothing is imported: the positions file stays " + s_.PositionsFileName + ".\n";
     ShowMessageBox(text, 0, report.Written ? "Import of " + s_.PositionsFileName : std::string("Import"));
   }
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/file_names.h"
-#include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "engine/random_numbers.h"

@@ -1,11 +1,9 @@
 #include "core/orbit_fit_config.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "services/file_text.h"
 #include "services/home_folder.h"
 #include "services/labelled_settings.h"
+#include "services/nongrav_law_lines.h"
 #include "services/path_lookup.h"
 
 void ResetOrbitFitParams(ModelTables& m) {
@@ -16,11 +14,6 @@ void ResetOrbitFitParams(ModelTables& m) {
 namespace {
 
 using State = LabelledSetting::State;
-
-// The lines of the law's constants, r_o to k, then A.
-constexpr const char* kLawLabels[6] = {
-    "r_o (default is 2.808)", "m (default is 2.15)",   "b (default is 1)",
-    "n (default is 5.093)",   "k (default is 4.6142)", "A in non-g law above (default is 0.111262)"};
 
 }  // namespace
 
@@ -33,18 +26,14 @@ bool ReadOrbitFitConfig(ModelTables& m, const std::string& cfg_folder, std::stri
   std::string text;
   while (!file.AtEnd()) text += file.ReadLine() + "\n";
   std::vector<LabelledSetting> law;
-  for (const char* label : kLawLabels) law.push_back({label});
+  for (const NonGravLawLine& line : kNonGravLawLines) law.push_back({line.label, line.least, line.most});
   std::vector<int32_t> stray;  // the fit program's own lines
   ReadLabelledSettings(text, law, stray);
   for (size_t i = 0; i < law.size(); ++i) {
     if (law[i].state != State::kRead) continue;
-    // The main program keeps the constants in 64 bits.
-    const double v = static_cast<double>(law[i].value);
-    if (!std::isfinite(v)) {
-      law[i].state = State::kUnreadable;
-      continue;
-    }
-    (i < 5 ? m.OrbitFitParams[i] : m.NonGravAlpha) = v;
+    // The main program keeps the constants in 64 bits (the ranges lie
+    // well within them).
+    (i < 5 ? m.OrbitFitParams[i] : m.NonGravAlpha) = static_cast<double>(law[i].value);
   }
   if (m.NonGravAlpha == 0) m.NonGravAlpha = 0.111262;
   const std::string told = LabelledSettingsFault("TULIK.CFG", law, {},

@@ -15,7 +15,8 @@ void ResetOrbitFitParams(ModelTables& model);
 // whose labels are theirs ("r_o (default is 2.808)" ... "k (default is
 // 4.6142)", "A in non-g law above (default is 0.111262)"), wherever those
 // lines stand. A missing file changes nothing. A constant whose line is
-// missing, unreadable, run together with another or repeated keeps its
+// missing, unreadable, outside the constant's range (nongrav_law_lines.h,
+// the fit programs' own), run together with another or repeated keeps its
 // value, and an A of 0 becomes 0.111262 again. False on such a fault; fault
 // (when given) then names the lines, else it is emptied.
 bool ReadOrbitFitConfig(ModelTables& model, const std::string& cfg_folder,

@@ -4,12 +4,14 @@
 
 #include "common/file_contents.h"
 #include "common/file_names.h"
-#include "common/free_format.h"
+#include "common/blank_text.h"
+#include "common/number_text.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/positions_file.h"
 #include "orbitfit/record_columns.h"
 #include "platform/console.h"
 #include "services/message_box.h"
+#include "services/typed_answers.h"
 
 namespace {
 
@@ -59,12 +61,25 @@ void Cut(FitState& s, platform::Console& con, bool restore) {
     con.PrintAt(noteRow, 40, name.empty() ? "Type the name of the new file."
                                           : "A name in this folder, no \".\" first.");
   }
+  // The name is taken: its note goes.
   con.Color(14);
+  con.PrintAt(noteRow, 40, std::string(40, ' '));
   name = NewPositionsName(name);
   const bool sigmaMode = s.WeightedFitting != 0 && s.DataRemovalThreshold != 0;
   const std::string unit = sigmaMode ? "(sigmas) ? " : "(arcsecs) ? ";
-  Ext tRa = NumericValue(FirstItem(Ask(con, raRow, "Resid. Threshold in RA " + unit)));
-  Ext tDe = NumericValue(FirstItem(Ask(con, raRow + 1, "Resid. Threshold in DEC " + unit)));
+  // A threshold that is no number or beyond every residual (half a turn, or
+  // a million sigmas) is refused and asked again, its range on the note row.
+  auto threshold = [&](int row, const std::string& prompt) {
+    con.PrintAt(row, 40, std::string(40, ' '));
+    NumberQuestion q(row, 40, sigmaMode ? 1e6 : 648000, noteRow, 40,
+                     sigmaMode ? "0 to 1e6 sigmas" : "0 to 648000 arcsecs",
+                     std::max<size_t>(40 - prompt.size(), 8));
+    q.Prompt = prompt;
+    q.Least = 0;
+    return static_cast<Ext>(AskNumberWithin(con, q).Value);
+  };
+  Ext tRa = threshold(raRow, "Resid. Threshold in RA " + unit);
+  Ext tDe = threshold(raRow + 1, "Resid. Threshold in DEC " + unit);
   if (!restore) {
     if (!(tRa > 0)) tRa = 1;
     if (!(tDe > 0)) tDe = 1;
@@ -106,7 +121,8 @@ void Cut(FitState& s, platform::Console& con, bool restore) {
   for (size_t k = 0; k < n && k < s.ExcludedFlag.size(); ++k)
     if (s.ExcludedFlag[k] != 0) ++before;
   ShowMessageBox(CutOutcomeText(files.size() > 1 ? name + " and " + newMag : name, restore, count,
-                                restore ? before - count : before + count, static_cast<int32_t>(n)),
+                                restore ? before - count : before + count, static_cast<int32_t>(n), tRa,
+                                tDe, sigmaMode),
                  0, title);
 }
 
@@ -118,10 +134,12 @@ std::string NewPositionsName(const std::string& answer) {
 }
 
 std::string CutOutcomeText(const std::string& written, bool restore, int32_t changed, int32_t leftOut,
-                           int32_t total) {
+                           int32_t total, Ext thresholdRa, Ext thresholdDec, bool sigmas) {
+  auto limit = [sigmas](Ext t) { return TrimBlanks(GeneralNumber(t)) + (sigmas ? " sigmas" : "\""); };
   return written + " written: " + std::to_string(changed) + (changed == 1 ? " observation " : " observations ") +
          (restore ? "restored" : "cut") + ", " + std::to_string(leftOut) + " of " + std::to_string(total) +
-         " left out of the fit.";
+         " left out of the fit (residuals " + (restore ? "within " : "beyond ") + limit(thresholdRa) +
+         " in RA " + (restore ? "and " : "or ") + limit(thresholdDec) + " in Dec).";
 }
 
 std::string MarkObservations(const std::string& positions, const std::string& resid,

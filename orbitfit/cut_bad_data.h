@@ -38,16 +38,19 @@ std::string MarkObservations(const std::string& positions, const std::string& re
 std::string NewPositionsName(const std::string& answer);
 
 // What a cut or a restoration says it did: the files written, the number
-// of observations changed and how many of the total are now left out.
+// of observations changed, how many of the total are now left out, and the
+// thresholds it used (arcseconds, or sigmas).
 std::string CutOutcomeText(const std::string& written, bool restore, int32_t changed, int32_t leftOut,
-                           int32_t total);
+                           int32_t total, Ext thresholdRa, Ext thresholdDec, bool sigmas);
 
 // The run menu's B (cut) and D (restore): asks for the new file name and the
 // two thresholds (arcseconds, or sigmas when WeightedFitting and
 // DataRemovalThreshold are on), writes the new file (with a copy of the
 // magnitudes file, the two together) and puts its name into
-// PositionsFileName, then says what it wrote and changed. Cutting takes
-// thresholds of 0 or below as 1. A missing residuals or positions file, or
-// a file that cannot be written, is told and nothing is changed.
+// PositionsFileName, then says what it wrote and changed. A threshold that
+// is no number ("nan"), negative, or beyond 648000" (1e6 sigmas) is refused
+// and asked again; cutting takes an empty answer or 0 as 1. A missing
+// residuals or positions file, or a file that cannot be written, is told
+// and nothing is changed.
 void CutBadData(FitState& s, platform::Console& con);
 void CutBadDataMarked(FitState& s, platform::Console& con);

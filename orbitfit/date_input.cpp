@@ -1,9 +1,9 @@
 #include "orbitfit/date_input.h"
 
-#include "common/free_format.h"
 #include "common/number_text.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
+#include "services/typed_answers.h"
 
 namespace {
 
@@ -13,10 +13,17 @@ void ClearBox(platform::Console& con, int32_t row) {
   for (int32_t r = row; r <= row + 2; ++r) con.PrintAt(r, kBoxColumn, std::string(14, ' '));
 }
 
-// A typed answer at column 63 of a row after its prompt; its numeric value.
-Ext Ask(platform::Console& con, int32_t row, const char* prompt) {
-  con.PrintAt(row, kBoxColumn + 1, prompt);
-  return NumericValue(con.LineInput(12));
+// A typed answer at column 63 of a row after its prompt, asked again while
+// it lies outside least..most (the note of the values taken on the row below
+// the box); its value, 0 for an empty answer or, with noNumberIsEmpty, for
+// text that is no number.
+Ext Ask(platform::Console& con, int32_t row, int32_t boxRow, const char* prompt, double least,
+        double most, const char* note, bool noNumberIsEmpty = false) {
+  NumberQuestion q(row, kBoxColumn + 1, most, boxRow + 3, kBoxColumn, note, 12);
+  q.Least = least;
+  q.Prompt = prompt;
+  q.NoNumberIsEmpty = noNumberIsEmpty;
+  return AskNumberWithin(con, q).Value;
 }
 
 }  // namespace
@@ -35,11 +42,13 @@ void InputCalendarDate(platform::Console& con, int32_t row, std::string& label, 
   abandon = 0;
   con.ShowCursor(true);
   ClearBox(con, row);
-  Ext year = Ask(con, row, "Year ? ");
+  // The years of the long-term precession; any text that is no number
+  // leaves the date.
+  Ext year = Ask(con, row, row, "Year ? ", -200000, 200000, "-2e5 to 2e5", true);
   Ext month = 0, day = 0;
   if (year != 0) {
-    month = Ask(con, row + 1, "Month ? ");
-    day = Ask(con, row + 2, "Day ? ");
+    month = Ask(con, row + 1, row, "Month ? ", 0, 12, "0 to 12");
+    day = Ask(con, row + 2, row, "Day ? ", 0, 31, "0 to 31");
   } else {
     abandon = -1;
   }

@@ -16,7 +16,10 @@ class Console;
 // and row + 2, in a box of 14 blanks from column 62 (black on cyan, cleared
 // again in yellow on blue afterwards). A year of 0 (or an empty or
 // non-numeric answer) abandons the entry at once: abandon = -1, label and
-// epoch keep their contents. Otherwise abandon = 0, a month or day of 0 is
+// epoch keep their contents. A year beyond -200000..200000, a month beyond
+// 0..12 or a day beyond 0..31 (1e999 among them), and a month or day that is
+// no number, are refused with a beep and the range below the box, and asked
+// again. Otherwise abandon = 0, a month or day of 0 is
 // taken as 1, the day may carry a fraction, epoch = days from J2000.0 of the
 // date and label = "J" + year + "." + (month - 1), as J2015.6 for 2015
 // July 1 and J-500.0 for January of the year -500.

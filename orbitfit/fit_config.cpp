@@ -9,67 +9,82 @@
 #include "services/file_text.h"
 #include "services/home_folder.h"
 #include "services/labelled_settings.h"
+#include "services/nongrav_law_lines.h"
 #include "services/path_lookup.h"
 #include "services/safe_write.h"
 
 namespace {
 
 // One line of the file after the header: a 32-bit option, an 80-bit value
-// (the weight factor with its own mask) or a comment.
+// (the weight factor with its own mask) or a comment, with the values the
+// option may take.
 struct ConfigLine {
   enum Kind { kInt, kExt, kWeight, kComment } kind;
   int32_t FitOptions::*whole = nullptr;
   Ext FitOptions::*real = nullptr;
   const char* text;  // the label, or the comment after its apostrophe
+  double least = 0, most = 0;
 };
 
-constexpr ConfigLine Int(int32_t FitOptions::*m, const char* label) {
-  return {ConfigLine::kInt, m, nullptr, label};
+// A flag: -1 on, 0 off.
+constexpr ConfigLine Flag(int32_t FitOptions::*m, const char* label) {
+  return {ConfigLine::kInt, m, nullptr, label, -1, 0};
 }
-constexpr ConfigLine Real(Ext FitOptions::*m, const char* label) {
-  return {ConfigLine::kExt, nullptr, m, label};
+constexpr ConfigLine Int(int32_t FitOptions::*m, const char* label, double least, double most) {
+  return {ConfigLine::kInt, m, nullptr, label, least, most};
+}
+constexpr ConfigLine Real(Ext FitOptions::*m, const char* label, double least, double most) {
+  return {ConfigLine::kExt, nullptr, m, label, least, most};
+}
+constexpr ConfigLine Law(Ext FitOptions::*m, int i) {
+  return Real(m, kNonGravLawLines[i].label, kNonGravLawLines[i].least, kNonGravLawLines[i].most);
 }
 constexpr ConfigLine Comment(const char* text) { return {ConfigLine::kComment, nullptr, nullptr, text}; }
 
 // Lines 2 to 38 in file order.
 const ConfigLine kLines[] = {
-    Int(&FitOptions::OrthogonalCoords, "Orthogonal"),
-    Int(&FitOptions::GeocentricCoords, "Geocentric"),
-    Int(&FitOptions::EquatorialCoords, "Equatorial"),
-    Int(&FitOptions::RefEquinox, "Ref. Equinox"),
-    Int(&FitOptions::AstrometricCoords, "Astrometric"),
-    Int(&FitOptions::ApparentCoords, "Apparent"),
-    Int(&FitOptions::TopocentricCoords, "Topocentric"),
-    Int(&FitOptions::AngularOnly, "Angular"),
-    Int(&FitOptions::RelativisticPerturb, "Relat. Perturb."),
-    Int(&FitOptions::AdaptiveStep, "Adaptive Stepsize"),
-    Int(&FitOptions::AutoStartingCond, "Auto Starting"),
-    Int(&FitOptions::UniversalTime, "Universal Time"),
-    Int(&FitOptions::WeightedFitting, "Weighted Fitting"),
-    {ConfigLine::kWeight, nullptr, &FitOptions::WeightFactor, "Weight Factor"},
-    Real(&FitOptions::StartingDistance, "Start. Dist."),
-    Int(&FitOptions::EarthSatellite, "Satellite"),
-    Int(&FitOptions::CustomFile, "Custom File"),
-    Int(&FitOptions::AddBody, "Add Body"),
-    Int(&FitOptions::FitKeplerElements, "Fit Kepl. Elem."),
-    Int(&FitOptions::MinorPlanetSet, "  Minor Pl."),
-    Int(&FitOptions::EarthJ2Perturbation, "Earth J2 Pert."),
-    Int(&FitOptions::CustomColor, "Custom Color (0=Default)"),
-    Int(&FitOptions::ScaleParamIncrement, "Scale Parameter Increment"),
+    Flag(&FitOptions::OrthogonalCoords, "Orthogonal"),
+    Flag(&FitOptions::GeocentricCoords, "Geocentric"),
+    Flag(&FitOptions::EquatorialCoords, "Equatorial"),
+    Int(&FitOptions::RefEquinox, "Ref. Equinox", -1, 1),  // of date, J2000.0, custom
+    Flag(&FitOptions::AstrometricCoords, "Astrometric"),
+    Flag(&FitOptions::ApparentCoords, "Apparent"),
+    Flag(&FitOptions::TopocentricCoords, "Topocentric"),
+    Flag(&FitOptions::AngularOnly, "Angular"),
+    Flag(&FitOptions::RelativisticPerturb, "Relat. Perturb."),
+    Flag(&FitOptions::AdaptiveStep, "Adaptive Stepsize"),
+    Flag(&FitOptions::AutoStartingCond, "Auto Starting"),
+    Flag(&FitOptions::UniversalTime, "Universal Time"),
+    Flag(&FitOptions::WeightedFitting, "Weighted Fitting"),
+    // What the mask "##.##" writes back as it was read.
+    {ConfigLine::kWeight, nullptr, &FitOptions::WeightFactor, "Weight Factor", kLeastWeightFactor,
+     kMostWeightFactor},
+    Real(&FitOptions::StartingDistance, "Start. Dist.", kLeastStartingDistance, kMostStartingDistance),
+    Flag(&FitOptions::EarthSatellite, "Satellite"),
+    Flag(&FitOptions::CustomFile, "Custom File"),
+    Flag(&FitOptions::AddBody, "Add Body"),
+    Flag(&FitOptions::FitKeplerElements, "Fit Kepl. Elem."),
+    Int(&FitOptions::MinorPlanetSet, "  Minor Pl.", -1, 2),
+    Flag(&FitOptions::EarthJ2Perturbation, "Earth J2 Pert."),
+    // red + 100 green + 10000 blue, each 0..99.
+    Int(&FitOptions::CustomColor, "Custom Color (0=Default)", 0, kMostColourCode),
+    // Any whole number of 32 bits; the read keeps it within -3..3.
+    Int(&FitOptions::ScaleParamIncrement, "Scale Parameter Increment", -2147483648.0, 2147483647.0),
     Comment(" ... Non Gravitational Constants follow"),
     Comment(" ... for the generalized law "),
     Comment(" ... A*(r/r_o)^{-m} [1 + b (r/r_o)^n]^{-k}"),
-    Real(&FitOptions::NonGravLawR0, "r_o (default is 2.808)"),
-    Real(&FitOptions::NonGravLawM, "m (default is 2.15)"),
-    Real(&FitOptions::NonGravLawB, "b (default is 1)"),
-    Real(&FitOptions::NonGravLawN, "n (default is 5.093)"),
-    Real(&FitOptions::NonGravLawK, "k (default is 4.6142)"),
+    Law(&FitOptions::NonGravLawR0, 0),
+    Law(&FitOptions::NonGravLawM, 1),
+    Law(&FitOptions::NonGravLawB, 2),
+    Law(&FitOptions::NonGravLawN, 3),
+    Law(&FitOptions::NonGravLawK, 4),
     Comment("... New parameters in Tulik80 follow"),
-    Int(&FitOptions::CatalogBiasCorrection, "Catalog Bias correction   (AstDys files)"),
-    Int(&FitOptions::DiscardPoorObs, "Discard poor observations (Astdys files)"),
-    Real(&FitOptions::NonGravAlpha, "A in non-g law above (default is 0.111262)"),
-    Int(&FitOptions::HelpLanguage, "Help_Language"),
-    Int(&FitOptions::DataRemovalThreshold, "Data removal threshold relative to sigmas"),
+    Flag(&FitOptions::CatalogBiasCorrection, "Catalog Bias correction   (AstDys files)"),
+    Flag(&FitOptions::DiscardPoorObs, "Discard poor observations (Astdys files)"),
+    Law(&FitOptions::NonGravAlpha, 5),
+    Int(&FitOptions::HelpLanguage, "Help_Language", 0, 2),  // English, Italian, German
+    // Whole sigmas; 0 gives thresholds in arcseconds.
+    Int(&FitOptions::DataRemovalThreshold, "Data removal threshold relative to sigmas", 0, 1000),
 };
 
 // A value text followed by blanks to the next 14-column boundary, then the
@@ -125,7 +140,7 @@ std::string ReadFitConfig(FitState& s) {
   std::vector<const ConfigLine*> of;
   for (const ConfigLine& l : kLines) {
     if (l.kind == ConfigLine::kComment) continue;
-    found.push_back({l.text});
+    found.push_back({l.text, l.least, l.most});
     of.push_back(&l);
   }
   std::vector<int32_t> stray;

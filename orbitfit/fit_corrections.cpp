@@ -26,6 +26,11 @@ void ShrinkWhile(FitState& s, int32_t k, Ext limit, int32_t from, int32_t to) {
 
 }  // namespace
 
+int32_t CyclesToSettle(const FitState& s) {
+  if (s.ContinuousRuns != 0) return s.CycleLimit;
+  return s.Sigma <= kLargestFitSigma ? 2 * kMostCyclesToSettle : kMostCyclesToSettle;
+}
+
 void ConvergenceTest(FitState& s) {
   s.PauseFlag = (s.Cycle > 2 && s.Cycle % 32 == 2) ? -1 : 0;
   const Ext d1 = std::fabs(s.Sigma - s.SigmaPrevious), r1 = d1 / s.Sigma;
@@ -36,9 +41,7 @@ void ConvergenceTest(FitState& s) {
       s.FullReport = -1;
       s.Converged = -1;
     }
-  } else if (s.Cycle - s.SettleFrom > (s.ContinuousRuns != 0      ? s.CycleLimit
-                                       : s.Sigma <= kLargestFitSigma ? 2 * kMostCyclesToSettle
-                                                                     : kMostCyclesToSettle)) {
+  } else if (s.Cycle - s.SettleFrom > CyclesToSettle(s)) {
     s.FullReport = -1;
     s.Converged = -1;
     s.FailFlag = -1;

@@ -13,14 +13,17 @@
 // without end; one that has come that close gets as many again.
 inline constexpr int32_t kMostCyclesToSettle = 64;
 
+// The cycles the run in s is given to settle: CycleLimit in continuous
+// runs; else kMostCyclesToSettle, twice that while Sigma is within
+// kLargestFitSigma.
+int32_t CyclesToSettle(const FitState& s);
+
 // Compares Sigma with the two previous cycles' values (absolute 2.75e-9,
 // relative 1e-5): two small changes in a row (one in continuous runs) raise
 // FullReport and Converged. A run that has not settled after its cycles
-// (CycleLimit in continuous runs; else kMostCyclesToSettle, twice that
-// while Sigma is within kLargestFitSigma; counted from SettleFrom) gives
-// up: FullReport, Converged and FailFlag. Moves the
-// sigmas down by one cycle, forces the pause every 32 cycles and sets
-// CycleDone.
+// (CyclesToSettle, counted from SettleFrom) gives up: FullReport, Converged
+// and FailFlag. Moves the sigmas down by one cycle, forces the pause every
+// 32 cycles and sets CycleDone.
 void ConvergenceTest(FitState& s);
 
 // Shrinks the corrections by factors 0.7 until the position, velocity,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/blank_text.h"
 #include "common/rounding.h"
 #include "orbitfit/fit_corrections.h"
 #include "orbitfit/fit_integration_set.h"
@@ -192,6 +193,7 @@ void StartRun(FitState& s) {
   s.SigmaPrevious = 180;
   s.SigmaBeforePrevious = 360;
   for (int32_t i = 0; i <= 13; ++i) s.ParamError[i] = s.ElementError[i] = 0;
+  s.ToldInRun.clear();
   if (!PlanetTapeUsable(s)) {
     s.RunTape.reset();
     return;
@@ -292,10 +294,13 @@ std::string IntegrateCycleSets(FitState& s, FitSetPool& pool) {
 }
 
 std::string SolveCycle(FitState& s) {
-  SolveNormalEquations(s.NParams, s.LastObs, s.FitParamFlags, s.ExcludedFlag, s.ParamIncrement,
-                       s.ParamCorrection, s.Covariance, s.SavedNormalMatrix, s.Calc, s.WeightedObs,
-                       s.QuitRequested, nullptr);
-  if (s.QuitRequested != 0) return "Singular Matrix !";
+  int32_t singular = 0;
+  if (!SolveNormalEquations(s.NParams, s.LastObs, s.FitParamFlags, s.ExcludedFlag, s.ParamIncrement,
+                            s.ParamCorrection, s.Covariance, s.SavedNormalMatrix, s.Calc, s.WeightedObs,
+                            &singular))
+    return "Singular Matrix ! The fit has failed: the observations do not fix parameter " +
+           std::to_string(singular) + " (" + TrimBlanks(s.ParamLabels[static_cast<size_t>(singular)]) +
+           "), so the normal equations have no solution";
   return LimitCorrections(s);
 }
 
@@ -385,12 +390,9 @@ RunOutcome RunFit(FitState& s, platform::Console& con, FitSetPool& pool) {
       continue;
     }
     batch.Wait();
-    // The corrections of the next cycle.
-    SolveNormalEquations(s.NParams, s.LastObs, s.FitParamFlags, s.ExcludedFlag, s.ParamIncrement,
-                         s.ParamCorrection, s.Covariance, s.SavedNormalMatrix, s.Calc, s.WeightedObs,
-                         s.QuitRequested, &con);
-    if (s.QuitRequested != 0) return RunOutcome::kQuit;
-    const std::string failure = LimitCorrections(s);
+    // The corrections of the next cycle. A fit that cannot go on ends with
+    // its reason and goes back to the options.
+    const std::string failure = SolveCycle(s);
     if (!failure.empty()) {
       ShowFailure(con, s, failure);
       return RunOutcome::kOptions;

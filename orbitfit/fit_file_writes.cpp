@@ -59,6 +59,28 @@ void TellFailedWrites(FailedWriteList& failed) {
   ShowMessageBox(text, 0, "File not written");
 }
 
+std::string TellFailedWritesOfRun(FailedWriteList& failed, FailedWriteList& toldInRun) {
+  FailedWriteList fresh, again;
+  for (FailedWrite& f : failed) {
+    const bool told = std::any_of(toldInRun.begin(), toldInRun.end(), [&](const FailedWrite& t) {
+      return t.Files == f.Files && t.Why == f.Why;
+    });
+    if (!told) toldInRun.push_back(f);
+    (told ? again : fresh).push_back(std::move(f));
+  }
+  failed.clear();
+  if (!fresh.empty())
+    ShowMessageBox(FailedWritesText(fresh) + ".\nThe run goes on; these files are not told again in it.", 0,
+                   "File not written");
+  std::vector<std::string> names;
+  for (const FailedWrite& f : again)
+    for (const std::string& n : f.Files)
+      if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return list;
+}
+
 int RemoveFitTemporaries(const std::string& folder) {
   namespace fs = std::filesystem;
   int removed = RemoveStaleTemporaries(folder);

@@ -45,6 +45,14 @@ std::string FailedWritesText(const FailedWriteList& failed);
 // list.
 void TellFailedWrites(FailedWriteList& failed);
 
+// The same for the writes of a running fit, which fail again at every
+// cycle on a full disk: a failure (its files and cause) not told since the
+// run began is shown in the box, saying that the run goes on, and added to
+// toldInRun; one told before is not shown again. The list is emptied.
+// Returns the names of the files told before that failed again, each once
+// ("" for none), for a line of the run's screen.
+std::string TellFailedWritesOfRun(FailedWriteList& failed, FailedWriteList& toldInRun);
+
 // Cleans folder ("" for the current one) of what a program stopped while
 // writing left: sets of files interrupted among their renames are finished
 // (CompleteInterruptedSets), and the temporaries "<name>.tmp" of the

@@ -122,6 +122,8 @@ SetResult IntegrateSet(const FitState& s, FitDynamics& d, int32_t k, ComputedTab
   }
   d.SolarAttractionCorrectionStart[N] = d.SolarAttractionCorrection[N];
   d.Progress = nullptr;
+  d.Cancel = control.Cancel;
+  d.AbortFlag = 0;
   d.StepFailed = 0;
 
   // The integration over the observations.
@@ -168,7 +170,12 @@ SetResult IntegrateSet(const FitState& s, FitDynamics& d, int32_t k, ComputedTab
       impulse = -1;
     }
     bool ok = run.Span(t1, end, impulse);
-    if (ok && impulse != 0) ok = run.Span(d.ImpulseEpoch, t2, 0);
+    if (ok && impulse != 0 && d.AbortFlag == 0) ok = run.Span(d.ImpulseEpoch, t2, 0);
+    if (d.AbortFlag != 0) {  // told to stop inside the span
+      d.AbortFlag = 0;
+      result.Cancelled = true;
+      return result;
+    }
     if (!ok) {
       result.Failure = d.StepMessage.empty() ? "Integration stopped" : d.StepMessage;
       return result;

@@ -20,7 +20,7 @@ struct SetRunControl {
   // The observation options of the run (taken once on the program's thread);
   // null: taken from the state.
   const ObservationOptions* Options = nullptr;
-  const std::atomic<bool>* Cancel = nullptr;  // leave the set between observations
+  const std::atomic<bool>* Cancel = nullptr;  // leave the set at its next step
   std::atomic<double>* Progress = nullptr;    // share of the observation span done, 0..1
   // Set 0 only: the magnitudes' estimates and the "LAST0" export at the
   // last observation (with the fitted body's line).

@@ -6,6 +6,7 @@
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/element_errors.h"
+#include "orbitfit/fit_corrections.h"
 #include "orbitfit/fit_verdict.h"
 #include "orbitfit/message_lines.h"
 #include "orbitfit/run_files.h"
@@ -275,14 +276,16 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
   WriteCovarianceFiles(s);
   const ReportValues v = ComputeReportValues(s, st);
   const bool jumpCall = s.JumpMode != 0;
+  // A full report, whatever its menu leaves in fullReport.
+  const bool reportCall = fullReport != 0;
   // A run that ended (settled, given up or stopped) is judged: one that is
   // no fit is told so, and kept out of the random-run logs like a
   // continuous run that gave up.
   std::string failure;
   if (fullReport != 0 && !jumpCall) {
-    failure = s.FailFlag != 0 ? "the run did not settle within " + std::to_string(s.Cycle - s.SettleFrom) +
-                                    " cycles"
-                              : FitFailure(s, v);
+    failure = s.FailFlag != 0
+                  ? "the run did not settle within " + std::to_string(CyclesToSettle(s)) + " cycles"
+                  : FitFailure(s, v);
     if (!failure.empty()) s.FailFlag = -1;
   }
 
@@ -344,7 +347,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     }
     // The files of the report that could not be written are told before
     // the menu offers to use them.
-    TellFailedWrites(s.FailedWrites);
+    TellFailedWritesOfRun(s.FailedWrites, s.ToldInRun);
     if (!RunMenu(s, con, fullReport, quit)) break;
   }
 
@@ -361,8 +364,17 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
     con.Color(14, 1);
     con.PrintAt(s.ConsoleRows, 1, FormatUsing("####", s.BestCycle));
   }
-  if (!jumpCall) AppendFitLog(s, v, fullReport);
-  TellFailedWrites(s.FailedWrites);
+  if (!jumpCall) AppendFitLog(s, v, reportCall && failure.empty());
+  // A failure told before in the run is not told again in a box: the
+  // cycle's screen says that it goes on (a full report has its menu there).
+  const std::string again = TellFailedWritesOfRun(s.FailedWrites, s.ToldInRun);
+  if (!reportCall) {
+    con.Color(12, 1);
+    for (int32_t r = s.ConsoleRows - 4; r < s.ConsoleRows; ++r) con.PrintAt(r, 1, std::string(80, ' '));
+    if (!again.empty())
+      PrintMessageLines(con, s.ConsoleRows - 4, s.ConsoleRows - 1, 1, 80,
+                        "Still not written (the fit goes on): " + again);
+  }
   con.Color(14, 1);
   if (quit != 0) {
     con.Color(7, 0);

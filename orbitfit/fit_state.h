@@ -26,6 +26,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -189,7 +190,7 @@ struct FitIntegrationState {
   Ext VelocityUnit = 0;       // Step KmsToGmPerDay: stored velocity / VelocityUnit = km/s
   Ext JumpSpan = 0;           // days from the loaded state's epoch to the wanted epoch
   int32_t EarthJ2Active = 0;  // the fitted body is within 4 Gm of the Earth
-  int32_t AbortFlag = 0;      // a jump to a user date was stopped
+  int32_t AbortFlag = 0;      // the integration was stopped before its end (Cancel, a jump's stop key)
   int32_t JumpMode = 0;       // a jump to a user date runs instead of the fit
   int32_t JumpPassFlag = 0;   // alternates during a jump (progress-bar colour)
   // Failure of the step control: a step that no halving made acceptable
@@ -200,6 +201,10 @@ struct FitIntegrationState {
   // Progress bar and stop key of a jump to a user date (only read while
   // JumpMode is on; an integration set on another thread leaves it null).
   JumpProgress* Progress = nullptr;
+  // Set by the program's thread when the sets of a cycle are to stop (the
+  // run keys M and R): an integration looks at it at every step, so that a
+  // span of centuries between two observations stops at once (null: none).
+  const std::atomic<bool>* Cancel = nullptr;
   int32_t RadarPresent = 0;   // range or Doppler observations: end-of-step accelerations wanted
   // The record of the other bodies' motion shared by the sets of a run
   // (planet_tape.h): TapeMode 1 records it, 2 plays it back (then only the
@@ -391,7 +396,12 @@ struct FitRunLocals {
   // keeps its old content), and the text of the run's "ORBIT.LOG" so far
   // (the file is replaced whole by each record).
   FailedWriteList FailedWrites;
+  // The failed writes told since the run began (each is told once a run).
+  FailedWriteList ToldInRun;
   std::string FitLogText;
+  // The cycle whose record ends the log, and where that record starts.
+  int32_t FitLogCycle = -1;
+  size_t FitLogCycleStart = 0;
   // What the last command of the run menu wrote, cut or restored; shown
   // under the menu until the next command.
   std::string RunMenuNote;

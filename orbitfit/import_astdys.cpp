@@ -187,8 +187,10 @@ void ConvertAstDysText(const std::string& text, const std::string& fileName,
       ++report.Optical;
     }
     rows.push_back(std::move(row));
+    CountObject(report, RecordColumns(rec, 1, 11));  // the object's designation
   }
   TellLeftOut(report);
+  TellMixedObjects(report, fileName);
 
   // Time order: by the text of the lines from their second character on,
   // so that an excluded (negated) time sorts among the others.

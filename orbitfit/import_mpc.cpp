@@ -234,8 +234,13 @@ void ConvertMpcText(const std::string& text, const std::string& fileName,
       ++(roving ? report.Roving : report.Optical);
     }
     rows.push_back(std::move(row));
+    // The object: its number (columns 1-5), else its provisional
+    // designation (columns 6-12).
+    const std::string_view number = RecordColumns(rec, 1, 5);
+    CountObject(report, Blank(number) ? RecordColumns(rec, 6, 12) : number);
   }
   TellLeftOut(report);
+  TellMixedObjects(report, fileName);
 
   // Time order, which the fit needs; records of the same time keep theirs.
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.time < b.time; });

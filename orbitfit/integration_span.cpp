@@ -122,6 +122,10 @@ bool ProgressAndStopKey(Span& s, int32_t i, int32_t wholeSteps) {
   return p->StopConfirmed();
 }
 
+bool Cancelled(const FitDynamics& d) {
+  return d.Cancel != nullptr && d.Cancel->load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 int32_t FitRejectionExponent(Ext error) {
@@ -165,7 +169,7 @@ void IntegrateSpan(FitDynamics& d, int32_t wholeSteps, Ext& remainder, Ext& fram
 
   for (int32_t i = 1; i <= wholeSteps; ++i) {
     RefreshFrame(s);
-    if (jump && i % 30 == 0 && ProgressAndStopKey(s, i, wholeSteps)) {
+    if ((jump && i % 30 == 0 && ProgressAndStopKey(s, i, wholeSteps)) || Cancelled(d)) {
       d.AbortFlag = -1;
       return;
     }
@@ -176,6 +180,10 @@ void IntegrateSpan(FitDynamics& d, int32_t wholeSteps, Ext& remainder, Ext& fram
 
   if (remainder != 0) {
     for (;;) {
+      if (Cancelled(d)) {
+        d.AbortFlag = -1;
+        return;
+      }
       RefreshFrame(s);
       d.PreviousStep = d.Step;
       d.Step = remainder;

@@ -25,9 +25,9 @@ inline constexpr Ext kFitLowerTolerance = 2e-19L;
 //
 // With JumpMode on and a Progress display set, every 30th step draws the
 // progress bar and reads the stop key; a confirmed stop sets AbortFlag and
-// returns at once. When no halving of the step gives an acceptable error
-// estimate, StepFailed is set with StepMessage and the state is left at the
-// end of the last good step.
+// returns at once, as does a Cancel flag found set before any step. When no
+// halving of the step gives an acceptable error estimate, StepFailed is set
+// with StepMessage and the state is left at the end of the last good step.
 void IntegrateSpan(FitDynamics& d, int32_t wholeSteps, Ext& remainder, Ext& frameEpoch, int32_t n,
                    Ext& time, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY, Ext* VZ, Ext* AX, Ext* AY,
                    Ext* AZ, int32_t impulse);

@@ -4,10 +4,12 @@
 
 #include "common/free_format.h"
 #include "common/number_text.h"
+#include "orbitfit/fit_config.h"
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/observation_file_selection.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/typed_answers.h"
 
 namespace {
 
@@ -159,9 +161,16 @@ void CheckRunKeys(FitState& s, platform::Console& con, int32_t& pause, int32_t& 
       for (int r = 18; r <= 22; ++r) con.PrintAt(r, 58, std::string(22, ' '));
       con.PrintAt(19, 59, "New Starting Rho (AU)");
       con.ShowCursor(true);
-      con.Locate(21, 65);
-      const Ext v = NumericValue(con.LineInput(12));
-      s.StartingDistance = (v == 0 || !(v == v)) ? 1 : v;
+      // An empty answer or 0 starts at 1 AU; a distance beyond the
+      // option's range is refused and asked again.
+      NumberQuestion q(21, 65, kMostStartingDistance, 22, 59, "0.00001 to 1000 AU", 12);
+      q.Least = kLeastStartingDistance;
+      q.Value = [](const std::string& answer) {
+        const double v = NumericValueDouble(answer);
+        return v == 0 ? 1.0 : v;
+      };
+      const TypedNumber answer = AskNumberWithin(con, q);
+      s.StartingDistance = answer.Empty ? 1 : answer.Value;
       con.ShowCursor(false);
       con.Color(14, 1);
       for (int r = 18; r <= 22; ++r) con.PrintAt(r, 58, std::string(22, ' '));

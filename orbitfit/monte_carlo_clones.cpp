@@ -247,11 +247,13 @@ std::string MakeClones(FitState& s, int32_t n, int32_t mode, RandomState& rng,
   }
 
   // 8. Every file, replaced together: the clones and their logs always
-  // come from one draw.
+  // come from one draw. The single start is written alone: the logs of the
+  // last clone set stay with that set.
   std::vector<std::pair<std::string, std::string>> files = {
-      {cloneSet ? "Clones.QVX" : "INCRVECT.DAT", clones}, {"DChi2.LOG", dchi2}};
-  if (impulseFile) files.push_back({"IMPULSE.DAT", companion});
-  if (nonGravFile) files.push_back({"NONGRAV.DAT", companion});
+      {cloneSet ? "Clones.QVX" : "INCRVECT.DAT", clones}};
+  if (cloneSet) files.push_back({"DChi2.LOG", dchi2});
+  if (impulseFile && cloneSet) files.push_back({"IMPULSE.DAT", companion});
+  if (nonGravFile && cloneSet) files.push_back({"NONGRAV.DAT", companion});
   if (extended) files.push_back({"CLONESX.QVX", clonesx});
   if (elementLog) files.push_back({"CLONEL.LOG", clonel});
   if (elementLogX) files.push_back({"CLONELX.LOG", clonelx});

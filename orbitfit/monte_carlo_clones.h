@@ -23,14 +23,16 @@
 //   "Clones.QVX" (mode 0): the epoch, then clone 0 = the nominal orbit and
 //     clones 1..n, each a body line whose name field ends with its colour
 //     code, two lines of state or elements and the non-gravitational line;
-//   "INCRVECT.DAT" (mode 1): the same layout with one start perturbed by
-//     about one sigma per parameter;
-//   "DChi2.LOG": one line per clone from 1 (increment, running mean, code);
+//   "INCRVECT.DAT" (mode 1, written alone: the logs below stay those of the
+//     last clone set): the same layout with one start perturbed by about
+//     one sigma per parameter;
+//   "DChi2.LOG" (mode 0): one line per clone from 1 (increment, running
+//     mean, code);
 //   "CLONESX.QVX" (FitExtended, mode 0): the second body of each clone;
 //   "CLONEL.LOG" (mode 0, FitKeplerElements) and "CLONELX.LOG" (also
 //     FitExtended): the elements of each clone;
-//   "IMPULSE.DAT" (ImpulseMode -1 and a negative NonGravA4) or
-//     "NONGRAV.DAT" (parameter 7, 8 or 9 fitted): the impulse or
+//   "IMPULSE.DAT" (mode 0, ImpulseMode -1 and a negative NonGravA4) or
+//     "NONGRAV.DAT" (mode 0, parameter 7, 8 or 9 fitted): the impulse or
 //     non-gravitational parameters of each clone.
 #pragma once
 

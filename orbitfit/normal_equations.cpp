@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/console.h"
-
 namespace {
 
 bool Free(const std::vector<int32_t>& flags, int32_t a) {
@@ -12,12 +10,12 @@ bool Free(const std::vector<int32_t>& flags, int32_t a) {
 
 }  // namespace
 
-void SolveNormalEquations(int32_t NParams, int32_t LastObs, const std::vector<int32_t>& FitParamFlags,
+bool SolveNormalEquations(int32_t NParams, int32_t LastObs, const std::vector<int32_t>& FitParamFlags,
                           const std::vector<int32_t>& ExcludedFlag,
                           const ParamVector& ParamIncrement, ParamVector& ParamCorrection,
                           ParamMatrix& Covariance, ParamMatrix& SavedNormalMatrix,
                           const ComputedTable& calc, const std::vector<Ext>& WeightedObs,
-                          int32_t& QuitRequested, platform::Console* con) {
+                          int32_t* singular) {
   for (ParamVector& row : Covariance) row.fill(0);
   ParamVector B{};
   const int32_t rows = 3 * LastObs + 3;
@@ -43,7 +41,7 @@ void SolveNormalEquations(int32_t NParams, int32_t LastObs, const std::vector<in
   for (int32_t a = 1; a <= NParams; ++a)
     for (int32_t b = 1; b <= NParams; ++b)
       if (Free(FitParamFlags, a) && Free(FitParamFlags, b)) SavedNormalMatrix[a][b] = Covariance[a][b];
-  if (!InvertMatrix(NParams, Covariance, FitParamFlags, QuitRequested, con)) return;
+  if (!InvertMatrix(NParams, Covariance, FitParamFlags, singular)) return false;
   const Ext damping = static_cast<Ext>(0.75f);
   for (int32_t a = 1; a <= NParams; ++a) {
     if (!Free(FitParamFlags, a)) continue;
@@ -52,10 +50,10 @@ void SolveNormalEquations(int32_t NParams, int32_t LastObs, const std::vector<in
       if (Free(FitParamFlags, b)) s += B[b] * Covariance[a][b];
     ParamCorrection[a] = -damping * s;
   }
+  return true;
 }
 
-bool InvertMatrix(int32_t n, ParamMatrix& M, const std::vector<int32_t>& FitParamFlags,
-                  int32_t& QuitRequested, platform::Console* con) {
+bool InvertMatrix(int32_t n, ParamMatrix& M, const std::vector<int32_t>& FitParamFlags, int32_t* singular) {
   std::array<int32_t, kParamBound + 1> p{};
   for (int32_t k = 1; k <= n; ++k) p[k] = k;
   for (int32_t i = 1; i <= n; ++i) {
@@ -68,12 +66,7 @@ bool InvertMatrix(int32_t n, ParamMatrix& M, const std::vector<int32_t>& FitPara
         r = k;
       }
     if (size == 0) {
-      if (con) {
-        con->Cls();
-        con->PrintLine("Singular Matrix !");
-        con->WaitKey();
-      }
-      QuitRequested = -1;
+      if (singular != nullptr) *singular = i;
       return false;
     }
     if (r > i) {

@@ -14,30 +14,27 @@
 #include "common/extended.h"
 #include "orbitfit/computed_table.h"
 
-namespace platform {
-class Console;
-}
-
 // Given the computed observations of every set, the weighted observations
 // and the increments; returns the corrections -0.75 Covariance B of the free
 // parameters, the inverse of the normal matrix (Covariance) and the matrix
-// before inversion (SavedNormalMatrix, free pairs only). A singular matrix
-// sets QuitRequested (see InvertMatrix) and leaves the corrections as they
-// were.
-void SolveNormalEquations(int32_t NParams, int32_t LastObs, const std::vector<int32_t>& FitParamFlags,
+// before inversion (SavedNormalMatrix, free pairs only). False for a
+// singular matrix (see InvertMatrix): the corrections are left as they were
+// and singular (when given) names the parameter.
+bool SolveNormalEquations(int32_t NParams, int32_t LastObs, const std::vector<int32_t>& FitParamFlags,
                           const std::vector<int32_t>& ExcludedFlag,
                           const ParamVector& ParamIncrement, ParamVector& ParamCorrection,
                           ParamMatrix& Covariance, ParamMatrix& SavedNormalMatrix,
                           const ComputedTable& calc, const std::vector<Ext>& WeightedObs,
-                          int32_t& QuitRequested, platform::Console* con = nullptr);
+                          int32_t* singular = nullptr);
 
 // In-place Gauss-Jordan inversion with partial pivoting of the free part of
 // M (parameters 1..n whose flag is set). A pivot column of zeros is a
-// singular matrix: "Singular Matrix !" on a cleared screen, a key waited for
-// (when a console is given), QuitRequested = -1, M left partly reduced, and
-// false returned.
+// singular matrix (no observation depends on that parameter, or on what the
+// others leave of it): M is left partly reduced, singular (when given)
+// receives the parameter of that column, and false is returned. The caller
+// tells the user; the fit ends, never the program.
 bool InvertMatrix(int32_t n, ParamMatrix& M, const std::vector<int32_t>& FitParamFlags,
-                  int32_t& QuitRequested, platform::Console* con = nullptr);
+                  int32_t* singular = nullptr);
 
 // x . (A x) / s^2 over indices 1..n; 0 for s = 0 (no scale to divide by).
 Ext ScaledQuadraticForm(int32_t n, Ext s, const ParamMatrix& A, const ParamVector& x);

@@ -34,9 +34,10 @@ std::vector<std::string> MatchingFiles(const std::string& extension) {
 }
 
 constexpr int kNoteRow = 32, kNoteColumn = 16, kNoteWidth = 52;  // over the menu's button row
-// A typed name of this many characters is longer than a file name can be
-// (255 bytes on the file systems in use).
-constexpr size_t kLongestName = 256;
+// The longest name taken: the files of an import are written as a set,
+// through temporaries and a record of the set (name + ".tmpset"), and a
+// file name has at most 255 bytes on the file systems in use.
+constexpr size_t kLongestName = 248;
 
 std::string Cell(const std::string& name) {
   std::string s = ListCell(name);
@@ -139,17 +140,17 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
         // the row leaves. A name longer than any file name can be is
         // refused rather than cut to another file's.
         const int room = std::max(1, con.Columns() - 2 - con.CursorColumn());
-        const std::string rest = con.LineInput(static_cast<int>(kLongestName), room, "");
+        const std::string rest = con.LineInput(static_cast<int>(kLongestName + 5), room, "");
         // One character alone gives an empty name: the list entry is taken.
         name = rest.empty() ? std::string() : TrimTrailingBlanks(k + rest);
-        if (name.size() >= kLongestName) {
-          Note(" A name of " + std::to_string(kLongestName) + " characters or more: rename the file.");
-          top = sel = 0;
-          continue;
-        }
       }
       if (!name.empty()) {
         if (name.find('.') == std::string::npos) name += extension;
+        if (name.size() > kLongestName) {
+          Note(" A name of over " + std::to_string(kLongestName) + " characters: rename the file.");
+          top = sel = 0;
+          continue;
+        }
         con.Color(14, 0);
         con.PrintAt(promptRow, promptColumn + 6, promptBlanks);
         name = UpperCase(name);
@@ -208,14 +209,21 @@ void SelectObservationFile(platform::Console& con, const std::string& extension,
     ClampSelection(count, top, sel);
   }
 
-  fileName = chosen;
   if (kind != 0) {
-    if (kind < 0) ImportMpc(fileName, settings.Import, settings.DiscardPoorObs, settings.Report);
-    else ImportAstDys(fileName, settings.DiscardPoorObs, settings.CatalogBiasCorrection,
+    std::string imported = chosen;
+    if (kind < 0) ImportMpc(imported, settings.Import, settings.DiscardPoorObs, settings.Report);
+    else ImportAstDys(imported, settings.DiscardPoorObs, settings.CatalogBiasCorrection,
                       settings.Import, settings.Report);
-    opt.EquatorialCoords = opt.AstrometricCoords = opt.TopocentricCoords = -1;
-    opt.AngularOnly = opt.GeocentricCoords = -1;
-    opt.OrthogonalCoords = opt.EarthSatellite = opt.ApparentCoords = opt.RefEquinox = 0;
+    // An import that wrote nothing leaves the positions file in use, and
+    // the options, as they were.
+    if (settings.Report.Written) {
+      fileName = imported;
+      opt.EquatorialCoords = opt.AstrometricCoords = opt.TopocentricCoords = -1;
+      opt.AngularOnly = opt.GeocentricCoords = -1;
+      opt.OrthogonalCoords = opt.EarthSatellite = opt.ApparentCoords = opt.RefEquinox = 0;
+    }
+  } else {
+    fileName = chosen;
   }
   std::string text;
   ReadFileContents(fileName, text);

@@ -44,11 +44,12 @@ struct SelectionSettings {
 
 // The dialog: the prompt "Data File Name ? " on row promptRow at column
 // promptColumn + 6, the list at rows 7..26, column 68. A typed name is taken
-// whole, its field scrolling within the room the row leaves; a name of 256
-// characters or more (longer than a file name can be), or one that names
-// no file, brings the list back with a note on row 32. fileName holds the
-// current name on entry and the chosen file (or the positions file an
-// import wrote) on return; header receives its first three lines (48
+// whole, its field scrolling within the room the row leaves; a name (with
+// its extension) of more than 248 characters (its files could not be
+// written through their temporaries), or one that names no file, brings the
+// list back with a note on row 32. fileName holds the current name on entry
+// and the chosen file (or the positions file an import wrote; the current
+// one when an import wrote nothing) on return; header receives its first three lines (48
 // characters each); cancel is -1 when the user pressed Esc (nothing changed).
 void SelectObservationFile(platform::Console& con, const std::string& extension,
                            int32_t promptRow, int32_t promptColumn, std::string& fileName,

@@ -15,10 +15,12 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  std::string& text, StationTable& stations, TimeScaleTable& timeScale,
                  ImportReport& report) {
   report = ImportReport{};
-  if (!ReadFileContents(fileName, text)) return false;
+  if (!ReadFileContents(fileName, text)) {
+    report.Messages.push_back(fileName + " cannot be read.");
+    return false;
+  }
   // An editor's byte-order mark is no part of the first record.
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  report.InputFound = true;
   const std::string codes = StationFileName(settings.Columns);
   if (!ReadStationTable(FindFileNoCase(settings.CfgFolder, codes), settings.Columns, capacity,
                         stations))
@@ -45,14 +47,17 @@ void FinishImport(std::string& fileName, const std::string& input, const std::st
   FailedWriteList failed;
   if (!WriteFitFiles(files, failed)) {
     report.Messages.push_back(FailedWritesText(failed) + ".");
-  } else if (!report.LeftOut.empty()) {
+    return;
+  }
+  report.Written = true;
+  fileName = posName;
+  if (!report.LeftOut.empty()) {
     report.Messages.push_back("Every line left out is listed with its reason in " + rejName + ".");
   } else {
     // No list of another import's lines stays beside this one.
     std::error_code ec;
     std::filesystem::remove(FindFileNoCase("", rejName), ec);
   }
-  fileName = posName;
 }
 
 std::string LeftOutText(const std::string& fileName, const std::string& input,
@@ -97,6 +102,33 @@ void TellLeftOut(ImportReport& report) {
   text += ": " + std::to_string(report.Unreadable) + " unreadable, " +
           std::to_string(report.UnknownSite) + " of unknown observatories.";
   report.Messages.push_back(text);
+}
+
+void CountObject(ImportReport& report, std::string_view designation) {
+  const size_t a = designation.find_first_not_of(' ');
+  const size_t b = designation.find_last_not_of(' ');
+  const std::string name(a == std::string_view::npos ? std::string_view() : designation.substr(a, b - a + 1));
+  auto& objects = report.Objects;
+  auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.first == name; });
+  if (it == objects.end()) objects.push_back({name, 1});
+  else ++it->second;
+}
+
+void TellMixedObjects(ImportReport& report, const std::string& fileName) {
+  const auto& objects = report.Objects;
+  if (objects.size() < 2) return;
+  // The first few by name, the rest counted.
+  constexpr size_t kNamed = 4;
+  std::string list;
+  for (size_t i = 0; i < objects.size() && i < kNamed; ++i) {
+    const auto& [name, count] = objects[i];
+    list += (i == 0 ? "" : ", ") + (name.empty() ? std::string("no designation") : name) + " (" +
+            std::to_string(count) + (count == 1 ? " observation)" : " observations)");
+  }
+  if (objects.size() > kNamed) list += " and " + std::to_string(objects.size() - kNamed) + " more";
+  report.Messages.push_back(fileName + " mixes the observations of " + std::to_string(objects.size()) +
+                            " objects: " + list + ". A fit needs those of one body: keep its lines in " +
+                            fileName + " and import it again.");
 }
 
 std::string UnknownCodeText(std::string_view code, const StationTable& stations) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "orbitfit/station_table.h"
@@ -15,7 +17,6 @@ struct ImportSettings {
 };
 
 struct ImportReport {
-  bool InputFound = false;  // false: nothing was written
   int32_t Optical = 0;      // ground-based observatories
   int32_t Satellite = 0;    // space-borne observers
   int32_t Roving = 0;       // roving observers (codes 247 and 270)
@@ -29,13 +30,17 @@ struct ImportReport {
     std::string Why;
   };
   std::vector<LeftOutLine> LeftOut;  // every line left out, with its first reason
+  // The objects whose observations were read: each designation (as the
+  // input writes it) and its number of observations, in the order met.
+  std::vector<std::pair<std::string, int32_t>> Objects;
+  bool Written = false;  // the positions file (and its companions) was written
 };
 
 struct TimeScaleTable;
 
 // Starts an import: clears report, reads the input file into text (false
-// when it cannot be read: nothing is to be written; a UTF-8 byte-order mark
-// at its start is taken off), the observatory table
+// when it cannot be read, with a message: nothing is to be written; a UTF-8
+// byte-order mark at its start is taken off), the observatory table
 // of the layout (up to capacity entries) and the time-scale table (DUT1.DAT
 // with UniversalTime, else LEAPSECS.DAT with 32.184 s added) from the
 // configuration folder; a missing table is left empty with a message.
@@ -47,8 +52,9 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
 // when lines of it were left out, the ".REJ" file that lists every one of
 // them (its number, why, and the line of input as it stands), together (a
 // failure keeps the old files and adds a message naming them); an old
-// ".REJ" of an import that leaves nothing out is removed. Replaces fileName
-// by the ".POS" name.
+// ".REJ" of an import that leaves nothing out is removed. When the files
+// are written, Written is set and fileName becomes the ".POS" name; else
+// fileName stays the input's.
 void FinishImport(std::string& fileName, const std::string& input, const std::string& pos,
                   const std::string& mag, ImportReport& report);
 
@@ -65,6 +71,15 @@ void LeaveOut(ImportReport& report, int32_t line, const std::string& why, bool u
 
 // Ends the account of the lines left out with their count, when any were.
 void TellLeftOut(ImportReport& report);
+
+// Counts an observation read of the object named by designation (blanks
+// around it ignored).
+void CountObject(ImportReport& report, std::string_view designation);
+
+// When the observations of more than one object were read: a message that
+// names them with their counts and says that a fit needs those of one
+// body, and how to get them. A fit of a mixed file never settles.
+void TellMixedObjects(ImportReport& report, const std::string& fileName);
 
 // Why an observation of an observatory code that the table does not list
 // is left out.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "common/free_format.h"
 #include "common/number_text.h"
 #include "orbitfit/date_input.h"
 #include "orbitfit/editor_launch.h"
@@ -22,6 +21,7 @@
 #include "services/help_pages.h"
 #include "services/home_folder.h"
 #include "services/message_box.h"
+#include "services/typed_answers.h"
 
 namespace {
 
@@ -353,9 +353,10 @@ void OptionsMenu::FixedValuePrompt() {
   for (int32_t row = 9; row <= 13; ++row) c_.PrintAt(row, kLeftColumn, std::string(16, ' '));
   c_.PrintAt(10, kLeftColumn, " Fixed value ? ");
   c_.PrintAt(11, kLeftColumn, "(-1 for Parab.)");
-  c_.Locate(12, kLeftColumn);
   c_.ShowCursor(true);
-  const Ext value = NumericValue(c_.LineInput(14));
+  // AU; what lies beyond is no number or no orbit of the solar system.
+  const Ext value =
+      AskNumberWithin(c_, NumberQuestion(12, kLeftColumn, 1e6, 13, kLeftColumn, " -1e6 to 1e6 AU", 14)).Value;
   c_.ShowCursor(false);
   s_.FixedSemiMajorAxis = s_.AuInGm * value;  // AU to Gm
   if (s_.FixedSemiMajorAxis > 1e6L || s_.FixedSemiMajorAxis < 0) {
@@ -409,11 +410,14 @@ void OptionsMenu::SelectFile(const char* extension) {
   s_.TopocentricCoords = opt.TopocentricCoords;
   s_.AngularOnly = opt.AngularOnly;
   s_.EarthSatellite = opt.EarthSatellite;
-  if (settings.Report.InputFound) s_.RelativisticPerturb = -1;
-  if (!settings.Report.Messages.empty()) {
+  const ImportReport& report = settings.Report;
+  if (report.Written) s_.RelativisticPerturb = -1;
+  if (!report.Messages.empty()) {
     std::string text;
-    for (const std::string& m : settings.Report.Messages) text += m + "\n";
-    ShowMessageBox(text, 0, "Import of " + s_.PositionsFileName);
+    for (const std::string& m : report.Messages) text += m + "\n";
+    if (!report.Written)
+      text += "Nothing is imported: the positions file stays " + s_.PositionsFileName + ".\n";
+    ShowMessageBox(text, 0, report.Written ? "Import of " + s_.PositionsFileName : std::string("Import"));
   }
 }
 

@@ -99,9 +99,12 @@ bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const s
   return WriteFitFiles(StartPairFiles(s, v, epoch, stateFile, elementsFile), failed);
 }
 
-void ResetFitLog(FitState& s) { s.FitLogText.clear(); }
+void ResetFitLog(FitState& s) {
+  s.FitLogText.clear();
+  s.FitLogCycle = -1;
+}
 
-void AppendFitLog(FitState& s, const ReportValues& v, int32_t fullReport) {
+void AppendFitLog(FitState& s, const ReportValues& v, bool elementErrors) {
   const auto& d = v.d;
   const auto& E = v.E;
   const auto& P = v.P;
@@ -143,7 +146,7 @@ void AppendFitLog(FitState& s, const ReportValues& v, int32_t fullReport) {
   for (int32_t k = 1; k <= 6; ++k) {
     std::string line = kepler ? std::string(report_masks::kStateNames[k]) : std::string(report_masks::kElementNames[k]);
     line = Column(line, 20) + (kepler ? FormatUsing(report_masks::kE, P[k]) : FormatUsing(report_masks::kL, E[k]));
-    if (fullReport != 0) line += " s=" + FormatUsing(report_masks::kS, s.ElementError[k]);
+    if (elementErrors) line += " s=" + FormatUsing(report_masks::kS, s.ElementError[k]);
     r += line + "\n";
   }
   r += "\n";
@@ -153,6 +156,12 @@ void AppendFitLog(FitState& s, const ReportValues& v, int32_t fullReport) {
   r += "Inc Param.: ";
   for (int32_t k = 7; k <= 12; ++k) r += s.ParamLabels[k] + FormatUsing(" ##.##^^^^   ", I[k]);
   r += "\n\n";
+  if (s.Cycle == s.FitLogCycle) {
+    s.FitLogText.resize(s.FitLogCycleStart);
+  } else {
+    s.FitLogCycle = s.Cycle;
+    s.FitLogCycleStart = s.FitLogText.size();
+  }
   s.FitLogText += r;
   WriteFitFile("ORBIT.LOG", s.FitLogText, s.FailedWrites);
 }

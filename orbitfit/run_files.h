@@ -37,10 +37,12 @@ bool WriteStartPair(const FitState& s, const ReportValues& v, Ext epoch, const s
 // Starts the log of a run afresh (the first cycle of a run): the next record
 // replaces what "ORBIT.LOG" held.
 void ResetFitLog(FitState& s);
-// Adds the record of the cycle to the run's log and replaces "ORBIT.LOG"
-// with the log so far (a failure keeps the file as it was and is added to
-// s.FailedWrites).
-void AppendFitLog(FitState& s, const ReportValues& v, int32_t fullReport);
+// Adds the record of the cycle to the run's log, one record a cycle (the
+// full report of a cycle replaces the record its cycle already has), and
+// replaces "ORBIT.LOG" with the log so far (a failure keeps the file as it
+// was and is added to s.FailedWrites). elementErrors adds the formal errors
+// of the elements (" s="): a full report of a fit that is no failure.
+void AppendFitLog(FitState& s, const ReportValues& v, bool elementErrors);
 
 // Given a file name (looked up without regard to case) and a count n;
 // returns in text the file's first n lines, each ended by a line end. False

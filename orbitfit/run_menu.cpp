@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/file_names.h"
-#include "common/free_format.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/cut_bad_data.h"
+#include "orbitfit/fit_config.h"
 #include "orbitfit/fit_file_writes.h"
 #include "orbitfit/fit_help_keys.h"
 #include "orbitfit/jump_date.h"
@@ -25,8 +25,12 @@
 #include "platform/console_input.h"
 #include "services/help_pages.h"
 #include "services/message_box.h"
+#include "services/typed_answers.h"
 
 namespace {
+
+// The most clones of one K: some 30 MB of body set.
+constexpr double kMostClones = 100000;
 
 struct MenuLine {
   int row;
@@ -108,14 +112,20 @@ void HelpPage(const FitState& s, char key) {
 
 void MakeClonesCommand(FitState& s, platform::Console& con) {
   con.Color(14);
-  con.PrintAt(23, 44, "No of Samples ? ");
-  const Ext n = NumericValue(con.LineInput(8));
-  if (!(n >= 0.5L) || !std::isfinite(n)) {
+  // A count or a colour code beyond its range is refused and asked again,
+  // with the values taken on the row below.
+  NumberQuestion samples(23, 44, kMostClones, 25, 44, "0 to 100000 clones", 8);
+  samples.Prompt = "No of Samples ? ";
+  samples.Least = 0;
+  const Ext n = AskNumberWithin(con, samples).Value;
+  if (!(n >= 0.5L)) {
     s.RunMenuNote = "No clones made: the number of samples is 1 or more.";
     return;
   }
-  con.PrintAt(24, 44, "Clone color ? (0 for default) ");
-  s.CustomColor = ToInt32(NumericValue(con.LineInput(8)));
+  NumberQuestion colour(24, 44, kMostColourCode, 25, 44, "0 to 999999", 8);
+  colour.Prompt = "Clone color ? (0 for default) ";
+  colour.Least = 0;
+  s.CustomColor = ToInt32(AskNumberWithin(con, colour).Value);
   std::vector<std::string> written;
   const int32_t count = ToInt32(n);
   // A failure ("CholDec Fails!", files that cannot be written) is told in a

@@ -259,7 +259,9 @@ std::string PrepareRunStart(FitState& s, platform::Console* con) {
   const std::string failure = SetStartingConditions(s, fourth);
   if (!failure.empty()) return failure;
   const int32_t N = s.NBodies;
-  if (s.AutoStartingCond != 0 && !s.ObservedBodyName.empty()) s.BodyName[N] = Name9(s.ObservedBodyName);
+  // The fitted body is the body of the observations, as the start files and
+  // the export name it, whatever name its starting file gave it.
+  if (!s.ObservedBodyName.empty()) s.BodyName[N] = Name9(s.ObservedBodyName);
   s.StartingWritten = -1;
   s.LastAddedBody = N - 1;
   if (s.FitExtended != 0 && s.RandomRunActive != 0) {

@@ -17,11 +17,13 @@
 #include "orbitfit/orbit_elements.h"
 #include "orbitfit/site_position.h"
 #include "platform/console.h"
+#include "services/typed_answers.h"
 
 namespace {
 
 constexpr const char* kStateMask = "##.#################^^^^ ";
 constexpr Ext kSatelliteEpoch = 90000000;
+constexpr double kMostStartingValue = 1e9;
 
 Ext Uniform() {
   int32_t flag = 0;
@@ -269,12 +271,15 @@ void EditStartingValue(FitState& s, platform::Console& con, int32_t row) {
   con.PrintAt(row, 2, label + " =" + GeneralNumber(v[k]));
   con.PrintAt(row + 1, 2, std::string(25, ' '));
   con.PrintAt(row + 1, 2, label + "=?");
-  con.Locate(row + 1, 8);
   con.ShowCursor(true);
-  const std::string answer = TrimBlanks(con.LineInput(18));
+  // Every parameter's value in its unit (Gm, km/s, degrees, AU, the
+  // impulse's date, a mass) lies well within 1e9; text that is no number,
+  // or a number beyond, is refused and asked again.
+  const TypedNumber answer =
+      AskNumberWithin(con, NumberQuestion(row + 1, 8, kMostStartingValue, row + 2, 2, "-1e9 to 1e9", 18));
   con.ShowCursor(false);
-  if (!answer.empty()) {
-    v[k] = NumericValue(answer);
+  if (!answer.Empty) {
+    v[k] = answer.Value;
     if (k == 13) body[0] = v[13];
     Ext w[7];
     for (int32_t j = 0; j < 6; ++j) w[j + 1] = v[first + j];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/blank_text.h"
+#include "common/number_text.h"
 #include "services/file_text.h"
 
 bool LeadingNumberOfLine(const std::string& line, Ext& value) {
@@ -60,7 +61,10 @@ void ReadLabelledSettings(const std::string& text, std::vector<LabelledSetting>&
     if (own != nullptr && others.empty()) {
       bool ok = false;
       const Ext v = NumberValue(TrimBlanks(before), &ok);
-      Mark(*own, ok ? State::kRead : State::kUnreadable, lineNo, v);
+      const State state = !ok                                  ? State::kUnreadable
+                          : v < own->least || v > own->most ? State::kOutOfRange
+                                                              : State::kRead;
+      Mark(*own, state, lineNo, v);
     } else if (own != nullptr) {
       Mark(*own, State::kGlued, lineNo);
       for (LabelledSetting* o : others) Mark(*o, State::kGlued, lineNo);
@@ -89,9 +93,19 @@ std::string LabelledSettingsFault(const std::string& fileName,
         labels += (labels.empty() ? "" : ", ") + TrimBlanks(set.label);
     parts.push_back("line " + std::to_string(line) + " holds settings run together (" + labels + ")");
   }
+  // A number in its general form, with a 0 before a point that begins it.
+  auto number = [](Ext v) {
+    std::string t = TrimBlanks(GeneralNumber(v));
+    const size_t point = t[0] == '-' ? 1 : 0;
+    if (t.compare(point, 1, ".") == 0) t.insert(point, "0");
+    return t;
+  };
   for (const LabelledSetting& set : settings) {
     if (set.state == State::kUnreadable)
       parts.push_back("no value can be read on line " + std::to_string(set.line) + " (" + TrimBlanks(set.label) + ")");
+    else if (set.state == State::kOutOfRange)
+      parts.push_back("line " + std::to_string(set.line) + " (" + TrimBlanks(set.label) + ") holds " +
+                      number(set.value) + ", outside " + number(set.least) + " to " + number(set.most));
     else if (set.state == State::kRepeated)
       parts.push_back("lines " + std::to_string(set.line) + " and " + std::to_string(set.repeatLine) +
                       " both carry " + TrimBlanks(set.label));
@@ -105,5 +119,6 @@ std::string LabelledSettingsFault(const std::string& fileName,
   if (parts.empty()) return {};
   std::string text = fileName + ": ";
   for (size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : "; ") + parts[i];
-  return text + ". " + consequence;
+  // A label that ends in a point ends the sentence with it.
+  return text + (text.back() == '.' ? " " : ". ") + consequence;
 }

@@ -89,7 +89,9 @@ TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
       NumberValue(answer, &number);
       if (number) {
         t.Value = q.Value ? q.Value(answer) : Number(answer);
-        taken = std::fabs(t.Value) <= q.Most;  // never NaN
+        taken = t.Value >= q.Least && t.Value <= q.Most;  // never NaN
+      } else if (q.NoNumberIsEmpty) {
+        taken = t.Empty = true;
       }
     }
     if (taken) {

@@ -48,16 +48,20 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
 struct NumberQuestion {
   NumberQuestion(int row, int column, double most, int noteRow, int noteColumn, std::string note,
                  size_t length)
-      : Row(row), Column(column), Most(most), NoteRow(noteRow), NoteColumn(noteColumn),
+      : Row(row), Column(column), Least(-most), Most(most), NoteRow(noteRow), NoteColumn(noteColumn),
         Note(std::move(note)), Length(length) {}
 
   int Row = 0, Column = 0;  // where the prompt is written; the answer follows it
   std::string Prompt;       // may be empty: the answer starts at the column
-  double Most = 0;          // the values taken: -Most..Most
+  double Least = 0;         // the values taken: Least..Most (Least is -Most
+  double Most = 0;          // unless set otherwise)
   int NoteRow = 0, NoteColumn = 0;
   std::string Note;         // said when an answer is refused: the values taken
   size_t Length = 30;       // characters an answer may have
   bool ClickTakesDefault = false;
+  // Text that is no number ("abc", "nan") ends the question as an empty
+  // answer instead of being refused (a dialog that any such text leaves).
+  bool NoNumberIsEmpty = false;
   // The value of an answer that is a number ("" for its plain number);
   // a dialog reading degrees and minutes gives its own.
   std::function<double(const std::string&)> Value;
@@ -72,7 +76,7 @@ struct TypedNumber {
 };
 
 // Asks q until the answer is empty or a number whose value lies within
-// -Most..Most: text that is no number ("nan", "abc"), a number beyond
+// Least..Most: text that is no number ("nan", "abc"), a number beyond
 // the 64-bit range ("1e999") or a value outside is refused with a beep and
 // the note, blanked, and asked again. The note goes when a value is taken.
 TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q);

@@ -194,8 +194,9 @@ TEST(TulikFiles, RunMenuCommandsSayWhatTheyWrote) {
 
 // A disk with no room left: each file the fit cannot write is named on the
 // screen (the option change, the body sets, the residuals, the covariances,
-// the start files, the log and the export), the old files stay as they
-// were, and no temporary is left behind.
+// the start files, the log and the export), once in a run however many
+// cycles fail to write it, the old files stay as they were, and no
+// temporary is left behind.
 TEST(TulikFiles, AFullDiskIsToldFileByFileAndKeepsTheOldFiles) {
   if (const std::string why = SkipReason(); !why.empty()) GTEST_SKIP() << why;
   QuickFit fit;
@@ -212,16 +213,24 @@ TEST(TulikFiles, AFullDiskIsToldFileByFileAndKeepsTheOldFiles) {
 
   // Every notice is answered as it comes, until the report.
   std::string told;
+  int boxes = 0;
   ASSERT_TRUE(Within(120, [&] {
     const std::string screen = s.Screen();
     if (screen.find("File not written") != std::string::npos) {
       told += screen;
+      ++boxes;
       s.Press("Space");
       usleep(150000);
       return false;
     }
     return screen.find("Best Cycle:") != std::string::npos;
   })) << s.Screen();
+  // The option change, the run's start, the files of its first two cycles
+  // (the covariances come with the second) and its report's start files:
+  // the later cycles fail again without a box.
+  const int cycles = std::stoi(s.Screen().substr(s.Screen().find("Itr:") + 4, 4));
+  EXPECT_GE(cycles, 4);
+  EXPECT_EQ(boxes, 5) << told;
   ASSERT_TRUE(RunMenuCommand(s, "X", [&] {
     const std::string screen = s.Screen();
     if (screen.find("File not written") == std::string::npos) return false;
@@ -235,12 +244,10 @@ TEST(TulikFiles, AFullDiskIsToldFileByFileAndKeepsTheOldFiles) {
                            "BESTPOS.QVX", "TESTX.QVX"})
     EXPECT_NE(told.find(name), std::string::npos) << name << " is not told";
   EXPECT_NE(told.find("cannot be written (File too large)"), std::string::npos) << told;
-  // Q: the log of the last call cannot be written either, and is told
-  // before the program ends.
-  ASSERT_TRUE(RunMenuCommand(s, "Q", Showing(s, "File not written")));
-  EXPECT_NE(s.Screen().find("ORBIT.LOG"), std::string::npos) << s.Screen();
-  s.Press("Space");
-  ASSERT_TRUE(s.WaitForExit(5));
+  // Q: the log of the last call, told in the run already, is not told
+  // again before the program ends.
+  s.Type("Q");
+  ASSERT_TRUE(s.WaitForExit(5)) << s.Screen();
 
   for (const char* name : kOld) EXPECT_EQ(fit.Work(name), std::string("old ") + name + "\n") << name;
   EXPECT_EQ(QuickFit::Read(fit.home.Config()), config);

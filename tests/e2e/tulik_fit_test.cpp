@@ -142,7 +142,7 @@ TEST(TulikFit, ALongNameARunThatNeverSettlesAndTheReportOfADate) {
   std::string report = WaitForReport(s);
   EXPECT_NE(s.Row(4).find("Failed fit"), std::string::npos) << report;
   for (int r = 5; r <= 16; ++r) EXPECT_EQ(s.Row(r).find(" s="), std::string::npos) << report;
-  EXPECT_NE(report.find("The run did not settle within 65 cycles."), std::string::npos) << report;
+  EXPECT_NE(report.find("The run did not settle within 64 cycles."), std::string::npos) << report;
   EXPECT_NE(report.find("2 AU suits a"), std::string::npos) << report;
 
   // From a start the fit settles from, a fit; then the orbit at a date.

@@ -74,4 +74,14 @@ TEST(InputCalendarDate, EpochLabelAndAbandon) {
     EXPECT_EQ(b.label, "previous");
     EXPECT_EQ(b.be->Pending(), 3u);
   }
+  // A year, month or day beyond its range, or a month that is no number, is
+  // refused with a beep and the range below the box, and asked again.
+  DateBox b;
+  b.Run("1e999\r-300000\r2015\r13\rnan\r7\r-1\r1\r");
+  EXPECT_EQ(b.be->Beeps(), 5);
+  EXPECT_EQ(b.be->Pending(), 0u);
+  EXPECT_EQ(b.abandon, 0);
+  EXPECT_EQ(b.label, "J2015.6");
+  EXPECT_NEAR(static_cast<double>(b.epoch), ErfaEpoch(2015, 7, 1), 1e-9);
+  EXPECT_EQ(b.con->RowText(14).substr(61, 14), std::string(14, ' '));  // the note gone
 }

@@ -138,8 +138,8 @@ TEST(FitConfig, RoundTripKeepsEveryValue) {
   // Values on every line, none of them a default, none touched by the rules;
   // some that test the writing of numbers.
   SetDistinctOptions(s);
-  s.WeightFactor = 1.2345L, s.NonGravLawM = -2.25L, s.NonGravLawK = 1.0e-20L;
-  s.NonGravAlpha = 0.123456789012345L;
+  s.WeightFactor = 1.2345L, s.NonGravLawK = 1.0e-20L;
+  s.NonGravAlpha = 0.123456789012345L;  // 18 characters: its label in column 29
   ASSERT_TRUE(WriteFitConfig(s));
 
   ConfigFixture g;
@@ -195,10 +195,9 @@ TEST(FitConfig, RulesAfterARead) {
        }},
       {24, " 2            Scale Parameter Increment",
        [](const FitState& s) { EXPECT_EQ(s.ParamIncrementScale, 4.0); }},
-      // Whole numbers are rounded halves to even; values off an option's
-      // range are kept for the menu to show.
-      {21, " 6.5            Minor Pl.", [](const FitState& s) { EXPECT_EQ(s.MinorPlanetSet, 6); }},
-      {37, " 7            Help_Language", [](const FitState& s) { EXPECT_EQ(s.HelpLanguage, 7); }},
+      // Whole numbers are rounded halves to even.
+      {21, " 1.5            Minor Pl.", [](const FitState& s) { EXPECT_EQ(s.MinorPlanetSet, 2); }},
+      {37, " 0.5          Help_Language", [](const FitState& s) { EXPECT_EQ(s.HelpLanguage, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -277,16 +276,16 @@ TEST(FitConfig, MainProgramReadsTheLawConstantsOfTheFitFile) {
 TEST(FitConfig, EveryValueReadsBackAndAnUnreadableLineIsNamed) {
   ConfigFixture f;
   FitState& s = *f.s;
-  s.WeightedFitting = -1;
-  s.WeightFactor = 12345678901.5L;  // "12345678901.50": 14 characters
+  s.NonGravLawR0 = 123.456789012L;  // " 123.456789012 ": 15 characters
   s.StartingDistance = 3.5L, s.HelpLanguage = 2;
   ASSERT_TRUE(WriteFitConfig(s));
-  EXPECT_NE(f.dir.Read("TULIK.CFG").find("\n12345678901.50              Weight Factor\n"), std::string::npos)
+  EXPECT_NE(f.dir.Read("TULIK.CFG").find("\n 123.456789012              r_o (default is 2.808)\n"),
+            std::string::npos)
       << f.dir.Read("TULIK.CFG");
   ConfigFixture g;
   g.s->CfgFolder = f.s->CfgFolder;
   EXPECT_EQ(ReadFitConfig(*g.s), "");
-  EXPECT_EQ(g.s->WeightFactor, 12345678901.5L);
+  EXPECT_EQ(g.s->NonGravLawR0, 123.456789012L);
   EXPECT_EQ(g.s->StartingDistance, 3.5L);
   EXPECT_EQ(g.s->HelpLanguage, 2);
 
@@ -313,16 +312,98 @@ TEST(FitConfig, EveryValueReadsBackAndAnUnreadableLineIsNamed) {
   // As the old writer glued a wide value to its label: the label still
   // ends the line, and the value before it is read.
   ConfigFixture w;
-  w.WriteDefaultWith({{15, "12345678901.50Weight Factor"}});
+  w.WriteDefaultWith({{28, "123.4567890123r_o (default is 2.808)"}});
   EXPECT_EQ(ReadFitConfig(*w.s), "");
-  EXPECT_EQ(w.s->WeightFactor, 12345678901.5L);
-  // Two lines, both named: a value that cannot be read, a label cut short.
+  EXPECT_EQ(w.s->NonGravLawR0, 123.4567890123L);
+  // Two lines, both named: a value that cannot be read, a label cut short;
+  // a label that ends in a point ends its sentence.
   ConfigFixture m;
-  m.WriteDefaultWith({{9, "-1e99999     Angular"}, {38, " x            Data removal"}});
+  m.WriteDefaultWith({{9, "-1e99999     Angular"}, {38, " x            Data removal"}, {16, ""}});
   EXPECT_EQ(ReadFitConfig(*m.s),
-            "TULIK.CFG: no value can be read on line 9 (Angular); no line carries Data removal threshold "
-            "relative to sigmas; line 38 carries no setting's label. Those options keep the values they "
-            "had; leaving the options screen writes TULIK.CFG anew with the values shown.");
+            "TULIK.CFG: no value can be read on line 9 (Angular); no line carries Start. Dist., Data removal "
+            "threshold relative to sigmas; line 38 carries no setting's label. Those options keep the values "
+            "they had; leaving the options screen writes TULIK.CFG anew with the values shown.");
+  ConfigFixture d;
+  d.WriteDefaultWith({{16, ""}});
+  EXPECT_EQ(ReadFitConfig(*d.s),
+            "TULIK.CFG: no line carries Start. Dist. Those options keep the values they had; leaving the "
+            "options screen writes TULIK.CFG anew with the values shown.");
+}
+
+// Every option takes only the values that make sense for it: a value
+// beyond them (1e999, nan, -1 where no negative value means anything, a
+// flag of 5, a mode that does not exist) is refused with its line and its
+// range named, and the option keeps the value it had; the file written
+// afterwards holds the kept value. The main program refuses the same values
+// of the law's constants.
+TEST(FitConfig, ValuesOutsideAnOptionsRangeAreNamedAndRefused) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* said;  // what the message says of the line
+  };
+  const Case cases[] = {
+      {16, "1e999         Start. Dist.", "line 16 (Start. Dist.) holds 1E+999, outside 0.00001 to 1000"},
+      {16, "-1            Start. Dist.", "line 16 (Start. Dist.) holds -1, outside 0.00001 to 1000"},
+      {16, " 0            Start. Dist.", "line 16 (Start. Dist.) holds 0, outside 0.00001 to 1000"},
+      {16, " nan          Start. Dist.", "no value can be read on line 16 (Start. Dist.)"},
+      {15, "1e4000        Weight Factor", "line 15 (Weight Factor) holds 1E+4000, outside 0.01 to 99.99"},
+      {15, " 0            Weight Factor", "line 15 (Weight Factor) holds 0, outside 0.01 to 99.99"},
+      {2, "1e4000        Orthogonal", "line 2 (Orthogonal) holds 1E+4000, outside -1 to 0"},
+      {9, "1e20          Angular", "line 9 (Angular) holds 1E+20, outside -1 to 0"},
+      {10, "-999999999    Relat. Perturb.", "line 10 (Relat. Perturb.) holds -999999999, outside -1 to 0"},
+      {14, " 1            Weighted Fitting", "line 14 (Weighted Fitting) holds 1, outside -1 to 0"},
+      {5, " 2            Ref. Equinox", "line 5 (Ref. Equinox) holds 2, outside -1 to 1"},
+      {21, " 6              Minor Pl.", "line 21 (Minor Pl.) holds 6, outside -1 to 2"},
+      {23, "-1            Custom Color (0=Default)",
+       "line 23 (Custom Color (0=Default)) holds -1, outside 0 to 999999"},
+      {24, "1e10          Scale Parameter Increment",
+       "line 24 (Scale Parameter Increment) holds 10000000000, outside -2147483648 to 2147483647"},
+      {28, "-999999999    r_o (default is 2.808)",
+       "line 28 (r_o (default is 2.808)) holds -999999999, outside 0.01 to 1000"},
+      {30, "-1            b (default is 1)", "line 30 (b (default is 1)) holds -1, outside 0 to 1000"},
+      {32, "1e999         k (default is 4.6142)", "line 32 (k (default is 4.6142)) holds 1E+999, outside 0 to 100"},
+      {36, "-999999999    A in non-g law above (default is 0.111262)",
+       "line 36 (A in non-g law above (default is 0.111262)) holds -999999999, outside 0 to 1000"},
+      {37, " 7            Help_Language", "line 37 (Help_Language) holds 7, outside 0 to 2"},
+      {38, "-3            Data removal threshold relative to sigmas",
+       "line 38 (Data removal threshold relative to sigmas) holds -3, outside 0 to 1000"},
+  };
+  ConfigFixture written;
+  SetDistinctOptions(*written.s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConfigFixture f;
+    FitState& s = *f.s;
+    SetDistinctOptions(s);
+    ASSERT_TRUE(WriteFitConfig(s));
+    const std::string before = f.dir.Read("TULIK.CFG");
+    std::string text = FitConfigText(s);
+    const size_t at = [&] {
+      size_t pos = 0;
+      for (int k = 1; k < c.line; ++k) pos = text.find('\n', pos) + 1;
+      return pos;
+    }();
+    text.replace(at, text.find('\n', at) - at, c.text);
+    f.dir.Write("TULIK.CFG", text);
+    EXPECT_EQ(ReadFitConfig(s), "TULIK.CFG: " + std::string(c.said) +
+                                    ". Those options keep the values they had; leaving the options screen "
+                                    "writes TULIK.CFG anew with the values shown.");
+    // Every option as it was: the file written again is the one before.
+    ASSERT_TRUE(WriteFitConfig(s));
+    EXPECT_EQ(f.dir.Read("TULIK.CFG"), before);
+    // The law's constants: the main program keeps its default.
+    if ((c.line >= 28 && c.line <= 32) || c.line == 36) {
+      f.dir.Write("TULIK.CFG", text);
+      ModelTables model;
+      std::string fault;
+      EXPECT_FALSE(ReadOrbitFitConfig(model, s.CfgFolder, &fault));
+      EXPECT_EQ(fault, "TULIK.CFG: " + std::string(c.said) + ". Each constant named keeps its default value.");
+      const ModelTables defaults;
+      if (c.line == 36) EXPECT_EQ(model.NonGravAlpha, defaults.NonGravAlpha);
+      else EXPECT_EQ(model.OrbitFitParams[c.line - 28], defaults.OrbitFitParams[c.line - 28]);
+    }
+  }
 }
 
 namespace {

@@ -11,10 +11,12 @@
 
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_corrections.h"
+#include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_cycle.h"
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_set_pool.h"
 #include "orbitfit/planet_tape.h"
+#include "platform/headless_console.h"
 #include "platform/worker_pool.h"
 #include "tests/orbitfit/real_arc.h"
 #include "tests/orbitfit/synthetic_fit.h"
@@ -179,3 +181,31 @@ TEST(FitCycle, RealArcGivesTheSameBitsOnOneThreadAsOnEveryThread) {
 }
 
 }  // namespace
+
+// A run whose normal matrix is singular (here: every observation cut out,
+// so none fixes any parameter) ends the fit with its reason and goes back
+// to the options; the program goes on.
+TEST(FitCycle, ASingularMatrixEndsTheFitNotTheProgram) {
+  if (!synthetic::ShippedSetPresent()) GTEST_SKIP() << "no shipped planetary files in " << synthetic::kHome;
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  synthetic::Truth truth;
+  const std::string positions = synthetic::Observe(4, truth);
+  ASSERT_FALSE(positions.empty());
+  auto s = synthetic::Prepare(positions, truth, 0.05L, 0.02L);
+  ASSERT_TRUE(s != nullptr);
+  std::fill(s->ExcludedFlag.begin(), s->ExcludedFlag.end(), -1);
+  SetParameterLabels(*s);
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  // Blanks for the run keys read while the sets run (they do nothing), and
+  // one for the key that goes back to the options.
+  be->Type(std::string(1000, ' '));
+  FitSetPool pool;
+  EXPECT_EQ(RunFit(*s, *con, pool), RunOutcome::kOptions);
+  EXPECT_EQ(s->QuitRequested, 0);
+  EXPECT_EQ(s->FailureMessage.rfind("Singular Matrix ! The fit has failed: the observations do not fix parameter 1 (X0)", 0),
+            0u)
+      << s->FailureMessage;
+  EXPECT_NE(con->ScreenText().find("Press a key to go back to the options"), std::string::npos);
+}

@@ -84,7 +84,7 @@ TEST(FitFileWrites, TheFitLogIsNeverLostOrCut) {
   ResetFitLog(*s);
   {
     DiskFull full;
-    AppendFitLog(*s, v, 0);
+    AppendFitLog(*s, v, false);
   }
   EXPECT_EQ(dir.Read("ORBIT.LOG"), "the log of the last run\n");
   ASSERT_EQ(s->FailedWrites.size(), 1u);
@@ -96,14 +96,14 @@ TEST(FitFileWrites, TheFitLogIsNeverLostOrCut) {
     // Records of over a kilobyte against a limit of 4096 bytes: the file
     // always ends on a whole record.
     DiskFull full(4096);
-    for (s->Cycle = 1; s->Cycle < 6; ++s->Cycle) AppendFitLog(*s, v, 0);
+    for (s->Cycle = 1; s->Cycle < 6; ++s->Cycle) AppendFitLog(*s, v, false);
   }
   const std::string log = dir.Read("ORBIT.LOG");
   EXPECT_LE(log.size(), 4096u);
   EXPECT_EQ(log.size() % record, 0u);
   EXPECT_EQ(log, s->FitLogText.substr(0, log.size()));
   EXPECT_FALSE(s->FailedWrites.empty());
-  AppendFitLog(*s, v, 0);
+  AppendFitLog(*s, v, false);
   EXPECT_EQ(dir.Read("ORBIT.LOG"), s->FitLogText);
 }
 

@@ -19,7 +19,10 @@
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/orbit_elements.h"
+#include "orbitfit/fit_cycle.h"
 #include "platform/headless_console.h"
+#include "services/message_box.h"
+#include "tests/support/disk_full.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -199,7 +202,8 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
     const char* told;   // in the advice, "" for no advice
   } cases[] = {
       {"settled", -1, 0, 1.25e-4L, "Converged", ""},
-      {"given up", -1, -1, 1.25e-4L, "Failed fit", "The run did not settle within 65 cycles."},
+      {"given up", -1, -1, 1.25e-4L, "Failed fit", "The run did not settle within 128 cycles."},
+      {"given up far off", -1, -1, 0.5L, "Failed fit", "The run did not settle within 64 cycles."},
       {"stopped far off", 0, 0, 42, "Failed fit", "The RMS, 4.2000E+01 deg, is far beyond"},
       {"stopped close", 0, 0, 1.25e-4L, "", ""},
   };
@@ -214,9 +218,14 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
     s->Sigma = c.sigma;
     platform::HeadlessBackend* be = nullptr;
     auto con = platform::MakeHeadlessConsole(be, 83, 33);
-    be->Type(std::string(16, ' ') + "M");  // the run menu drops sixteen keys typed ahead
-    int32_t full = -1;
+    // The cycle's own report, then its full report, left with G for a
+    // date (the run menu drops sixteen keys typed ahead).
+    int32_t full = 0;
     PrintOut(*s, *con, full, c.converged, CycleStartStates(*s), 0, 0);
+    be->Type(std::string(16, ' ') + "GJ2451600\r");
+    full = -1;
+    PrintOut(*s, *con, full, c.converged, CycleStartStates(*s), 0, 0);
+    EXPECT_EQ(s->JumpMode, -1);
     const std::string screen = con->ScreenText();
     const std::string summary = con->RowText(4);
     for (const char* label : {"Converged", "Failed fit"})
@@ -226,6 +235,11 @@ TEST(FitReport, TheVerdictOfARunThatEnded) {
     for (int r = 5; r <= 16; ++r) errors += con->RowText(r);
     EXPECT_EQ(errors.find(" s=") == std::string::npos, failed) << screen;
     EXPECT_EQ(s->FailFlag != 0, failed);
+    // One record of the cycle in the log, with the elements' formal errors
+    // only when the fit is one.
+    const std::string log = tmp.Read("ORBIT.LOG");
+    EXPECT_EQ(log.find("Iteration n."), log.rfind("Iteration n.")) << log;
+    EXPECT_EQ(log.find(" s=") == std::string::npos, failed) << log;
     if (failed) {
       std::string advice;
       for (int r = 19; r <= 27; ++r) {
@@ -338,6 +352,47 @@ TEST(FitReport, TheStartFilesOfAReportAreWrittenOnceThroughItsRedraws) {
     EXPECT_EQ(be->Inodes(), be->first_);
     for (size_t k = 0; k < c.files.size(); ++k) EXPECT_NE(be->first_[k], 0u) << c.files[k];
   }
+}
+
+// On a full disk the files of every cycle fail again: the run tells each
+// failure once, in a box, and goes on; a cycle whose files fail again says
+// so on a line of its screen; a new run tells them again.
+TEST(FitReport, AFailureIsToldOnceARun) {
+  TempFolder tmp;
+  auto s = ReportedState(tmp);
+  std::vector<std::string> boxes;
+  SetMessageBoxPresenter([&boxes](const std::string& text, int32_t, const std::string& title) {
+    boxes.push_back(title + ": " + text);
+    return 0;
+  });
+  platform::HeadlessBackend* be = nullptr;
+  auto con = platform::MakeHeadlessConsole(be, 83, 33);
+  auto cycles = [&](int n) {
+    DiskFull full(0);
+    for (int k = 0; k < n; ++k, ++s->Cycle) {
+      int32_t report = 0;
+      PrintOut(*s, *con, report, 0, CycleStartStates(*s), 0, 0);
+    }
+  };
+  s->Cycle = 0;
+  StartRun(*s);
+  cycles(5);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("File not written: ", 0), 0u) << boxes[0];
+  EXPECT_NE(boxes[0].find("ORBIT.LOG"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("The run goes on"), std::string::npos) << boxes[0];
+  std::string bottom;
+  for (int r = 29; r <= 32; ++r) bottom += con->RowText(r);
+  EXPECT_NE(bottom.find("Still not written (the fit goes on): "), std::string::npos) << con->ScreenText();
+  EXPECT_NE(bottom.find("ORBIT.LOG"), std::string::npos) << bottom;
+  // The disk has room again: the line goes.
+  int32_t report = 0;
+  PrintOut(*s, *con, report, 0, CycleStartStates(*s), 0, 0);
+  EXPECT_EQ(con->ScreenText().find("Still not written"), std::string::npos);
+  StartRun(*s);
+  cycles(2);
+  EXPECT_EQ(boxes.size(), 2u);
+  SetMessageBoxPresenter(nullptr);
 }
 
 }  // namespace

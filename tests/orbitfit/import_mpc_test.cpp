@@ -258,8 +258,33 @@ TEST(ImportMpc, MissingInputWritesNothing) {
   int32_t discard = -1;
   ImportMpc(name, ImportSettings{}, discard, report);
   EXPECT_EQ(name, dir / "NONE.MPC");
-  EXPECT_FALSE(report.InputFound);
+  EXPECT_FALSE(report.Written);
   EXPECT_FALSE(std::filesystem::exists(dir / "NONE.POS"));
+}
+
+// A file holding the observations of more than one object is imported
+// with a message that names them; records of one numbered object under its
+// several provisional designations are one object.
+TEST(ImportMpc, AFileOfTwoObjectsIsToldSo) {
+  auto of = [](const std::string& designation, const std::string& date) {
+    std::string r = Record(' ', date, "01 02 03.45", "+01 02 03.4", "", "500");
+    return r.replace(0, 12, designation) + "\n";
+  };
+  TempFolder one;
+  ImportReport report;
+  Import(one, of("12893       ", "2005 03 01.25000") + of("12893J98Q55S", "2005 03 02.25000") +
+                  of("12893J93S07X", "2005 03 03.25000"),
+         report);
+  EXPECT_TRUE(report.Messages.empty()) << report.Messages.front();
+  TempFolder two;
+  Import(two, of("     K98Q55S", "2005 03 01.25000") + of("12893       ", "2005 03 02.25000") +
+                  of("     K98Q55S", "2005 03 03.25000"),
+         report);
+  EXPECT_EQ(ObservationLines(two.Read("T.POS")).size(), 3u);
+  ASSERT_EQ(report.Messages.size(), 1u);
+  EXPECT_EQ(report.Messages[0], two / "T.MPC" + " mixes the observations of 2 objects: K98Q55S (2 observations), "
+                                    "12893 (1 observation). A fit needs those of one body: keep its lines in " +
+                                    two / "T.MPC" + " and import it again.");
 }
 
 // A record whose fields are not what the format says, whose observatory is

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -328,3 +329,28 @@ TEST(FitIntegration, CopiesIntegrateIndependentlyOnThreads) {
 }
 
 }  // namespace
+
+// A run told to stop (its keys M or R) leaves a span at the next step, not
+// after the span's end: ten thousand years between two observations take
+// no longer than a step to leave.
+TEST(FitIntegration, ACancelledSpanStopsAtItsNextStep) {
+  auto d = TwoBody(300, 0.1L, 0);
+  std::atomic<bool> cancel{false};
+  d->Cancel = &cancel;
+  d->Step = 3;
+  d->PreviousStep = 1;
+  PrepareGravityFactors(*d, 1, 3, 1, d->VelX.data(), d->VelY.data(), d->VelZ.data());
+  Ext remainder = 1, frame = 3, time = 0;
+  IntegrateSpan(*d, 10, remainder, frame, 1, time, d->PosX.data(), d->PosY.data(), d->PosZ.data(),
+                d->VelX.data(), d->VelY.data(), d->VelZ.data(), d->AccX.data(), d->AccY.data(),
+                d->AccZ.data(), 0);
+  EXPECT_EQ(d->AbortFlag, 0);
+  EXPECT_EQ(time, 31);
+  cancel = true;
+  remainder = 0;
+  IntegrateSpan(*d, 1217500, remainder, frame, 1, time, d->PosX.data(), d->PosY.data(), d->PosZ.data(),
+                d->VelX.data(), d->VelY.data(), d->VelZ.data(), d->AccX.data(), d->AccY.data(),
+                d->AccZ.data(), 0);
+  EXPECT_EQ(d->AbortFlag, -1);
+  EXPECT_EQ(time, 31);
+}

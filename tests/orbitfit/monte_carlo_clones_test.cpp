@@ -66,8 +66,7 @@ struct CloneFixture {
     ParamMatrix inv = c;
     std::vector<int32_t> flags(static_cast<size_t>(kParamBound) + 1, 0);
     for (int32_t a = 1; a <= m(); ++a) flags[static_cast<size_t>(a)] = -1;
-    int32_t quit = 0;
-    ASSERT_TRUE(InvertMatrix(m(), inv, flags, quit));
+    ASSERT_TRUE(InvertMatrix(m(), inv, flags));
     for (int32_t a = 1; a <= m(); ++a)
       for (int32_t b = 1; b <= m(); ++b)
         s->SavedNormalMatrix[static_cast<size_t>(freeParams[a - 1])]
@@ -215,8 +214,7 @@ TEST(MakeClones, TwentyThousandClonesFollowTheCovariance) {
   ParamMatrix inv = f.cov;
   std::vector<int32_t> flags(kParamBound + 1, 0);
   for (int32_t a = 1; a <= m; ++a) flags[a] = -1;
-  int32_t quit = 0;
-  ASSERT_TRUE(InvertMatrix(m, inv, flags, quit));
+  ASSERT_TRUE(InvertMatrix(m, inv, flags));
   std::vector<std::vector<Ext>> sample(m, std::vector<Ext>(m, 0));
   std::vector<Ext> dChi2(n + 1, 0);
   for (int32_t k = 1; k <= n; ++k) {
@@ -418,19 +416,23 @@ TEST(MakeClones, FileLayoutsOfTheParameterSets) {
          const std::vector<CloneBody> first = ReadClones(f.Read("Clones.QVX"), epoch);
          EXPECT_EQ(first[3].nonGrav[3], 0.111262L);
        }},
-      {"the single perturbed start",
+      // The start of a date's clone is written alone: the clone set made
+      // before it and its logs stay as they were drawn together.
+      {"the single perturbed start after a clone set",
        [](CloneFixture& f) {
          f.dir.Write("START0.DAT", kStart0);
-         f.Fit({1, 2, 3, 4, 5, 6}, Diagonal({1e-6L, 1e-6L, 1e-6L, 1e-8L, 1e-8L, 1e-8L}));
+         f.Fit({1, 2, 3, 4, 5, 6, 7}, Diagonal({1e-6L, 1e-6L, 1e-6L, 1e-8L, 1e-8L, 1e-8L, 1e-12L}));
+         ASSERT_EQ(MakeClones(*f.s, 3, 0, f.rng), "");
+         f.dir.Write("before", f.Read("Clones.QVX") + f.Read("DChi2.LOG") + f.Read("NONGRAV.DAT"));
          ASSERT_EQ(MakeClones(*f.s, 1, 1, f.rng), "");
        },
        [](CloneFixture& f) {
-         EXPECT_FALSE(f.Exists("Clones.QVX"));
+         EXPECT_EQ(f.Read("Clones.QVX") + f.Read("DChi2.LOG") + f.Read("NONGRAV.DAT"), f.Read("before"));
+         EXPECT_EQ(LogLines(f.Read("DChi2.LOG")).size(), 3u);
          Ext epoch = 0;
          const std::vector<CloneBody> one = ReadClones(f.Read("INCRVECT.DAT"), epoch);
          ASSERT_EQ(one.size(), 1u);
          EXPECT_EQ(one[0].nameField.substr(0, 5), "12891");
-         EXPECT_EQ(LogLines(f.Read("DChi2.LOG")).size(), 1u);
        }},
   };
   for (const Case& c : cases) {

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "orbitfit/fit_cycle.h"
 #include "orbitfit/normal_equations.h"
-#include "platform/headless_console.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ TEST(InvertMatrix, HilbertAgainstItsExactInverse) {
   ParamMatrix M{};
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 5; ++j) M[idx[i]][idx[j]] = 1.0L / (i + j + 1);
-  int32_t quit = 0;
-  ASSERT_TRUE(InvertMatrix(7, M, flags, quit));
-  EXPECT_EQ(quit, 0);
+  ASSERT_TRUE(InvertMatrix(7, M, flags));
   const int n = 5;
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
@@ -53,8 +52,7 @@ TEST(InvertMatrix, PivotBelowTheDiagonal) {
   ParamMatrix M{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) M[i + 1][j + 1] = A[i][j];
-  int32_t quit = 0;
-  ASSERT_TRUE(InvertMatrix(3, M, flags, quit));
+  ASSERT_TRUE(InvertMatrix(3, M, flags));
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       long double s = 0;
@@ -94,9 +92,7 @@ TEST(SolveNormalEquations, LinearModelCorrectionIsThreeQuartersOfTheSolution) {
   ParamVector corr{};
   corr[4] = 42;
   ParamMatrix cov{}, saved{};
-  int32_t quit = 0;
-  SolveNormalEquations(13, last, flags, excluded, h, corr, cov, saved, calc, y, quit);
-  EXPECT_EQ(quit, 0);
+  EXPECT_TRUE(SolveNormalEquations(13, last, flags, excluded, h, corr, cov, saved, calc, y));
   for (int32_t a : {2, 3, 5})
     EXPECT_NEAR(static_cast<double>(corr[a]), 0.75 * static_cast<double>(truth[a] - p0[a]), 1e-12)
         << a;
@@ -116,6 +112,9 @@ TEST(SolveNormalEquations, LinearModelCorrectionIsThreeQuartersOfTheSolution) {
   EXPECT_EQ(ScaledQuadraticForm(13, 0, saved, x), 0);
 }
 
+// A singular matrix is no end of the program: the parameter that no
+// observation fixes is named, the corrections stay as they were, and the
+// cycle's solution says why the fit ends.
 TEST(SolveNormalEquations, SingularMatrix) {
   // Parameter 2 is free but no observation depends on it.
   const std::vector<int32_t> flags = FreeFlags({1, 2});
@@ -126,13 +125,23 @@ TEST(SolveNormalEquations, SingularMatrix) {
   h[1] = h[2] = 1e-3L;
   corr[1] = 7;
   ParamMatrix cov{}, saved{};
-  platform::HeadlessBackend* be = nullptr;
-  std::unique_ptr<platform::Console> con = platform::MakeHeadlessConsole(be, 80, 25);
-  be->Type(" ");
-  int32_t quit = 0;
-  SolveNormalEquations(13, 0, flags, {0}, h, corr, cov, saved, calc, {0, 0, 0}, quit, con.get());
-  EXPECT_EQ(quit, -1);
+  int32_t singular = 0;
+  EXPECT_FALSE(SolveNormalEquations(13, 0, flags, {0}, h, corr, cov, saved, calc, {0, 0, 0}, &singular));
+  EXPECT_EQ(singular, 2);
   EXPECT_EQ(corr[1], 7);
-  EXPECT_NE(con->ScreenText().find("Singular Matrix !"), std::string::npos);
-  EXPECT_EQ(be->Pending(), 0u);  // the key was waited for
+
+  auto state = std::make_unique<FitState>();
+  FitState& s = *state;
+  s.FitParamFlags = flags;
+  s.NParams = 13;
+  s.LastObs = 0;
+  s.ExcludedFlag = {0};
+  s.WeightedObs = {0, 0, 0};
+  s.Calc = calc;
+  s.ParamIncrement = h;
+  s.ParamLabels[2] = " Y0";
+  EXPECT_EQ(SolveCycle(s),
+            "Singular Matrix ! The fit has failed: the observations do not fix parameter 2 (Y0), so the "
+            "normal equations have no solution");
+  EXPECT_EQ(s.QuitRequested, 0);
 }

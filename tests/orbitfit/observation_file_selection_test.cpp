@@ -7,6 +7,7 @@
 #include "observation_fixtures.h"
 #include "orbitfit/observation_file_selection.h"
 #include "platform/headless_console.h"
+#include "tests/support/disk_full.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -69,6 +70,28 @@ TEST(SelectObservationFile, TypedNamesAndEsc) {
   EXPECT_EQ(d.opt.EquatorialCoords, 0);
 }
 
+// An import that cannot write its files leaves the positions file in use
+// and the options as they were, and says why.
+TEST(SelectObservationFile, AFailedImportKeepsThePositionsFileInUse) {
+  Chooser c;
+  c.dir.Write("OLD.POS", "1 Topocentric Observations of OLD\n");
+  c.be->Type("BETA\r");
+  std::string name = "OLD.POS";
+  {
+    DiskFull full(0);
+    SelectObservationFile(*c.con, ".MPC", 5, 1, name, c.header, c.cancel, c.opt, c.settings);
+  }
+  EXPECT_EQ(name, "OLD.POS");
+  EXPECT_EQ(c.cancel, 0);
+  EXPECT_FALSE(c.settings.Report.Written);
+  EXPECT_EQ(c.opt.EquatorialCoords, 0);
+  EXPECT_EQ(c.header[0].substr(0, 34), "1 Topocentric Observations of OLD ");
+  ASSERT_FALSE(c.settings.Report.Messages.empty());
+  EXPECT_NE(c.settings.Report.Messages.back().find("BETA.POS, BETA.MAG cannot be written"), std::string::npos)
+      << c.settings.Report.Messages.back();
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "BETA.POS"));
+}
+
 TEST(SelectObservationFile, ListLimits) {
   // Fewer than 20 names: up from the first entry stays at the first; down
   // from the last wraps to the first.
@@ -116,14 +139,26 @@ TEST(SelectObservationFile, NamesOfAnyLengthAndANoteForAMissingOne) {
   EXPECT_EQ(name, stem + "6789.POS");
   EXPECT_EQ(e.settings.Report.Optical, 2);
   EXPECT_FALSE(std::filesystem::exists(e.dir / (stem + ".POS")));
-  // One longer than any file name is refused with a note, not cut.
+  // One whose files could not be written through their temporaries (the
+  // name and ".tmpset" beyond 255 bytes), and one longer than any file
+  // name, are refused with a note, not taken or cut; the longest name taken
+  // is imported.
   Chooser f;
+  f.dir.Write(std::string(245, 'B') + ".MPC", kRecord + "\n");  // 249 characters
+  f.be->Type(std::string(245, 'B') + "\r");
   f.be->Type(std::string(300, 'B') + "\r");
   f.be->Key("\x1b");
   EXPECT_EQ(f.Run("BETA.MPC"), "BETA.MPC");
   EXPECT_EQ(f.cancel, -1);
-  EXPECT_NE(f.con->RowText(32).find("A name of 256 characters or more"), std::string::npos)
+  EXPECT_NE(f.con->RowText(32).find("A name of over 248 characters"), std::string::npos)
       << f.con->RowText(32);
+  Chooser g;
+  const std::string longest = std::string(244, 'C');
+  g.dir.Write(longest + ".MPC", kRecord + "\n");
+  g.be->Type(longest + "\r");
+  EXPECT_EQ(g.Run("BETA.MPC"), longest + ".POS");
+  EXPECT_TRUE(g.settings.Report.Written);
+  EXPECT_TRUE(std::filesystem::exists(g.dir / (longest + ".POS")));
 
   // The list and the options line show a long name by its start and its
   // extension.

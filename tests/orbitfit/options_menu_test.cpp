@@ -268,6 +268,13 @@ TEST(ToggleOptions, EveryKeyDoesWhatItSays) {
          EXPECT_EQ(m.s->ParabolicFix, -1);
          EXPECT_EQ(m.s->FixedSemiMajorAxis, 9.9e99L);
        }},
+      {"X: a value that is no number or beyond 1e6 AU is refused and asked again",
+       [](Menu& m) { m.be->Type("X1e999\rnan\r-2e6\r3\r"); },
+       [](Menu& m) {
+         EXPECT_EQ(m.be->Beeps(), 3);
+         EXPECT_EQ(m.s->FixedSemiMajorAxis, 3 * m.s->AuInGm);
+         EXPECT_EQ(m.s->ParabolicFix, 0);
+       }},
       {"X: 0 switches the fix off again",
        [](Menu& m) { m.be->Type("X0\r"); },
        [](Menu& m) {

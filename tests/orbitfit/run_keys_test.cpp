@@ -75,15 +75,30 @@ TEST(RunKeys, EachKeyTypedOrClickedSetsItsFlag) {
   EXPECT_EQ(pause, 0);
 }
 
+// A distance beyond the option's range (1e999, nan, a negative one) is
+// refused with a beep and the range, and asked again; an empty answer or 0
+// starts at 1 AU.
 TEST(RunKeys, RestartAsksForTheStartingDistanceWithAnglesOnly) {
-  for (const char* answer : {"2.5\r", "0\r", "\r"}) {
+  const struct {
+    const char* typed;
+    Ext distance;
+    bool refused;
+  } cases[] = {
+      {"2.5\r", 2.5L, false}, {"0\r", 1, false},         {"\r", 1, false},
+      {"1e999\r3\r", 3, true}, {"nan\r\r", 1, true},     {"-2\r1000\r", 1000, true},
+      {"1001\r0.00001\r", 0.00001L, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     Console k;
     auto s = State();
     int32_t pause = 0, ignore = 0;
-    k.be->Type(std::string("r") + answer);
+    k.be->Type(std::string("r") + c.typed);
     CheckRunKeys(*s, *k.con, pause, ignore);
     EXPECT_EQ(s->RestartRequest, -1);
-    EXPECT_EQ(s->StartingDistance, answer[0] == '2' ? 2.5L : 1) << answer;
+    EXPECT_EQ(s->StartingDistance, static_cast<Ext>(static_cast<double>(c.distance)));
+    EXPECT_EQ(k.be->Beeps() > 0, c.refused);
+    EXPECT_EQ(k.be->Pending(), 0u);
   }
   Console k;
   auto s = State();
@@ -193,7 +208,15 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
        [](const FittedFolder& f, const FitState& s) {
          EXPECT_EQ(f.Marks("CUT.POS"), "--");
          EXPECT_EQ(s.PositionsFileName, "CUT.POS");
-         EXPECT_EQ(shownBox, "Cut Bad Data: CUT.POS written: 1 observation cut, 2 of 2 left out of the fit.");
+         EXPECT_EQ(shownBox, "Cut Bad Data: CUT.POS written: 1 observation cut, 2 of 2 left out of the fit "
+                             "(residuals beyond 1.5\" in RA or 1.5\" in Dec).");
+       }},
+      {"B refuses a threshold that is no number or negative; 0 is 1\"", false, 'B', 0,
+       "CUT\rnan\r-1\r0\r1e999\r\r", false, {.menu = -1},
+       [](const FittedFolder& f, const FitState&) {
+         EXPECT_EQ(f.Marks("CUT.POS"), "--");
+         EXPECT_EQ(shownBox, "Cut Bad Data: CUT.POS written: 1 observation cut, 2 of 2 left out of the fit "
+                             "(residuals beyond 1\" in RA or 1\" in Dec).");
        }},
       {"B keeps a typed folder out of the name", false, 'B', 0, "/tmp/CUT\r1.5\r1.5\r", false, {.menu = -1},
        [](const FittedFolder& f, const FitState& s) {
@@ -205,7 +228,8 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
        [](const FittedFolder& f, const FitState& s) {
          EXPECT_EQ(f.Marks("BACK.POS"), "  ");
          EXPECT_EQ(s.PositionsFileName, "BACK.POS");
-         EXPECT_EQ(shownBox, "Restore Data: BACK.POS written: 1 observation restored, 0 of 2 left out of the fit.");
+         EXPECT_EQ(shownBox, "Restore Data: BACK.POS written: 1 observation restored, 0 of 2 left out of the fit "
+                             "(residuals within 1.5\" in RA and 1.5\" in Dec).");
        }},
       {"K three clones", false, 'K', 25, "3\r0\r", true, {},
        [](const FittedFolder& f, const FitState& s) {
@@ -219,6 +243,13 @@ TEST(RunMenu, EveryCommandTypedOrClickedDoesItsWork) {
        [](const FittedFolder& f, const FitState& s) {
          EXPECT_FALSE(std::filesystem::exists(f.dir / "Clones.QVX"));
          EXPECT_EQ(s.RunMenuNote, "No clones made: the number of samples is 1 or more.");
+       }},
+      {"K refuses a count or a colour beyond its range", false, 'K', 0, "1e999\r-1\r2\r1e7\rnan\r990000\r", true,
+       {},
+       [](const FittedFolder& f, const FitState& s) {
+         EXPECT_NE(f.dir.Read("Clones.QVX").find("   990000\n"), std::string::npos);
+         EXPECT_EQ(s.CustomColor, 990000);
+         EXPECT_EQ(s.RunMenuNote, "Clones.QVX, DChi2.LOG written: the nominal orbit and 2 clones.");
        }},
       {"K has no line in random runs", true, ' ', 25, "", true, {},
        [](const FittedFolder& f, const FitState&) {
@@ -405,17 +436,27 @@ TEST(RunMenu, RefusalsAndFailuresAreToldWhereTheReportStays) {
     return 1;
   });
   {
+    // Asked again: the reason is on the screen while the name is asked.
     Console k;
     auto s = FittedState(false);
     int32_t full = -1, quit = 0;
     k.TypedAhead();
     k.be->Type("B../NAME\r");
-    // Asked again: the reason is on the screen before the next answer.
-    k.be->Type("CUT\r1.5\r1.5\r");
-    k.con->PrintAt(1, 1, " 2005/ 3/ 1  JD=2453430.75");
-    EXPECT_FALSE(RunMenu(*s, *k.con, full, quit));
-    EXPECT_NE(k.con->ScreenText().find("A name in this folder, no \".\" first."), std::string::npos)
+    k.be->SetIdleLimitMs(100);
+    EXPECT_THROW(RunMenu(*s, *k.con, full, quit), platform::InputScriptExhausted);
+    EXPECT_NE(k.con->RowText(31).find("A name in this folder, no \".\" first."), std::string::npos)
         << k.con->ScreenText();
+  }
+  {
+    // And gone once a name is taken, under the thresholds' prompts.
+    Console k;
+    auto s = FittedState(false);
+    int32_t full = -1, quit = 0;
+    k.TypedAhead();
+    k.be->Type("B../NAME\rCUT\r1.5\r1.5\r");
+    EXPECT_FALSE(RunMenu(*s, *k.con, full, quit));
+    EXPECT_EQ(k.con->ScreenText().find("A name in this folder"), std::string::npos) << k.con->ScreenText();
+    EXPECT_EQ(k.be->Beeps(), 1);
     EXPECT_EQ(s->PositionsFileName, "CUT.POS");
     EXPECT_FALSE(std::filesystem::exists(f.dir.Path() + "/../NAME.POS"));
   }

@@ -76,4 +76,19 @@ TEST(RunPreparation, TooFewObservationsAreRefusedWithTheCountNeeded) {
   }
 }
 
+// The fitted body bears the name of its observations, as the start files
+// and the export name it, also when its start comes from a file of an
+// earlier stage that names it otherwise (a short arc imported as JUNO1).
+TEST(RunPreparation, TheFittedBodyIsNamedAfterItsObservations) {
+  if (!synthetic::ShippedSetPresent()) GTEST_SKIP() << "no shipped planetary files in " << synthetic::kHome;
+  TempFolder tmp;
+  ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
+  synthetic::Truth truth;
+  auto s = synthetic::Prepare(synthetic::Observe(3, truth), truth, 0, 0, false, "TESTBODY1");
+  ASSERT_TRUE(s != nullptr);
+  EXPECT_EQ(s->ObservedBodyName, "TESTBODY");
+  EXPECT_EQ(s->BodyName[s->NBodies], "TESTBODY ");
+  EXPECT_NE(tmp.Read("FIRST0.QVX").find("TESTBODY \n"), std::string::npos) << tmp.Read("FIRST0.QVX");
+}
+
 }  // namespace

@@ -186,6 +186,14 @@ TEST(StartFiles, EditingAValueKeepsEveryLine) {
   EditStartingValue(*s, *con, 19);
   EXPECT_EQ(tmp.Read("STARTING.DAT"), before);
   EXPECT_EQ(s->FitParamFlags[2], -1);
+  // No number, or none the file could hold, reaches it: refused and asked
+  // again.
+  be->Type("nan\r1e999\r-2e9\r-7.5\r");
+  EditStartingValue(*s, *con, 19);
+  EXPECT_EQ(be->Beeps(), 3);
+  EXPECT_EQ(be->Pending(), 0u);
+  EXPECT_EQ(tmp.Read("STARTING.DAT").find(" 300  12.75 "), std::string::npos);
+  EXPECT_NE(tmp.Read("STARTING.DAT").find(" 300 -7.5 "), std::string::npos) << tmp.Read("STARTING.DAT");
 }
 
 }  // namespace

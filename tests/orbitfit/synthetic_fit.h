@@ -137,9 +137,11 @@ inline std::string Observe(int nights, Truth& truth) {
 // places, angles only, no relativity of its own), its planetary set, the
 // observations loaded and the bodies at the first observation with the
 // force model reduced to point masses; the fitted body's start read from
-// "STARTING.DAT" offset from the truth. The working folder is the caller's.
+// "STARTING.DAT" offset from the truth (the body named there startName).
+// The working folder is the caller's.
 inline std::unique_ptr<FitState> Prepare(const std::string& positions, const Truth& truth,
-                                         Ext offsetGm, Ext offsetKms, bool elements = false) {
+                                         Ext offsetGm, Ext offsetKms, bool elements = false,
+                                         const std::string& startName = "TESTBODY") {
   auto s = std::make_unique<FitState>();
   SetStartupDefaults(*s);
   s->BinFolder = kHome + "/BIN/";
@@ -156,8 +158,8 @@ inline std::unique_ptr<FitState> Prepare(const std::string& positions, const Tru
     std::fclose(f);
     char start[512];
     std::snprintf(start, sizeof start,
-                  "2451545.5\n 0  0  0  0 TESTBODY\n%.15Le %.15Le %.15Le\n%.15Le %.15Le %.15Le\n 0 0 0 1.5\n",
-                  truth.pos[0] + offsetGm, truth.pos[1] - offsetGm, truth.pos[2] + offsetGm,
+                  "2451545.5\n 0  0  0  0 %s\n%.15Le %.15Le %.15Le\n%.15Le %.15Le %.15Le\n 0 0 0 1.5\n",
+                  startName.c_str(), truth.pos[0] + offsetGm, truth.pos[1] - offsetGm, truth.pos[2] + offsetGm,
                   truth.vel[0] + offsetKms, truth.vel[1] - offsetKms, truth.vel[2] + offsetKms);
     f = std::fopen("STARTING.DAT", "wb");
     std::fputs(start, f);

@@ -131,8 +131,11 @@ void PrepareOutputFrame(MainProgram& m) {
   ShiftGeocentricBodies(m, n, +1);
 
   double px = 0, py = 0, pz = 0, vx = 0, vy = 0, vz = 0, ux = 0, uy = 0, uz = 0;
-  ObserverPosition(o, run, m.Site, m.Frame, m.T - TdbMinusTt(m.T) - DeltaT(run, m.T), m.Site.SiteHeight, px, py,
-                   pz, vx, vy, vz, ux, uy, uz);
+  // The site at the UT of the epoch shown (the automatic Delta T when the
+  // output has none), placed in the frame the states are held in.
+  const double tt = static_cast<double>(TdbToTt(m.T));
+  ObserverInHeldFrame(o, run, m.Site, m.Model, m.Frame, m.T, TtToUt(run, tt), m.Site.SiteHeight,
+                      px, py, pz, vx, vy, vz, ux, uy, uz);
   run.ObserverPos = {px, py, pz};
   run.ObserverVel = {vx, vy, vz};
   if (o.Topocentric != 0 && o.Geocentric != 0) m.ZenithDirection = {ux, uy, uz};

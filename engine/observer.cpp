@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/earth_orientation.h"
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
 #include "engine/physical_constants.h"
@@ -60,11 +59,9 @@ void ObserverPosition(const OptionFlags& opt, RunState& run, const ObserverSite&
 }
 
 void ObserverInHeldFrame(const OptionFlags& opt, RunState& run, const ObserverSite& site,
-                         const ModelTables& model, const FrameAngles& held, Ext T, Ext t,
-                         double h, double& px, double& py, double& pz, double& vx, double& vy,
-                         double& vz, double& ux, double& uy, double& uz) {
-  FrameAngles own{};
-  FrameAnglesOfDate(opt, model, static_cast<double>(T), 1, 0, 0, own);
+                         const FrameAngles& own, const FrameAngles& held, Ext t, double h,
+                         double& px, double& py, double& pz, double& vx, double& vy, double& vz,
+                         double& ux, double& uy, double& uz) {
   ObserverPosition(opt, run, site, own, t, h, px, py, pz, vx, vy, vz, ux, uy, uz);
   if (opt.Topocentric == 0 || opt.Geocentric == 0) return;
   auto intoHeld = [&](double& x, double& y, double& z) {

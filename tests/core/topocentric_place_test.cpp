@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/time_scales.h"
+#include "output/sky_ephemeris.h"
 #include "tests/core/main_road.h"
 
 namespace {
@@ -49,9 +52,9 @@ std::array<double, 3> ErfaSite(const RunState& run, const Site& s, Ext T) {
 }
 
 // Model 7 at 2024 April 1.0 TT with the site `s`; T on in ARVEN.CFG
-// (fromStart) or pressed at the first table. Leaves the output tables of the
-// first table shown with T on.
-void TopocentricRun(Road& r, const Site& s, bool fromStart) {
+// (fromStart) or pressed at the first table, then the keys `more`. Leaves
+// the output tables of the table shown after them.
+void TopocentricRun(Road& r, const Site& s, bool fromStart, const std::string& more = "") {
   OptionFlags& o = r.m->Options;
   o.Topocentric = fromStart ? -1 : 0;
   r.be->Type("7");
@@ -63,7 +66,7 @@ void TopocentricRun(Road& r, const Site& s, bool fromStart) {
   r.m->Site.SiteHeight = s.height * 1e-9;
   r.m->Integration.Console = nullptr;
   RunSetup(*r.m);
-  if (!fromStart) r.be->Type("T");
+  r.be->Type((fromStart ? "" : "T") + more);
   // The table with T on, then the menu waits for a key.
   EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
   ASSERT_NE(o.Topocentric, 0);
@@ -97,6 +100,39 @@ TEST(TopocentricPlace, SiteAndMoonDoNotDependOnWhenTWasPressed) {
     EXPECT_NEAR((a.OutPosX[moon] - a.OutPosX[e]) * 1e9, (b.OutPosX[moon] - b.OutPosX[e]) * 1e9, 1.0);
     EXPECT_NEAR((a.OutPosY[moon] - a.OutPosY[e]) * 1e9, (b.OutPosY[moon] - b.OutPosY[e]) * 1e9, 1.0);
     EXPECT_NEAR((a.OutPosZ[moon] - a.OutPosZ[e]) * 1e9, (b.OutPosZ[moon] - b.OutPosZ[e]) * 1e9, 1.0);
+  }
+}
+
+// The horizontal listing (Z) from the site: every body's azimuth and
+// altitude, and the local sidereal time of the status line, are those of
+// the epoch shown whenever T was pressed (the equation of the equinoxes of
+// the held frame's epoch, up to 30 days on, moved them by up to 0.4").
+TEST(TopocentricPlace, HorizontalListingDoesNotDependOnWhenTWasPressed) {
+  const Site s{"Maunakea (568)", 19.8261, 204.5278, 4207};
+  Road pressed, fromStart;
+  TopocentricRun(pressed, s, false, "Z");
+  TopocentricRun(fromStart, s, true, "Z");
+  std::vector<SkyRow> rows[2];
+  std::string lst[2];
+  int k = 0;
+  for (Road* r : {&pressed, &fromStart}) {
+    MainProgram& m = *r->m;
+    ASSERT_NE(m.Options.Horizon, 0);
+    const std::string status = r->c->RowText(2);
+    ASSERT_NE(status.find("LST:"), std::string::npos) << status;
+    lst[k] = status.substr(status.find("LST:"), 16);
+    PrepareOutputFrame(m);
+    BodyTable& b = m.Bodies;
+    OutputContext ctx{b, m.Options, m.Run, m.Site, m.Frame, m.Model, m.Output, nullptr};
+    WriteSkyEphemeris(ctx, 0, 0, m.LastBody, m.T, b.OutPosX, b.OutPosY, b.OutPosZ,
+                      m.ObserverDist, b.OutVelX, b.OutVelY, b.OutVelZ, "", "", &rows[k++]);
+  }
+  EXPECT_EQ(lst[0], lst[1]);
+  ASSERT_EQ(rows[0].size(), rows[1].size());
+  ASSERT_GT(rows[0].size(), 10u);
+  for (size_t i = 0; i < rows[0].size(); ++i) {
+    EXPECT_NEAR(rows[0][i].a, rows[1][i].a, 1e-9) << rows[0][i].index;  // radians: 0.2 mas
+    EXPECT_NEAR(rows[0][i].b, rows[1][i].b, 1e-9) << rows[0][i].index;
   }
 }
 

@@ -213,9 +213,9 @@ double WholeStepSpan(double span, double step);
 // steps does not fit the run's counter (or is not a number), or whose epoch
 // lies beyond the dates the suite can show, is refused with a message: the
 // run stays at its epoch, TabInterval becomes 0 and a file-output run ends
-// there. With showProgress, an advance that takes
-// longer than kAdvanceDisplayDelay shows the progress display of the jump
-// and stops at its last whole step when the user presses Esc twice.
+// there. With showProgress, an advance that takes longer than
+// kAdvanceDisplayDelay shows the progress display of the jump and stops at
+// its last whole step when the user presses Esc twice.
 void AdvanceOneEpoch(MainProgram& m, bool showProgress = false);
 
 // The heading of the progress display of a jump or a long advance: words

@@ -1,9 +1,9 @@
 // The run loop's jump to a date: the target from the user (a calendar date
 // or a Julian Day in TT, or in UT when the output is, turned into the run's
-// TDB), from the
-// epoch of bodies waiting to be added, or back to the date the user left for
-// them; the span rounded to whole steps when a search runs on the way; then
-// the run set-up again, which integrates to the target.
+// TDB), from the epoch of bodies waiting to be added, or back to the date
+// the user left for them; the span rounded to whole steps when a search
+// runs on the way; then the run set-up again, which integrates to the
+// target.
 #include <cmath>
 
 #include "core/console_frame.h"

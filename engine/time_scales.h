@@ -36,7 +36,7 @@ Ext TtToTdb(Ext tt);
 // UT of a TT instant: TT minus the run's Delta T at that TT.
 double TtToUt(const RunState& run, double tt);
 // TT of a UT instant: the TT whose UT it is, Delta T taken at that TT,
-// solved to a small fraction of a millisecond. False when the run's Delta T
+// solved to about a microsecond. False when the run's Delta T
 // law gives no single TT: its slope reaches 1 day per day on the way (the
 // clock would stand or run backward) or the solution does not settle. A UT
 // that falls where the law jumps ahead gets the TT of the jump.

@@ -80,7 +80,7 @@ int32_t WeekdayIndex(double julianDate) {
   // The day number of the civil date (days begin at midnight, half a day
   // after a Julian Date's whole number), with the calendar texts' carry of
   // the last 5 ms of a day into the next; day number 0 was a Monday. The
-  // sum stays exact in a double for every date shown.
+  // sum keeps a few milliseconds for every date shown.
   const double carry = (0.005 + 1.0 / 65536) / 86400;
   const int64_t day = ToInt64(std::floor(julianDate + 0.5 + carry));
   return static_cast<int32_t>(ModKeep64(day + 1, 7) + 7) % 7;

@@ -199,7 +199,8 @@ struct DateAnswer;
 // typedInUt (Delta T taken at the TT found). The current date and time (an
 // empty answer) is the computer's UT clock whatever the output shows: Delta
 // T is added to it too, the automatic one unless a fixed or custom law was
-// chosen. False when the run's Delta T law gives the UT no single TT.
+// chosen. A date beyond those the suite shows is left as typed. False when
+// the run's Delta T law gives the UT no single TT.
 bool RunTimeOfAnswer(const RunState& run, const DateAnswer& d, bool typedInUt, double& t);
 
 // A jump span widened to whole steps away from zero (a span shorter than

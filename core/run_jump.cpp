@@ -92,6 +92,12 @@ bool RunTimeOfAnswer(const RunState& run, const DateAnswer& d, bool typedInUt, d
   } else {
     typed = d.JulianDate - 2451545.0;
   }
+  // A date beyond those the suite shows (or no number) is left as typed,
+  // for the caller to refuse for its distance or its date.
+  if (!JulianDateShown(typed + 2451545)) {
+    t = typed;
+    return true;
+  }
   // The computer's clock (the current date and time, an empty answer) is
   // UT whatever the output's time scale; Delta T is then the automatic one
   // unless a fixed or custom law was chosen.

@@ -91,17 +91,24 @@ TEST(RunJump, DatesThatCannotBeJumpedToAreAskedAgain) {
 }
 
 // A Julian Day millions of years away and a year too large for any number
-// are refused for the distance, not for their calendar.
+// are refused for the distance, not for their calendar, also when typed in
+// UT (not for a Delta T law).
 TEST(RunJump, DatesTooFarAreRefusedForTheDistance) {
-  for (const char* typed : {"J1e13", "1e400"}) {
-    Road r;
-    r.StartModel3("2020.0101/L");
-    r.be->Type("J" + std::string(typed) + "\r");
-    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);  // waits for a key
-    EXPECT_NE(r.c->ScreenText().find("The date lies farther from the run's epoch than a jump can go"),
-              std::string::npos)
-        << typed << "\n"
-        << r.c->ScreenText();
+  for (const char* typed : {"J1e13", "1e400", "-1e300"}) {
+    for (int32_t deltaTMode : {0, 3}) {
+      Road r;
+      r.StartModel3("2020.0101/L");
+      r.m->Run.DeltaTMode = r.m->Options.TimeScaleFlag = deltaTMode;
+      r.m->Run.DeltaTCoefA = r.m->Run.DeltaTCoefB = 0;
+      r.m->Run.DeltaTCoefC = 100;
+      r.be->Type("J" + std::string(typed) + "\r");
+      EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);  // waits for a key
+      EXPECT_NE(
+          r.c->ScreenText().find("The date lies farther from the run's epoch than a jump can go"),
+          std::string::npos)
+          << typed << " " << deltaTMode << "\n"
+          << r.c->ScreenText();
+    }
   }
 }
 

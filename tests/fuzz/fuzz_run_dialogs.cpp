@@ -121,7 +121,8 @@ void RunDialog(int which, Program& p, const std::string& folder) {
       double target = 0;
       if (!RunTimeOfAnswer(m.Run, d, m.Run.DeltaTMode != 0, target)) break;
       if (StepCountFits(std::fabs(target - static_cast<double>(m.T)),
-                        static_cast<double>(m.Run.BaseStep)))
+                        static_cast<double>(m.Run.BaseStep)) &&
+          RunTimeShown(m.Run, target))
         m.T = target;
       break;
     }

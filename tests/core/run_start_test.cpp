@@ -166,7 +166,7 @@ TEST(RunStart, ARunStopsAtTheEdgeOfTheDatesTheSuiteShows) {
   for (const std::string& screen : p.screens)
     told = told || screen.find("The date lies beyond the dates the suite can show") != std::string::npos;
   EXPECT_TRUE(told);
-  p.be->Type("JJ99999997.5\r");  // 2.5 days back, then the next table waits
+  p.be->Type("JJ99999997.5\r");  // 2 days on, short of the edge; the next table waits
   EXPECT_THROW(RunLoop(*p.m), platform::InputScriptExhausted);
   EXPECT_NEAR(static_cast<double>(TdbToTt(p.m->T)), 99999997.5 - 2451545, 1e-7);
   ASSERT_EQ(p.told.size(), 1u);

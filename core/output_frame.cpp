@@ -131,8 +131,15 @@ void PrepareOutputFrame(MainProgram& m) {
   ShiftGeocentricBodies(m, n, +1);
 
   double px = 0, py = 0, pz = 0, vx = 0, vy = 0, vz = 0, ux = 0, uy = 0, uz = 0;
-  ObserverPosition(o, run, m.Site, m.Frame, m.T - TdbMinusTt(m.T) - DeltaT(run, m.T), m.Site.SiteHeight, px, py,
-                   pz, vx, vy, vz, ux, uy, uz);
+  // The frame of the epoch shown (precession and the one-term nutation, as
+  // the held frame is made). The site at the epoch's UT (the automatic
+  // Delta T when the output has none) is placed in it and carried into the
+  // frame the states are held in.
+  FrameAngles shown{};
+  FrameAnglesOfDate(o, m.Model, static_cast<double>(m.T), 1, 0, 0, shown);
+  const double tt = static_cast<double>(TdbToTt(m.T));
+  ObserverInHeldFrame(o, run, m.Site, shown, m.Frame, TtToUt(run, tt), m.Site.SiteHeight, px, py,
+                      pz, vx, vy, vz, ux, uy, uz);
   run.ObserverPos = {px, py, pz};
   run.ObserverVel = {vx, vy, vz};
   if (o.Topocentric != 0 && o.Geocentric != 0) m.ZenithDirection = {ux, uy, uz};
@@ -250,4 +257,8 @@ void PrepareOutputFrame(MainProgram& m) {
       m.Graphic.DisplayObliquitySin = static_cast<double>(j2000.SinObliq);
     }
   }
+  // The listings' sidereal times (the status line's, the horizontal
+  // coordinates', the rise and set times') are of the epoch shown, not of
+  // the held frame's epoch; the integration reads the held frame's own.
+  m.Frame.EquationOfEquinoxes = shown.EquationOfEquinoxes;
 }

@@ -225,24 +225,29 @@ void JumpFromTarget(MainProgram& m);
 void JumpToCurrentEpoch(MainProgram& m);
 
 struct DateAnswer;
-// The jump target (TT, days from J2000.0) of a typed date: a calendar date
-// or a Julian Day; with DeltaTMode on the typed date is UT and Delta T is
-// added (taken at the TT found, two iterations). The current date and time
-// (an empty answer) is the computer's UT clock in every mode: Delta T is
-// added to it too, the automatic one when the output has none.
-double TypedJumpTarget(const RunState& run, const DateAnswer& d);
+// The run's time t (TDB, days from J2000.0) of a date answer of the start
+// menu or of J: a calendar date or a Julian Day typed in TT, or in UT when
+// typedInUt (Delta T taken at the TT found). The current date and time (an
+// empty answer) is the computer's UT clock whatever the output shows: Delta
+// T is added to it too, the automatic one unless a fixed or custom law was
+// chosen. A date beyond those the suite shows is left as typed. False when
+// the run's Delta T law gives the UT no single TT.
+bool RunTimeOfAnswer(const RunState& run, const DateAnswer& d, bool typedInUt, double& t);
 
 // A jump span widened to whole steps away from zero (a span shorter than
-// one step becomes 0); a span of whole steps stays.
+// one step becomes 0); a span of whole steps, or within kWholeStepSlack days
+// of them, is those whole steps.
+inline constexpr double kWholeStepSlack = 1e-6;
 double WholeStepSpan(double span, double step);
 
 // Advances the run by one output epoch (TabInterval in the direction of
 // TabSign), as the run loop's advance does. A step whose count of nominal
-// steps does not fit the run's counter (or is not a number) is refused with
-// a message: the run stays at its epoch, TabInterval becomes 0 and a
-// file-output run ends there. With showProgress, an advance that takes
-// longer than kAdvanceDisplayDelay shows the progress display of the jump
-// and stops at its last whole step when the user presses Esc twice.
+// steps does not fit the run's counter (or is not a number), or whose epoch
+// lies beyond the dates the suite can show, is refused with a message: the
+// run stays at its epoch, TabInterval becomes 0 and a file-output run ends
+// there. With showProgress, an advance that takes longer than
+// kAdvanceDisplayDelay shows the progress display of the jump and stops at
+// its last whole step when the user presses Esc twice.
 void AdvanceOneEpoch(MainProgram& m, bool showProgress = false);
 
 // The heading of the progress display of a jump or a long advance: words
@@ -253,6 +258,10 @@ void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string
 
 // Seconds an advance of the run loop runs before its progress display shows.
 inline constexpr double kAdvanceDisplayDelay = 1.0;
+
+// "the dates the suite can show (Julian Dates from ... to ...)", for the
+// messages of a date or an epoch beyond them (RunTimeShown).
+std::string ShownDatesWords();
 
 // True when a span of days (not negative) takes fewer nominal steps of base
 // days than one call of the run can count.

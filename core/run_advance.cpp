@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "common/blank_text.h"
+#include "common/number_text.h"
 #include "core/program_road.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
@@ -15,20 +17,21 @@ namespace {
 // One call of the run counts its nominal steps in 32 bits.
 constexpr double kMostSteps = 2147483647.0;
 
-// Tells the user that the tabulation step is longer than one advance can
-// take; the run stays at its epoch (a file-output run ends there).
-void RefuseLongStep(MainProgram& m, double base) {
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "A tabulation step of %.6g days is more than one advance of the run can take "
-                "(at most %.6g days). The run stays at this epoch: choose a shorter step.",
-                m.TabInterval, base * kMostSteps);
-  ShowMessageBox(text, 0, "Tabulation step");
+// Tells the user why the run cannot advance; the run stays at its epoch (a
+// file-output run ends there).
+void RefuseAdvance(MainProgram& m, const std::string& why, const char* title) {
+  ShowMessageBox(why, 0, title);
   m.TabInterval = 0;
   if (m.FileOutput != 0) m.FileSpan = 0;
 }
 
 }  // namespace
+
+std::string ShownDatesWords() {
+  return "the dates the suite can show (Julian Dates from " +
+         TrimBlanks(GeneralNumber(kFirstShownJulianDate, 15)) + " to " +
+         TrimBlanks(GeneralNumber(kLastShownJulianDate, 15)) + ")";
+}
 
 bool StepCountFits(double span, double base) {
   return base > 0 && span >= 0 && span / base < kMostSteps;
@@ -76,17 +79,34 @@ void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
   const int32_t u = m.Options.TimeUnit >= 0 && m.Options.TimeUnit < 5 ? m.Options.TimeUnit : 0;
   m.TabInterval = m.Run.StepScaling * m.TabStep / m.Constants.TimeUnits[u];
   if (run.DeltaTMode != 0) {
-    // A whole step in UT: the same clock time one step later (the run's own
-    // time is TDB: UT = TDB - (TDB - TT) - Delta T).
-    const double u = static_cast<double>(m.T - TdbMinusTt(m.T)) - DeltaT(run, m.T);
-    const double u1 = u + m.TabSign * m.TabInterval;
-    const double tt = u1 + DeltaT(run, u1 + DeltaT(run, u1));
-    const double t = tt + static_cast<double>(TdbMinusTt(tt));
-    m.TabInterval = std::fabs(t - static_cast<double>(m.T));
+    // A whole step in UT: the same clock time one step later. (A Delta T
+    // law that gives that UT no single TT leaves the step in TT.)
+    const double ut = TtToUt(run, static_cast<double>(TdbToTt(m.T)));
+    double tt = 0;
+    if (UtToTt(run, ut + m.TabSign * m.TabInterval, tt))
+      m.TabInterval = std::fabs(static_cast<double>(TtToTdb(tt) - m.T));
   }
   const double base = static_cast<double>(run.BaseStep);
   if (!StepCountFits(m.TabInterval, base)) {
-    RefuseLongStep(m, base);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "A tabulation step of %.6g days is more than one advance of the run can take "
+                  "(at most %.6g days). The run stays at this epoch: choose a shorter step.",
+                  m.TabInterval, base * kMostSteps);
+    RefuseAdvance(m, text, "Tabulation step");
+    return;
+  }
+  const Ext next = m.T + run.StepDirection * static_cast<Ext>(m.TabInterval);
+  // The run stops short of the edge rather than step past it: its
+  // end-of-run files hold dates the suite reads back, its listings dates
+  // they can show. (An epoch whose UT lies beyond them, Delta T switched on
+  // near the edge, may still step anywhere its own date stays within.)
+  if (!JulianDateShown(static_cast<double>(2451545 + next)) ||
+      (!RunTimeShown(run, next) && RunTimeShown(run, m.T))) {
+    RefuseAdvance(m,
+                  "The next epoch lies beyond " + ShownDatesWords() +
+                      ". The run stays at this epoch.",
+                  "End of the dates");
     return;
   }
   int32_t steps = static_cast<int32_t>(std::floor(m.TabInterval / base));

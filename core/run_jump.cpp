@@ -1,8 +1,9 @@
 // The run loop's jump to a date: the target from the user (a calendar date
-// or a Julian Day, UT turned into TT when the output is in UT), from the
-// epoch of bodies waiting to be added, or back to the date the user left for
-// them; the span rounded to whole steps when a search runs on the way; then
-// the run set-up again, which integrates to the target.
+// or a Julian Day in TT, or in UT when the output is, turned into the run's
+// TDB), from the epoch of bodies waiting to be added, or back to the date
+// the user left for them; the span rounded to whole steps when a search
+// runs on the way; then the run set-up again, which integrates to the
+// target.
 #include <cmath>
 
 #include "core/console_frame.h"
@@ -38,8 +39,10 @@ void SetTargetDate(MainProgram& m) {
 }
 
 // The typed target: the date prompt on a framed (or cleared) console. A
-// date the calendar does not have, or one farther than a jump can go, is
-// asked again after a message. False when Esc left the prompt.
+// date the calendar does not have, a UT the run's Delta T law gives no
+// single TT, or a date farther than a jump can go or beyond the dates the
+// suite shows, is asked again after a message. False when Esc left the
+// prompt.
 bool AskJumpTarget(MainProgram& m) {
   platform::Console& c = m.Con;
   for (;;) {
@@ -52,10 +55,15 @@ bool AskJumpTarget(MainProgram& m) {
                                    m.Run.TimeZone);
     if (d.Escaped) return false;
     std::string refused = DateRefusal(d);
-    const double target = refused.empty() ? TypedJumpTarget(m.Run, d) : 0;
+    double target = 0;
+    if (refused.empty() && !RunTimeOfAnswer(m.Run, d, m.Run.DeltaTMode != 0, target))
+      refused = "The run's Delta T law gives this UT no single TT (its rate reaches a day per "
+                "day): choose another law with D in the option column";
     if (refused.empty() && !StepCountFits(std::fabs(target - static_cast<double>(m.T)),
                                           static_cast<double>(m.Run.BaseStep)))
       refused = "The date lies farther from the run's epoch than a jump can go";
+    if (refused.empty() && !RunTimeShown(m.Run, target))
+      refused = "The date lies beyond " + ShownDatesWords();
     if (refused.empty()) {
       m.FileTimeFormat = d.FileTimeFormat;
       m.TargetYear = d.Year;
@@ -76,31 +84,36 @@ bool AskJumpTarget(MainProgram& m) {
 
 }  // namespace
 
-double TypedJumpTarget(const RunState& run, const DateAnswer& d) {
-  double target;
+bool RunTimeOfAnswer(const RunState& run, const DateAnswer& d, bool typedInUt, double& t) {
+  double typed;
   if (d.FileTimeFormat == 0) {
     double y = d.Year, mo = d.Month, day = d.Day;
-    target = JulianDay(y, mo, day);
+    typed = JulianDay(y, mo, day);
   } else {
-    target = d.JulianDate - 2451545.0;
+    typed = d.JulianDate - 2451545.0;
+  }
+  // A date beyond those the suite shows (or no number) is left as typed,
+  // for the caller to refuse for its distance or its date.
+  if (!JulianDateShown(typed + 2451545)) {
+    t = typed;
+    return true;
   }
   // The computer's clock (the current date and time, an empty answer) is
-  // UT whatever the output's time scale; a typed date is UT when the
-  // output is (Delta T on, or its automatic mode for the clock).
-  if (run.DeltaTMode != 0 || d.Text.empty()) {
-    // TT = UT + Delta T, Delta T taken at TT.
-    const double ut = target;
-    double x = ut;
-    for (int i = 0; i < 2; ++i) x = ut + DeltaT(run, x);
-    target = x;
-  }
-  return target;
+  // UT whatever the output's time scale; Delta T is then the automatic one
+  // unless a fixed or custom law was chosen.
+  double tt = typed;
+  if ((typedInUt || d.Text.empty()) && !UtToTt(run, typed, tt)) return false;
+  t = static_cast<double>(TtToTdb(tt));
+  return true;
 }
 
 double WholeStepSpan(double span, double step) {
   if (!(step > 0) || !std::isfinite(span)) return span;
+  // A span within a tenth of a second of whole steps is whole steps: the
+  // run's TDB of two dates typed in TT lies milliseconds from their TT.
+  const double whole = std::nearbyint(span / step) * step;
+  if (std::fabs(span - whole) <= kWholeStepSlack) return whole;
   const double q = std::trunc(span / step) * step;
-  if (q == span) return span;
   return q + (q > 0 ? step : (q < 0 ? -step : 0.0));
 }
 

@@ -327,13 +327,17 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       }
       m.FileTimeFormat = d.FileTimeFormat;
       keepRecord = d.LibraryFlag;
-      if (d.FileTimeFormat != 0) {
-        m.StartEpoch = d.JulianDate - 2451545.5;
-        break;
+      // The date typed is TT, the current date and time the computer's UT;
+      // the run's time is TDB.
+      double t = 0;
+      if (!RunTimeOfAnswer(m.Run, d, false, t)) {
+        c.Beep();
+        ShowAndWait(m, "  The Delta T law chosen gives the computer's clock no single TT: type the date",
+                    "  Press a key to continue  ");
+        continue;
       }
-      if (d.Year >= m.FirstYear && d.Year <= m.LastYear) {
-        double y = d.Year, mo = d.Month, day = d.Day;
-        m.StartEpoch = JulianDay(y, mo, day) - 0.5;
+      if (d.FileTimeFormat != 0 || (d.Year >= m.FirstYear && d.Year <= m.LastYear)) {
+        m.StartEpoch = t - 0.5;
         break;
       }
       c.Beep();

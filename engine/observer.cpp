@@ -6,6 +6,7 @@
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
 #include "engine/physical_constants.h"
+#include "engine/rotations.h"
 #include "engine/time_scales.h"
 #include "common/number_text.h"
 
@@ -55,6 +56,25 @@ void ObserverPosition(const OptionFlags& opt, RunState& run, const ObserverSite&
   vy = px * run.StepDirection * 6.3003881 * step;
   vz = 0;
   run.ObserverAccel = {-px * 39.69489021 * step * step, -py * 39.69489021 * step * step, 0};
+}
+
+void ObserverInHeldFrame(const OptionFlags& opt, RunState& run, const ObserverSite& site,
+                         const FrameAngles& own, const FrameAngles& held, Ext t, double h,
+                         double& px, double& py, double& pz, double& vx, double& vy, double& vz,
+                         double& ux, double& uy, double& uz) {
+  ObserverPosition(opt, run, site, own, t, h, px, py, pz, vx, vy, vz, ux, uy, uz);
+  if (opt.Topocentric == 0 || opt.Geocentric == 0) return;
+  auto intoHeld = [&](double& x, double& y, double& z) {
+    Ext X = x, Y = y, Z = z;
+    RotateVectorBack(own, X, Y, Z);
+    RotateVectorForward(held, X, Y, Z, 0);
+    x = static_cast<double>(X);
+    y = static_cast<double>(Y);
+    z = static_cast<double>(Z);
+  };
+  intoHeld(px, py, pz);
+  intoHeld(vx, vy, vz);
+  intoHeld(run.ObserverAccel[0], run.ObserverAccel[1], run.ObserverAccel[2]);
 }
 
 void ComputeMagnitude(const OptionFlags& opt, RunState& run, const BodyTable& bodies,

@@ -23,6 +23,17 @@ void ObserverPosition(const OptionFlags& opt, RunState& run, const ObserverSite&
                       double& pz, double& vx, double& vy, double& vz, double& ux, double& uy,
                       double& uz);
 
+// The observer's place at UT t in the frame `held` that the states are
+// held in: ObserverPosition in `own`, the frame of the instant's own date
+// (FrameAnglesOfDate, whose equation of the equinoxes it takes), carried
+// through J2000 into held. The place then does not depend on how far the
+// held frame's epoch lies from the instant. p, v and run.ObserverAccel are
+// in held; u stays in own.
+void ObserverInHeldFrame(const OptionFlags& opt, RunState& run, const ObserverSite& site,
+                         const FrameAngles& own, const FrameAngles& held, Ext t, double h,
+                         double& px, double& py, double& pz, double& vx, double& vy, double& vz,
+                         double& ux, double& uy, double& uz);
+
 // Apparent magnitude of body k at B seen from O, with the Sun at S and the
 // Moon at L (Gm): illuminated fraction, magnitude (at most 99.9), signed
 // elongation from the Sun and from the Moon (degrees; the Moon's only with

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/rounding.h"
 #include "engine/math_constants.h"
@@ -132,6 +133,53 @@ Ext TdbMinusTt(Ext T) {
                       0.000002L * std::sin(21.3299L * t + 5.5431L) +
                       0.000010L * t * std::sin(628.3076L * t + 4.2490L);
   return seconds / 86400;
+}
+
+Ext TdbToTt(Ext tdb) { return tdb - TdbMinusTt(tdb); }
+
+Ext TtToTdb(Ext tt) { return tt + TdbMinusTt(tt); }
+
+double TtToUt(const RunState& run, double tt) { return tt - DeltaT(run, tt); }
+
+bool UtToTt(const RunState& run, double ut, double& tt) {
+  if (!std::isfinite(ut)) return false;
+  // The root of g(x) = ut + DeltaT(x) - x by Newton's method, the slope of
+  // Delta T from a difference over two days (exact for the custom quadratic
+  // law, which then settles in a step or two).
+  auto g = [&](double x) { return ut + DeltaT(run, x) - x; };
+  auto settled = [](double x, double change) {
+    return std::fabs(change) <= 1e-11 + 4 * std::numeric_limits<double>::epsilon() * std::fabs(x);
+  };
+  double x = ut, gx = g(x);
+  double below = NAN, above = NAN;  // iterates with g > 0 and g < 0
+  for (int i = 0; i < 60 && std::isfinite(gx); ++i) {
+    if (settled(x, gx)) {
+      tt = x;
+      return true;
+    }
+    (gx > 0 ? below : above) = x;
+    const double slope = (DeltaT(run, x + 1) - DeltaT(run, x - 1)) / 2;
+    if (!(slope < 1)) return false;
+    x += gx / (1 - slope);
+    gx = g(x);
+  }
+  // Where the law jumps ahead (the automatic rows do not meet), a few UT
+  // seconds have no TT and the steps go to and fro across the jump: the
+  // jump itself, found by halving between the two sides.
+  if (!std::isfinite(below) || !std::isfinite(above) || std::fabs(above - below) > 1) return false;
+  for (int i = 0; i < 200 && !settled(below, above - below); ++i) {
+    const double mid = below + (above - below) / 2;
+    (g(mid) > 0 ? below : above) = mid;
+  }
+  tt = below;
+  return true;
+}
+
+bool RunTimeShown(const RunState& run, Ext T) {
+  // The run's own Julian Date is what its end-of-run files carry.
+  if (!JulianDateShown(static_cast<double>(2451545 + T))) return false;
+  const double tt = static_cast<double>(TdbToTt(T));
+  return JulianDateShown(2451545 + (run.DeltaTMode != 0 ? TtToUt(run, tt) : tt));
 }
 
 Ext DeltaTOrbitFit(Ext T) { return DeltaTSecondsExt(2000 + T / 365.25L, 2020) / 86400; }

@@ -30,6 +30,22 @@ double DeltaT(const RunState& run, Ext T);
 // term, its harmonic and the terms of Jupiter and Saturn; within 0.02 ms of
 // the full series for 1600 to 2200).
 Ext TdbMinusTt(Ext T);
+// TT of the run's time T (TDB), and the run's time of a TT instant.
+Ext TdbToTt(Ext tdb);
+Ext TtToTdb(Ext tt);
+// UT of a TT instant: TT minus the run's Delta T at that TT.
+double TtToUt(const RunState& run, double tt);
+// TT of a UT instant: the TT whose UT it is, Delta T taken at that TT,
+// solved to about a microsecond. False when the run's Delta T
+// law gives no single TT: its slope reaches 1 day per day on the way (the
+// clock would stand or run backward) or the solution does not settle. A UT
+// that falls where the law jumps ahead gets the TT of the jump.
+bool UtToTt(const RunState& run, double ut, double& tt);
+// True when the run's time T (TDB) is a date the suite can show: its Julian
+// Date (the epoch of the end-of-run files) lies within the shown ones
+// (JulianDateShown), and so does the Julian Date the listings show, TT, or
+// UT when DeltaTMode is on.
+bool RunTimeShown(const RunState& run, Ext T);
 // The orbit-fit program's automatic Delta T (80-bit result): the decimal year
 // kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
 Ext DeltaTOrbitFit(Ext T);

@@ -77,9 +77,13 @@ std::vector<StatusSegment> FitStatusLine(const StatusPieces& p, int32_t columns)
 
 int32_t WeekdayIndex(double julianDate) {
   if (!JulianDateShown(julianDate)) return -1;
-  // The large addend keeps the argument positive before the division.
-  const int64_t day = ToInt64(std::floor(julianDate + 70000000000001.5));
-  return static_cast<int32_t>(ModKeep64(day, 7));
+  // The day number of the civil date (days begin at midnight, half a day
+  // after a Julian Date's whole number), with the calendar texts' carry of
+  // the last 5 ms of a day into the next; day number 0 was a Monday. The
+  // sum keeps a few milliseconds for every date shown.
+  const double carry = (0.005 + 1.0 / 65536) / 86400;
+  const int64_t day = ToInt64(std::floor(julianDate + 0.5 + carry));
+  return static_cast<int32_t>(ModKeep64(day + 1, 7) + 7) % 7;
 }
 
 std::string WeekdayName(double julianDate) {

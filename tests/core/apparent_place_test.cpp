@@ -253,9 +253,14 @@ TEST(ApparentPlace, RatesAtAnEpochNoStepEndedAtMatchSwetest) {
     if (k.jumpHere) {
       k.run->be->Type("2021.0212\r");
       JumpToDate(m);
-      EXPECT_EQ(m.JumpSpan, 0) << k.what;
+      // The TDB of the TT typed, microseconds from the TDB a day after the
+      // TT of the start.
+      EXPECT_LT(m.JumpSpan, 1e-9) << k.what;
     }
-    ASSERT_EQ(2451545.0 + static_cast<double>(m.T), jd) << k.what << std::setprecision(17) << " " << static_cast<double>(m.T);
+    // The record is 0h TDB, the typed dates TT: the same epoch within the
+    // 1.7 ms of TDB - TT.
+    ASSERT_NEAR(2451545.0 + static_cast<double>(m.T), jd, 2e-8)
+        << k.what << std::setprecision(17) << " " << static_cast<double>(m.T);
     ASSERT_EQ(m.Bodies.BodyName[1].substr(0, 7), "MERCURY");
     SkyRow mercury;
     ASSERT_TRUE(ListedRow(m, *k.run->console, 1, mercury)) << k.what;

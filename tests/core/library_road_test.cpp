@@ -11,6 +11,7 @@
 #include "core/library_choices.h"
 #include "core/program_road.h"
 #include "core/text_toggles.h"
+#include "engine/time_scales.h"
 #include "platform/headless_console.h"
 #include "tests/support/temp_folder.h"
 
@@ -148,7 +149,7 @@ TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
     ASSERT_EQ(with.m->LastBody, n + 1) << library;
     EXPECT_EQ(with.m->Bodies.BodyName[n + 1], library ? "Apophis" : "TESTROCK");
     EXPECT_EQ(with.m->T, without.m->T);
-    EXPECT_EQ(with.m->T, 8255.5L + 365);
+    EXPECT_NEAR(static_cast<double>(TdbToTt(with.m->T)), 8255.5 + 365, 1e-9);  // typed in TT
     EXPECT_EQ(with.m->Bodies.FullNBody, fullSet ? -1 : 0);
     const BodyTable& a = with.m->Bodies;
     const BodyTable& b = without.m->Bodies;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -38,11 +39,41 @@ TEST(MainRoad, DateOutsideTheSetsYearsShowsTheRangeAndAsksAgain) {
   r.be->Type("3");
   r.be->Type("9999.0101\r 2001.0203\r1\r");
   ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
-  EXPECT_NEAR(r.m->StartEpoch + r.m->JumpSpan, 398, 1e-9);  // 2001 Feb 3.0
+  // 2001 Feb 3.0 TT (the run's time is TDB)
+  EXPECT_NEAR(static_cast<double>(TdbToTt(r.m->StartEpoch + r.m->JumpSpan + 0.5L)) - 0.5, 398, 1e-9);
   EXPECT_EQ(r.be->Beeps(), 1);
   r.be->Type("3J9999999.5\r1\r");
   ASSERT_EQ(StartMenuPass(*r.m), StartMenuOutcome::kRun);
   EXPECT_NEAR(r.m->StartEpoch + r.m->JumpSpan, 9999999.5 - 2451545.5, 1e-6);
+}
+
+// Enter at the date prompt takes the current date and time, the
+// computer's UT clock: the run starts at its TT, UT + Delta T (the
+// automatic law, the output being TT), not at the UT read as TT.
+TEST(MainRoad, EnterAtTheDatePromptStartsAtTheClocksTt) {
+  const char* zone = std::getenv("TZ");
+  const std::string saved = zone != nullptr ? zone : "";
+  setenv("TZ", "UTC", 1);  // the clock's zone is read at start-up
+  tzset();
+  {
+    Road r;
+    const double before = static_cast<double>(std::time(nullptr));
+    r.StartModel3("");
+    const double after = static_cast<double>(std::time(nullptr));
+    RunState automatic;
+    automatic.DeltaTMode = 1;
+    const double tt = static_cast<double>(TdbToTt(r.m->T));
+    const double utc = before / 86400 + 2440587.5 - 2451545;  // days from J2000.0
+    // The clock is read in whole seconds, Delta T comes within a second or
+    // two of UTC's TT - UTC.
+    EXPECT_NEAR((tt - utc - DeltaT(automatic, tt)) * 86400, 0, 1.0 + (after - before)) << tt;
+    EXPECT_GT((tt - utc) * 86400, 64);
+  }
+  if (zone != nullptr)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST(MainRoad, MissingPlanetarySetGivesAMessageNotADatePrompt) {
@@ -306,16 +337,29 @@ TEST(MainRoad, EarthSatelliteSetRunsInModel10WithAStepFromItsOrbits) {
 }
 
 TEST(MainRoad, AdvanceInUtKeepsTheClockTimeWhileDeltaTChanges) {
-  Road r;
-  r.StartModel3("1900.0101/L");  // Delta T changes by about 0.3 s a year around 1900
-  r.m->Run.DeltaTMode = 1;
-  // UT of the run's time (TDB): TDB - (TDB - TT) - Delta T.
-  auto ut = [&] { return static_cast<double>(r.m->T - TdbMinusTt(r.m->T)) - DeltaT(r.m->Run, r.m->T); };
-  const double u0 = ut();
-  for (int k = 1; k <= 3; ++k) {
-    AdvanceOneEpoch(*r.m);
-    const double u = ut();
-    EXPECT_NEAR((u - u0 - k) * 86400, 0, 1e-6) << k;  // seconds
+  struct Case {
+    const char* what;
+    std::string start;
+    int32_t mode;
+    double b, c;  // custom law: Delta T = B t + C t^2 seconds, t in years
+  };
+  for (const Case& k : {Case{"automatic, 0.3 s a year around 1900", "1900.0101/L", 1, 0, 0},
+                        Case{"custom, Delta T 161 days changing 0.2 s a day", "1621.0701/L", 3,
+                             1000, 100}}) {
+    Road r;
+    r.StartModel3(k.start);
+    RunState& run = r.m->Run;
+    run.DeltaTMode = k.mode;
+    run.DeltaTCoefA = 0;
+    run.DeltaTCoefB = k.b;
+    run.DeltaTCoefC = k.c;
+    // UT of the run's time (TDB): TDB - (TDB - TT) - Delta T at TT.
+    auto ut = [&] { return TtToUt(run, static_cast<double>(TdbToTt(r.m->T))); };
+    const double u0 = ut();
+    for (int i = 1; i <= 3; ++i) {
+      AdvanceOneEpoch(*r.m);
+      EXPECT_NEAR((ut() - u0 - i) * 86400, 0, 1e-6) << k.what << " " << i;  // seconds
+    }
   }
 }
 

@@ -28,31 +28,49 @@ double TtMinusUtc(int y, int mo, int d) {
   return (dat + 32.184) / 86400;
 }
 
+// TT of the run's time (TDB), TDB - TT from ERFA's full series.
+double TtOf(Ext T) {
+  const double t = static_cast<double>(T);
+  return t - eraDtdb(2451545.0, t, 0.5, 0, 0, 0) / 86400;
+}
+
 TEST(RunJump, KeyJLandsTheNextTableAtTheTypedInstant) {
   struct Case {
-    std::string typed;
-    int32_t deltaTMode;  // 1: the date is typed in UT
+    std::string start, typed;
+    int32_t deltaTMode;  // 1 automatic, 3 custom: the date is typed in UT
+    double b, c;         // the custom law's coefficients B and C (A = 0)
     double want;         // TT, days from J2000.0
     double tolerance;    // days
     std::string header;  // the epoch line of the next table
   };
+  // The custom law's TT of 1621 July 22.0 UT: the root near the UT of
+  // tt - (1000 y + 100 y^2) / 86400 = ut (y = tt / 365.25), free of
+  // cancellation; Delta T is 161 days there.
+  const double ut1621 = Days(1621, 7, 22);
+  const double p = 100 / (86400 * 365.25 * 365.25), q = 1000 / (86400 * 365.25) - 1;
+  const double tt1621 = 2 * ut1621 / (-q + std::sqrt(q * q - 4 * p * ut1621));
   const std::vector<Case> cases{
-      {"2020.0301", 0, Days(2020, 3, 1), 1e-9, "TT:   2020/03/01: 00:00:00"},
-      {"J2458950.25", 0, 2458950.25 - 2451545, 1e-9, "TT:   2020/04/10: 18:00:00"},
+      {"2020.0101/L", "2020.0301", 0, 0, 0, Days(2020, 3, 1), 1e-9, "TT:   2020/03/01: 00:00:00"},
+      {"2020.0101/L", "J2458950.25", 0, 0, 0, 2458950.25 - 2451545, 1e-9,
+       "TT:   2020/04/10: 18:00:00"},
       // UT1 and UTC differ by less than a second, the automatic Delta T
       // from the observed one by about another.
-      {"2020.0301", 1, Days(2020, 3, 1) + TtMinusUtc(2020, 3, 1), 2.0 / 86400,
-       "UT:   2020/03/01: 00:00:00"},
+      {"2020.0101/L", "2020.0301", 1, 0, 0, Days(2020, 3, 1) + TtMinusUtc(2020, 3, 1),
+       2.0 / 86400, "UT:   2020/03/01: 00:00:00"},
+      {"1621.0701/L", "1621.0722", 3, 1000, 100, tt1621, 1e-8, "UT:   1621/07/22: 00:00:00"},
   };
   for (const Case& k : cases) {
     Road r;
-    r.StartModel3("2020.0101/L");
+    r.StartModel3(k.start);
     r.m->Run.DeltaTMode = r.m->Options.TimeScaleFlag = k.deltaTMode;
+    r.m->Run.DeltaTCoefA = 0;
+    r.m->Run.DeltaTCoefB = k.b;
+    r.m->Run.DeltaTCoefC = k.c;
     r.be->Type("J");
     r.be->Type(k.typed + "\r");
     // The jump, then the next pass waits at its menu.
     EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
-    EXPECT_NEAR(static_cast<double>(r.m->T), k.want, k.tolerance) << k.typed;
+    EXPECT_NEAR(TtOf(r.m->T), k.want, k.tolerance) << k.typed;
     EXPECT_NE(r.c->ScreenText().find(k.header), std::string::npos) << k.typed << "\n"
                                                                   << r.c->ScreenText();
   }
@@ -69,21 +87,28 @@ TEST(RunJump, DatesThatCannotBeJumpedToAreAskedAgain) {
   r.be->Type("2020.0301\r");
   EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
   EXPECT_EQ(r.be->Beeps(), 2);
-  EXPECT_NEAR(static_cast<double>(r.m->T), Days(2020, 3, 1), 1e-9);
+  EXPECT_NEAR(TtOf(r.m->T), Days(2020, 3, 1), 1e-9);
 }
 
 // A Julian Day millions of years away and a year too large for any number
-// are refused for the distance, not for their calendar.
+// are refused for the distance, not for their calendar, also when typed in
+// UT (not for a Delta T law).
 TEST(RunJump, DatesTooFarAreRefusedForTheDistance) {
-  for (const char* typed : {"J1e13", "1e400"}) {
-    Road r;
-    r.StartModel3("2020.0101/L");
-    r.be->Type("J" + std::string(typed) + "\r");
-    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);  // waits for a key
-    EXPECT_NE(r.c->ScreenText().find("The date lies farther from the run's epoch than a jump can go"),
-              std::string::npos)
-        << typed << "\n"
-        << r.c->ScreenText();
+  for (const char* typed : {"J1e13", "1e400", "-1e300"}) {
+    for (int32_t deltaTMode : {0, 3}) {
+      Road r;
+      r.StartModel3("2020.0101/L");
+      r.m->Run.DeltaTMode = r.m->Options.TimeScaleFlag = deltaTMode;
+      r.m->Run.DeltaTCoefA = r.m->Run.DeltaTCoefB = 0;
+      r.m->Run.DeltaTCoefC = 100;
+      r.be->Type("J" + std::string(typed) + "\r");
+      EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);  // waits for a key
+      EXPECT_NE(
+          r.c->ScreenText().find("The date lies farther from the run's epoch than a jump can go"),
+          std::string::npos)
+          << typed << " " << deltaTMode << "\n"
+          << r.c->ScreenText();
+    }
   }
 }
 
@@ -92,7 +117,8 @@ TEST(RunJump, JumpReachesTheStateOfAnAdvanceOverTheSameSpan) {
   jumped.StartModel3("2020.0101/L");
   advanced.StartModel3("2020.0101/L");
   const double t0 = static_cast<double>(advanced.m->T);
-  advanced.m->TabStep = 57.25;
+  // The Julian Day typed is TT.
+  advanced.m->TabStep = static_cast<double>(TtToTdb(t0 + 57.25)) - t0;
   AdvanceOneEpoch(*advanced.m);
   char typed[64];
   std::snprintf(typed, sizeof typed, "J%.2f\r", 2451545 + t0 + 57.25);
@@ -177,13 +203,14 @@ TEST(RunJump, JumpFromABackwardRunGoesOnForward) {
   }
   EXPECT_EQ(back.m->BackStep, 0);
   EXPECT_EQ(back.m->Run.StepDirection, 1);
-  ASSERT_EQ(static_cast<double>(back.m->T), Days(2020, 3, 1));
+  ASSERT_EQ(back.m->T, forward.m->T);
+  EXPECT_NEAR(TtOf(back.m->T), Days(2020, 3, 1), 1e-9);
   for (Road* r : {&back, &forward}) {
     r->m->TabSign = r->m->BackStep != 0 ? -1 : 1;
     AdvanceOneEpoch(*r->m);
     PrepareOutputFrame(*r->m);
   }
-  EXPECT_EQ(static_cast<double>(back.m->T), Days(2020, 3, 2));
+  EXPECT_EQ(back.m->T, forward.m->T);
   for (int32_t i : {3, 4, 10})
     EXPECT_NEAR(back.m->Bodies.OutPosX[i], forward.m->Bodies.OutPosX[i], 1e-8) << i;
 }
@@ -244,11 +271,14 @@ TEST(RunJump, ABodyAddedFromAnEarlierFileArrivesWhereItWouldHaveGone) {
     if (k == 0) r.be->Type("J2022.0809\r");
     EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
     ASSERT_EQ(r.m->LastBody, 11);
-    ASSERT_EQ(static_cast<double>(r.m->T), Days(2022, 8, 9));
+    ASSERT_NEAR(TtOf(r.m->T), Days(2022, 8, 9), 1e-9);
     PrepareOutputFrame(*r.m);
     const BodyTable& b = r.m->Bodies;
-    state[k] = {b.OutPosX[11], b.OutPosY[11], b.OutPosZ[11],
-                b.OutVelX[11], b.OutVelY[11], b.OutVelZ[11]};
+    // The output velocities are per step of the last step taken.
+    const double kms = static_cast<double>(r.m->Model.KmsPerGmDay * r.m->Run.StepDirection *
+                                           r.m->Run.Step);
+    state[k] = {b.OutPosX[11],       b.OutPosY[11],       b.OutPosZ[11],
+                b.OutVelX[11] / kms, b.OutVelY[11] / kms, b.OutVelZ[11] / kms};
   }
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(state[0][c], state[1][c], 1e-7) << c;  // Gm
   for (int c = 3; c < 6; ++c) EXPECT_NEAR(state[0][c], state[1][c], 1e-9) << c;  // km/s
@@ -302,35 +332,79 @@ TEST(RunJump, SearchSpanIsWidenedToWholeSteps) {
   struct Case {
     double span, step, want;
   };
+  // A span milliseconds past whole steps (the TDB of two whole TT days) is
+  // those steps; a tenth of a second past them widens it.
   for (const Case& k : {Case{14, 3, 15}, Case{-14, 3, -15}, Case{12, 3, 12}, Case{1.2, 3, 0},
-                        Case{-1.2, 3, 0}, Case{0, 3, 0}})
+                        Case{-1.2, 3, 0}, Case{0, 3, 0}, Case{138 + 2e-8, 3, 138},
+                        Case{-138 - 2e-8, 3, -138}, Case{138 - 2e-8, 3, 138},
+                        Case{138 + 1e-4, 3, 141}})
     EXPECT_EQ(WholeStepSpan(k.span, k.step), k.want) << k.span;
 }
 
-TEST(RunJump, TypedJumpTargetTurnsUtIntoTt) {
+// The run's time (TDB) of a date answer: a date typed in TT, or in UT with
+// the output in UT, and the computer's clock, which is UT in every mode.
+TEST(RunJump, DateAnswersBecomeTheRunsTdb) {
+  auto answer = [](int32_t y, int32_t mo, double d, const char* text) {
+    DateAnswer a;
+    a.Year = y;
+    a.Month = mo;
+    a.Day = d;
+    a.Text = text;
+    return a;
+  };
+  // TDB - TT against ERFA's full series (seconds).
+  auto tdbMinusTt = [](double tt) { return eraDtdb(2451545.0, tt, 0.5, 0, 0, 0); };
   RunState run;
-  DateAnswer d;
-  d.Year = 1900;
-  d.Month = 1;
-  d.Day = 1;
-  d.Text = "1900.0101";
   run.DeltaTMode = 0;
-  EXPECT_EQ(TypedJumpTarget(run, d), Days(1900, 1, 1));
-  run.DeltaTMode = 1;
-  // Delta T taken at the TT found: the answer is its own fixed point.
-  const double t = TypedJumpTarget(run, d);
-  EXPECT_NEAR(t - DeltaT(run, t), Days(1900, 1, 1), 1e-12);
-  EXPECT_NEAR((t - Days(1900, 1, 1)) * 86400, -2.8, 0.5);  // Delta T of 1900
+  double t = 0;
+  ASSERT_TRUE(RunTimeOfAnswer(run, answer(1900, 1, 1, "1900.0101"), false, t));
+  EXPECT_NEAR((t - Days(1900, 1, 1)) * 86400, tdbMinusTt(Days(1900, 1, 1)), 2e-5);
+  EXPECT_NE(t, Days(1900, 1, 1));
+
+  // Typed in UT: Delta T taken at the TT found, to well below a millisecond.
+  struct Law {
+    const char* what;
+    int32_t mode;
+    double a, b, c;
+    int32_t y, mo;
+    double d;
+  };
+  for (const Law& k : {Law{"automatic 1900", 1, 0, 0, 0, 1900, 1, 1},
+                       Law{"automatic -2000", 1, 0, 0, 0, -2000, 3, 1},
+                       Law{"fixed", 2, 69.2, 0, 0, 2024, 4, 1},
+                       // Delta T of 161 days, changing by 0.2 s a day: two
+                       // rounds of the old iteration left 78 s.
+                       Law{"custom A=0 B=1000 C=100", 3, 0, 1000, 100, 1621, 7, 22}}) {
+    run.DeltaTMode = k.mode;
+    run.DeltaTCoefA = k.a;
+    run.DeltaTCoefB = k.b;
+    run.DeltaTCoefC = k.c;
+    ASSERT_TRUE(RunTimeOfAnswer(run, answer(k.y, k.mo, k.d, "typed"), true, t)) << k.what;
+    const double ut = Days(k.y, k.mo, k.d);
+    const double tt = t - tdbMinusTt(t) / 86400;
+    EXPECT_NEAR((tt - DeltaT(run, tt) - ut) * 86400, 0, 1e-4) << k.what;
+    if (k.mode == 3) {
+      // The root of tt - (B y + C y^2) / 86400 = ut, y = tt / 365.25, near
+      // ut: p tt^2 + q tt + ut = 0 in its form free of cancellation.
+      const double p = k.c / (86400 * 365.25 * 365.25), q = k.b / (86400 * 365.25) - 1;
+      const double root = 2 * ut / (-q + std::sqrt(q * q - 4 * p * ut));
+      EXPECT_NEAR((tt - root) * 86400, 0, 1e-3) << k.what;
+    }
+  }
+  // A law whose rate passes a day per day gives a UT no single TT.
+  run.DeltaTMode = 3;
+  run.DeltaTCoefA = 0;
+  run.DeltaTCoefB = 4e7;
+  run.DeltaTCoefC = 0;
+  EXPECT_FALSE(RunTimeOfAnswer(run, answer(2024, 1, 1, "2024.0101"), true, t));
+
   // The current date and time (Enter) is the computer's UT clock: TT is
   // ahead of it by Delta T also while the output is TT (the automatic
   // Delta T, 73 s for 2025).
-  DateAnswer now;
-  now.Year = 2025;
-  now.Month = 6;
-  now.Day = 1.5;
   for (int32_t mode : {0, 1}) {
     run.DeltaTMode = mode;
-    EXPECT_NEAR((TypedJumpTarget(run, now) - Days(2025, 6, 1.5)) * 86400, 73.3, 0.5) << mode;
+    ASSERT_TRUE(RunTimeOfAnswer(run, answer(2025, 6, 1.5, ""), false, t));
+    EXPECT_NEAR((t - Days(2025, 6, 1.5)) * 86400, 73.3, 0.5) << mode;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/config_file.h"
 #include "core/model_constants.h"
 #include "core/program_road.h"
+#include "engine/time_scales.h"
 #include "tests/core/private_home.h"
 
 namespace {
@@ -143,6 +144,48 @@ TEST(RunStart, ATabulationStepTooLongForOneAdvanceIsRefused) {
   EXPECT_EQ(p.work.Read("FINAL.QVF"), before);
 }
 
+// A run from a full N-body file 9.5 days before the last Julian Date the
+// suite shows (1e8), in steps of 5 days: the second advance would step past
+// it and is refused in words, so the end-of-run files hold a date that F
+// reads back; J refuses a date past the edge and takes one before it.
+TEST(RunStart, ARunStopsAtTheEdgeOfTheDatesTheSuiteShows) {
+  ProgramOnPrivateHome p;
+  p.work.Write("EDGE.QVF", "99999990.5\n1\n"
+                           " 1989100 696000 0 0 SUN\n 0 0 0\n 0 0 0\n"
+                           " 5.97 6378 0 0 EARTH\n 149.6 0 0\n 0 29.78 0\n");
+  p.be->Type("FEDGE.QVF\r5\r");
+  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
+  RunSetup(*p.m);
+  const Ext start = p.m->T;
+  p.be->Type("  ");  // two advances: the second refused
+  p.be->Type("JJ100000005\r ");  // a key after the message
+  p.WatchScreens();
+  EXPECT_THROW(RunLoop(*p.m), platform::InputScriptExhausted);  // asks again
+  EXPECT_EQ(p.m->T, start + 5);
+  bool told = false;
+  for (const std::string& screen : p.screens)
+    told = told || screen.find("The date lies beyond the dates the suite can show") != std::string::npos;
+  EXPECT_TRUE(told);
+  p.be->Type("JJ99999997.5\r");  // 2 days on, short of the edge; the next table waits
+  EXPECT_THROW(RunLoop(*p.m), platform::InputScriptExhausted);
+  EXPECT_NEAR(static_cast<double>(TdbToTt(p.m->T)), 99999997.5 - 2451545, 1e-7);
+  ASSERT_EQ(p.told.size(), 1u);
+  EXPECT_EQ(p.told[0].title, "End of the dates");
+  EXPECT_NE(p.told[0].text.find("The next epoch lies beyond the dates the suite can show (Julian "
+                                "Dates from -100000000 to 100000000). The run stays at this epoch."),
+            std::string::npos)
+      << p.told[0].text;
+  EXPECT_EQ(p.be->Beeps(), 1);
+  // The end-of-run files of the epoch reached are read back by F.
+  const Ext reached = p.m->T;
+  std::string message;
+  ASSERT_TRUE(WriteEndOfRunFiles(*p.m, message)) << message;
+  p.be->Type("FFINAL.QVF\r5\r");
+  ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun) << p.c->ScreenText();
+  RunSetup(*p.m);
+  EXPECT_NEAR(static_cast<double>(p.m->T - reached), 0, 1e-6);  // the file's 15 digits
+}
+
 // A date that does not exist is asked again with a message; a Julian Day
 // millions of years from every record of the planetary files says that the
 // date lies outside their range.
@@ -152,8 +195,10 @@ TEST(RunStart, DatesThatDoNotExistOrLieBeyondTheFilesAreRefused) {
   p.be->Type("2024.0215\r1\r");
   ASSERT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
   EXPECT_EQ(p.be->Beeps(), 1);
-  // 2024 February 15, 0h TT: Julian Date 2460355.5, from its planetary record.
-  EXPECT_EQ(p.m->StartEpoch + p.m->JumpSpan, 2460355.5 - 2451545.5);
+  // 2024 February 15, 0h TT: Julian Date 2460355.5, from its planetary
+  // record (the run's time is TDB).
+  EXPECT_NEAR(static_cast<double>(TdbToTt(p.m->StartEpoch + p.m->JumpSpan + 0.5L)),
+              2460355.5 - 2451545, 1e-9);
 
   p.be->Type("3J1e12\r1\r ");
   EXPECT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kBackToMenu);

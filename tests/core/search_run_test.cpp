@@ -42,12 +42,13 @@ TEST(SearchMenuKeys, ConfirmedSearchesRunInTheJumpToTheFinalDate) {
   r.m->Integration.Console = nullptr;  // no progress display, listing or path-map offer
   r.be->Type("2024.0401\r");
   JumpToDate(*r.m);
+  const Ext start = r.m->T;  // April 1, 0h TT
 
   // Y, Moon-Sun, 1 degree, final date two weeks on.
   r.be->Type("YE1\r2024.0415\r");
   EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
   // The final date (UT) widened to whole steps of 3 days.
-  EXPECT_EQ(static_cast<double>(r.m->T), JulianDay2(2024, 4, 16));
+  EXPECT_EQ(r.m->T, start + 15);
   const auto events = LinesOf("MINDIST.DAT");
   ASSERT_EQ(events.size(), 3u) << r.folder.Read("MINDIST.DAT");
   EXPECT_EQ(events[2].substr(0, 34), "     0    -10    2024/04/08 18:18:");
@@ -58,11 +59,11 @@ TEST(SearchMenuKeys, ConfirmedSearchesRunInTheJumpToTheFinalDate) {
   // I, minima and maxima of Mercury's declination: refused, then accepted.
   r.be->Type("IM1\rn");
   EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
-  EXPECT_EQ(static_cast<double>(r.m->T), JulianDay2(2024, 4, 16));
+  EXPECT_EQ(r.m->T, start + 15);
   EXPECT_FALSE(std::filesystem::exists("MAXMILAT.DAT"));
   r.be->Type("IM1\ry2024.0901\r");
   EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
-  EXPECT_EQ(static_cast<double>(r.m->T), JulianDay2(2024, 9, 1));
+  EXPECT_NEAR(static_cast<double>(TdbToTt(r.m->T)), JulianDay2(2024, 9, 1), 1e-9);  // TT
   const auto extrema = LinesOf("MAXMILAT.DAT");
   ASSERT_GT(extrema.size(), 3u);
   EXPECT_EQ(extrema.back().substr(0, 7), "     1 ");

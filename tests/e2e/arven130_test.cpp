@@ -250,7 +250,9 @@ TEST_F(Arven130Test, DateFarFromARecordIsReachedByAJumpOfMoreThanAYear) {
   Advance(s, jd, 1);
   QuitFromRun(s);
   const FinalState f = ReadFinal(s.ReadFile("FINAL.QVF"));
-  EXPECT_EQ(f.jd, 2458778.5);
+  // The file's epoch is the run's TDB, within 1.7 ms (2e-8 days) of the TT
+  // typed.
+  EXPECT_NEAR(f.jd, 2458778.5, 3e-8);  // 2e-8 and the file's last digit
   if (!HaveSwetest()) GTEST_SKIP() << "swetest is not installed";
   // 481 days of integration by the suite's model 3 (no asteroids; the
   // theory's Earth-Moon dynamics are richer): the first run gave Mars 2e-8

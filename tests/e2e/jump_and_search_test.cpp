@@ -71,20 +71,21 @@ TEST(JumpRun, KeyJToACalendarDateAJulianDayAndAUtDate) {
   ASSERT_TRUE(e2e::StartModel3Run(s, "Spacebar for Next Step"));
 
   // Each jump writes the end-of-run files of the epoch it reaches: their
-  // Julian Date (TT) is the instant of the table shown.
+  // Julian Date (the run's TDB, within 1.7 ms of TT) is the instant of the
+  // table shown.
   s.Type("J");
   ASSERT_TRUE(s.WaitFor("Input Date (YYYY,MM,DD or YYYY.MMDD)"));
   s.Type("2021.0301");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("TT:   2021/03/01: 00:00:00", 30));
-  EXPECT_DOUBLE_EQ(FirstNumber(s.ReadFile("FINAL.QVF")), 2459274.5);
+  EXPECT_NEAR(FirstNumber(s.ReadFile("FINAL.QVF")), 2459274.5, 3e-8);
 
   s.Type("J");
   ASSERT_TRUE(s.WaitFor("or Julian Day ("));
   s.Type("J2459300.25");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("TT:   2021/03/26: 18:00:00", 30));
-  EXPECT_DOUBLE_EQ(FirstNumber(s.ReadFile("FINAL.QVF")), 2459300.25);
+  EXPECT_NEAR(FirstNumber(s.ReadFile("FINAL.QVF")), 2459300.25, 3e-8);
 
   // A fixed Delta T of 69 s: the typed date is UT, the epoch 69 s later in TT.
   s.Type("d");
@@ -99,7 +100,7 @@ TEST(JumpRun, KeyJToACalendarDateAJulianDayAndAUtDate) {
   s.Type("2021.0401");
   s.Press("Enter");
   ASSERT_TRUE(s.WaitFor("UT:   2021/04/01: 00:00:00", 30)) << s.Screen();
-  EXPECT_NEAR(FirstNumber(s.ReadFile("FINAL.QVF")), 2459305.5 + 69.0 / 86400, 1e-8);
+  EXPECT_NEAR(FirstNumber(s.ReadFile("FINAL.QVF")), 2459305.5 + 69.0 / 86400, 3e-8);
 
   // A jump to 99999 BC stopped with Esc twice: the line under the table
   // tells the span run (the years and days the display counted, y.d), not

@@ -60,7 +60,8 @@ TEST(ThreadCountE2e, LibraryAsteroidsJumpToTheSameStateOnOneAndOnEveryThread) {
   ASSERT_NO_FATAL_FAILURE(LibraryJump(std::to_string(platform::MachineThreadCount()), all));
   EXPECT_TRUE(one.progressShown);  // thirty years take the one thread a few seconds
   ASSERT_FALSE(one.final.empty());
-  EXPECT_EQ(one.final.substr(0, one.final.find('\n')), " 2470758.5");  // 2052 August 9
+  // 2052 August 9.0 TT, as the run's TDB
+  EXPECT_NEAR(std::stod(one.final.substr(0, one.final.find('\n'))), 2470758.5, 3e-8);
   EXPECT_NE(one.final.find("Ceres"), std::string::npos);
   EXPECT_NE(one.final.find("Pallas"), std::string::npos);
   EXPECT_TRUE(one.final == all.final) << "FINAL.QVF differs";

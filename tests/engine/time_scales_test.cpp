@@ -248,3 +248,97 @@ TEST(TdbMinusTtTest, AgreesWithTheFullSeries) {
   for (double t : {-2700000.0, -1000000.0, 1200000.0})
     EXPECT_LT(std::fabs(static_cast<double>(TdbMinusTt(t)) * 86400), 0.002);
 }
+
+// TT <-> TDB against ERFA's full series, both ways.
+TEST(TimeScaleConversions, TtAndTdbAgainstErfa) {
+  for (double tt = -146000; tt <= 73000; tt += 1234.567) {  // 1600 to 2200
+    const double erfa = eraDtdb(2451545.0, tt, 0.5, 0, 0, 0) / 86400;
+    EXPECT_NEAR(static_cast<double>(TtToTdb(tt)) - tt, erfa, 2e-5 / 86400) << tt;
+    EXPECT_NEAR(static_cast<double>(TdbToTt(TtToTdb(tt)) - tt), 0, 1e-12) << tt;
+  }
+}
+
+// UT -> TT takes Delta T at the TT found, for every law: the result's own
+// UT is the one given, to a small fraction of a millisecond.
+TEST(TimeScaleConversions, UtToTtSolvesEachLawToItsOwnUt) {
+  struct Case {
+    const char* what;
+    int32_t mode;
+    double a, b, c;
+    double ut;  // days from J2000.0
+  };
+  const Case cases[] = {
+      {"automatic 2024", 1, 0, 0, 0, 8857.5},
+      {"automatic -3000", 1, 0, 0, 0, -1826250.0},
+      {"automatic near +1e8 JD", 1, 0, 0, 0, 9.7e7},
+      {"fixed", 2, 69.2, 0, 0, 8857.5},
+      {"custom, Delta T 161 days", 3, 0, 1000, 100, -138229.5},
+      {"custom, rate 0.99 day per day", 3, 0, 0.99 * 31557600, 0, 3652.5},
+      {"custom, rate -5 days per day", 3, 0, -5 * 31557600, 0, 3652.5},
+  };
+  for (const Case& k : cases) {
+    RunState run;
+    run.DeltaTMode = k.mode;
+    run.DeltaTCoefA = k.a;
+    run.DeltaTCoefB = k.b;
+    run.DeltaTCoefC = k.c;
+    double tt = 0;
+    ASSERT_TRUE(UtToTt(run, k.ut, tt)) << k.what;
+    EXPECT_NEAR((TtToUt(run, tt) - k.ut) * 86400, 0, 1e-6 + 1e-15 * std::fabs(k.ut) * 86400)
+        << k.what;
+  }
+  // A rate of a day per day or more: the clock would stand or run back,
+  // and a UT has no single TT; a UT that is no number has none either.
+  RunState run;
+  run.DeltaTMode = 3;
+  run.DeltaTCoefA = 0;
+  double tt = 0;
+  for (double rate : {1.0, 1.5, 1e6}) {
+    run.DeltaTCoefB = rate * 31557600;
+    EXPECT_FALSE(UtToTt(run, 3652.5, tt)) << rate;
+  }
+  run.DeltaTCoefB = 0;
+  run.DeltaTCoefC = 1e9;  // the rate passes a day per day a few days out
+  EXPECT_FALSE(UtToTt(run, 36525, tt));
+  run.DeltaTMode = 1;
+  EXPECT_FALSE(UtToTt(run, std::nan(""), tt));
+  EXPECT_FALSE(UtToTt(run, HUGE_VAL, tt));
+}
+
+// Where the automatic law falls back (0.28 s at mid-1919), a fraction of a
+// second of UT has no TT: it gets the TT of the jump, which lies between the
+// TT of the UT just before the gap and of the UT just after it.
+TEST(TimeScaleConversions, UtInAGapOfTheAutomaticLawTakesTheJump) {
+  RunState run;
+  run.DeltaTMode = 1;
+  const double jump = (1919.5 - 2000) * 365.25;  // the decimal year rounds to 1920 from here
+  const double before = DeltaT(run, jump - 1e-7), after = DeltaT(run, jump + 1e-7);
+  ASSERT_LT(after, before - 0.2 / 86400);
+  double tt = 0, low = 0, high = 0;
+  const double ut = jump - (before + after) / 2;  // inside the gap
+  ASSERT_TRUE(UtToTt(run, ut, tt));
+  EXPECT_NEAR((tt - jump) * 86400, 0, 1e-3);
+  ASSERT_TRUE(UtToTt(run, jump - before - 1.0 / 86400, low));
+  ASSERT_TRUE(UtToTt(run, jump - after + 1.0 / 86400, high));
+  EXPECT_LT(low, tt);
+  EXPECT_GT(high, tt);
+}
+
+// The run's dates the suite shows: its own Julian Date (TDB) within
+// +-1e8, and with Delta T on its UT too (Delta T is about 2900 days at
+// -1e8, so the UT leaves first there).
+TEST(TimeScaleConversions, RunTimeShownAtTheEdges) {
+  RunState run;
+  run.DeltaTMode = 0;
+  const double last = kLastShownJulianDate - 2451545, first = kFirstShownJulianDate - 2451545;
+  EXPECT_TRUE(RunTimeShown(run, last - 1));
+  EXPECT_FALSE(RunTimeShown(run, last + 1e-3));
+  EXPECT_TRUE(RunTimeShown(run, first + 1));
+  EXPECT_FALSE(RunTimeShown(run, first - 1e-3));
+  EXPECT_FALSE(RunTimeShown(run, std::nan("")));
+  run.DeltaTMode = 1;
+  EXPECT_GT(DeltaT(run, first), 2500);
+  EXPECT_FALSE(RunTimeShown(run, first + 1));
+  EXPECT_TRUE(RunTimeShown(run, first + 4000));
+  EXPECT_TRUE(RunTimeShown(run, last - 1));
+}

@@ -118,9 +118,11 @@ void RunDialog(int which, Program& p, const std::string& folder) {
       // would be taken.
       const DateAnswer d = InputDate(c, 108, false, 1.0);
       if (d.Escaped || !DateRefusal(d).empty()) break;
-      const double target = TypedJumpTarget(m.Run, d);
+      double target = 0;
+      if (!RunTimeOfAnswer(m.Run, d, m.Run.DeltaTMode != 0, target)) break;
       if (StepCountFits(std::fabs(target - static_cast<double>(m.T)),
-                        static_cast<double>(m.Run.BaseStep)))
+                        static_cast<double>(m.Run.BaseStep)) &&
+          RunTimeShown(m.Run, target))
         m.T = target;
       break;
     }

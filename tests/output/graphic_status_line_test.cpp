@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/time_scales.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -100,6 +102,48 @@ TEST(GraphicStatusLine, WeekdayComesFromTheJulianDateAlsoBeforeItsEpoch) {
     EXPECT_EQ(WeekdayName(jd), "   ") << jd;
   }
   EXPECT_EQ(WeekdayName(2451545.0), "Sat");
+}
+
+// Every second of a day has the day's weekday, also in its last minutes
+// (where the weekday used to come from a sum of 7e13 days in a double,
+// rounded to 1/128 day), and the weekday turns where the calendar text of
+// the same instant turns to the next date (also with its carry of the last
+// 5 ms of a day).
+TEST(GraphicStatusLine, WeekdayIsTheDatesForEverySecondOfTheDay) {
+  struct Day {
+    double year, month, day;
+    const char* name;
+  };
+  const Day days[] = {{2024, 9, 30, "Mon"},  {2000, 1, 1, "Sat"},    {1582, 10, 15, "Fri"},
+                      {1582, 10, 4, "Thu"},  {-4712, 1, 1, "Mon"},   {-4713, 12, 25, "Mon"}};
+  OptionFlags opt;
+  ObserverSite site;
+  for (const Day& d : days) {
+    double y = d.year, m = d.month, day = d.day;
+    const double midnight = JulianDay(y, m, day) + 2451545;  // Julian Date at 0h
+    std::string date, next, time, shortText;
+    int32_t parts[7], ms;
+    auto dateOf = [&](double jd, std::string& text) {
+      JulianToCalendar(opt, site, jd - 2451545 + 0.5L, parts[0], parts[1], parts[2], parts[3],
+                       parts[4], parts[5], text, time, ms, shortText);
+    };
+    dateOf(midnight, date);
+    dateOf(midnight + 1, next);
+    int wrong = 0;
+    for (int s = 0; s < 86400; ++s)
+      if (WeekdayName(midnight + s / 86400.0) != d.name) ++wrong;
+    EXPECT_EQ(wrong, 0) << date;
+    // Around midnight in steps of a millisecond, against the date shown.
+    const std::string nextName = WeekdayName(midnight + 1.5);
+    EXPECT_NE(nextName, d.name);
+    for (int k = -20; k <= 20; ++k) {
+      const double jd = midnight + 1 + k * 0.001 / 86400;
+      std::string shown;
+      dateOf(jd, shown);
+      ASSERT_TRUE(shown == date || shown == next) << shown;
+      EXPECT_EQ(WeekdayName(jd), shown == date ? d.name : nextName) << shown << " " << time << " " << ms;
+    }
+  }
 }
 
 TEST(GraphicStatusLine, StarsAddTheLimitAndTheCountInEveryView) {

@@ -30,10 +30,17 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
   s.FrameEpochGiven = 0;
   s.Full = full;
   FileTextReader in;
-  if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
+  std::string refused;
+  if (!in.Open(ResolvePath(file_name), BodySetLimit(b.ArrayBoundCopy), &refused)) {
+    if (refused.empty()) return fail(0, "there is no such file");
+    result.Ok = false;
+    result.Message = refused;
+    return result;
+  }
 
   std::string out;
-  Ext epoch = in.ReadNumber();
+  const Ext first = in.ReadNumber();  // the epoch as the file gives it
+  Ext epoch = first;
   // A geocentric set: a and q are divided by AuInGm * 1000, the factor the
   // end-of-run files multiply them by (so their unit is 1000 km).
   bool km = false;

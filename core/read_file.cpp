@@ -80,7 +80,13 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.Capacity = b.ArrayBoundCopy;
   }
   FileTextReader in;
-  if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
+  std::string refused;
+  if (!in.Open(ResolvePath(file_name), BodySetLimit(b.ArrayBoundCopy), &refused)) {
+    if (refused.empty()) return fail(0, "there is no such file");
+    result.Ok = false;
+    result.Message = refused;
+    return result;
+  }
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".
   const bool pair = UpperCase(file_name) == "FINSTAT.QVF";
   std::ifstream bin;

@@ -19,7 +19,7 @@ struct ReadFileState {
 };
 
 // Outcome of a read: on failure Message names the file, the line and the
-// fault ("Error in ReadFile: ..."), and the caller goes back to the start
+// fault ("SET.QVF, line 5: ..."), and the caller goes back to the start
 // menu; the bodies read before the fault stay in the tables.
 struct ReadFileResult {
   bool Ok = true;
@@ -33,8 +33,10 @@ struct ReadFileResult {
 //   count        out: bodies read (the end mark not counted)
 // Bodies are never stored past the tables: a file holding more bodies than
 // the tables (or the capacity) allow, a list field of more than 9 numbers, a
-// number that cannot be read, a state that is not finite, a missing file and
-// a missing or short "FINSTAT.BIN" are all reported as failures.
+// number that cannot be read, a state that is not finite, a missing file, a
+// folder, a file far larger than any body set the tables can take
+// (BodySetLimit) and a missing or short "FINSTAT.BIN" are all reported as
+// failures.
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
                         const std::string& file_name, double& epoch, int32_t& count);
 

@@ -281,14 +281,14 @@ bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
   } else if (mode == 'C') {
     run.DeltaTMode = 3;
     const std::string path = ResolvePath(cfgFolder + "DELTAT.COF");
-    std::string text;
+    std::string text, refused;
     // A missing file keeps the coefficients as they stand; a line that
     // cannot be read keeps its own, and the user is told which.
-    if (ReadFileContents(path, text)) {
-      const std::string refused =
-          ReadDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
-      if (!refused.empty()) ShowMessageBox(refused, 0, "DELTAT.COF");
-    }
+    if (ReadFileContents(path, text, kSettingsFile, &refused))
+      refused = ReadDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
+    else if (!refused.empty())
+      refused += "; the coefficients stay as they were.";
+    if (!refused.empty()) ShowMessageBox(refused, 0, "DELTAT.COF");
     c.Color(0, 14);
     c.PrintAt(18, 80, "D=A+B*T+C*T^2 ");
     c.PrintAt(19, 80, "T=y from J2000");

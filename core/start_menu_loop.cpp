@@ -53,15 +53,18 @@ constexpr ModelRow kModels[11] = {
 const ModelRow& Row(int32_t model) { return kModels[(model >= 1 && model <= 10) ? model : 3]; }
 
 // The site of GEOLOC.CRD (none when the file is missing). A file that
-// cannot be read is named with its line and the site stays as it was.
+// cannot be read is named (with its line) and the site stays as it was.
 void ReadObserverSite(MainProgram& m) {
-  std::string text;
-  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text)) {
-    m.Site = ObserverSite{};
+  std::string text, refused;
+  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text, kSettingsFile,
+                        &refused)) {
+    if (refused.empty())
+      m.Site = ObserverSite{};
+    else
+      ShowMessageBox(refused + "; the observer site stays as it was.", 0, "GEOLOC.CRD");
     return;
   }
-  const std::string refused =
-      ReadObserverSiteText(text, static_cast<double>(m.Constants.DegPerRad), m.Site);
+  refused = ReadObserverSiteText(text, static_cast<double>(m.Constants.DegPerRad), m.Site);
   if (!refused.empty()) ShowMessageBox(refused, 0, "GEOLOC.CRD");
 }
 
@@ -96,10 +99,13 @@ bool ChooseBodySetFile(MainProgram& m, std::string& file) {
   m.BodyFileName = file;
   if (file.size() < 2) return false;
   FileTextReader r;
-  const bool opened = r.Open(ResolvePath(file));
+  std::string refused;
+  const bool opened =
+      r.Open(ResolvePath(file), BodySetLimit(m.Bodies.ArrayBoundCopy), &refused);
   const double epoch = opened ? static_cast<double>(r.ReadNumber()) : 0;
   if (!opened) {
-    ShowAndWait(m, "  Body-set file " + file + " not found", "  Press a key to continue  ");
+    ShowAndWait(m, "  " + (refused.empty() ? "Body-set file " + file + " not found" : refused),
+                "  Press a key to continue  ");
     return false;
   }
   ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};

@@ -15,7 +15,11 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  std::string& text, StationTable& stations, TimeScaleTable& timeScale,
                  ImportReport& report) {
   report = ImportReport{};
-  if (!ReadFileContents(fileName, text)) return false;
+  std::string refused;
+  if (!ReadFileContents(fileName, text, kObservationFile, &refused)) {
+    if (!refused.empty()) report.Messages.push_back(refused + ".");
+    return false;
+  }
   // An editor's byte-order mark is no part of the first record.
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   report.InputFound = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/constant_tables.h"
 #include "core/program_road.h"
@@ -345,6 +346,20 @@ TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
   EXPECT_NE(told.find("line 1: the coefficient A cannot be read"), std::string::npos) << told;
   EXPECT_EQ(d.run.DeltaTCoefA, 69);
   EXPECT_EQ(d.dir.Read("DELTAT.COF"), " 69\n 0\n 0\n");
+
+  // A file far beyond a settings file (sparse: no disk taken) is not read.
+  d.dir.Write("DELTAT.COF", "1\n2\n3\n");
+  std::filesystem::resize_file(d.dir / "DELTAT.COF", uint64_t{1} << 30);
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string&) {
+    told = text;
+    return 0;
+  });
+  d.be->Type("C\r\r\r");
+  d.Run();
+  SetMessageBoxPresenter(nullptr);
+  EXPECT_EQ(told, "DELTAT.COF is 1.0 GB, more than a settings file holds (at most 1 MB): it is "
+                  "not read; the coefficients stay as they were.");
+  EXPECT_EQ(d.run.DeltaTCoefA, 69);
 }
 
 // Keys G and D of the option menu open the dialogs.

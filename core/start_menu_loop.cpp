@@ -156,7 +156,8 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   SetConstantTables(m.Constants);
   SetPhysicalConstants(m.Model);
   SetOptionDefaults(m.Options);
-  ReadConfig(m.Options, m.Folders.CfgFolder);
+  if (const std::string fault = ReadConfig(m.Options, m.Folders.CfgFolder); !fault.empty())
+    ShowMessageBox(fault, 0, "ARVEN.CFG");
   CheckAsteroidFilter(m.Folders.CfgFolder);
   SetIntegrationDefaults(m.Options, m.Run, platform::SecondsTimer());
   SetViewSpans(m.Constants, m.Options, m.Values.GfxRows);

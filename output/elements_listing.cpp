@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "common/number_text.h"
+#include "common/replace_file.h"
 #include "engine/elementary.h"
 #include "engine/elements.h"
 #include "engine/math_constants.h"
@@ -125,7 +125,8 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
                    std::span<const double> Y, std::span<const double> Z,
                    std::span<const double> VX, std::span<const double> VY,
                    std::span<const double> VZ, std::span<const std::string> unitLabels,
-                   int32_t& legendRow, int32_t elementsFile, double equinoxYear) {
+                   int32_t& legendRow, int32_t elementsFile, double equinoxYear,
+                   std::string* elementsFileFailure) {
   BodyTable& b = ctx.bodies;
   OptionFlags& opt = ctx.opt;
   RunState& run = ctx.run;
@@ -176,9 +177,6 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
   const int32_t L = std::min(n, sw.ListRowLimit - 9);
   const bool console = fileMode == 0;
   const bool oscel = elementsFile != 0;
-  std::ofstream oscelFile;
-  if (oscel)
-    oscelFile.open(OutputPath(files, kElementsFileName), std::ios::binary | std::ios::trunc);
 
   ReferenceOrbit refOrbit;
   const bool moidWanted = set == 2 && sw.BarycentricElements == 0;
@@ -342,9 +340,16 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
         con->Print(C[i]);
       }
     }
-    if (oscel)
+    if (oscel) {
+      // Written whole or not at all: a file cut short would pass for the
+      // table of fewer bodies.
+      std::string text;
       for (int32_t i = 1; i <= n; ++i)
-        oscelFile << FormatUsing("#######  ", b.BodyNumber[i]) << nameOf(i) << D[i] << '\n';
+        text += FormatUsing("#######  ", b.BodyNumber[i]) + nameOf(i) + D[i] + "\n";
+      std::string why;
+      if (!ReplaceFileAtomically(OutputPath(files, kElementsFileName), text, &why) && elementsFileFailure)
+        *elementsFileFailure = why;
+    }
 
     const int32_t R = std::min(n, L) + 5;
     legendRow = R;

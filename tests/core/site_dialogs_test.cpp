@@ -306,9 +306,9 @@ TEST(DeltaTDialog, ValuesBeyondTheDatesAreAskedAgain) {
   EXPECT_EQ(d.dir.Read("DELTAT.COF"), " 70\n 2\n-.5\n");
 }
 
-// A DELTAT.COF line that cannot be read (no number, or beyond the values
-// taken) is named; its coefficient keeps the value it had, the others are
-// read.
+// A DELTAT.COF line that cannot be read (no number, beyond the values
+// taken, empty or missing) is named; its coefficient keeps the value it
+// had, the others are read from their own lines.
 TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
   const struct {
     const char* text;
@@ -319,7 +319,11 @@ TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
                {"64.5\nInf\n3\n", 64.5, 2, 3, "line 2: the coefficient B"},
                {"64.5\n.5\n-1e999\n", 64.5, .5, 3, "line 3: the coefficient C"},
                {"2e6\n.5\n.25\n", 1, .5, .25, "line 1: the coefficient A"},
-               {"64.5\n", 64.5, 0, 0, ""}};
+               {"64.5\n", 64.5, 2, 3, "line 2: the coefficient B is missing"},
+               {"64.5\n.5\n", 64.5, .5, 3, "line 3: the coefficient C is missing"},
+               {"64.5\n\n-.25\n", 64.5, 2, -.25, "line 2: the coefficient B is missing"},
+               {"", 1, 2, 3, "line 1: the coefficient A is missing"},
+               {"64.5 s\r\n.5\r\n-.25\r\n", 64.5, .5, -.25, ""}};
   for (const auto& k : cases) {
     double a = 1, b = 2, c = 3;
     const std::string said = ReadDeltaTCoefficients(k.text, a, b, c);

@@ -54,6 +54,7 @@ struct NumberQuestion {
   int Row = 0, Column = 0;  // where the prompt is written; the answer follows it
   std::string Prompt;       // may be empty: the answer starts at the column
   double Most = 0;          // the values taken: -Most..Most
+  bool NotNegative = false;  // values below 0 are refused too
   int NoteRow = 0, NoteColumn = 0;
   std::string Note;         // said when an answer is refused: the values taken
   size_t Length = 30;       // characters an answer may have
@@ -71,10 +72,15 @@ struct TypedNumber {
   std::string Text;  // the answer, trimmed
 };
 
+// The note of an answer that is no number.
+inline constexpr char kNoNumberNote[] = "Not a number";
+
 // Asks q until the answer is empty or a number whose value lies within
-// -Most..Most: text that is no number ("nan", "abc"), a number beyond
-// the 64-bit range ("1e999") or a value outside is refused with a beep and
-// the note, blanked, and asked again. The note goes when a value is taken.
+// -Most..Most (0..Most with NotNegative): a number beyond the 64-bit range
+// ("1e999") or a value outside is refused with a beep and the note, text
+// that is no number ("nan", "abc", "0x10") with a beep and kNoNumberNote;
+// the answer is blanked and asked again. The note goes when a value is
+// taken.
 TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q);
 
 // Splits the digits of a typed sexagesimal number "[-]D.MMSS..." into D, M

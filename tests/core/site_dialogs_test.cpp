@@ -133,6 +133,15 @@ TEST(ObserverSiteDialog, ManualValuesOffTheGlobeAreAskedAgain) {
     EXPECT_THROW(d.Run(), platform::InputScriptExhausted);
     EXPECT_TRUE(d.Shows("Lat: -90 to 90 only")) << d.c->ScreenText();
   }
+  {
+    // Text that is no number is told so, not answered with the range (the
+    // longer note of an earlier answer is blanked).
+    Dialog d;
+    d.be->Type("NM95\r0x10\r");
+    EXPECT_THROW(d.Run(), platform::InputScriptExhausted);
+    EXPECT_TRUE(d.Shows("Not a number       ")) << d.c->ScreenText();
+    EXPECT_FALSE(d.Shows("-90 to 90")) << d.c->ScreenText();
+  }
   Dialog d;
   // Text that is no number ("nan") is no height of 0 m.
   d.be->Type("NM95\r40.5\r1e400\r-400\r-3.7\r1e999\rnan\r2e6\r650\r");

@@ -67,8 +67,8 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   count = 0;
   auto fail = [&](int32_t line, const std::string& why) {
     result.Ok = false;
-    result.Message = "Error in ReadFile: " + file_name +
-                     (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + why;
+    result.Message =
+        file_name + (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + why;
     return result;
   };
 

@@ -187,13 +187,13 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
     ReportFailedWrite(file, why, "Checkpoint not written");
   };
   m.Integration.EventFiles.Tell = [](const std::string& files, const std::string& why) {
-    ReportFailedWrite(files, why, "Event files not written",
-                      "They took no more lines, and no path file was begun after the first "
-                      "failure; every event found follows on the screen.");
+    ReportFailedAppend(files, why, "Event files not written",
+                       "They took no more lines, and no path file was begun after the first "
+                       "failure; every event found follows on the screen.");
   };
   m.Integration.TrapLogs.Tell = [](const std::string& files, const std::string& why) {
-    ReportFailedWrite(files, why, "Collision logs not written",
-                      "They took no more lines in this advance of the run.");
+    ReportFailedAppend(files, why, "Collision logs not written",
+                       "They took no more lines in this advance of the run.");
   };
   ShareStarTables(m);
   return true;

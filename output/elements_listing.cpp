@@ -103,6 +103,23 @@ std::string TimeColumn(int32_t format, double JD, const std::string& dateText,
   }
 }
 
+// The title row of the console table, 63 columns: the title and the JD,
+// with a blank before the date at column 64. A JD of more digits than its
+// mask has ("100000009.5") is given fewer decimals, so that it keeps that
+// blank.
+std::string TitleRow(const std::string& title, double JD) {
+  std::string row;
+  for (int decimals = 6; decimals >= 0; --decimals) {
+    row = title + " at JD " +
+          FormatUsing("#######" + (decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '#')
+                                                : std::string()),
+                      JD);
+    if (row.size() <= 62) break;
+  }
+  row.resize(std::max<size_t>(row.size(), 63), ' ');
+  return row;
+}
+
 }  // namespace
 
 std::string PeriodText(double p) {
@@ -168,7 +185,7 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
   if (con != nullptr) {
     con->Locate(1, 1);
     con->Color(15, 4);
-    con->Print(title + " at JD " + FormatUsing("#######.######  ", JD));
+    con->Print(TitleRow(title, JD));
   }
 
   const int32_t ref = (b.CentreBody != 0 && b.CentreBody != n + 1 && opt.ElementPlane == 1)

@@ -36,9 +36,9 @@ std::string SizeBeyond(uint64_t size, const FileLimit& limit) {
 }  // namespace
 
 FileLimit BodySetLimit(int64_t capacity) {
-  const uint64_t bodies = static_cast<uint64_t>(std::max<int64_t>(capacity, 0)) + 3;
-  return {"a body set for the capacity of " + std::to_string(std::max<int64_t>(capacity, 0)) + " bodies",
-          (uint64_t{64} << 10) + (bodies << 10)};
+  const int64_t n = std::max<int64_t>(capacity, 0);
+  return {"a body set for the capacity of " + std::to_string(n) + " bodies",
+          (uint64_t{64} << 10) + ((static_cast<uint64_t>(n) + 3) << 10)};
 }
 
 std::string SizeText(uint64_t bytes) {
@@ -81,7 +81,8 @@ bool ReadFileContents(const std::string& path, std::string& content, const FileL
   const bool regular = known && S_ISREG(st.st_mode);
   if (regular && static_cast<uint64_t>(st.st_size) > limit.most) {
     std::fclose(f);
-    return refuse(TooLarge(name, "is " + SizeBeyond(static_cast<uint64_t>(st.st_size), limit) + ",", limit));
+    const std::string size = SizeBeyond(static_cast<uint64_t>(st.st_size), limit);
+    return refuse(TooLarge(name, "is " + size + ",", limit));
   }
   bool tooLarge = false, failed = false;
   int error = 0;

@@ -268,7 +268,8 @@ std::string EntryOutcome(const Session& s, const AsteroidEntry& entry, const std
   if (s.takenBefore > 0) why.push_back(std::to_string(s.takenBefore) + " added before");
   if (s.inModel > 0) why.push_back(std::to_string(s.inModel) + " of the model");
   if (s.filteredOut > 0) why.push_back(std::to_string(s.filteredOut) + " filtered out");
-  if (s.notFound > 0) why.push_back(std::to_string(s.notFound) + " not in Library" + LinesText(s.notFoundLines));
+  if (s.notFound > 0)
+    why.push_back(std::to_string(s.notFound) + " not in Library" + LinesText(s.notFoundLines));
   for (size_t k = 0; k < why.size(); ++k) text += (k == 0 ? "; " : ", ") + why[k];
   return text;
 }
@@ -446,11 +447,12 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
     if (!s.message.empty()) {
       // Two rows at most, within the columns in view: the prompt below
       // stays whole.
-      const std::vector<std::string> rows = WrapAtBlanks(s.message, static_cast<size_t>(std::max(c.ViewColumns() - M - 5, 4)));
+      const int32_t width = c.ViewColumns() - M - 5;
+      const std::vector<std::string> rows =
+          WrapAtBlanks(s.message, static_cast<size_t>(std::max(width, 4)));
       for (size_t k = 0; k < rows.size() && k < 2; ++k)
         c.PrintAt(9 + static_cast<int>(k), M + 5,
-                  k == 1 && rows.size() > 2 ? FitText(rows[1] + " " + rows[2], c.ViewColumns() - M - 5)
-                                            : rows[k]);
+                  k == 1 && rows.size() > 2 ? FitText(rows[1] + " " + rows[2], width) : rows[k]);
       c.Locate(9 + static_cast<int>(std::min<size_t>(rows.size(), 2)), 1);
     }
     s.message.clear();

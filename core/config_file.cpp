@@ -1,14 +1,13 @@
 #include "core/config_file.h"
 
 #include <cmath>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "common/file_contents.h"
 #include "common/number_text.h"
-#include "core/start_up.h"
 #include "services/file_text.h"
 #include "services/labelled_settings.h"
 #include "services/path_lookup.h"

@@ -4,6 +4,7 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/element_conversion.h"
+#include "core/read_file.h"
 #include "engine/time_scales.h"
 #include "services/file_text.h"
 #include "services/path_lookup.h"
@@ -31,11 +32,8 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
   s.FrameEpochGiven = 0;
   s.Full = full;
   FileTextReader in;
-  std::string refused;
-  if (!in.Open(ResolvePath(file_name), BodySetLimit(b.ArrayBoundCopy), &refused)) {
-    if (refused.empty()) return fail(0, "there is no such file");
+  if (!OpenBodySet(in, file_name, b, result.Message)) {
     result.Ok = false;
-    result.Message = refused;
     return result;
   }
 

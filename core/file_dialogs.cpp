@@ -340,7 +340,8 @@ std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const s
     name = TrimTrailingBlanks(UpperCase(name));
     BlankChooserList(con, at);
     con.Color(15, 1);
-    con.PrintAt(r, c, Padded(" Data File:     " + Shown(name), static_cast<size_t>(std::max(31, room))));
+    con.PrintAt(r, c,
+                Padded(" Data File:     " + Shown(name), static_cast<size_t>(std::max(31, room))));
     // A name that names no file brings the list back, saying so.
     if (!name.empty() && FileExists(folder, name)) {
       note("", "");

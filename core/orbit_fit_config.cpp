@@ -31,7 +31,8 @@ bool ReadOrbitFitConfig(ModelTables& m, const std::string& cfg_folder, std::stri
   FileTextReader file;
   std::string refusal;
   if (!file.Open(ResolvePath(path), kSettingsFile, &refusal)) {
-    if (fault && !refusal.empty()) *fault = refusal + ". The non-gravitational constants keep their defaults.";
+    if (fault && !refusal.empty())
+      *fault = refusal + ". The non-gravitational constants keep their defaults.";
     return refusal.empty();
   }
   std::string text;

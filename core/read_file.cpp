@@ -59,6 +59,12 @@ double AttractionTermFromState(const ReadFileState& s, double x, double y, doubl
   return energy <= 0 ? 18 * energy / c2 : 2 * energy / c2;
 }
 
+bool OpenBodySet(FileTextReader& in, const std::string& name, const BodyTable& b, std::string& why) {
+  if (in.Open(ResolvePath(name), BodySetLimit(b.ArrayBoundCopy), &why)) return true;
+  if (why.empty()) why = name + ": there is no such file";
+  return false;
+}
+
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
                         const std::string& file_name, double& epoch, int32_t& count) {
   BodyTable& b = s.Bodies;
@@ -80,11 +86,8 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.Capacity = b.ArrayBoundCopy;
   }
   FileTextReader in;
-  std::string refused;
-  if (!in.Open(ResolvePath(file_name), BodySetLimit(b.ArrayBoundCopy), &refused)) {
-    if (refused.empty()) return fail(0, "there is no such file");
+  if (!OpenBodySet(in, file_name, b, result.Message)) {
     result.Ok = false;
-    result.Message = refused;
     return result;
   }
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".

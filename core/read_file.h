@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/suite_state.h"
+#include "services/file_text.h"
 
 // Everything ReadFile reads and writes besides its own arguments.
 struct ReadFileState {
@@ -25,6 +26,12 @@ struct ReadFileResult {
   bool Ok = true;
   std::string Message;
 };
+
+// Opens the body-set file `name` into `in`, within the size a set for the
+// body tables can have (BodySetLimit of their capacity). False with the
+// words for the user in `why`: the file is missing, a folder, or far
+// larger than the tables could take.
+bool OpenBodySet(FileTextReader& in, const std::string& name, const BodyTable& b, std::string& why);
 
 // Reads file_name into the body table.
 //   start_index  the last index in use (used only when BodiesAdded is on)

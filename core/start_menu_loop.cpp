@@ -100,12 +100,10 @@ bool ChooseBodySetFile(MainProgram& m, std::string& file) {
   if (file.size() < 2) return false;
   FileTextReader r;
   std::string refused;
-  const bool opened =
-      r.Open(ResolvePath(file), BodySetLimit(m.Bodies.ArrayBoundCopy), &refused);
+  const bool opened = OpenBodySet(r, file, m.Bodies, refused);
   const double epoch = opened ? static_cast<double>(r.ReadNumber()) : 0;
   if (!opened) {
-    ShowAndWait(m, "  " + (refused.empty() ? "Body-set file " + file + " not found" : refused),
-                "  Press a key to continue  ");
+    ShowAndWait(m, "  " + refused, "  Press a key to continue  ");
     return false;
   }
   ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};

@@ -364,7 +364,8 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
       for (int32_t i = 1; i <= n; ++i)
         text += FormatUsing("#######  ", b.BodyNumber[i]) + nameOf(i) + D[i] + "\n";
       std::string why;
-      if (!ReplaceFileAtomically(OutputPath(files, kElementsFileName), text, &why) && elementsFileFailure)
+      if (!ReplaceFileAtomically(OutputPath(files, kElementsFileName), text, &why) &&
+          elementsFileFailure != nullptr)
         *elementsFileFailure = why;
     }
 

@@ -10,9 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 bool FileTextReader::Open(const std::string& path, const FileLimit& limit, std::string* refusal) {
   text_.clear();

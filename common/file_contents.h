@@ -15,8 +15,8 @@ struct FileLimit {
   uint64_t most;     // bytes
 };
 
-// The settings files of a few lines (ARVEN.CFG, TULIK.CFG, DELTAT.COF,
-// GEOLOC.CRD, FILTER.AST).
+// The settings files of a few lines (ARVEN.CFG, TULIK.CFG as the main
+// program reads it, DELTAT.COF, GEOLOC.CRD).
 inline const FileLimit kSettingsFile{"a settings file", uint64_t{1} << 20};
 // A list typed by the user, one entry a line (the asteroid lists): every
 // asteroid of a library of millions, by name, is a few tens of MB.

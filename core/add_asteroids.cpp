@@ -12,6 +12,7 @@
 #include "engine/random_numbers.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
+#include "services/failed_write.h"
 #include "services/file_text.h"
 #include "services/path_lookup.h"
 #include "services/safe_write.h"
@@ -77,6 +78,7 @@ struct Session {
   // What the current entry did: the bodies it added and why others were not.
   std::vector<std::string> added;        // "433 Eros", or a clone's name
   int32_t notFound = 0, takenBefore = 0, inModel = 0, filteredOut = 0;
+  std::vector<int32_t> notFoundLines;    // of a list file: the lines of no asteroid
   std::string refusedName;               // "433 Eros" of the last refusal
 };
 
@@ -219,6 +221,18 @@ void SearchAndTake(Session& s, int32_t n, const std::string& key, const Asteroid
   TakeAsteroid(s, n, entry);
 }
 
+// " (line 5)", " (lines 2, 5, 9 and 4 more)": the lines of a list file
+// named in a word; "" for none.
+std::string LinesText(const std::vector<int32_t>& lines) {
+  if (lines.empty()) return "";
+  constexpr size_t kNamed = 3;
+  std::string text = lines.size() == 1 ? " (line " : " (lines ";
+  for (size_t k = 0; k < lines.size() && k < kNamed; ++k)
+    text += (k > 0 ? ", " : "") + std::to_string(lines[k]);
+  if (lines.size() > kNamed) text += " and " + std::to_string(lines.size() - kNamed) + " more";
+  return text + ")";
+}
+
 // The word above the next prompt on what an entry added, or why it added
 // nothing.
 std::string EntryOutcome(const Session& s, const AsteroidEntry& entry, const std::string& typed) {
@@ -254,7 +268,8 @@ std::string EntryOutcome(const Session& s, const AsteroidEntry& entry, const std
   if (s.takenBefore > 0) why.push_back(std::to_string(s.takenBefore) + " added before");
   if (s.inModel > 0) why.push_back(std::to_string(s.inModel) + " of the model");
   if (s.filteredOut > 0) why.push_back(std::to_string(s.filteredOut) + " filtered out");
-  if (s.notFound > 0) why.push_back(std::to_string(s.notFound) + " not in Library");
+  if (s.notFound > 0)
+    why.push_back(std::to_string(s.notFound) + " not in Library" + LinesText(s.notFoundLines));
   for (size_t k = 0; k < why.size(); ++k) text += (k == 0 ? "; " : ", ") + why[k];
   return text;
 }
@@ -403,9 +418,10 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   const std::string libraryName = choice == kNeoDysLibrary ? "NEODYS.BIN" : "ASTEREL2.BIN";
   c.Color(14, 1);
   c.Cls();
-  if (!s.library.Open(ResolvePath(ctx.Folders.BinFolder + libraryName))) {
+  std::string refused;
+  if (!s.library.Open(ResolvePath(ctx.Folders.BinFolder + libraryName), &refused)) {
     WriteFileOrTell("CLONEDEV.DAT", s.clonedev.str(), "CLONEDEV.DAT");
-    c.PrintAt(9, M + 5, "Asteroid library " + libraryName + " not found");
+    c.PrintAt(9, M + 5, refused.empty() ? "Asteroid library " + libraryName + " not found" : refused);
     c.PrintAt(11, M + 5, "Press a key to continue");
     c.FlushInput();
     c.WaitKey();
@@ -429,9 +445,15 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
     if (ctx.List.Count() >= s.room) break;
     c.Locate(9, M + 5);
     if (!s.message.empty()) {
-      // One row, within the columns in view: the prompt below stays whole.
-      c.PrintAt(9, M + 5, FitText(s.message, c.ViewColumns() - M - 5));
-      c.Locate(10, 1);
+      // Two rows at most, within the columns in view: the prompt below
+      // stays whole.
+      const int32_t width = c.ViewColumns() - M - 5;
+      const std::vector<std::string> rows =
+          WrapAtBlanks(s.message, static_cast<size_t>(std::max(width, 4)));
+      for (size_t k = 0; k < rows.size() && k < 2; ++k)
+        c.PrintAt(9 + static_cast<int>(k), M + 5,
+                  k == 1 && rows.size() > 2 ? FitText(rows[1] + " " + rows[2], width) : rows[k]);
+      c.Locate(9 + static_cast<int>(std::min<size_t>(rows.size(), 2)), 1);
     }
     s.message.clear();
     c.Locate(c.CursorRow(), M + 3);
@@ -443,6 +465,7 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
     if (entry.Kind == AsteroidEntry::kEnd) break;
     s.added.clear();
     s.notFound = s.takenBefore = s.inModel = s.filteredOut = 0;
+    s.notFoundLines.clear();
     if (entry.Clones > 0) {
       cloneCount = entry.Clones;
       if (!OpenCovarianceFiles(s)) {
@@ -469,16 +492,25 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
         break;
       case AsteroidEntry::kListFile: {
         FileTextReader list;
-        if (!list.Open(ResolvePath(entry.Key))) {
-          s.message = "List file " + entry.Key + " not found";
+        std::string refused;
+        if (!list.Open(ResolvePath(entry.Key), kListFile, &refused)) {
+          s.message = refused.empty() ? "List file " + entry.Key + " not found" : refused;
           break;
         }
-        while (!list.AtEnd() && ctx.List.Count() < s.room && s.message.empty()) {
+        for (int32_t lineNo = 1; !list.AtEnd() && ctx.List.Count() < s.room && s.message.empty();
+             ++lineNo) {
           std::string line = UpperCase(TrimBlanks(list.ReadLine()));
           const int32_t n = IntegerValue(line);
           if (line.rfind("0 ", 0) == 0) line = TrimBlanks(line.substr(2));
-          if (line.empty() || n > count) continue;
-          SearchAndTake(s, n > 0 ? n : 0, AsteroidNameKey(line), entry);
+          if (line.empty()) continue;
+          // A line that gives no asteroid of the library is told with its
+          // number.
+          const int32_t notFound = s.notFound;
+          if (n > count)
+            ++s.notFound;
+          else
+            SearchAndTake(s, n > 0 ? n : 0, AsteroidNameKey(line), entry);
+          if (s.notFound > notFound) s.notFoundLines.push_back(lineNo);
         }
         break;
       }
@@ -492,9 +524,17 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   }
   c.Color(14, 1);
   for (int r = 9; r <= 11; ++r) c.PrintAt(r, 1, std::string(static_cast<size_t>(c.Columns()), ' '));
+  // Without its element set no body found is added: the user is told so,
+  // and the lists of what was taken keep what they held.
+  std::string why;
+  if (!WriteFileSafely("AST.TMP", s.ast.str(), &why)) {
+    ReportFailedWrite("AST.TMP", why, "Asteroids not added",
+                      s.written > 0 ? "None of the " + std::to_string(s.written) +
+                                          " bodies found is added."
+                                    : "");
+    return;
+  }
   WriteFileOrTell("CLONEDEV.DAT", s.clonedev.str(), "CLONEDEV.DAT");
   WriteFileOrTell("FOUNDAST.LST", s.found.str(), "FOUNDAST.LST");
-  // Without its element set the run has no bodies to take.
-  const bool saved = WriteFileOrTell("AST.TMP", s.ast.str(), "AST.TMP");
-  found = s.written > 0 && saved ? -1 : 0;
+  found = s.written > 0 ? -1 : 0;
 }

@@ -155,11 +155,12 @@ AsteroidDifference DecodeDifference(const unsigned char* in) {
   return d;
 }
 
-bool AsteroidLibraryFile::Open(const std::string& path) {
+bool AsteroidLibraryFile::Open(const std::string& path, std::string* refusal) {
   data_.clear();
   epoch_ = 0;
   g_ = count_ = 0;
-  if (!ReadFileContents(path, data_) || data_.size() < kAsteroidHeaderBytes) return false;
+  if (!ReadFileContents(path, data_, kDataFile, refusal) || data_.size() < kAsteroidHeaderBytes)
+    return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data_.data());
   epoch_ = LoadDouble(bytes);
   g_ = LoadInt16(bytes + 8);

@@ -85,8 +85,10 @@ AsteroidDifference DecodeDifference(const unsigned char* in);
 // An element library read into memory.
 class AsteroidLibraryFile {
  public:
-  // False when the file cannot be read or is shorter than its header.
-  bool Open(const std::string& path);
+  // False when the file cannot be read or is shorter than its header; a
+  // file that is there but is not read (ReadFileContents) is said in
+  // *refusal.
+  bool Open(const std::string& path, std::string* refusal = nullptr);
   double EpochJd() const { return epoch_; }  // Julian Date of all elements
   int32_t G() const { return g_; }           // records with a non-gravitational parameter
   int32_t Count() const { return count_; }   // (length - 10) / 40

@@ -1,16 +1,22 @@
 #include "core/config_file.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
+#include <vector>
 
+#include "common/file_contents.h"
 #include "common/number_text.h"
-#include "core/start_up.h"
 #include "services/file_text.h"
+#include "services/labelled_settings.h"
 #include "services/path_lookup.h"
 #include "services/safe_write.h"
 
 namespace {
+constexpr char kConfigName[] = "ARVEN.CFG";
+constexpr char kRadiusFactorKey[] = "Graphic radius factor";
+
 // The 18 switches of the file, in line order (lines 2 to 19), with their keys.
 struct ConfigRow {
   int32_t OptionFlags::*member;
@@ -72,31 +78,44 @@ void SetOptionDefaults(OptionFlags& o) {
   o.ExtendedPrecision = 0;
 }
 
-void ReadConfig(OptionFlags& options, const std::string& cfg_folder) {
-  const std::string path = cfg_folder + "ARVEN.CFG";
-  if (!FileExists(path)) return;
-  FileTextReader in;
-  if (!in.Open(ResolvePath(path))) return;
-  in.ReadLine();  // header
-  for (const ConfigRow& row : kRows) {
-    const Ext v = in.ReadNumber();
-    if (in.PastEnd()) return;  // a short file keeps the remaining defaults
-    options.*row.member = RoundToInt32(v);
-    in.ReadRestOfLine();
-    if (row.member == &OptionFlags::HelpLanguage &&
-        (options.HelpLanguage < 0 || options.HelpLanguage > 5))
-      options.HelpLanguage = 0;
+std::string ReadConfig(OptionFlags& options, const std::string& cfg_folder) {
+  std::string text, refusal;
+  if (!ReadFileContents(ResolvePath(cfg_folder + kConfigName), text, kSettingsFile, &refusal))
+    return refusal.empty() ? "" : refusal + ". The options keep their defaults.";
+  // Each value is taken from the line that carries its label, wherever it
+  // stands: a line lost, run into another or spoilt moves no other option.
+  std::vector<LabelledSetting> found;
+  for (const ConfigRow& row : kRows) found.push_back({row.key});
+  found.push_back({kRadiusFactorKey});
+  std::vector<int32_t> stray;
+  ReadLabelledSettings(text, found, stray);
+  for (size_t k = 0; k < found.size(); ++k) {
+    LabelledSetting& set = found[k];
+    if (set.state != LabelledSetting::State::kRead) continue;
+    // A switch takes a whole 32-bit number (rounded, halves to even), the
+    // radius factor a 64-bit real: anything beyond is no value of theirs.
+    const Ext v = set.value;
+    if (k < std::size(kRows)) {
+      if (!(std::fabs(v) <= 2147483647.0L)) {
+        set.state = LabelledSetting::State::kUnreadable;
+        continue;
+      }
+      options.*kRows[k].member = RoundToInt32(v);
+    } else if (std::fabs(v) <= std::numeric_limits<double>::max()) {
+      options.GraphicRadiusFactor = static_cast<double>(v);
+    } else {
+      set.state = LabelledSetting::State::kUnreadable;
+    }
   }
-  // A factor that no 64-bit real can hold (1e999) keeps the default: it
-  // would be written back as a text that reads as 0.
-  const Ext factor = in.ReadNumber();
-  if (!in.PastEnd() && std::fabs(factor) <= std::numeric_limits<double>::max())
-    options.GraphicRadiusFactor = static_cast<double>(factor);
+  if (options.HelpLanguage < 0 || options.HelpLanguage > 5) options.HelpLanguage = 0;
+  return LabelledSettingsFault(kConfigName, found, stray,
+                               "Those options keep their defaults; # in the option column writes " +
+                                   std::string(kConfigName) + " anew with the options as they are.");
 }
 
 bool WriteConfig(const OptionFlags& options, const std::string& cfg_folder, std::string* why) {
   std::string text = "Value     Toggle\n";
   for (const ConfigRow& row : kRows) text += ValueLine(GeneralNumber(options.*row.member), row.key);
-  text += ValueLine(GeneralNumber(options.GraphicRadiusFactor), "Graphic radius factor");
-  return WriteFileSafely(ResolvePath(cfg_folder + "ARVEN.CFG"), text, why);
+  text += ValueLine(GeneralNumber(options.GraphicRadiusFactor), kRadiusFactorKey);
+  return WriteFileSafely(ResolvePath(cfg_folder + kConfigName), text, why);
 }

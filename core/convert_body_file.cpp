@@ -4,6 +4,8 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/element_conversion.h"
+#include "core/read_file.h"
+#include "engine/time_scales.h"
 #include "services/file_text.h"
 #include "services/path_lookup.h"
 #include "services/safe_write.h"
@@ -30,10 +32,14 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
   s.FrameEpochGiven = 0;
   s.Full = full;
   FileTextReader in;
-  if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
+  if (!OpenBodySet(in, file_name, b, result.Message)) {
+    result.Ok = false;
+    return result;
+  }
 
   std::string out;
-  Ext epoch = in.ReadNumber();
+  const Ext first = in.ReadNumber();  // the epoch as the file gives it
+  Ext epoch = first;
   // A geocentric set: a and q are divided by AuInGm * 1000, the factor the
   // end-of-run files multiply them by (so their unit is 1000 km).
   bool km = false;
@@ -45,6 +51,15 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
       epoch -= 90000000;
       km = true;
     }
+    // Past this point the epoch is the start file's: a date it cannot be is
+    // refused here, with the number of the user's file. The marker is taken
+    // off once; an epoch that still bears one would lose it again when the
+    // start file is read.
+    if (epoch > 90000000 || !JulianDateShown(static_cast<double>(epoch)))
+      return fail(1, "the epoch " + TrimBlanks(GeneralNumber(first, 15)) +
+                         " is no date the suite can show: an element set starts with minus its "
+                         "Julian Date, a set of the Earth's satellites with minus (90000000 + "
+                         "its Julian Date)");
     out += GeneralNumber(epoch) + "\n";
   } else {
     const Ext step = in.ReadNumber();
@@ -54,6 +69,11 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
     in.ReadNumber();
     const std::string sun_name = in.ReadText();
     if (in.PastEnd()) return fail(0, "the file ends inside the Sun's line");
+    if (!JulianDateShown(static_cast<double>(epoch)))
+      return fail(1, "the epoch " + TrimBlanks(GeneralNumber(first, 15)) +
+                         " is no date the suite can show: a Julian Date from " +
+                         TrimBlanks(GeneralNumber(kFirstShownJulianDate, 15)) + " to " +
+                         TrimBlanks(GeneralNumber(kLastShownJulianDate, 15)) + " is needed");
     out += GeneralNumber(epoch) + "\n";
     out += Item(-step) + Item(sun_mass) + Item(radius) + Item(0.0f) + Item(0.0f) + " " + sun_name +
            "\n";
@@ -161,7 +181,9 @@ ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& fil
       }
     }
   }
-  if (!WriteFileSafely("DAT.TMP", out)) return fail(0, "DAT.TMP cannot be written");
+  std::string why;
+  if (!WriteFileSafely("DAT.TMP", out, &why))
+    return fail(0, "its start file DAT.TMP cannot be written (" + why + ")");
   file_name = "DAT.TMP";
   return result;
 }

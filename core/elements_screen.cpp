@@ -13,6 +13,7 @@
 #include "output/console_view.h"
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "services/failed_write.h"
 #include "services/help_pages.h"
 
 namespace {
@@ -191,9 +192,10 @@ void ElementsScreen(MainProgram& m, const OptionMenuDialogs& dialogs) {
   const std::span<const std::string> labels(m.Constants.TimeUnitLabels.data(),
                                             m.Constants.TimeUnitLabels.size());
   auto span = [](std::vector<double>& v) { return std::span<const double>(v.data(), v.size()); };
+  std::string unsaved;
   WriteElements(ctx, sw, n, m.FileOutput, m.FileOutputStart, m.BackStep, m.T, span(b.OutPosX),
                 span(b.OutPosY), span(b.OutPosZ), span(b.OutVelX), span(b.OutVelY),
-                span(b.OutVelZ), labels, st.LegendRow, st.SaveElementsOnce, m.RefYear);
+                span(b.OutVelZ), labels, st.LegendRow, st.SaveElementsOnce, m.RefYear, &unsaved);
   if (sw.EquinoxOfDate != 0)
     EarthOrientation(o, m.Frame, m.Model, b, m.Run.FrameEpoch, 1, 0, m.PlanetaryModel, n, 0);
   if (m.FileOutput != 0) {
@@ -204,6 +206,7 @@ void ElementsScreen(MainProgram& m, const OptionMenuDialogs& dialogs) {
   // Key wait.
   c.CopyBuffer(2, 1);
   c.SelectBuffers(1, 1);
+  if (!unsaved.empty()) ReportFailedWrite(kElementsFileName, unsaved, "Elements not saved");
   st.SaveElementsOnce = 0;
   c.EnableMouse(platform::mouse::kPress);
   for (;;) {

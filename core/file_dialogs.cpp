@@ -33,6 +33,14 @@ std::string Padded(const std::string& s, size_t width) {
   return r;
 }
 
+// A name as the chooser shows it: a line end in a file's name would move
+// the cursor off its cell and through the screen's frame, so it shows as
+// "?" (the name itself is kept as it is).
+std::string Shown(std::string name) {
+  std::replace_if(name.begin(), name.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, '?');
+  return name;
+}
+
 // The extended key code of a key string (character 0 + code), or -1.
 int32_t ExtendedCode(const std::string& k) {
   if (k.size() == 2 && k[0] == '\0') return static_cast<unsigned char>(k[1]);
@@ -183,7 +191,7 @@ void DrawChooser(platform::Console& con, const std::vector<std::string>& list,
     const bool on = e == w.m;
     con.Color(on ? 0 : 14, on ? 15 : 4);
     const std::string text = e < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(e)] : "";
-    con.PrintAt(5 + i, at.column, Padded(text, at.width));
+    con.PrintAt(5 + i, at.column, Padded(Shown(text), at.width));
   }
 }
 
@@ -332,7 +340,8 @@ std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const s
     name = TrimTrailingBlanks(UpperCase(name));
     BlankChooserList(con, at);
     con.Color(15, 1);
-    con.PrintAt(r, c, Padded(" Data File:     " + name, static_cast<size_t>(std::max(31, room))));
+    con.PrintAt(r, c,
+                Padded(" Data File:     " + Shown(name), static_cast<size_t>(std::max(31, room))));
     // A name that names no file brings the list back, saying so.
     if (!name.empty() && FileExists(folder, name)) {
       note("", "");
@@ -343,7 +352,7 @@ std::string SelectDataFile(platform::Console& con, int32_t r, int32_t c, const s
     if (name.empty())
       note(" No body-set files " + pattern + " here;", " type a name, or Esc to go back");
     else
-      note(" " + name.substr(0, static_cast<size_t>(std::max(0, room - 12))) + " not found;",
+      note(" " + Shown(name).substr(0, static_cast<size_t>(std::max(0, room - 12))) + " not found;",
            " choose from the list, or Esc to go back");
   }
 }

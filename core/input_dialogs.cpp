@@ -164,11 +164,14 @@ DateAnswer InputDate(platform::Console& c, int32_t width, bool searchChosen, dou
 double InputTabStep(platform::Console& c, int32_t width, bool* escaped, double longest) {
   const int m = (width - 81) / 2;
   const int b = m + 24;
+  // The columns from the prompt to the frame's inner edge: the answer and
+  // the refusals stay inside the frame.
+  const size_t inner = static_cast<size_t>(m + 80 - b + 1);
   c.EnableMouse(platform::mouse::kPress);
   c.ShowCursor(true);
   double step = 0;
   bool left = false;
-  size_t noteWidth = 56;  // the widest refusal shown so far
+  size_t noteRows = 0;  // rows of the last refusal
   for (bool asked = false;; asked = true) {
     c.Color(14, 1);
     c.PrintAt(13, b, "Input Tab. Step (dd.hhmmss) ");
@@ -192,20 +195,23 @@ double InputTabStep(platform::Console& c, int32_t width, bool* escaped, double l
         refused = "is too long: at most " + TrimBlanks(GeneralNumber(std::floor(longest), 15)) +
                   " d, Esc leaves";
     }
-    // Said below the prompt, and asked again.
+    // Said below the prompt, broken at blanks within the frame, and asked
+    // again; the rows of a longer refusal before are blanked.
     if (!asked) c.Beep();
     c.Color(14, 1);
-    c.PrintAt(14, b, std::string(35, ' '));
-    // Blanks to the end of the note's row: a shorter answer leaves nothing
-    // of the note before.
-    std::string note = "\"" + answer.substr(0, 12) + "\" " + refused;
-    noteWidth = std::max(noteWidth, note.size());
-    note.resize(noteWidth, ' ');
-    c.PrintAt(16, b, note);
+    c.PrintAt(14, b, std::string(inner, ' '));
+    const std::vector<std::string> note =
+        WrapAtBlanks("\"" + answer.substr(0, 12) + "\" " + refused, inner);
+    for (size_t k = 0; k < std::max(note.size(), noteRows); ++k) {
+      std::string row = k < note.size() ? note[k] : "";
+      row.resize(inner, ' ');
+      c.PrintAt(16 + static_cast<int>(k), b, row);
+    }
+    noteRows = std::max(noteRows, note.size());
   }
   c.Color(14, 1);
-  c.PrintAt(14, b, std::string(35, ' '));
-  c.PrintAt(16, b, std::string(noteWidth, ' '));
+  c.PrintAt(14, b, std::string(inner, ' '));
+  for (size_t k = 0; k < noteRows; ++k) c.PrintAt(16 + static_cast<int>(k), b, std::string(inner, ' '));
   c.DisableMouse();
   c.ShowCursor(false);
   if (escaped != nullptr) *escaped = left;

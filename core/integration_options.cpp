@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "services/failed_write.h"
 #include "services/help_pages.h"
+#include "services/typed_answers.h"
 
 namespace {
 
@@ -46,13 +47,19 @@ void DrawPanel(IntegrationOptionsState& s, double moonTidal, int32_t top, int32_
   }
 }
 
-// Three prompt lines on the first panel rows, "? " four columns in on the
-// next row, and the typed line.
-std::string AskValue(platform::Console& c, int32_t top, int32_t left, const char* first,
-                     const char* second, const char* third) {
+// Three prompt lines on the first panel rows.
+void ShowValuePrompts(platform::Console& c, int32_t top, int32_t left, const char* first,
+                      const char* second, const char* third) {
   c.PrintAt(top - 1, left, first);
   c.PrintAt(top, left, second);
   c.PrintAt(top + 1, left, third);
+}
+
+// The three prompt lines, "? " four columns in on the next row, and the
+// typed line.
+std::string AskValue(platform::Console& c, int32_t top, int32_t left, const char* first,
+                     const char* second, const char* third) {
+  ShowValuePrompts(c, top, left, first, second, third);
   c.PrintAt(top + 2, left + 4, "? ");
   c.ShowCursor(true);
   std::string answer = c.LineInput();
@@ -135,8 +142,8 @@ bool ToggleIntegrationOption(OptionFlags& o, char key) {
   return true;
 }
 
-double EjectionCutoffFromAnswer(const std::string& answer, Ext auInGm) {
-  const double cutoff = static_cast<double>(auInGm * std::fabs(NumericValue(answer)));
+double EjectionCutoffOfDistance(double au, Ext auInGm) {
+  const double cutoff = static_cast<double>(auInGm * au);
   return cutoff <= 1e-6 || !std::isfinite(cutoff) ? kNoCut : cutoff;
 }
 
@@ -200,10 +207,18 @@ void IntegrationOptions(IntegrationOptionsState& s, double& moonTidal, int32_t e
     } else if (k == 'I') {
       o.CollisionTrapOn = o.CollisionTrapOn != 0 ? 0 : -1;
       if (o.CollisionTrapOn != 0) {
-        const std::string answer = AskValue(c, topRow, leftColumn, "Set distance for the cutoff",
-                                            " of ejected bodies (AU)",
-                                            "Input val.(ENTER for no cut) ");
-        o.EjectionCutoff = EjectionCutoffFromAnswer(answer, s.AuInGm);
+        ShowValuePrompts(c, topRow, leftColumn, "Set distance for the cutoff",
+                         " of ejected bodies (AU)", "Input val.(ENTER for no cut) ");
+        // A distance, or none: text that is no number, a negative one or one
+        // beyond the 64-bit reals is asked again, never taken as no cut.
+        NumberQuestion q(topRow + 2, leftColumn + 4, kMostCutoffAu, topRow + 3, leftColumn + 4,
+                         "0 to 1e6 AU only", 20);
+        q.Prompt = "? ";
+        q.Least = 0;
+        c.ShowCursor(true);
+        const double au = AskNumberWithin(c, q).Value;
+        c.ShowCursor(false);
+        o.EjectionCutoff = EjectionCutoffOfDistance(au, s.AuInGm);
         o.AdaptiveStep = -1;
         std::string failed, why;
         if (!StartCollisionLogs(s.LogFolder, failed, why)) ReportFailedWrite(failed, why);

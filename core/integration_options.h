@@ -50,10 +50,14 @@ IntegrationLine IntegrationOptionLine(const OptionFlags& o, double moonTidal, in
 // need a typed value and are handled by the panel).
 bool ToggleIntegrationOption(OptionFlags& o, char key);
 
-// Given the typed distance in AU and the model's Gm per AU; returns the
-// ejection cut-off in Gm: AuInGm x |distance|, or 9.9e99 (no cut) when that
-// is 1e-6 Gm or less (an empty answer included).
-double EjectionCutoffFromAnswer(const std::string& answer, Ext auInGm);
+// The largest ejection cut-off the panel takes, in AU (some 16 light
+// years: past the nearest stars).
+inline constexpr double kMostCutoffAu = 1e6;
+
+// Given the distance typed in AU (0..kMostCutoffAu; 0 for an empty answer)
+// and the model's Gm per AU; returns the ejection cut-off in Gm: AuInGm x
+// distance, or 9.9e99 (no cut) when that is 1e-6 Gm or less.
+double EjectionCutoffOfDistance(double au, Ext auInGm);
 
 // Given the typed Moon tidal acceleration; returns its absolute value (an
 // empty answer gives 0, the model's default).

@@ -22,7 +22,12 @@ bool ReadOrbitFitConfig(ModelTables& m, const std::string& cfg_folder, std::stri
   const std::string path = cfg_folder + "TULIK.CFG";
   if (!FileExists(path)) return true;
   FileTextReader file;
-  if (!file.Open(ResolvePath(path))) return true;
+  std::string refusal;
+  if (!file.Open(ResolvePath(path), kSettingsFile, &refusal)) {
+    if (fault && !refusal.empty())
+      *fault = refusal + ". The non-gravitational constants keep their defaults.";
+    return refusal.empty();
+  }
   std::string text;
   while (!file.AtEnd()) text += file.ReadLine() + "\n";
   std::vector<LabelledSetting> law;

@@ -282,8 +282,8 @@ void PrepareOutputFrame(MainProgram& m);
 
 // Writes the end-of-run files for the current state (heliocentric, J2000,
 // km/s) into the working folder. A file that cannot be written keeps its old
-// content and the user is told in a message box ("Error is in WriteFile");
-// false with that message.
+// content and the user is told in a message box titled "End-of-run files"
+// (FailedWriteText); false with that message.
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message);
 
 // Integrates steps nominal steps of Step and then remainder days with the

@@ -63,6 +63,12 @@ double AttractionTermFromState(const ReadFileState& s, double x, double y, doubl
   return energy <= 0 ? 18 * energy / c2 : 2 * energy / c2;
 }
 
+bool OpenBodySet(FileTextReader& in, const std::string& name, const BodyTable& b, std::string& why) {
+  if (in.Open(ResolvePath(name), BodySetLimit(b.ArrayBoundCopy), &why)) return true;
+  if (why.empty()) why = name + ": there is no such file";
+  return false;
+}
+
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
                         const std::string& file_name, double& epoch, int32_t& count) {
   BodyTable& b = s.Bodies;
@@ -71,8 +77,8 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   count = 0;
   auto fail = [&](int32_t line, const std::string& why) {
     result.Ok = false;
-    result.Message = "Error in ReadFile: " + file_name +
-                     (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + why;
+    result.Message =
+        file_name + (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + why;
     return result;
   };
 
@@ -88,7 +94,10 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
     b.Capacity = b.ArrayBoundCopy;
   }
   FileTextReader in;
-  if (!in.Open(ResolvePath(file_name))) return fail(0, "the file cannot be opened");
+  if (!OpenBodySet(in, file_name, b, result.Message)) {
+    result.Ok = false;
+    return result;
+  }
   // The checkpoint pair: the whole name must be "FINSTAT.QVF".
   const bool pair = UpperCase(file_name) == "FINSTAT.QVF";
   std::ifstream bin;

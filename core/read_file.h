@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/suite_state.h"
+#include "services/file_text.h"
 
 // Everything ReadFile reads and writes besides its own arguments.
 struct ReadFileState {
@@ -19,12 +20,18 @@ struct ReadFileState {
 };
 
 // Outcome of a read: on failure Message names the file, the line and the
-// fault ("Error in ReadFile: ..."), and the caller goes back to the start
+// fault ("SET.QVF, line 5: ..."), and the caller goes back to the start
 // menu; the bodies read before the fault stay in the tables.
 struct ReadFileResult {
   bool Ok = true;
   std::string Message;
 };
+
+// Opens the body-set file `name` into `in`, within the size a set for the
+// body tables can have (BodySetLimit of their capacity). False with the
+// words for the user in `why`: the file is missing, a folder, or far
+// larger than the tables could take.
+bool OpenBodySet(FileTextReader& in, const std::string& name, const BodyTable& b, std::string& why);
 
 // Reads file_name into the body table. Bodies added during a run
 // (BodiesAdded on) are read as a minor-body set after start_index and leave
@@ -35,8 +42,10 @@ struct ReadFileResult {
 //   count        out: bodies read (the end mark not counted)
 // Bodies are never stored past the tables: a file holding more bodies than
 // the tables (or the capacity) allow, a list field of more than 9 numbers, a
-// number that cannot be read, a state that is not finite, a missing file and
-// a missing or short "FINSTAT.BIN" are all reported as failures.
+// number that cannot be read, a state that is not finite, a missing file, a
+// folder, a file far larger than any body set the tables can take
+// (BodySetLimit) and a missing or short "FINSTAT.BIN" are all reported as
+// failures.
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
                         const std::string& file_name, double& epoch, int32_t& count);
 

@@ -55,7 +55,9 @@ void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string
                 static_cast<int>(std::nearbyint(day)));
   const int M = margin;
   c.Color(14);
-  c.PrintAt(16, M + 25, words + date + " ...");
+  // A year of more than five digits fills the date's field: a blank still
+  // sets it off from the words.
+  c.PrintAt(16, M + 25, words + (date[0] == ' ' ? "" : " ") + date + " ...");
   c.PrintAt(13, M + 15, std::string(46, ' '));
   c.PrintAt(13, M + 15, "y.d:");
   c.PrintAt(13, M + 34, "y/s:");

@@ -13,6 +13,7 @@
 #include "core/text_toggles.h"
 #include "platform/console.h"
 #include "services/file_text.h"
+#include "services/labelled_settings.h"
 #include "services/message_box.h"
 #include "services/path_lookup.h"
 #include "services/safe_write.h"
@@ -185,28 +186,25 @@ std::string ReadObserverSiteText(const std::string& text, double degPerRad, Obse
 }
 
 std::string ReadDeltaTCoefficients(const std::string& text, double& a, double& b, double& c) {
+  // One coefficient a line: a line that is missing or empty, or holds no
+  // number within its coefficient's values, is named and its coefficient
+  // keeps the value it had; the other lines are read all the same.
   FileTextReader r(text);
   double* values[3] = {&a, &b, &c};
   std::string refused;
   for (int k = 0; k < 3; ++k) {
     const CoefficientRule& rule = kCoefficientRules[k];
-    const bool wasMalformed = r.Malformed();
-    const double v = static_cast<double>(r.ReadNumber());
-    const bool malformed = r.Malformed() && !wasMalformed;
-    if (r.PastEnd()) {
-      *values[k] = 0;  // a short file: what is missing is 0
-    } else if (malformed || !(std::fabs(v) <= rule.most)) {
-      // One line that cannot be read is named; the rest are still taken.
-      if (refused.empty())
-        refused = "DELTAT.COF, line " +
-                  std::to_string(malformed ? r.MalformedLine() : r.LastNumberLine()) +
-                  ": the coefficient " + rule.name + " cannot be read (a number from " +
-                  TrimBlanks(GeneralNumber(-rule.most, 15)) + " to " +
-                  TrimBlanks(GeneralNumber(rule.most, 15)) + " is needed); " + rule.name +
-                  " stays " + TrimBlanks(GeneralNumber(*values[k], 15)) + ".";
-    } else {
-      *values[k] = v;
+    const std::string line = TrimBlanks(r.ReadLine());
+    Ext v = 0;
+    if (!line.empty() && LeadingNumberOfLine(line, v) && std::fabs(v) <= rule.most) {
+      *values[k] = static_cast<double>(v);
+      continue;
     }
+    refused += std::string(refused.empty() ? "" : " ") + "DELTAT.COF, line " + std::to_string(k + 1) +
+               ": the coefficient " + rule.name + (line.empty() ? " is missing" : " cannot be read") +
+               " (a number from " + TrimBlanks(GeneralNumber(-rule.most, 15)) + " to " +
+               TrimBlanks(GeneralNumber(rule.most, 15)) + " is needed); " + rule.name + " stays " +
+               TrimBlanks(GeneralNumber(*values[k], 15)) + ".";
   }
   return refused;
 }
@@ -281,14 +279,14 @@ bool InputDeltaTMode(platform::Console& c, const std::string& cfgFolder, RunStat
   } else if (mode == 'C') {
     run.DeltaTMode = 3;
     const std::string path = ResolvePath(cfgFolder + "DELTAT.COF");
-    std::string text;
+    std::string text, refused;
     // A missing file keeps the coefficients as they stand; a line that
     // cannot be read keeps its own, and the user is told which.
-    if (ReadFileContents(path, text)) {
-      const std::string refused =
-          ReadDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
-      if (!refused.empty()) ShowMessageBox(refused, 0, "DELTAT.COF");
-    }
+    if (ReadFileContents(path, text, kSettingsFile, &refused))
+      refused = ReadDeltaTCoefficients(text, run.DeltaTCoefA, run.DeltaTCoefB, run.DeltaTCoefC);
+    else if (!refused.empty())
+      refused += "; the coefficients stay as they were.";
+    if (!refused.empty()) ShowMessageBox(refused, 0, "DELTAT.COF");
     c.Color(0, 14);
     c.PrintAt(18, 80, "D=A+B*T+C*T^2 ");
     c.PrintAt(19, 80, "T=y from J2000");

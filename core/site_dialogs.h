@@ -50,10 +50,11 @@ std::string ReadObserverSiteText(const std::string& text, double degPerRad, Obse
 // Values outside would carry UT dates out of the calendar's reach.
 inline constexpr double kMostDeltaTA = 1e6, kMostDeltaTB = 1e3, kMostDeltaTC = 1e2;
 
-// Given DELTAT.COF's text and A, B, C as they stand; takes the file's three
-// free-format numbers (0 for what is missing). A coefficient whose number
-// cannot be read or lies outside its values keeps its value; the text
-// returned names the first such line ("" when all were taken).
+// Given DELTAT.COF's text and A, B, C as they stand; takes the number at the
+// head of each of its three lines. A coefficient whose line is missing or
+// empty, or whose number cannot be read or lies outside its values, keeps
+// its value; the text returned names every such line ("" when all were
+// taken).
 std::string ReadDeltaTCoefficients(const std::string& text, double& a, double& b, double& c);
 // The text of DELTAT.COF for A, B, C.
 std::string DeltaTCoefficientsText(double a, double b, double c);

@@ -232,7 +232,9 @@ void InputCustomCoordinates(platform::Console& c, const OptionFlags& o, int32_t 
   NumberQuestion second(row + 3, col, 90, row + 5, col, "-90 to 90 only", 16);
   second.Prompt = "? ";
   const double bl = AskNumberWithin(c, second).Value;
-  for (int r = row + 1; r <= row + 6; ++r) c.PrintAt(r, col, std::string(20, ' '));
+  // The box's rows, its first prompt's included: a shorter question put
+  // there next leaves nothing of it behind.
+  for (int r = row; r <= row + 6; ++r) c.PrintAt(r, col, std::string(20, ' '));
   c.ShowCursor(false);
   const double A = a / kDegPerRad, B = (90 + bl) / kDegPerRad;
   x = std::cos(A) * std::sin(B);

@@ -53,15 +53,18 @@ constexpr ModelRow kModels[11] = {
 const ModelRow& Row(int32_t model) { return kModels[(model >= 1 && model <= 10) ? model : 3]; }
 
 // The site of GEOLOC.CRD (none when the file is missing). A file that
-// cannot be read is named with its line and the site stays as it was.
+// cannot be read is named (with its line) and the site stays as it was.
 void ReadObserverSite(MainProgram& m) {
-  std::string text;
-  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text)) {
-    m.Site = ObserverSite{};
+  std::string text, refused;
+  if (!ReadFileContents(ResolvePath(m.Folders.CfgFolder + "GEOLOC.CRD"), text, kSettingsFile,
+                        &refused)) {
+    if (refused.empty())
+      m.Site = ObserverSite{};
+    else
+      ShowMessageBox(refused + "; the observer site stays as it was.", 0, "GEOLOC.CRD");
     return;
   }
-  const std::string refused =
-      ReadObserverSiteText(text, static_cast<double>(m.Constants.DegPerRad), m.Site);
+  refused = ReadObserverSiteText(text, static_cast<double>(m.Constants.DegPerRad), m.Site);
   if (!refused.empty()) ShowMessageBox(refused, 0, "GEOLOC.CRD");
 }
 
@@ -96,10 +99,11 @@ bool ChooseBodySetFile(MainProgram& m, std::string& file) {
   m.BodyFileName = file;
   if (file.size() < 2) return false;
   FileTextReader r;
-  const bool opened = r.Open(ResolvePath(file));
+  std::string refused;
+  const bool opened = OpenBodySet(r, file, m.Bodies, refused);
   const double epoch = opened ? static_cast<double>(r.ReadNumber()) : 0;
   if (!opened) {
-    ShowAndWait(m, "  Body-set file " + file + " not found", "  Press a key to continue  ");
+    ShowAndWait(m, "  " + refused, "  Press a key to continue  ");
     return false;
   }
   ConversionState conv{m.Options, m.Bodies, m.Model, m.Frame};
@@ -150,7 +154,8 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   SetConstantTables(m.Constants);
   SetPhysicalConstants(m.Model);
   SetOptionDefaults(m.Options);
-  ReadConfig(m.Options, m.Folders.CfgFolder);
+  if (const std::string fault = ReadConfig(m.Options, m.Folders.CfgFolder); !fault.empty())
+    ShowMessageBox(fault, 0, "ARVEN.CFG");
   CheckAsteroidFilter(m.Folders.CfgFolder);
   SetIntegrationDefaults(m.Options, m.Run, platform::SecondsTimer());
   SetViewSpans(m.Constants, m.Options, m.Values.GfxRows);
@@ -180,13 +185,13 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
     ReportFailedWrite(file, why, "Checkpoint not written");
   };
   m.Integration.EventFiles.Tell = [](const std::string& files, const std::string& why) {
-    ReportFailedWrite(files, why, "Event files not written",
-                      "They took no more lines, and no path file was begun after the first "
-                      "failure; every event found follows on the screen.");
+    ReportFailedAppend(files, why, "Event files not written",
+                       "They took no more lines, and no path file was begun after the first "
+                       "failure; every event found follows on the screen.");
   };
   m.Integration.TrapLogs.Tell = [](const std::string& files, const std::string& why) {
-    ReportFailedWrite(files, why, "Collision logs not written",
-                      "They took no more lines in this advance of the run.");
+    ReportFailedAppend(files, why, "Collision logs not written",
+                       "They took no more lines in this advance of the run.");
   };
   ShareStarTables(m);
   return true;

@@ -44,8 +44,7 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
   const int32_t lmb = b.LastMajorBody;
   const int32_t bound = static_cast<int32_t>(b.PosX.size()) - 1;
   if (last_index > bound || static_cast<size_t>(last_index) >= X.size()) {
-    message = "Error is in WriteFile: body " + std::to_string(last_index) +
-              " lies beyond the tables";
+    message = "Body " + std::to_string(last_index) + " lies beyond the tables";
     return false;
   }
   // A state no body can have (not a number, beyond a hundred light years or
@@ -54,7 +53,7 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     const size_t u = static_cast<size_t>(i);
     const Ext state[6] = {X[u], Y[u], Z[u], VX[u], VY[u], VZ[u]};
     if (!IsBodyState(state)) {
-      message = "Error is in WriteFile: the state of " + TrimBlanks(b.BodyName[u]) +
+      message = "The state of " + TrimBlanks(b.BodyName[u]) +
                 " is not a body's state; the files are kept as they were";
       return false;
     }
@@ -195,7 +194,7 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
   write("FINAL.QVF", qvf);
   write("FINAL.ELE", ele);
   if (failed.empty()) return true;
-  message = "Error is in WriteFile: " + FailedWriteText(failed, failure);
+  message = FailedWriteText(failed, failure);
   return false;
 }
 

@@ -15,8 +15,9 @@ bool BeginImport(const std::string& fileName, const ImportSettings& settings, in
                  std::string& text, StationTable& stations, TimeScaleTable& timeScale,
                  ImportReport& report) {
   report = ImportReport{};
-  if (!ReadFileContents(fileName, text)) {
-    report.Messages.push_back(fileName + " cannot be read.");
+  std::string refused;
+  if (!ReadFileContents(fileName, text, kObservationFile, &refused)) {
+    report.Messages.push_back((refused.empty() ? fileName + " cannot be read" : refused) + ".");
     return false;
   }
   // An editor's byte-order mark is no part of the first record.

@@ -39,8 +39,10 @@ struct ImportReport {
 struct TimeScaleTable;
 
 // Starts an import: clears report, reads the input file into text (false
-// when it cannot be read, with a message: nothing is to be written; a UTF-8
-// byte-order mark at its start is taken off), the observatory table
+// when it cannot be read, with a message: nothing is to be written; a file
+// that is there but not read, a folder or one far beyond any observation
+// file, is said so; a UTF-8 byte-order mark at its start is taken off), the
+// observatory table
 // of the layout (up to capacity entries) and the time-scale table (DUT1.DAT
 // with UniversalTime, else LEAPSECS.DAT with 32.184 s added) from the
 // configuration folder; a missing table is left empty with a message.

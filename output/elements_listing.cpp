@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "common/number_text.h"
+#include "common/replace_file.h"
 #include "engine/elementary.h"
 #include "engine/elements.h"
 #include "engine/math_constants.h"
@@ -103,6 +103,23 @@ std::string TimeColumn(int32_t format, double JD, const std::string& dateText,
   }
 }
 
+// The title row of the console table, 63 columns: the title and the JD,
+// with a blank before the date at column 64. A JD of more digits than its
+// mask has ("100000009.5") is given fewer decimals, so that it keeps that
+// blank.
+std::string TitleRow(const std::string& title, double JD) {
+  std::string row;
+  for (int decimals = 6; decimals >= 0; --decimals) {
+    row = title + " at JD " +
+          FormatUsing("#######" + (decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '#')
+                                                : std::string()),
+                      JD);
+    if (row.size() <= 62) break;
+  }
+  row.resize(std::max<size_t>(row.size(), 63), ' ');
+  return row;
+}
+
 }  // namespace
 
 std::string PeriodText(double p) {
@@ -125,7 +142,8 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
                    std::span<const double> Y, std::span<const double> Z,
                    std::span<const double> VX, std::span<const double> VY,
                    std::span<const double> VZ, std::span<const std::string> unitLabels,
-                   int32_t& legendRow, int32_t elementsFile, double equinoxYear) {
+                   int32_t& legendRow, int32_t elementsFile, double equinoxYear,
+                   std::string* elementsFileFailure) {
   BodyTable& b = ctx.bodies;
   OptionFlags& opt = ctx.opt;
   RunState& run = ctx.run;
@@ -167,7 +185,7 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
   if (con != nullptr) {
     con->Locate(1, 1);
     con->Color(15, 4);
-    con->Print(title + " at JD " + FormatUsing("#######.######  ", JD));
+    con->Print(TitleRow(title, JD));
   }
 
   const int32_t ref = (b.CentreBody != 0 && b.CentreBody != n + 1 && opt.ElementPlane == 1)
@@ -176,9 +194,6 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
   const int32_t L = std::min(n, sw.ListRowLimit - 9);
   const bool console = fileMode == 0;
   const bool oscel = elementsFile != 0;
-  std::ofstream oscelFile;
-  if (oscel)
-    oscelFile.open(OutputPath(files, kElementsFileName), std::ios::binary | std::ios::trunc);
 
   ReferenceOrbit refOrbit;
   const bool moidWanted = set == 2 && sw.BarycentricElements == 0;
@@ -342,9 +357,17 @@ void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int
         con->Print(C[i]);
       }
     }
-    if (oscel)
+    if (oscel) {
+      // Written whole or not at all: a file cut short would pass for the
+      // table of fewer bodies.
+      std::string text;
       for (int32_t i = 1; i <= n; ++i)
-        oscelFile << FormatUsing("#######  ", b.BodyNumber[i]) << nameOf(i) << D[i] << '\n';
+        text += FormatUsing("#######  ", b.BodyNumber[i]) + nameOf(i) + D[i] + "\n";
+      std::string why;
+      if (!ReplaceFileAtomically(OutputPath(files, kElementsFileName), text, &why) &&
+          elementsFileFailure != nullptr)
+        *elementsFileFailure = why;
+    }
 
     const int32_t R = std::min(n, L) + 5;
     legendRow = R;

@@ -39,13 +39,16 @@ inline const std::string kElementsFileName = "OSCEL.DAT";
 // year (0: the equinox of date): lists the elements and returns in legendRow
 // the console row of the first legend line (console mode only). Uses the
 // frame's PlaneOrientation and MeanPlaneOrientation and, with EquinoxOfDate,
-// its obliquity of date.
+// its obliquity of date. "OSCEL.DAT" is replaced whole (ReplaceFileAtomically);
+// when it cannot be, the file keeps what it held and the cause goes to
+// *elementsFileFailure (when given) for the caller to tell.
 void WriteElements(OutputContext& ctx, const ElementSwitches& sw, int32_t n, int32_t fileMode,
                    int32_t& newFiles, int32_t backStep, Ext time, std::span<const double> X,
                    std::span<const double> Y, std::span<const double> Z,
                    std::span<const double> VX, std::span<const double> VY,
                    std::span<const double> VZ, std::span<const std::string> unitLabels,
-                   int32_t& legendRow, int32_t elementsFile, double equinoxYear);
+                   int32_t& legendRow, int32_t elementsFile, double equinoxYear,
+                   std::string* elementsFileFailure = nullptr);
 
 // The period text of a period in days (already scaled to the listing's
 // unit: years, or days for a geocentric row): 13 characters, blank when the

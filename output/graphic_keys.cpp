@@ -152,9 +152,9 @@ void SavePicture(GraphicMenuSession& s) {
     s.key.clear();
     return;
   }
-  if (!SaveNumberedPicture(g, s.opt, s.a.dateText)) {
-    BottomMessage(s, " Picture not saved: " + PictureName(g.PictureCount) +
-                         " cannot be written in this folder ");
+  std::string why;
+  if (!SaveNumberedPicture(g, s.opt, s.a.dateText, &why)) {
+    BottomMessage(s, PictureNotSavedText(PictureName(g.PictureCount), why));
     s.key.clear();
   }
 }

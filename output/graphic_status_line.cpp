@@ -29,10 +29,13 @@ std::string TrimLeft(const std::string& text) {
 
 std::vector<StatusSegment> FitStatusLine(const StatusPieces& p, int32_t columns) {
   const bool stars = !p.stars.empty();
+  // A date and its time are joined by a dash; the words of no date and the
+  // dashes of no time ("--:--:--") by a blank.
+  const std::string join = p.time.rfind("--", 0) == 0 ? " " : "-";
   // The full form, with its fields in their masks.
   std::vector<StatusSegment> line = {{p.clock, 15},
                                      {p.date, 14},
-                                     {"-", 15},
+                                     {join, 15},
                                      {p.time + p.hundredths, 14},
                                      {p.weekday, 11},
                                      {" Step:", 15},
@@ -50,7 +53,7 @@ std::vector<StatusSegment> FitStatusLine(const StatusPieces& p, int32_t columns)
   // in that order, and what is still too wide cut at the area's edge.
   line = {{p.clock, 15},
           {TrimLeft(p.date), 14},
-          {"-", 15},
+          {join, 15},
           {p.time + p.hundredths, 14},
           {p.weekday, 11},
           {" Step:", 15},

@@ -335,8 +335,9 @@ bool RecordFrame(GraphicMenuSession& s) {
     if (g.FrameStepCounter % std::max(g.FrameSeparation, 1) == 0) {
       const std::string name = PictureName(g.PictureCount);
       if (s.opt.DateInImages != 0) WriteDateIntoPicture(g, s.a.dateText);
-      if (platform::SaveGfxWindow(name) != 0) {
-        BottomMessage(s.con, g, s.textRows, " Picture not saved: " + name + " cannot be written ");
+      std::string why;
+      if (platform::SaveGfxWindow(name, &why) != 0) {
+        BottomMessage(s.con, g, s.textRows, PictureNotSavedText(name, why));
         g.FramesWanted = g.FramesRecorded;  // nothing more can be recorded here
       } else {
         s.con.Idle(5);

@@ -20,11 +20,16 @@ void WriteDateIntoPicture(GraphicState& g, const std::string& dateText) {
   g.PictureDate = dateText;
 }
 
-bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText) {
+std::string PictureNotSavedText(const std::string& name, const std::string& why) {
+  return " Picture not saved: " + name + " (" + why + ") ";
+}
+
+bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText,
+                         std::string* why) {
   if (g.PictureCount < 0 || g.PictureCount > 998) return true;
   if (opt.DateInImages != 0) WriteDateIntoPicture(g, dateText);
   platform::GfxWindow(0);
-  const bool saved = platform::SaveGfxWindow(PictureName(g.PictureCount)) == 0;
+  const bool saved = platform::SaveGfxWindow(PictureName(g.PictureCount), why) == 0;
   platform::GfxWindow(5);
   if (saved) ++g.PictureCount;
   return saved;

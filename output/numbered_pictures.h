@@ -15,8 +15,14 @@ std::string PictureName(int32_t k);
 // Saves the graphic area as the next numbered picture in the working
 // folder (with the date written in when DateInImages is on) and advances
 // PictureCount; nothing at 999 pictures. False when the file could not be
-// written (PictureCount is then kept).
-bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText);
+// written (PictureCount is then kept, and *why, when given, holds the
+// system's words for the cause: "File too large").
+bool SaveNumberedPicture(GraphicState& g, const OptionFlags& opt, const std::string& dateText,
+                         std::string* why = nullptr);
+
+// The words under the graphic window for a picture not saved: its name and
+// the cause.
+std::string PictureNotSavedText(const std::string& name, const std::string& why);
 
 // Writes the date text into the graphic window at (2, 10): the first
 // picture's in the font colour, later ones in cyan over the previous date

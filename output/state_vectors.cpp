@@ -153,7 +153,7 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
       con.Print(JumpSpanText(jumpSpan * factor) + label.substr(0, 1) + " jumped in" +
                 GeneralNumber(e) + "s");
     } else {
-      con.Print(FormatPicture(jumpSpan / 365.25, "* * .0") + " y jumped in" +
+      con.Print(FormatPicture(jumpSpan / 365.25, "* * .0") + " y jumped in " +
                 FormatPicture(e / 60, "* 0.00") + " min");
     }
     con.PadTo(kTextWidth - 26);

@@ -15,3 +15,12 @@ std::string FailedWriteText(const std::string& file, const std::string& why);
 // a key (the screen under the box comes back afterwards).
 void ReportFailedWrite(const std::string& file, const std::string& why,
                        const std::string& title = "File not written", const std::string& next = "");
+
+// The notice of files that take their lines one at a time (event files,
+// logs), which may hold lines of this very run: "<file> cannot be written
+// (<why>); the lines written before are kept".
+std::string FailedAppendText(const std::string& file, const std::string& why);
+
+// Shows that notice as ReportFailedWrite shows its own.
+void ReportFailedAppend(const std::string& file, const std::string& why, const std::string& title,
+                        const std::string& next = "");

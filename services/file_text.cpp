@@ -10,12 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
-bool FileTextReader::Open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+bool FileTextReader::Open(const std::string& path, const FileLimit& limit, std::string* refusal) {
   text_.clear();
   pos_ = 0;
   at_line_start_ = true;
@@ -24,11 +20,7 @@ bool FileTextReader::Open(const std::string& path) {
   number_start_ = std::string::npos;
   line_pos_ = 0;
   line_no_ = 1;
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text_ = ss.str();
-  return true;
+  return ReadFileContents(path, text_, limit, refusal);
 }
 
 int32_t FileTextReader::Line() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/extended.h"
+#include "common/file_contents.h"
 
 // A text file held in memory and read item by item. Past the end of the text
 // a number reads 0 and a text reads empty; LF and CRLF line ends are accepted.
@@ -16,8 +17,11 @@ class FileTextReader {
   FileTextReader() = default;
   explicit FileTextReader(std::string text) : text_(std::move(text)) {}
 
-  // Loads a whole file; false (and an empty text) when it cannot be opened.
-  bool Open(const std::string& path);
+  // Loads a whole file through ReadFileContents, within the limit of its
+  // kind; false (and an empty text) when it does not exist or is not read
+  // (*refusal then says why, as ReadFileContents does).
+  bool Open(const std::string& path, const FileLimit& limit = kDataFile,
+            std::string* refusal = nullptr);
 
   // True when every character has been consumed.
   bool AtEnd() const { return pos_ >= text_.size(); }

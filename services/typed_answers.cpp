@@ -75,7 +75,7 @@ std::string ReadTypedAnswer(platform::Console& c, size_t maxLength, bool clickTa
 }
 
 TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
-  bool noted = false;
+  size_t noted = 0;  // the width of the note on the screen
   for (;;) {
     c.PrintAt(q.Row, q.Column, q.Prompt);
     const std::string typed = ReadTypedAnswer(c, q.Length, q.ClickTakesDefault);
@@ -84,8 +84,8 @@ TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
     t.Text = answer;
     bool taken = answer.empty();
     t.Empty = taken;
+    bool number = false;
     if (!taken) {
-      bool number = false;
       NumberValue(answer, &number);
       if (number) {
         t.Value = q.Value ? q.Value(answer) : Number(answer);
@@ -95,12 +95,16 @@ TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q) {
       }
     }
     if (taken) {
-      if (noted) c.PrintAt(q.NoteRow, q.NoteColumn, std::string(q.Note.size(), ' '));
+      if (noted > 0) c.PrintAt(q.NoteRow, q.NoteColumn, std::string(noted, ' '));
       return t;
     }
     c.Beep();
-    c.PrintAt(q.NoteRow, q.NoteColumn, q.Note);
-    noted = true;
+    // Text that is no number ("0x10") is told so; a number, the values taken.
+    std::string note = number ? q.Note : std::string(kNoNumberNote);
+    const size_t width = note.size();
+    if (noted > width) note += std::string(noted - width, ' ');
+    c.PrintAt(q.NoteRow, q.NoteColumn, note);
+    noted = std::max(noted, width);
     c.PrintAt(q.Row, q.Column, std::string(q.Prompt.size() + typed.size() + 1, ' '));
   }
 }

@@ -75,10 +75,15 @@ struct TypedNumber {
   std::string Text;  // the answer, trimmed
 };
 
+// The note of an answer that is no number.
+inline constexpr char kNoNumberNote[] = "Not a number";
+
 // Asks q until the answer is empty or a number whose value lies within
-// Least..Most: text that is no number ("nan", "abc"), a number beyond
-// the 64-bit range ("1e999") or a value outside is refused with a beep and
-// the note, blanked, and asked again. The note goes when a value is taken.
+// Least..Most: a number beyond the 64-bit range ("1e999") or a value
+// outside is refused with a beep and the note, text that is no number
+// ("nan", "abc", "0x10") with a beep and kNoNumberNote (unless
+// NoNumberIsEmpty); the answer is blanked and asked again. The note goes
+// when a value is taken.
 TypedNumber AskNumberWithin(platform::Console& c, const NumberQuestion& q);
 
 // Splits the digits of a typed sexagesimal number "[-]D.MMSS..." into D, M

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "common/blank_text.h"
 #include "common/little_endian.h"
 #include "core/add_asteroids.h"
 #include "core/asteroid_filter.h"
@@ -23,6 +24,8 @@
 #include "killed_writer.h"
 #include "platform/headless_console.h"
 #include "services/file_text.h"
+#include "services/message_box.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -404,12 +407,18 @@ TEST_F(AsteroidDialog, EachEntryIsAnsweredWithWhatItAdded) {
     RunToPrompt(keys);
     EXPECT_TRUE(Shows(word)) << keys << "\n" << con->ScreenText();
   }
-  // A list file names what it did not find.
+  // A list file names what it did not find, with the lines that gave no
+  // asteroid (a name not in the library, a number beyond it).
   dir.Write("MY.LST", "433\nNowhere\n");
   RunToPrompt("my.lst\r");
-  EXPECT_TRUE(Shows("Added 433 Eros; 1 not in Library"));
-  // On an 80-column console a long entry's word is cut to its row, and the
-  // prompt stays whole on the row below it.
+  EXPECT_TRUE(Shows("Added 433 Eros; 1 not in Library (line 2)"));
+  list = {};
+  dir.Write("MY.LST", "433\nNowhere\n99999\n\nErosa\n@@\r\nZzz\n0 Qqq\n");
+  RunToPrompt("my.lst\r");
+  EXPECT_TRUE(Shows("Added 433 Eros, 300 Erosa; 5 not in Library (lines 2, 3, 6 and 2 more)"))
+      << con->ScreenText();
+  // On an 80-column console a long word takes two rows within the columns
+  // in view, and the prompt stays whole on the row below them.
   platform::HeadlessBackend* narrowKeys = nullptr;
   const auto narrow = platform::MakeHeadlessConsole(narrowKeys, 80, 25);
   narrowKeys->Type(std::string(60, 'Q') + "\r");
@@ -417,10 +426,45 @@ TEST_F(AsteroidDialog, EachEntryIsAnsweredWithWhatItAdded) {
                              folders, 25,     list,    random, editFilter};
   EXPECT_THROW(AddAsteroids(ctx, found, clones, kAverageLibrary, 3),
                platform::InputScriptExhausted);
-  const std::string row9 = narrow->RowText(9), row10 = narrow->RowText(10);
-  EXPECT_EQ(row9.find_last_not_of(' '), 78u) << row9;  // column 79
-  EXPECT_EQ(row9.substr(76, 3), "...") << row9;
-  EXPECT_EQ(row10.find("Enter Asteroid Name"), 2u) << row10;
+  const std::string row9 = TrimTrailingBlanks(narrow->RowText(9)),
+                    row10 = TrimTrailingBlanks(narrow->RowText(10)), row11 = narrow->RowText(11);
+  EXPECT_EQ(row9, "    Asteroid " + std::string(60, 'Q') + " not") << row9;
+  EXPECT_EQ(row10, "    in Library") << row10;
+  EXPECT_EQ(row11.find("Enter Asteroid Name"), 2u) << row11;
+}
+
+// An asteroid list far beyond any (sparse: no disk is taken) is refused in
+// words by its size before a byte of it is read.
+TEST_F(AsteroidDialog, AListFarBeyondAnyIsRefusedByItsSize) {
+  dir.Write("BIG.LST", "433\n");
+  std::filesystem::resize_file(dir / "BIG.LST", uint64_t{4} << 30);
+  RunToPrompt("big.lst\r");
+  EXPECT_TRUE(Shows("BIG.LST is 4.0 GB, more than an asteroid list holds (at most 64 MB): it "
+                    "is not read"))
+      << con->ScreenText();
+  EXPECT_TRUE(Run("big.lst\r0\r").empty());
+  EXPECT_EQ(found, 0);
+}
+
+// Bodies found whose element set cannot be written are not added, and the
+// user is told so; the lists of what was taken keep what they held.
+TEST_F(AsteroidDialog, BodiesWhoseElementSetCannotBeWrittenAreNotAdded) {
+  std::vector<std::string> told;
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string&) {
+    told.push_back(text);
+    return 0;
+  });
+  dir.Write("FOUNDAST.LST", "OLD\n");
+  {
+    DiskFull full;
+    Run("1-5\r0\r");
+  }
+  SetMessageBoxPresenter(nullptr);
+  EXPECT_EQ(found, 0);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "AST.TMP cannot be written (File too large); what was there before is kept. "
+                     "None of the 5 bodies found is added.");
+  EXPECT_EQ(dir.Read("FOUNDAST.LST"), "OLD\n");
 }
 
 TEST_F(AsteroidDialog, TheElementSetConvertsAndReadsBack) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
@@ -190,6 +191,17 @@ TEST(OrbitFitConfigTest, ReadsLaws28To32And36AndStopsOnFailure) {
   ResetOrbitFitParams(m);
   ReadOrbitFitConfig(m, cfg);  // no crash; A stays usable
   EXPECT_NE(m.NonGravAlpha, 0);
+
+  // A file far beyond a settings file (sparse: no disk taken) is not read,
+  // and said so.
+  dir.Write("TULIK.CFG", TulikConfig(40, "1.5   b (default is 1)"));
+  std::filesystem::resize_file(dir / "TULIK.CFG", uint64_t{2} << 30);
+  ResetOrbitFitParams(m);
+  std::string fault;
+  EXPECT_FALSE(ReadOrbitFitConfig(m, cfg, &fault));
+  EXPECT_EQ(fault, "TULIK.CFG is 2.0 GB, more than a settings file holds (at most 1 MB): it is "
+                   "not read. The non-gravitational constants keep their defaults.");
+  EXPECT_EQ(m.OrbitFitParams[2], static_cast<double>(1.0f));
 }
 
 TEST(ShippedTablesTest, ColoursTitleAndShortFiles) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/blank_text.h"
+#include "common/number_text.h"
 #include "core_fixture.h"
 #include "services/file_text.h"
 
@@ -321,6 +323,44 @@ TEST_F(ElementConversionTest, TruncatedFullSetIsRefusedNamingTheUsersFile) {
     ASSERT_TRUE(rr.Ok) << rr.Message;
     EXPECT_EQ(count, complete(cut)) << "cut " << cut;
   }
+}
+
+// An epoch the start file cannot carry is refused with the number of the
+// user's file: a satellite set's marker is taken off once, so a first number
+// beyond -180000000 would have it taken off again when the start file is
+// read, and the message would name the start file and a number not in the
+// user's file.
+TEST_F(ElementConversionTest, AnEpochBeyondTheDatesIsRefusedWithTheFilesOwnNumber) {
+  const std::string body = "0 .0005 15.5 0 Near\n0.5 10 20\n30 0.4 10 0 0\n0 0 0 0\n";
+  const struct {
+    const char* first;
+    bool taken;
+  } cases[] = {{"-2451545", true},   {"-92451545", true},   {"-190000000", false},
+               {"-185000000", false}, {"-1e12", false},      {"-1e999", false}};
+  for (const auto& c : cases) {
+    dir.Write("FAR.QVX", std::string(c.first) + "\n" + body);
+    std::filesystem::remove(dir / "DAT.TMP");
+    ConversionState cs = Converter();
+    std::string name = "FAR.QVX";
+    const ConvertResult r = ConvertBodyFile(cs, 0, name);
+    options.MinorBodiesGeocentric = 0;
+    EXPECT_EQ(r.Ok, c.taken) << c.first << ": " << r.Message;
+    if (c.taken) continue;
+    const std::string said = "FAR.QVX, line 1: the epoch " +
+                             TrimBlanks(GeneralNumber(NumberValue(c.first), 15)) +
+                             " is no date the suite can show";
+    EXPECT_NE(r.Message.find(said), std::string::npos) << r.Message;
+    EXPECT_EQ(name, "FAR.QVX");
+    EXPECT_FALSE(std::filesystem::exists(dir / "DAT.TMP"));
+  }
+  // A full set: its epoch as the file gives it.
+  dir.Write("FAR.QVF", "2e8\n-0.25 1989100 .696 -26.7 1e-8 Sun\n0 0 0\n0 0 0\n");
+  ConversionState cs = Converter();
+  std::string name = "FAR.QVF";
+  const ConvertResult r = ConvertBodyFile(cs, -1, name);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Message.find("FAR.QVF, line 1: the epoch 200000000 is no date"), std::string::npos)
+      << r.Message;
 }
 
 TEST_F(ElementConversionTest, BadElementFilesGiveMessagesNotCrashes) {

@@ -12,6 +12,8 @@
 
 #include "core/program_road.h"
 #include "platform/headless_console.h"
+#include "services/message_box.h"
+#include "tests/support/disk_full.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -227,6 +229,30 @@ TEST(ElementsScreenRun, OptionKeyXShowsTheScreenWhichAdvancesAndWritesTheElement
   ASSERT_EQ(lines.size(), static_cast<size_t>(r.m->LastBody));
   EXPECT_EQ(lines[2].substr(9, 9), "EARTH    ") << lines[2];
   EXPECT_NEAR(Numbers(lines[2].substr(18))[0], 0.0167, 0.0012);  // the Earth itself
+}
+
+// "OSCEL.DAT" that the disk cannot take whole (here 1 KB, a row or two) is
+// told and keeps what it held: no table cut in a row passes for a listing.
+TEST(ElementsScreenRun, AnElementsFileThatCannotBeWrittenIsToldAndKept) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  r.folder.Write("OSCEL.DAT", "OLD\n");
+  std::vector<std::string> told;
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string& title) {
+    told.push_back(title + ": " + text);
+    return 0;
+  });
+  r.be->Type("X");
+  r.be->Type("M");
+  {
+    DiskFull full(1024);
+    EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  }
+  SetMessageBoxPresenter(nullptr);
+  EXPECT_EQ(r.folder.Read("OSCEL.DAT"), "OLD\n");
+  EXPECT_EQ(told, std::vector<std::string>{"Elements not saved: OSCEL.DAT cannot be written (File "
+                                           "too large); what was there before is kept"});
+  EXPECT_NE(r.c->ScreenText().find("Osculating Elements"), std::string::npos);
 }
 
 TEST(ElementsScreenRun, OtherKeyGoesBackToTheListingAndBackStepReverses) {

@@ -53,7 +53,8 @@ TEST(FailedWrite, EveryFileTheUserSavesIsToldAndKept) {
     EXPECT_FALSE(WriteEndOfRunFiles(*p.m, message));
   }
   ASSERT_EQ(p.told.size(), 4u);
-  EXPECT_EQ(p.told[3].text.rfind("Error is in WriteFile: ", 0), 0u);
+  EXPECT_EQ(p.told[3].title, "End-of-run files");
+  EXPECT_EQ(p.told[3].text.rfind("FINAL.QVF", 0), 0u) << p.told[3].text;
   for (size_t k = 0; k < std::size(saved); ++k) {
     const std::string& file = saved[k].file;
     const size_t notice = std::min<size_t>(k, 3);

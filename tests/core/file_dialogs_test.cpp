@@ -213,6 +213,27 @@ TEST(DataFileChooser, ChoosesTypesAndAsksAgain) {
   EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "A.QVX");
 }
 
+// A file whose name holds a line end shows it as "?" in its cell and is
+// chosen by its own name: the screen's frame stays whole.
+TEST(DataFileChooser, ANameWithALineEndKeepsTheFrame) {
+  TempFolder dir;
+  dir.Write("A\nB.QVX", "0\n");
+  dir.Write("C.QVX", "0\n");
+  Screen s;
+  s.c = platform::MakeHeadlessConsole(s.be, 81, 27);
+  s.be->Type("\r");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "A\nB.QVX");
+  EXPECT_TRUE(s.Shows(" Data File:     A?B.QVX")) << s.c->ScreenText();
+  for (int row = 1; row <= 27; ++row) {
+    const std::string text = s.c->RowText(row);
+    EXPECT_EQ(text.substr(text.size() - 3), row == 1 ? "╗" : (row == 27 ? "╝" : "║"))
+        << row << ": " << text;
+  }
+  s.be->Type("\x1B");
+  EXPECT_EQ(SelectDataFile(*s.c, 9, 23, dir.Path(), false, 27, 81), "");
+  EXPECT_NE(s.c->RowText(5).find("A?B.QVX     "), std::string::npos) << s.c->RowText(5);
+}
+
 // A list longer than the window of 20 says which entries it shows and the
 // keys that move it; PgDn shows the rest.
 TEST(DataFileChooser, LongListSaysWhereItStandsAndPages) {

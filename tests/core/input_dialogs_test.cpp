@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/input_dialogs.h"
 #include "platform/headless_console.h"
 
@@ -79,6 +81,33 @@ TEST(InputDialogs, RefusalLeavesNothingOfALongerOneBefore) {
   const size_t at = row.find(note);
   ASSERT_NE(at, std::string::npos) << row;
   EXPECT_EQ(row.find_first_not_of(' ', at + note.size()), std::string::npos) << row;
+}
+
+// A refusal that names a long limit is broken at blanks within the start
+// screen's frame (columns up to 80), on a terminal wider than the frame
+// too, and a long answer refused leaves nothing of itself on its row.
+TEST(InputDialogs, RefusalStaysInsideTheFrame) {
+  platform::HeadlessBackend* be = nullptr;
+  auto c = platform::MakeHeadlessConsole(be, 110, 40);
+  be->Type("1e300\rabcdefghijklmnopqrst\r");
+  std::vector<std::string> seen;  // rows 14 to 17 at each key looked for
+  c->SetInputPump([&](std::vector<platform::InputEvent>&) {
+    std::string rows;
+    for (int r = 14; r <= 17; ++r) rows += c->RowText(r) + "\n";
+    if (seen.empty() || seen.back() != rows) seen.push_back(rows);
+  });
+  EXPECT_THROW(InputTabStep(*c, 81, nullptr, 214748364800000.0), platform::InputScriptExhausted);
+  bool tooLong = false, notAStep = false;
+  for (const std::string& rows : seen) {
+    std::istringstream in(rows);
+    for (std::string row; std::getline(in, row);)
+      EXPECT_EQ(row.find_first_not_of(' ', 80), std::string::npos) << row;
+    tooLong |= rows.find("\"1e300\" is too long: at most 214748364800000 d, Esc") != std::string::npos;
+    notAStep |= rows.find("\"abcdefghijkl\" is not a step") != std::string::npos &&
+                rows.find("mnopqrst") == std::string::npos;
+  }
+  EXPECT_TRUE(tooLong);
+  EXPECT_TRUE(notAStep);
 }
 
 TEST(InputDialogs, WaitingClickTakesTheDefaultStepAndTypedKeysAreKept) {

@@ -115,11 +115,12 @@ TEST(ToggleIntegrationOption, CyclesInversionsAndTheExclusivePair) {
 
 TEST(TypedValues, CutoffAndMoonTidalAcceleration) {
   const Ext au = 149.5978707L;
-  const std::pair<const char*, double> cutoffs[] = {
-      {"", kNoCut},   {"0", kNoCut},          {"1e-9", kNoCut},   {"abc", kNoCut},
-      {"2", 2 * 149.5978707}, {"-0.5", 0.5 * 149.5978707}, {"1e-8", 1e-8 * 149.5978707},
+  const std::pair<double, double> cutoffs[] = {
+      {0, kNoCut}, {1e-9, kNoCut}, {2, 2 * 149.5978707}, {1e-8, 1e-8 * 149.5978707},
+      {kMostCutoffAu, kMostCutoffAu * 149.5978707},
   };
-  for (const auto& [text, want] : cutoffs) EXPECT_DOUBLE_EQ(EjectionCutoffFromAnswer(text, au), want) << text;
+  for (const auto& [typed, want] : cutoffs)
+    EXPECT_DOUBLE_EQ(EjectionCutoffOfDistance(typed, au), want) << typed;
   EXPECT_EQ(MoonTidalFromAnswer(""), 0);
   EXPECT_EQ(MoonTidalFromAnswer("-26.5"), 26.5);
 }
@@ -201,6 +202,33 @@ TEST_F(Panel, CollisionTrapAsksTheCutoffAndRecreatesTheLogs) {
   EXPECT_DOUBLE_EQ(options.EjectionCutoff, 2 * 149.5978707);
   EXPECT_EQ(dir.Read("COLLIS.LOG"), collisHeader);
   EXPECT_EQ(dir.Read("EJECTED.LOG"), ejectedHeader);
+}
+
+// A cut-off that is no distance (no number, negative, beyond the 64-bit
+// reals or the largest taken) is asked again with a note, never taken as
+// no cut or as its absolute value.
+TEST_F(Panel, ACutoffThatIsNoDistanceIsAskedAgain) {
+  const struct {
+    const char* typed;
+    const char* note;
+  } refused[] = {{"nan", "Not a number"}, {"0x10", "Not a number"},
+                 {"1e999", "0 to 1e6 AU only"}, {"-1", "0 to 1e6 AU only"},
+                 {"2e6", "0 to 1e6 AU only"}};
+  for (const auto& r : refused) {
+    options.CollisionTrapOn = 0;
+    options.EjectionCutoff = 1;
+    be->Type("I");
+    be->Type(std::string(r.typed) + "\r");
+    EXPECT_THROW(Run(), platform::InputScriptExhausted) << r.typed;
+    EXPECT_EQ(options.EjectionCutoff, 1) << r.typed;
+    EXPECT_NE(c->RowText(13).find(r.note), std::string::npos) << r.typed << "\n" << c->ScreenText();
+    // Asked again: the next answer is taken.
+    options.CollisionTrapOn = 0;
+    be->Type("I");
+    be->Type(std::string(r.typed) + "\r3\r\x1B");
+    Run();
+    EXPECT_DOUBLE_EQ(options.EjectionCutoff, 3 * 149.5978707) << r.typed;
+  }
 }
 
 TEST_F(Panel, ClicksActAsKeysAndRightClicksShowHelpOnly) {

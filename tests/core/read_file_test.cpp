@@ -216,6 +216,25 @@ TEST_F(ReadFileTest, NeverWritesPastTheTables) {
   EXPECT_NE(r.Message.find("more than 9 numbers"), std::string::npos);
 }
 
+// A set that is no file, or far larger than any the body tables can take
+// (sparse: no disk is taken), is refused in words before a byte is read.
+TEST_F(ReadFileTest, AFolderOrASetFarBeyondTheTablesIsRefusedInWords) {
+  std::filesystem::create_directory(dir / "H.QVX");
+  bodies.FullNBody = 0;
+  ReadFileResult r = ReadFile(Reader(), 0, 3, "H.QVX", epoch, count);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Message, "H.QVX is a folder, not a file");
+  dir.Write("BIG.QVX", "2451545.5\n" + Minor("A"));
+  std::filesystem::resize_file(dir / "BIG.QVX", uint64_t{1} << 30);
+  r = ReadFile(Reader(), 0, 3, "BIG.QVX", epoch, count);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Message, "BIG.QVX is 1.0 GB, more than a body set for the capacity of 200 "
+                       "bodies holds (at most 267 KB): it is not read");
+  ConversionState cs = Converter();
+  std::string name = "BIG.QVX";
+  EXPECT_EQ(ConvertBodyFile(cs, 0, name).Message, r.Message);
+}
+
 TEST_F(ReadFileTest, MalformedTruncatedBinaryAndMissingFiles) {
   ReadFileResult r = ReadText("2451545.5\n0 .0005 15 0 A\n1 2.2.2 3\n4 5 6\n0 0 0 0\n");
   EXPECT_FALSE(r.Ok);

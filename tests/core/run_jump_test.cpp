@@ -408,6 +408,23 @@ TEST(RunJump, DateAnswersBecomeTheRunsTdb) {
   }
 }
 
+// The progress heading sets the date off from its words by a blank, for a
+// year of more digits than its field too.
+TEST(RunJump, ProgressHeadingKeepsABlankBeforeTheDate) {
+  platform::HeadlessBackend* be = nullptr;
+  auto c = platform::MakeHeadlessConsole(be, 81, 27);
+  DrawProgressHeading(*c, 0, "Jumping to Epoch", 7304.5);  // 2020 January 1
+  EXPECT_NE(c->RowText(16).find("Jumping to Epoch  2020/01/01 ..."), std::string::npos)
+      << c->RowText(16);
+  int32_t year = 0, month = 0;
+  double day = 0;
+  JulianToDate(2451545.0 + 6.44e9, year, month, day);
+  DrawProgressHeading(*c, 0, "Advancing to Epoch", 6.44e9);
+  EXPECT_NE(c->RowText(16).find("Advancing to Epoch " + std::to_string(year) + "/"),
+            std::string::npos)
+      << c->RowText(16);
+}
+
 TEST(SearchHeading, TellsWhatIsLookedForAndTheLimit) {
   BodyTable b;
   b.Resize(12);

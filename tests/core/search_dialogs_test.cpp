@@ -315,6 +315,18 @@ TEST(SearchTypeDialog, OccultationsWithWindow) {
   EXPECT_EQ(d.o.GeoWindow, 5);
 }
 
+// The custom point: its position, then the body question in the same box,
+// with nothing of the position's prompts left beside it.
+TEST(SearchTypeDialog, CustomPointThenTheBodyQuestion) {
+  Screen d;
+  d.be->Type("c90\r0\r");
+  EXPECT_THROW(d.SearchType(10), platform::InputScriptExhausted);
+  EXPECT_NEAR(d.custom[1], 1, 1e-15);
+  EXPECT_EQ(d.o.CustomPoint, -1);
+  const std::string row22 = d.c->RowText(22);
+  EXPECT_EQ(row22.substr(76, 20), "-1=All,#-#=Range    ") << row22;
+}
+
 TEST(SearchTypeDialog, RightClickShowsTheLinesHelpPageAndKeepsWaiting) {
   std::vector<std::string> boxes;
   SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string&) {

@@ -107,6 +107,10 @@ TEST(SearchMenuKeys, SearchThatCannotWriteItsFilesToldAndListed) {
     });
     ASSERT_NE(box, told.end()) << k.room << (told.empty() ? " nothing told" : " " + told.front());
     EXPECT_NE(box->find(k.told), std::string::npos) << *box;
+    // The files may hold lines of this run: they keep them, not "what was
+    // there before" the run.
+    EXPECT_NE(box->find("); the lines written before are kept."), std::string::npos) << *box;
+    EXPECT_EQ(box->find("what was there before"), std::string::npos) << *box;
     // Both eclipses are listed.
     const std::string page = r.c->ScreenText();
     EXPECT_NE(page.find("     0    -10    2023/10/14 18:0"), std::string::npos) << page;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/constant_tables.h"
 #include "core/program_road.h"
@@ -131,6 +132,15 @@ TEST(ObserverSiteDialog, ManualValuesOffTheGlobeAreAskedAgain) {
     d.be->Type("NM95\r");
     EXPECT_THROW(d.Run(), platform::InputScriptExhausted);
     EXPECT_TRUE(d.Shows("Lat: -90 to 90 only")) << d.c->ScreenText();
+  }
+  {
+    // Text that is no number is told so, not answered with the range (the
+    // longer note of an earlier answer is blanked).
+    Dialog d;
+    d.be->Type("NM95\r0x10\r");
+    EXPECT_THROW(d.Run(), platform::InputScriptExhausted);
+    EXPECT_TRUE(d.Shows("Not a number       ")) << d.c->ScreenText();
+    EXPECT_FALSE(d.Shows("-90 to 90")) << d.c->ScreenText();
   }
   Dialog d;
   // Text that is no number ("nan") is no height of 0 m.
@@ -305,9 +315,9 @@ TEST(DeltaTDialog, ValuesBeyondTheDatesAreAskedAgain) {
   EXPECT_EQ(d.dir.Read("DELTAT.COF"), " 70\n 2\n-.5\n");
 }
 
-// A DELTAT.COF line that cannot be read (no number, or beyond the values
-// taken) is named; its coefficient keeps the value it had, the others are
-// read.
+// A DELTAT.COF line that cannot be read (no number, beyond the values
+// taken, empty or missing) is named; its coefficient keeps the value it
+// had, the others are read from their own lines.
 TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
   const struct {
     const char* text;
@@ -318,7 +328,11 @@ TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
                {"64.5\nInf\n3\n", 64.5, 2, 3, "line 2: the coefficient B"},
                {"64.5\n.5\n-1e999\n", 64.5, .5, 3, "line 3: the coefficient C"},
                {"2e6\n.5\n.25\n", 1, .5, .25, "line 1: the coefficient A"},
-               {"64.5\n", 64.5, 0, 0, ""}};
+               {"64.5\n", 64.5, 2, 3, "line 2: the coefficient B is missing"},
+               {"64.5\n.5\n", 64.5, .5, 3, "line 3: the coefficient C is missing"},
+               {"64.5\n\n-.25\n", 64.5, 2, -.25, "line 2: the coefficient B is missing"},
+               {"", 1, 2, 3, "line 1: the coefficient A is missing"},
+               {"64.5 s\r\n.5\r\n-.25\r\n", 64.5, .5, -.25, ""}};
   for (const auto& k : cases) {
     double a = 1, b = 2, c = 3;
     const std::string said = ReadDeltaTCoefficients(k.text, a, b, c);
@@ -345,6 +359,20 @@ TEST(DeltaTDialog, ALineOfTheFileThatCannotBeReadIsNamed) {
   EXPECT_NE(told.find("line 1: the coefficient A cannot be read"), std::string::npos) << told;
   EXPECT_EQ(d.run.DeltaTCoefA, 69);
   EXPECT_EQ(d.dir.Read("DELTAT.COF"), " 69\n 0\n 0\n");
+
+  // A file far beyond a settings file (sparse: no disk taken) is not read.
+  d.dir.Write("DELTAT.COF", "1\n2\n3\n");
+  std::filesystem::resize_file(d.dir / "DELTAT.COF", uint64_t{1} << 30);
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string&) {
+    told = text;
+    return 0;
+  });
+  d.be->Type("C\r\r\r");
+  d.Run();
+  SetMessageBoxPresenter(nullptr);
+  EXPECT_EQ(told, "DELTAT.COF is 1.0 GB, more than a settings file holds (at most 1 MB): it is "
+                  "not read; the coefficients stay as they were.");
+  EXPECT_EQ(d.run.DeltaTCoefA, 69);
 }
 
 // Keys G and D of the option menu open the dialogs.

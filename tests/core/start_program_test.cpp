@@ -8,8 +8,11 @@
 #include <filesystem>
 
 #include "core/program_road.h"
+#include "core/config_file.h"
 #include "core/shipped_tables.h"
+#include "core/text_toggles.h"
 #include "platform/headless_console.h"
+#include "tests/core/private_home.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -78,6 +81,57 @@ TEST(StartProgram, AHomeWithOnlyAConfigurationStartsOnDefaults) {
   EXPECT_EQ(PrecessionRow(m.Model, 500)[2], 0);
   EXPECT_EQ(m.Bodies.BodyColor[0], 0);
   EXPECT_EQ(m.Bodies.PosX.size(), 23u);
+}
+
+// The settings files as the program meets them: ARVEN.CFG with two lines
+// run together is told at start-up, each other option is read from its own
+// line and "#" writes the options back as they are (nothing shifted is
+// saved); a GEOLOC.CRD far beyond a settings file is told at the start menu
+// and the site stays as it was.
+TEST(StartProgram, SettingsFilesThatCannotBeReadAreTold) {
+  ProgramOnPrivateHome p;
+  ASSERT_TRUE(p.told.empty());
+  std::string cfg = p.home.Read("CFG/ARVEN.CFG");
+  cfg.replace(cfg.find(" 0            Decimal_Units"), 2, "-1");
+  cfg.replace(cfg.find(" 0            Topocentric"), 2, "-1");
+  cfg.erase(cfg.find("Light-Time") + 10, 1);  // lines 5 and 6 run together
+  p.home.Write("CFG/ARVEN.CFG", cfg);
+  p.m = std::make_unique<MainProgram>(*p.c);
+  std::string message;
+  ASSERT_TRUE(StartProgram(*p.m, "100", message)) << message;
+  ASSERT_EQ(p.told.size(), 1u);
+  EXPECT_EQ(p.told[0].title, "ARVEN.CFG");
+  EXPECT_EQ(p.told[0].text.rfind("ARVEN.CFG: line 5 holds settings run together (Light-Time, "
+                                 "Aberration). Those options keep their defaults",
+                                 0),
+            0u)
+      << p.told[0].text;
+  const OptionFlags& o = p.m->Options;
+  EXPECT_EQ(o.LightTime, -1);
+  EXPECT_EQ(o.Aberration, -1);
+  EXPECT_EQ(o.Nutation, -1);
+  EXPECT_EQ(o.DecimalUnits, -1);
+  EXPECT_EQ(o.Topocentric, -1);
+  p.StartModel3("2020.0101");
+  p.be->Type("#");  // saved, then "Press a key" waits
+  EXPECT_THROW(TextToggles(*p.m), platform::InputScriptExhausted);
+  OptionFlags back;
+  SetOptionDefaults(back);
+  EXPECT_EQ(ReadConfig(back, p.home / "CFG/"), "");
+  EXPECT_EQ(back.Aberration, -1);
+  EXPECT_EQ(back.Nutation, -1);
+  EXPECT_EQ(back.Topocentric, -1);
+
+  p.told.clear();
+  p.m->Site.SiteName = "Turin";
+  p.home.Write("CFG/GEOLOC.CRD", " 40.5 -3.7 650\nMadrid\n");
+  std::filesystem::resize_file(p.home / "CFG/GEOLOC.CRD", uint64_t{2} << 30);
+  p.be->Type("\x1B");
+  EXPECT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kQuit);
+  ASSERT_EQ(p.told.size(), 1u);
+  EXPECT_EQ(p.told[0].text, "GEOLOC.CRD is 2.0 GB, more than a settings file holds (at most 1 MB): "
+                            "it is not read; the observer site stays as it was.");
+  EXPECT_EQ(p.m->Site.SiteName, "Turin");
 }
 
 }  // namespace

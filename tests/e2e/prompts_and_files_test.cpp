@@ -114,7 +114,7 @@ TEST_P(PromptsAndFiles, PromptsChooserBodySetsAndDialogs) {
   // A step of 0 is refused with the file and the line, the message broken
   // at blanks within the terminal.
   ASSERT_TRUE(Answer(s, "stepzero", "Press a key to continue"));
-  const std::string error = RowWith(s, "Error in ReadFile: STEPZERO.QVF, line 2:", rows);
+  const std::string error = RowWith(s, "STEPZERO.QVF, line 2:", rows);
   EXPECT_FALSE(error.empty()) << s.Screen();
   EXPECT_LE(error.find_last_not_of(' ') + 1, 79u) << error;
   EXPECT_FALSE(RowWith(s, "days is not a step", rows).empty()) << s.Screen();

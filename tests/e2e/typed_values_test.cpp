@@ -75,7 +75,8 @@ TEST(TypedValuesE2e, NoNumberNorValueBeyondReachIsTaken) {
   s.Type("x");
   ASSERT_TRUE(s.WaitFor("A=    69.0000")) << s.Screen();
   ASSERT_TRUE(Answer(s, "", "B="));
-  ASSERT_TRUE(Answer(s, "nan", "B: -1000..1000"));
+  ASSERT_TRUE(Answer(s, "nan", "Not a number"));
+  ASSERT_TRUE(Answer(s, "1e4", "B: -1000..1000"));
   ASSERT_TRUE(Answer(s, "", "C="));
   ASSERT_TRUE(Answer(s, "", " D   Delta-T        Cus"));
   EXPECT_EQ(ReadOnceWritten(home.path / "CFG/DELTAT.COF", " 69\n 0\n 0\n"), " 69\n 0\n 0\n");
@@ -89,7 +90,7 @@ TEST(TypedValuesE2e, NoNumberNorValueBeyondReachIsTaken) {
   ASSERT_TRUE(s.WaitFor("Lat (deg)")) << s.Screen();
   ASSERT_TRUE(Answer(s, "45", "Lon (deg)"));
   ASSERT_TRUE(Answer(s, "7", " h (m)"));
-  ASSERT_TRUE(Answer(s, "nan", "h: -1e6 to 1e6 m only"));
+  ASSERT_TRUE(Answer(s, "nan", "Not a number"));
   ASSERT_TRUE(Answer(s, "300", "Spacebar for Next Step"));
   const std::string site = " 45.000000   7.000000    300.0\nCustom Site\n";
   EXPECT_EQ(ReadOnceWritten(home.path / "CFG/GEOLOC.CRD", site), site);

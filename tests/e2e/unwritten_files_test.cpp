@@ -93,8 +93,9 @@ TEST(UnwrittenFilesE2e, FileOutputAndSearchSayWhichFileAndWhyAndKeepTheirRecords
 
   e2e::SessionOptions options = e2e::Arven130Options();
   options.folder = folder.string();
-  // Files of at most 4 blocks (2048 bytes), the limit's signal ignored.
-  std::string command = "trap '' XFSZ; ulimit -f 4; exec ";
+  // Files of at most 4 blocks (2048 bytes): the program itself takes a
+  // write beyond as failed, and is not ended by the limit's signal.
+  std::string command = "ulimit -f 4; exec ";
   if (root)
     for (const std::string& a : asNobody) command += a + " ";
   command += "\"$0\"";

@@ -294,6 +294,28 @@ TEST_F(ElementsFixture, MoidColumnAndLegendOnTheConsole) {
         << screen.RowText(row);
 }
 
+// The title row keeps a blank before the date at column 64, for a JD of
+// more digits than its mask too (fewer decimals then).
+TEST_F(ElementsFixture, TitleRowEndsBeforeTheDate) {
+  const struct {
+    double jd;
+    int32_t barycentric;
+    const char* shown;
+  } cases[] = {{2458849.5, 0, "at JD 2458849.500000  "},
+               {2458849.5, -1, "at JD 2458849.500000 "},
+               {100000009.5, 0, "at JD 100000009.50000 "},
+               {100000009.5, -1, "at JD 100000009.5000 "},
+               {-99999990.5, -1, "at JD -99999990.5000 "}};
+  for (const auto& c : cases) {
+    time = c.jd - 2451545;
+    sw.BarycentricElements = c.barycentric;
+    int32_t none = 0;
+    Write(0, none, 0);
+    const std::string row = screen.RowText(1);
+    EXPECT_EQ(row.find(std::string(c.shown) + "Date:"), 63 - std::string(c.shown).size()) << row;
+  }
+}
+
 TEST_F(ElementsFixture, FileOutputRunWritesHeadersThenOneRecordPerCall) {
   opt.TimeRecordFormat = 1;
   opt.EmbaryElements = -1;

@@ -58,6 +58,16 @@ TEST(GraphicStatusLine, WritesTheClockStepAndFieldUnderThePicture) {
   EXPECT_EQ(f.screen.At(21, 81).bg, 0) << "nothing beyond the area";
 }
 
+// A date the calendar does not show: its words and the dashes of no time
+// are set apart by a blank.
+TEST(GraphicStatusLine, ADateOutOfRangeIsSetApartFromItsTime) {
+  StatusLineFixture f;
+  f.g.FieldHalfHeight = 30 / (180 / kPi);
+  GraphicStatusLine(f.screen, f.g, f.opt, f.run, f.site, 1e9, " TT", " out of range", "--:--:--",
+                    0, f.labels, f.textRows, 149.5978707L);
+  EXPECT_EQ(f.screen.Text(f.g.GfxRows + 1, 1, 32), " TT: out of range --:--:--.00   ");
+}
+
 TEST(GraphicStatusLine, StepAndFieldMasksFollowTheirSize) {
   struct Case {
     double scaling, tabStep;

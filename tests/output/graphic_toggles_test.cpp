@@ -14,6 +14,7 @@
 #include "platform/headless_console.h"
 #include "platform/picture_files.h"
 #include "tests/output/menu_fixture.h"
+#include "tests/support/disk_full.h"
 
 namespace {
 
@@ -248,7 +249,21 @@ TEST(GraphicMenu, KeyIAndAClickOnItsLineSaveNumberedPictures) {
   EXPECT_NE(f.Row(44).find("ARVEN998.BMP is the last picture name"), std::string::npos);
 }
 
+// A picture not saved is said with its cause (a folder gone, a full disk)
+// and keeps its number.
 TEST(GraphicMenu, PictureThatCannotBeWrittenIsReportedAndKeepsItsNumber) {
+  {
+    MenuFixture f;
+    f.input->Type("i ");
+    {
+      DiskFull full(4096);
+      f.Run();
+    }
+    EXPECT_EQ(f.g.PictureCount, 0);
+    EXPECT_NE(f.Row(44).find("Picture not saved: ARVEN000.BMP (File too large)"), std::string::npos)
+        << f.Row(44);
+    EXPECT_FALSE(std::filesystem::exists("ARVEN000.BMP"));
+  }
   MenuFixture f;
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
@@ -256,7 +271,9 @@ TEST(GraphicMenu, PictureThatCannotBeWrittenIsReportedAndKeepsItsNumber) {
   f.input->Type("i ");
   f.Run();
   EXPECT_EQ(f.g.PictureCount, 0);
-  EXPECT_NE(f.Row(44).find("Picture not saved: ARVEN000.BMP"), std::string::npos);
+  EXPECT_NE(f.Row(44).find("Picture not saved: ARVEN000.BMP (No such file or directory)"),
+            std::string::npos)
+      << f.Row(44);
   EXPECT_EQ(f.run.RedrawOnly, -1) << "the menu went on to the Spacebar";
 }
 

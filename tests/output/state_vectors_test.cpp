@@ -79,7 +79,7 @@ TEST_F(StateVectors, UniversalTimeRowsAndLongJumps) {
   EXPECT_EQ(screen.Text(1, 55, 57), "UT:");
   EXPECT_EQ(screen.Text(2, 84, 88), "GST: ");
   EXPECT_EQ(screen.Text(3, 55, 74), "DeltaT =      72.8 s");
-  EXPECT_EQ(screen.RowText(12), "                        .0 y jumped in2.50 min");
+  EXPECT_EQ(screen.RowText(12), "                        .0 y jumped in 2.50 min");
 }
 
 // The jump line shows a span of part of a unit as it is, not rounded to a

@@ -260,7 +260,7 @@ TEST(ImportMpc, MissingInputWritesNothing) {
   EXPECT_EQ(name, dir / "NONE.MPC");
   EXPECT_FALSE(report.Written);
   EXPECT_FALSE(std::filesystem::exists(dir / "NONE.POS"));
-  EXPECT_TRUE(report.Messages.empty());
+  EXPECT_EQ(report.Messages, std::vector<std::string>{name + " cannot be read."});
   // A file far beyond any observation file (sparse: no disk is taken) is
   // refused by its size, in words, before a byte of it is read.
   dir.Write("BIG.MPC", "     K98Q55S  2005 03 01.25000\n");
@@ -268,7 +268,7 @@ TEST(ImportMpc, MissingInputWritesNothing) {
   name = dir / "BIG.MPC";
   ImportMpc(name, ImportSettings{}, discard, report);
   EXPECT_EQ(name, dir / "BIG.MPC");
-  EXPECT_FALSE(report.InputFound);
+  EXPECT_FALSE(report.Written);
   EXPECT_EQ(report.Messages, std::vector<std::string>{"BIG.MPC is 4.0 GB, more than an "
                                                       "observation file holds (at most 256 MB): it "
                                                       "is not read."});

@@ -1,6 +1,5 @@
 // arven130: the main program. Sets up the terminal console and runs the
 // program's road from the title screen to the end.
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,14 +7,12 @@
 #include "core/program_road.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "platform/system_services.h"
 #include "platform/terminal_console.h"
 #include "services/message_box.h"
 
 int main(int argc, char** argv) {
-  // A file-size limit (ulimit -f) makes a write fail as a full disk does:
-  // the program tells which file it could not write and why, instead of
-  // being ended, with the run's work, by the limit's signal.
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::WritesPastTheFileSizeLimitFail();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

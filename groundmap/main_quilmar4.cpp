@@ -3,9 +3,11 @@
 // a world map, and saves each picture.
 #include "groundmap/ground_track_main.h"
 #include "platform/console.h"
+#include "platform/system_services.h"
 #include "platform/terminal_console.h"
 
 int main() {
+  platform::WritesPastTheFileSizeLimitFail();
   auto console = platform::MakeTerminalConsole(81, 25);
   if (!console) return 2;
   platform::SetCurrentConsole(console.get());

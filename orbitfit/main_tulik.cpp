@@ -7,6 +7,7 @@
 #include "orbitfit/fit_main.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
+#include "platform/system_services.h"
 #include "platform/terminal_console.h"
 
 #ifndef FIT_SHIPPED_OBSCODE_COLUMNS
@@ -14,6 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  platform::WritesPastTheFileSizeLimitFail();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -81,6 +81,8 @@ void Beep() {
   std::fflush(stderr);
 }
 
+void WritesPastTheFileSizeLimitFail() { std::signal(SIGXFSZ, SIG_IGN); }
+
 std::string LocalDateText() {
   const std::tm tm = LocalNow();
   char buf[32];

@@ -18,6 +18,10 @@ double MonotonicSeconds();
 void Pause(int ms);
 // The bell: through the console when there is one.
 void Beep();
+// Makes a write past the file-size limit (ulimit -f) fail as a full disk
+// does, so that a program can tell which file it could not write and why,
+// instead of being ended, with its work, by the limit's signal.
+void WritesPastTheFileSizeLimitFail();
 
 // Local date as "MM-DD-YYYY" and time as "HH:MM:SS".
 std::string LocalDateText();

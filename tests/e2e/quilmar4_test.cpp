@@ -223,8 +223,9 @@ TEST_F(Quilmar4, AFullDiskKeepsTheOldPictureAndTells) {
   std::ofstream(folder / "PATHMAP.BMP") << old_picture;
 
   {
-    // No file may grow: the limit's signal ignored, every write fails.
-    TerminalSession s({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", program}, options);
+    // No file may grow: every write fails, and the program is not ended by
+    // the limit's signal.
+    TerminalSession s({"/bin/sh", "-c", "ulimit -f 0; exec \"$0\"", program}, options);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor(" Data File Name ? "));
     s.Press("Enter");

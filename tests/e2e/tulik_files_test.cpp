@@ -204,7 +204,7 @@ TEST(TulikFiles, AFullDiskIsToldFileByFileAndKeepsTheOldFiles) {
                               "CALCD.DAT", "CovMat.DAT", "CovarExt.dat", "ORBIT.LOG",    "TESTX.QVX"};
   for (const char* name : kOld) std::ofstream(fit.home.Work() + "/" + name) << "old " << name << "\n";
   const std::string config = QuickFit::Read(fit.home.Config());
-  TerminalSession s({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", std::string(SUITE_HOME) + "/tulik"},
+  TerminalSession s({"/bin/sh", "-c", "ulimit -f 0; exec \"$0\"", std::string(SUITE_HOME) + "/tulik"},
                     e2e::FitSessionOptions(fit.home.Work()));
   ASSERT_NO_FATAL_FAILURE(ReachOptionsWithTestPositions(s));
   s.Type("H");  // an option changed: Italian help pages

@@ -190,7 +190,7 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
   };
   m.Integration.EncounterLog.Tell = [](const std::string& files, const std::string& why) {
     ReportFailedWrite(files, why, "Close encounters not written",
-                      "They took no more lines in this advance of the run; the screen told them.");
+                      "It took no more lines in this advance of the run.");
   };
   // A close encounter that the step cannot resolve is told when it is
   // found; a file-output run, which waits for no key, tells it when it ends.

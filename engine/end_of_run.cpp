@@ -89,7 +89,7 @@ std::string Formatted(const char* format, double x) {
 // The minor body of a passage as the notes name it: "(99942) Apophis".
 std::string PassingBody(const UnresolvedEncounter& e) {
   const std::string name = TrimBlanks(e.BodyName);
-  if (e.Number > 0 && e.Number == std::trunc(e.Number))
+  if (e.Number > 0 && e.Number < 1e15 && e.Number == std::trunc(e.Number))
     return "(" + std::to_string(static_cast<long long>(e.Number)) + ") " + name;
   return name;
 }
@@ -114,13 +114,17 @@ std::string Passage(const UnresolvedEncounter& e) {
   }
   const double hours = e.Duration * 24;
   const std::string lasting =
-      hours < 1 ? Formatted("%.0f", std::max(1.0, hours * 60)) + " minutes"
-                : (hours < 48 ? Formatted("%.2g", hours) + " hours"
-                              : Formatted("%.2g", e.Duration) + " days");
+      hours < 1.5 / 60 ? "a minute"
+                       : (hours < 1 ? "about " + Formatted("%.0f", hours * 60) + " minutes"
+                                    : "about " + (hours < 48 ? Formatted("%.2g", hours) + " hours"
+                                                             : Formatted("%.2g", e.Duration) + " days"));
+  // Bodies that meet head on have no speed at the closest approach to tell.
+  const std::string speed =
+      std::isfinite(e.Speed) ? " and " + Formatted("%.3g", e.Speed) + " km/s" : "";
   return PassingBody(e) + " passed " + TrimBlanks(e.MassiveName) + " on " + TrimBlanks(date) +
-         " near " + shortTime + " " + TrimBlanks(e.TimeLabel) + " at about " + distance +
-         " and " + Formatted("%.3g", e.Speed) + " km/s, an encounter of about " + lasting +
-         " that a step of " + TrimBlanks(GeneralNumber(e.Step)) + " d cannot resolve";
+         " near " + shortTime + " " + TrimBlanks(e.TimeLabel) + " at about " + distance + speed +
+         ", an encounter of " + lasting + " that a step of " + TrimBlanks(GeneralNumber(e.Step)) +
+         " d cannot resolve";
 }
 
 }  // namespace
@@ -146,14 +150,19 @@ std::vector<std::string> EncounterLines(const UnresolvedEncounter& e) {
                             kStepRemedy + ".");
 }
 
-std::string EncounterMessage(const std::vector<UnresolvedEncounter>& told, size_t first) {
+std::string EncounterMessage(const std::vector<UnresolvedEncounter>& told, size_t first,
+                             bool inFile) {
   if (first >= told.size()) return "";
   const size_t count = told.size() - first, listed = std::min<size_t>(count, 3);
   std::string text;
   for (size_t k = first; k < first + listed; ++k) text += Passage(told[k]) + ".\n";
-  if (count > listed)
-    text += std::to_string(count - listed) + " more " + (count - listed == 1 ? "is" : "are") +
-            " listed in WARNING.DAT.\n";
+  if (count > listed) {
+    const bool one = count - listed == 1;
+    text += std::to_string(count - listed) + " more " +
+            (inFile ? (one ? "is listed in WARNING.DAT.\n" : "are listed in WARNING.DAT.\n")
+                    : (one ? "was found; WARNING.DAT, which would list it, cannot be written.\n"
+                           : "were found; WARNING.DAT, which would list them, cannot be written.\n"));
+  }
   bool oneBody = true;
   for (size_t k = first; k < told.size(); ++k) oneBody = oneBody && told[k].BodyName == told[first].BodyName;
   const bool one = count == 1;

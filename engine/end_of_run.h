@@ -37,9 +37,10 @@ std::vector<std::string> UnresolvedNote(int64_t count, double step);
 std::vector<std::string> EncounterLines(const UnresolvedEncounter& e);
 
 // The words of the screen that tell the passages told[first..] (the first
-// three by name, then how many more) and what resolves them; "" when there
-// are none.
-std::string EncounterMessage(const std::vector<UnresolvedEncounter>& told, size_t first);
+// three by name, then how many more, and whether "WARNING.DAT" lists them:
+// inFile) and what resolves them; "" when there are none.
+std::string EncounterMessage(const std::vector<UnresolvedEncounter>& told, size_t first,
+                             bool inFile);
 
 // The words that close the event files of a search after `count` records
 // marked "!" over the last digit of the first number: the records of a body

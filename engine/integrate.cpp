@@ -125,7 +125,8 @@ bool TellPassages(IntegrationRun& r) {
   EncounterWatch& w = r.Encounters;
   if (w.Shown >= w.Told.size() || !r.TellEncounters) return false;
   const double start = r.Progress.Now();
-  const bool shown = r.TellEncounters(EncounterMessage(w.Told, w.Shown));
+  const bool shown =
+      r.TellEncounters(EncounterMessage(w.Told, w.Shown, !EventFilesFailed(r.EncounterLog)));
   r.Progress.WaitedSeconds += r.Progress.Now() - start;
   if (shown) w.Shown = w.Told.size();
   return shown;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/close_encounters.h"
+#include "engine/end_of_run.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
 #include "run_fixture.h"
@@ -238,6 +240,37 @@ TEST(EncounterWatch, StepsShortEnoughOrARunThatWaitsForNoKeyTellNothingAtOnce) {
   g.Integrate(0, 0, 12);
   EXPECT_EQ(g.shown.size(), 1u);
   EXPECT_EQ(g.irun.Encounters.Shown, 1u);
+}
+
+TEST(EncounterWatch, AWarningFileThatCannotBeWrittenIsToldAndTheMessageSaysSo) {
+  PassingBody f;
+  std::filesystem::create_directory("WARNING.DAT");  // no file can be written under that name
+  std::vector<std::string> failed;
+  f.irun.EncounterLog.Tell = [&](const std::string& files, const std::string& why) {
+    failed.push_back(files + ": " + why);
+  };
+  // Four more passages than the message names.
+  for (int k = 0; k < 6; ++k) {
+    UnresolvedEncounter u;
+    u.BodyName = "OTHER" + std::to_string(k);
+    u.MassiveName = "SUN";
+    f.irun.Encounters.Told.push_back(u);
+  }
+  f.irun.Encounters.Shown = f.irun.Encounters.Told.size();
+  f.Start(3);
+  f.level = 6;
+  f.Integrate(4, 0);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].rfind("WARNING.DAT: ", 0), 0u) << failed[0];
+  ASSERT_EQ(f.shown.size(), 1u);
+  EXPECT_NE(f.shown[0].find("(1234) ROCK passed EARTH"), std::string::npos) << f.shown[0];
+  // The message says where the passages it does not name are, or that no file holds them.
+  const std::vector<UnresolvedEncounter>& told = f.irun.Encounters.Told;
+  EXPECT_NE(EncounterMessage(told, 0, false)
+                .find("4 more were found; WARNING.DAT, which would list them, cannot be written."),
+            std::string::npos);
+  EXPECT_NE(EncounterMessage(told, 0, true).find("4 more are listed in WARNING.DAT."),
+            std::string::npos);
 }
 
 }  // namespace

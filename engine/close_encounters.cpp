@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/blank_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "common/file_names.h"
 #include "common/blank_text.h"
 #include "common/number_text.h"
-#include "platform/code_page.h"
 #include "engine/time_scales.h"
+#include "platform/code_page.h"
 #include "platform/system_services.h"
 
 std::string CloseApproachList(const BodyTable& b, int32_t n,
@@ -94,14 +94,22 @@ std::string PassingBody(const UnresolvedEncounter& e) {
   return name;
 }
 
-// "(99942) Apophis passed EARTH on 2029/04/13 near 21:40 TT at about
-// 38,600 km and 7.42 km/s, an encounter of about 1.4 hours that a step of
-// 3 d cannot resolve".
-std::string Passage(const UnresolvedEncounter& e) {
+// The date ("2029/04/13") and the time to the minute ("21:46") of a
+// passage.
+void DateOf(const UnresolvedEncounter& e, std::string& date, std::string& shortTime) {
   int32_t year, month, day, hour, minute, second, thousandths;
-  std::string date, time, shortTime;
+  std::string time;
   CalendarOfZoneTime(e.Time, 0, year, month, day, hour, minute, second, date, time, thousandths,
                      shortTime);
+  date = TrimBlanks(date);
+}
+
+// "(99942) Apophis passed EARTH on 2029/04/13 near 21:46 TT at about
+// 38,500 km and 7.41 km/s, an encounter of about 1.4 hours that a step of
+// 3 d cannot resolve".
+std::string Passage(const UnresolvedEncounter& e) {
+  std::string date, shortTime;
+  DateOf(e, date, shortTime);
   std::string distance;
   if (e.Distance < 1) {
     // Kilometres to three figures: the state before the passage gives it
@@ -113,16 +121,18 @@ std::string Passage(const UnresolvedEncounter& e) {
     distance = Formatted(e.Distance < 100 ? "%.1f" : "%.0f", e.Distance) + " Gm";
   }
   const double hours = e.Duration * 24;
-  const std::string lasting =
-      hours < 1.5 / 60 ? "a minute"
-                       : (hours < 1 ? "about " + Formatted("%.0f", hours * 60) + " minutes"
-                                    : "about " + (hours < 48 ? Formatted("%.2g", hours) + " hours"
-                                                             : Formatted("%.2g", e.Duration) + " days"));
+  std::string lasting = "a minute";
+  if (hours >= 48)
+    lasting = "about " + Formatted("%.2g", e.Duration) + " days";
+  else if (hours >= 1)
+    lasting = "about " + Formatted("%.2g", hours) + " hours";
+  else if (hours >= 1.5 / 60)
+    lasting = "about " + Formatted("%.0f", hours * 60) + " minutes";
   // Bodies that meet head on have no speed at the closest approach to tell.
   const std::string speed =
       std::isfinite(e.Speed) ? " and " + Formatted("%.3g", e.Speed) + " km/s" : "";
-  return PassingBody(e) + " passed " + TrimBlanks(e.MassiveName) + " on " + TrimBlanks(date) +
-         " near " + shortTime + " " + TrimBlanks(e.TimeLabel) + " at about " + distance + speed +
+  return PassingBody(e) + " passed " + TrimBlanks(e.MassiveName) + " on " + date + " near " +
+         shortTime + " " + TrimBlanks(e.TimeLabel) + " at about " + distance + speed +
          ", an encounter of " + lasting + " that a step of " + TrimBlanks(GeneralNumber(e.Step)) +
          " d cannot resolve";
 }
@@ -164,7 +174,8 @@ std::string EncounterMessage(const std::vector<UnresolvedEncounter>& told, size_
                            : "were found; WARNING.DAT, which would list them, cannot be written.\n"));
   }
   bool oneBody = true;
-  for (size_t k = first; k < told.size(); ++k) oneBody = oneBody && told[k].BodyName == told[first].BodyName;
+  for (size_t k = first; k < told.size(); ++k)
+    oneBody = oneBody && told[k].BodyName == told[first].BodyName;
   const bool one = count == 1;
   const std::string it = one ? "it" : "them";
   text += "The motion of " + (oneBody ? TrimBlanks(told[first].BodyName) : "these bodies") +
@@ -183,12 +194,10 @@ std::vector<std::string> AfterUnresolvedNote(int64_t count, const std::vector<in
   for (const int32_t p : passes) {
     if (p < 1 || static_cast<size_t>(p) > told.size() || ++named > 3) continue;
     const UnresolvedEncounter& e = told[static_cast<size_t>(p) - 1];
-    int32_t year, month, day, hour, minute, second, thousandths;
-    std::string date, time, shortTime;
-    CalendarOfZoneTime(e.Time, 0, year, month, day, hour, minute, second, date, time,
-                       thousandths, shortTime);
+    std::string date, shortTime;
+    DateOf(e, date, shortTime);
     which += std::string(which.empty() ? "" : "; ") + PassingBody(e) + " passing " +
-             TrimBlanks(e.MassiveName) + " on " + TrimBlanks(date);
+             TrimBlanks(e.MassiveName) + " on " + date;
   }
   if (named > 3) which += "; and " + std::to_string(named - 3) + " more";
   const bool one = count == 1;

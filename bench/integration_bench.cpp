@@ -1,8 +1,10 @@
 // Speed of the integrator: simulated years per second for the Sun, the nine
 // planets and the Moon at the default step (3 days) and order (14), alone and
 // with 1000 massless minor bodies, each on one thread and on every thread of
-// the machine, side by side. The span is 100 years (10 with the minor
-// bodies); SUITE_BENCH_YEARS sets another (for profiling runs).
+// the machine, side by side; and each again with the run's watch of close
+// encounters after every step (watch:1), whose cost is the ratio of the two.
+// The span is 100 years (10 with the minor bodies); SUITE_BENCH_YEARS sets
+// another (for profiling runs).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "data/ephemeris/de405_table.h"
+#include "engine/close_encounters.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
 #include "bench/machine_load.h"
@@ -88,6 +91,16 @@ struct BenchSet : IntegratorSetup {
   }
 
   void Step() { IntegratorSetup::Step(n, level); }
+
+  // A step watched for close encounters, as the run watches every step.
+  void WatchedStep(EncounterWatch& w, Ext t) {
+    const BodyTable& b = bodies;
+    WatchStepStart(w, ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
+                   b.VelY.data(), b.VelZ.data());
+    Step();
+    WatchStepEnd(w, ctx, n, b.PosX.data(), b.PosY.data(), b.PosZ.data(), b.VelX.data(),
+                 b.VelY.data(), b.VelZ.data(), t, run.Step, level, " TT", nullptr);
+  }
 };
 
 double SpanYears(int32_t minor) {
@@ -99,10 +112,13 @@ double SpanYears(int32_t minor) {
 }
 
 // One run over the span per iteration; the counter gives simulated years per
-// second. Arguments: minor bodies, threads (0: every thread of the machine).
+// second. Arguments: the watch of close encounters (1) or none (0), minor
+// bodies, threads (0: every thread of the machine); the runs with and
+// without the watch follow each other.
 void RunSpan(benchmark::State& state) {
-  const int32_t minor = static_cast<int32_t>(state.range(0));
-  const int32_t threads = state.range(1) > 0 ? static_cast<int32_t>(state.range(1))
+  const bool watched = state.range(0) != 0;
+  const int32_t minor = static_cast<int32_t>(state.range(1));
+  const int32_t threads = state.range(2) > 0 ? static_cast<int32_t>(state.range(2))
                                              : platform::MachineThreadCount();
   const double years = SpanYears(minor);
   platform::WorkerPool pool(threads);
@@ -112,7 +128,13 @@ void RunSpan(benchmark::State& state) {
     set.work.Pool = &pool;
     state.ResumeTiming();
     const int steps = static_cast<int>(std::lround(years * 365.25 / 3));
-    for (int s = 0; s < steps; ++s) set.Step();
+    EncounterWatch watch;
+    for (int s = 0; s < steps; ++s) {
+      if (watched)
+        set.WatchedStep(watch, 3.0L * s);
+      else
+        set.Step();
+    }
     benchmark::DoNotOptimize(set.bodies.PosX[1]);
   }
   state.counters["threads"] = threads;
@@ -122,11 +144,8 @@ void RunSpan(benchmark::State& state) {
 }
 
 BENCHMARK(RunSpan)
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1000, 1})
-    ->Args({1000, 0})
-    ->ArgNames({"minor_bodies", "threads"})
+    ->ArgsProduct({{0, 1}, {0, 1000}, {1, 0}})
+    ->ArgNames({"watch", "minor_bodies", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

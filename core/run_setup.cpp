@@ -169,6 +169,8 @@ void RunSetup(MainProgram& m) {
     b.VelZ[i] *= run.StepDirection;
   }
   if (m.ReJump == 0) {
+    // A body set read afresh has come through no encounter.
+    ForgetEncounters(m.Integration.Encounters, b, n);
     const Ext kms = m.Model.KmsPerGmDay;
     for (int32_t i = 0; i <= n; ++i) {
       b.VelX[i] *= kms;

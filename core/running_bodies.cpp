@@ -53,6 +53,7 @@ void KeepRunningBodies(MainProgram& m) {
   k.Attraction = Slice(b.AttractionTerm, 0, n + 1);
   k.Gravity = Slice(b.GravityFactor, 0, n + 1);
   k.NearEarth = Slice(b.NearEarthFlag, 0, n + 1);
+  k.Passes = Slice(b.UnresolvedPass, 0, n + 1);
   k.Names = Slice(b.BodyName, 0, n + 1);
 }
 
@@ -108,6 +109,7 @@ bool RestoreRunningBodies(MainProgram& m, int32_t n) {
   PutAt(k.Attraction, b.AttractionTerm, 0);
   PutAt(k.Gravity, b.GravityFactor, 0);
   PutAt(k.NearEarth, b.NearEarthFlag, 0);
+  PutAt(k.Passes, b.UnresolvedPass, 0);
   PutAt(X, b.PosX, first);
   PutAt(Y, b.PosY, first);
   PutAt(Z, b.PosZ, first);

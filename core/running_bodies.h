@@ -34,7 +34,7 @@ struct RunningBodies {
   std::array<Ext, 22> ModelConstants{};
   Ext ModelSlot4Copy = 0;
   std::vector<Ext> X, Y, Z, VX, VY, VZ, Attraction, Gravity;
-  std::vector<int32_t> NearEarth;
+  std::vector<int32_t> NearEarth, Passes;  // NearEarthFlag, UnresolvedPass
   std::vector<std::string> Names;
 };
 

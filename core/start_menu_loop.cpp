@@ -193,6 +193,18 @@ bool StartProgram(MainProgram& m, const std::string& commandLine, std::string& m
     ReportFailedAppend(files, why, "Collision logs not written",
                        "They took no more lines in this advance of the run.");
   };
+  m.Integration.EncounterLog.Tell = [](const std::string& files, const std::string& why) {
+    ReportFailedWrite(files, why, "Close encounters not written",
+                      "It took no more lines in this advance of the run.");
+  };
+  // A close encounter that the step cannot resolve is told when it is
+  // found; a file-output run, which waits for no key, tells it when it ends.
+  m.Integration.TellEncounters = [&m](const std::string& text) {
+    if (m.FileOutput != 0) return false;
+    m.Con.FlushInput();
+    ShowMessageBox(text, 0, "Close encounter not resolved");
+    return true;
+  };
   ShareStarTables(m);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/close_encounters.h"
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
 #include "engine/time_scales.h"
@@ -134,6 +135,7 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
   in.InterpolationWarning = r.InterpolationWarning;
   in.PathWritten = &r.PathWritten;
   in.Files = &r.EventFiles;
+  in.AfterPasses = &r.AfterPasses;
   return in;
 }
 
@@ -211,7 +213,14 @@ void ExamineCloseApproaches(IntegrationRun& r) {
         break;
       }
     }
-    if (r.InterpolationErrorSum > 1e-4) r.InterpolationWarning = -1;
+    // A minimum the step is too long for (close_encounters.h), judged
+    // from the pair's state at the start of the step.
+    if (!farthest) {
+      const Vec3 perDay{w0[0] / h, w0[1] / h, w0[2] / h};
+      const EncounterEstimate e =
+          EstimateEncounter(r0, perDay, PairGravity(ctx, r.N, a, b), h, r.Level);
+      if (StepCannotResolve(e)) r.InterpolationWarning = -1;
+    }
     const double dmin = Norm(p);
     const double speed = Norm(v) / (h * 0.0864);
 

@@ -135,7 +135,7 @@ void MoveBodyEntries(BodyTable& b, int32_t from, int32_t to, Ext* X, Ext* Y, Ext
                   &b.OutPosZ, &b.OutVelX, &b.OutVelY, &b.OutVelZ})
     MoveEntry(*v, from, to);
   for (auto* v : {&b.ExcludeFlag, &b.BodyColor, &b.HiddenFlag, &b.OutputSelect, &b.RadiusFlag,
-                  &b.NameKey, &b.ShownFlag, &b.NearEarthFlag})
+                  &b.NameKey, &b.ShownFlag, &b.NearEarthFlag, &b.UnresolvedPass})
     MoveEntry(*v, from, to);
   if (from < static_cast<int32_t>(b.PerturberOff.size()) &&
       to < static_cast<int32_t>(b.PerturberOff.size()))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/close_encounters.h"
 #include "engine/suite_state.h"
 #include "platform/console.h"
 
@@ -29,6 +30,24 @@ void ShowEventFile(platform::Console& c, const std::string& file, int32_t lines,
 // long for the interpolation of the encounter, so their time, distance and
 // speed are wrong; and what resolves them. Empty when count is 0.
 std::vector<std::string> UnresolvedNote(int64_t count, double step);
+
+// The lines of "WARNING.DAT" that tell a close encounter the step could not
+// resolve: the minor body, the body it passed, when, how close and how
+// fast, and what resolves it (at most 104 characters each).
+std::vector<std::string> EncounterLines(const UnresolvedEncounter& e);
+
+// The words of the screen that tell the passages told[first..] (the first
+// three by name, then how many more, and whether "WARNING.DAT" lists them:
+// inFile) and what resolves them; "" when there are none.
+std::string EncounterMessage(const std::vector<UnresolvedEncounter>& told, size_t first,
+                             bool inFile);
+
+// The words that close the event files of a search after `count` records
+// marked "!" over the last digit of the first number: the records of a body
+// whose motion had come through an unresolved encounter (`passes`: the
+// encounters, 1 + index into told); empty when count is 0.
+std::vector<std::string> AfterUnresolvedNote(int64_t count, const std::vector<int32_t>& passes,
+                                             const std::vector<UnresolvedEncounter>& told);
 
 
 // Starts the path-map program and waits for it: the one in the working

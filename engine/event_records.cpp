@@ -1,5 +1,6 @@
 #include "engine/event_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -22,6 +23,11 @@ double Radius(const BodyTable& b, int32_t i) {
 double Sigma(const BodyTable& b, int32_t i, double y) {
   if (i < 0 || static_cast<size_t>(i) >= b.NonGravA2.size()) return 0;
   return b.NonGravA2[i] + y * b.NonGravA3[i];
+}
+
+// The unresolved encounter body i's motion has come through (0: none).
+int32_t PassOf(const BodyTable& b, int32_t i) {
+  return (i >= 0 && static_cast<size_t>(i) < b.UnresolvedPass.size()) ? b.UnresolvedPass[i] : 0;
 }
 
 std::string Name(const BodyTable& b, int32_t i) {
@@ -232,13 +238,27 @@ void WriteContact(const EventRecordInputs& in, ContactEvent& ev) {
                                                                   : FormatUsing("######.#  ", ev.Tw);
   }
   rec += Name(bt, A) + " " + nameB;
-  if (in.InterpolationWarning != 0 && rec.size() > 5) rec[5] = '*';
+  // "*": the step did not resolve this event; "!": it did, but a body of
+  // the record had come through an encounter that its step did not resolve.
+  const int32_t pass = std::max(PassOf(bt, A), star ? 0 : PassOf(bt, B));
+  const bool after = in.InterpolationWarning == 0 && pass != 0;
+  if (in.InterpolationWarning != 0) rec[5] = '*';
+  if (after) {
+    rec[5] = '!';
+    if (in.AfterPasses) {
+      in.AfterPasses->Records += 1;
+      std::vector<int32_t>& p = in.AfterPasses->Passes;
+      if (std::find(p.begin(), p.end(), pass) == p.end()) p.push_back(pass);
+    }
+  }
   rec += smallStep;
 
   WriteEventText(in.Files, "MINDIST.DAT", rec + '\n');
   // An approach the step did not resolve goes to the warnings too (the
-  // angular refinements write theirs themselves).
-  if (closeApproach && in.InterpolationWarning != 0) WriteEventText(in.Files, "WARNING.DAT", rec + '\n');
+  // angular refinements write theirs themselves), and so does every record
+  // after an unresolved encounter.
+  if ((closeApproach && in.InterpolationWarning != 0) || after)
+    WriteEventText(in.Files, "WARNING.DAT", rec + '\n');
   if (ev.Flag16 != 0 && o.Topocentric == 0) WriteEventText(in.Files, "ECLIPSES.DAT", rec + '\n');
   if (topoContact && !closeApproach) WriteEventText(in.Files, "TOPOCECL.DAT", rec + '\n');
   ev.Record = rec;

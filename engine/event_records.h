@@ -23,6 +23,15 @@ struct EventStars {
   std::vector<int32_t> MagCode;       // magnitude code: (code MOD 1024 - 31) / 40 + ...
 };
 
+// The records of a run marked "!": records of a body whose motion had come
+// through a close encounter that its step could not resolve
+// (BodyTable::UnresolvedPass), how many, and those encounters (the values
+// of UnresolvedPass, each once).
+struct MarkedAfterPasses {
+  int64_t Records = 0;
+  std::vector<int32_t> Passes;
+};
+
 // What the records read besides the event itself.
 struct EventRecordInputs {
   const OptionFlags& Options;
@@ -35,6 +44,7 @@ struct EventRecordInputs {
   int32_t InterpolationWarning = 0;
   int32_t* PathWritten = nullptr;  // set to -1 by an impact on the Earth
   EventFileWrites* Files = nullptr;  // the run's event files (null: written as they come)
+  MarkedAfterPasses* AfterPasses = nullptr;  // counts the records marked "!" (null: not counted)
 };
 
 // The key of a pair of bodies (or a body and a star) in an event record:

@@ -77,6 +77,7 @@ void PrepareAddedBodies(IntegratorContext& ctx, int32_t k, int32_t& j0, std::spa
   const bool geocentric = ctx.Options.MinorBodiesGeocentric != 0;
   const int32_t earth = ctx.Bodies.EarthIndex;
   for (int32_t j = first; j <= last; ++j) {
+    ctx.Bodies.UnresolvedPass[j] = 0;  // it has come through no encounter yet
     VX[j] *= f;
     VY[j] *= f;
     VZ[j] *= f;

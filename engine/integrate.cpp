@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/barycentre.h"
+#include "engine/close_approach.h"
 #include "engine/collisions.h"
 #include "engine/earth_orientation.h"
 #include "engine/end_of_run.h"
@@ -89,6 +90,7 @@ void CreateSearchArrays(IntegrationRun& r, int32_t n) {
 // the body-removal routine.
 void DropBody(IntegrationRun& r, int32_t i, int32_t& n, int32_t& savedLastMajorBody) {
   BodyTable& b = r.Ctx.Bodies;
+  ResetWatch(r.Encounters);
   if (i == n) {
     n -= 1;
     if (n < b.LastMajorBody) b.LastMajorBody = n;
@@ -116,6 +118,36 @@ void SetMassLoss(IntegratorContext& ctx, Ext t) {
       ctx.Options.SolarMassLoss != 0
           ? static_cast<double>(-2.5e-16L * (t + 0.5L * run.StepDirection * run.Step))
           : 0;
+}
+
+// Shows the passages not yet shown; true when they were.
+bool TellPassages(IntegrationRun& r) {
+  EncounterWatch& w = r.Encounters;
+  if (w.Shown >= w.Told.size() || !r.TellEncounters) return false;
+  const double start = r.Progress.Now();
+  const bool shown =
+      r.TellEncounters(EncounterMessage(w.Told, w.Shown, !EventFilesFailed(r.EncounterLog)));
+  r.Progress.WaitedSeconds += r.Progress.Now() - start;
+  if (shown) w.Shown = w.Told.size();
+  return shown;
+}
+
+// The watch at the end of the step just taken (from r.StepStart, of
+// r.LastStep at r.Level): the passages it could not resolve go to
+// "WARNING.DAT", and the first of the call is told at once.
+void WatchStep(IntegrationRun& r, int32_t n, bool& toldInCall) {
+  EncounterWatch& w = r.Encounters;
+  const size_t before = w.Told.size();
+  const auto label = [&r](double T) { return LabelledEventTime(r, T); };
+  if (WatchStepEnd(w, r.Ctx, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, r.StepStart, r.LastStep, r.Level,
+                   r.TimeLabel, label) == 0)
+    return;
+  for (size_t k = before; k < w.Told.size(); ++k) {
+    std::string text;
+    for (const std::string& line : EncounterLines(w.Told[k])) text += line + '\n';
+    WriteEventText(&r.EncounterLog, "WARNING.DAT", text);
+  }
+  if (!toldInCall) toldInCall = TellPassages(r);
 }
 
 // The search block of one step of the jump.
@@ -268,7 +300,10 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
   // Close approaches the steps could not resolve: said in words after the
   // records, in the files and on the page (also when a file cannot take
   // them: the shown file then keeps the note among its unwritten lines).
-  const std::vector<std::string> note = UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep);
+  std::vector<std::string> note = UnresolvedNote(r.UnresolvedCount, r.UnresolvedStep);
+  for (const std::string& line :
+       AfterUnresolvedNote(r.AfterPasses.Records, r.AfterPasses.Passes, r.Encounters.Told))
+    note.push_back(line);
   bool noteKept = false;
   if (!note.empty()) {
     std::string text;
@@ -302,6 +337,7 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
   r.EventCount = 0;
   r.UnresolvedCount = 0;
   r.UnresolvedStep = 0;
+  r.AfterPasses = {};
   if (c && PairSearch(o) && ctx.Bodies.CentreBody == ctx.Bodies.EarthIndex && r.PathWritten == -1)
     OfferPathMap(*c, r.Progress.Margin, r.TextWidth, r.StartPathMap);
   if (c) {
@@ -336,6 +372,9 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
 
   // Set-up.
   StartEventFiles(r.TrapLogs, "");
+  StartEventFiles(r.EncounterLog, "");
+  ResetWatch(r.Encounters);
+  bool toldInCall = false;  // passages were shown during this call
   for (auto* v : {&X, &Y, &Z, &VX, &VY, &VZ})
     if (v->size() < bound) v->resize(bound, 0.0L);
   for (auto* v : {&workA, &workB, &workC}) v->assign(bound, 0.0L);
@@ -351,6 +390,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.EventCount = 0;
   r.UnresolvedCount = 0;
   r.UnresolvedStep = 0;
+  r.AfterPasses = {};
   r.SearchSteps = 0;
   r.Search = SearchArrays{};
   r.RemoveFlag.assign(bound, 0);
@@ -437,10 +477,12 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     run.StepCounter += 1;
 
     r.StepStart = T;
+    WatchStepStart(r.Encounters, ctx, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ);
     int32_t counter = j;
     StepDriverPass(ctx, r.Work, r.Driver, level, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, counter);
     const Ext h = r.Driver.StepTaken;
     r.LastStep = h;
+    r.Level = level;
     endForces = EndForcesWanted(o);
     if (counter < j) {
       T += h * run.StepDirection;  // part of a nominal step
@@ -465,13 +507,15 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
         b.NearEarthFlag[i] = (dx * dx + dy * dy + dz * dz < 16) ? -1 : 0;
       }
     }
+    WatchStep(r, n, toldInCall);
     if (searching) SearchBlock(r, n);
   }
   r.N = n;
 
   // Closing phase: a log of the collision trap that could not be written
-  // is told once.
+  // is told once, and the passages not yet shown are.
   TellEventFileFailures(r.TrapLogs);
+  TellPassages(r);
   if (searching) {
     const double listingStart = r.Progress.Now();
     EndOfRunListing(r, n);
@@ -494,13 +538,17 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
       r.StepStart = T;
       SetMassLoss(ctx, T);
       run.StepCounter += 1;
+      WatchStepStart(r.Encounters, ctx, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ);
       int32_t counter = 1;
       StepDriverPass(ctx, r.Work, r.Driver, level, n, r.X, r.Y, r.Z, r.VX, r.VY, r.VZ, counter);
       const Ext h = r.Driver.StepTaken;
+      r.LastStep = h;
+      r.Level = level;
       endForces = EndForcesWanted(o);
       taken += h;
       T += h * run.StepDirection;
       ImpulseTest(r, n, r.StepStart, T, h);
+      WatchStep(r, n, toldInCall);
     }
     if (adaptive && taken < R - remainderTolerance) {
       R -= taken;
@@ -511,6 +559,9 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     if (adaptive) remainder = static_cast<double>(R);
     break;
   }
+
+  TellPassages(r);
+  TellEventFileFailures(r.EncounterLog);
 
   if (r.Console) r.Console->Color(14, 1);
   // The searches are on for the jump only; SearchSkyEvents is left to the caller.

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/checkpoints.h"
+#include "engine/close_encounters.h"
 #include "engine/event_file_writes.h"
+#include "engine/event_records.h"
 #include "engine/extrapolation_step.h"
 #include "engine/frame_refresh.h"
 #include "engine/integrator_context.h"
@@ -80,6 +82,14 @@ struct IntegrationRun {
   // Kept from call to call.
   HeldFrame Held;
   CheckpointState Checkpoint;
+  // The close encounters of minor bodies that the steps could not resolve,
+  // each told once (forgotten when a body set is read afresh).
+  EncounterWatch Encounters;
+  // Shows the words of the passages not yet shown (EncounterMessage), at
+  // the step that found the first of a call and at the end of the call;
+  // false: not now (they are offered again at the end of a later call).
+  // Empty: they are not shown.
+  std::function<bool(const std::string& text)> TellEncounters;
 
   // The frame the states of the step just taken are in for the searches:
   // the held frame, or, for the extremum and custom-point searches, the
@@ -94,6 +104,7 @@ struct IntegrationRun {
   ProgressDisplay Progress;
   EventFileWrites EventFiles;  // the event and path files of the searches
   EventFileWrites TrapLogs;    // "COLLIS.LOG" and "EJECTED.LOG" of the collision trap
+  EventFileWrites EncounterLog;  // the encounters' lines in "WARNING.DAT"
   std::string TimeLabel = " TT";
   std::vector<int32_t> RemoveFlag;
   int32_t AnyRemoved = 0;
@@ -102,6 +113,9 @@ struct IntegrationRun {
   // (marked "*") and the longest step they fell in (days).
   int64_t UnresolvedCount = 0;
   double UnresolvedStep = 0;
+  // Recorded events of bodies that had come through an unresolved
+  // encounter (marked "!").
+  MarkedAfterPasses AfterPasses;
   int64_t SearchSteps = 0;  // search blocks run in this call (1 in the first)
   // Wall-clock seconds the last call spent integrating (its set-up, steps,
   // searches and remainder), without the time it waited for the user: the
@@ -117,6 +131,7 @@ struct IntegrationRun {
   bool CentreSaved = false;
   Ext StepStart = 0;       // time at the start of the step just taken
   Ext LastStep = 0;        // length h of the step just taken
+  int32_t Level = 0;       // its extrapolation level
   Ext LightDistance = 0;   // LightSpeed x StepDirection x h
   int32_t N = 0;           // current last body
   Ext* X = nullptr; Ext* Y = nullptr; Ext* Z = nullptr;

@@ -13,7 +13,7 @@ void BodyTable::Resize(int32_t capacity) {
                   &AttractionTermGiven, &AttractionTerm})
     t->resize(n);
   for (auto* t : {&ExcludeFlag, &BodyColor, &OutputSelect}) t->resize(n);
-  for (auto* t : {&RadiusFlag, &NameKey, &NearEarthFlag}) t->resize(n);
+  for (auto* t : {&RadiusFlag, &NameKey, &NearEarthFlag, &UnresolvedPass}) t->resize(n);
   // A body is shown (and gets its file) until the user hides it.
   for (auto* t : {&HiddenFlag, &ShownFlag}) t->resize(n, -1);
   ListParam.resize(n);

@@ -53,6 +53,11 @@ struct BodyTable {
   // Integrator and force model: the minor-body force parameters and flags.
   std::vector<double> ListParam;        // asymmetric non-gravitational parameter: its time delay, days
   std::vector<int32_t> NearEarthFlag;   // -1: minor body found within 4 Gm of the Earth
+  // 0, or 1 + the index (in the run's passages told, EncounterWatch::Told)
+  // of the close encounter that the step could not resolve and that the
+  // body's motion has come through: what is computed of it since is not
+  // reliable.
+  std::vector<int32_t> UnresolvedPass;
   std::array<int32_t, 33> PerturberOff{};  // -1: major body i < 32 and the minor bodies ignore each other
 
   // Sizes every table for bodies 0..capacity + 2.

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "core/library_choices.h"
 #include "core/program_road.h"
 #include "core/text_toggles.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -164,13 +166,15 @@ TEST_F(LibraryRoad, AddedMasslessBodiesLeaveTheRunningOnesAsTheyWere) {
 }
 
 // A close approach closer than its step can resolve (Apophis and the Earth
-// on 2029 April 13 in steps of 3 days) is told in words on the results page
-// and in the files, with what resolves it; with the adaptive step on, the
-// same search finds the approach of the published predictions (21:46 TT,
-// 38,000 km: 38,550 from the library's orbit carried without its thermal
-// drift).
+// on 2029 April 13 in steps of 3 days) is told in words when the search's
+// integration passes it, on the results page and in the files, with what
+// resolves it; with the adaptive step on, the same search finds the
+// approach of the published predictions (21:46 TT, 38,000 km: 38,550 from
+// the library's orbit carried without its thermal drift), and nothing is
+// told.
 TEST_F(LibraryRoad, AnApproachTheStepCannotResolveIsToldAndTheAdaptiveStepResolvesIt) {
   for (const bool adaptive : {false, true}) {
+    ShownBoxes boxes;
     TempFolder run;
     std::filesystem::current_path(run.Path());
     auto program = std::make_unique<MainProgram>(*c);
@@ -199,6 +203,14 @@ TEST_F(LibraryRoad, AnApproachTheStepCannotResolveIsToldAndTheAdaptiveStepResolv
     if (!adaptive) {
       EXPECT_EQ(record[5], '*') << record;
       EXPECT_NE(warning.find(record.substr(0, 60)), std::string::npos) << warning;
+      // The passage told when the integration passed it, as the state
+      // before it shows it.
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].first, "Close encounter not resolved");
+      for (const std::string& text : {boxes.boxes[0].second, warning})
+        EXPECT_NE(text.find("(99942) Apophis passed EARTH on 2029/04/13 near 21:4"), std::string::npos)
+            << text;
+      EXPECT_NE(boxes.boxes[0].second.find("at about 38,5"), std::string::npos) << boxes.boxes[0].second;
       for (const std::string& text : {mindist, warning, page}) {
         EXPECT_NE(text.find("Not resolved: 1 minimum marked *"), std::string::npos) << text;
         EXPECT_NE(text.find("adaptive step (key V"), std::string::npos) << text;
@@ -206,6 +218,8 @@ TEST_F(LibraryRoad, AnApproachTheStepCannotResolveIsToldAndTheAdaptiveStepResolv
     } else {
       EXPECT_EQ(record[5], '2') << record;
       EXPECT_EQ(mindist.find("Not resolved"), std::string::npos) << mindist;
+      EXPECT_TRUE(boxes.boxes.empty());
+      EXPECT_EQ(warning.find("Close encounter"), std::string::npos) << warning;
       // Time (TT) and distance (Gm) of the record.
       int hh = 0, mm = 0, ss = 0;
       double jd2000 = 0, d = 0;
@@ -217,6 +231,69 @@ TEST_F(LibraryRoad, AnApproachTheStepCannotResolveIsToldAndTheAdaptiveStepResolv
       EXPECT_NEAR(d, 0.038550, 0.001) << record;
     }
   }
+}
+
+// Apophis from the start menu's library, then J to 2036 at the default
+// step: the jump passes the Earth in 2029 in steps of 3 days, and says so
+// while it runs (the message comes before it has reached 2036), in words
+// and in WARNING.DAT; a later search (back to 2022) marks its records of
+// the body with "!" (the 2033 approach to the Earth among them) and says
+// after which encounter, while the 2029 minima it passes itself are "*".
+TEST_F(LibraryRoad, AJumpTellsAnEncounterItCannotResolveAndLaterSearchesMarkTheBody) {
+  std::vector<std::pair<std::string, double>> told;  // text, T when shown
+  SetMessageBoxPresenter([&](const std::string& text, int32_t, const std::string& title) {
+    if (title == "Close encounter not resolved") told.emplace_back(text, static_cast<double>(m->T));
+    return 1;
+  });
+  be->Type("*99942\r0\r1\r");
+  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+  RunSetup(*m);
+  ASSERT_EQ(m->Bodies.BodyName[11], "Apophis");
+  // The search is typed once the jump has shown 2036 (the message takes
+  // the keys typed ahead of it).
+  std::string page;
+  bool searched = false;
+  c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+    const std::string screen = c->ScreenText();
+    if (!searched && screen.find("TT:   2036/01/01") != std::string::npos) {
+      searched = true;
+      for (const char k : std::string("YS11\r30000\r2022.0809\r"))
+        out.push_back(platform::InputEvent::Key(std::string(1, k)));
+    }
+    if (page.empty() && screen.find("Press a key to continue, Esc") != std::string::npos) {
+      page = screen;
+      out.push_back(platform::InputEvent::Key(" "));
+    }
+  });
+  be->Type("J2036,1,1\r");
+  EXPECT_THROW(RunLoop(*m), platform::InputScriptExhausted);
+  c->SetInputPump({});
+  SetMessageBoxPresenter({});
+
+  ASSERT_FALSE(told.empty()) << static_cast<double>(m->T) << "\n" << folder.Read("MINDIST.DAT") << c->ScreenText();
+  EXPECT_NE(told[0].first.find("(99942) Apophis passed EARTH on 2029/04/13 near 21:4"),
+            std::string::npos)
+      << told[0].first;
+  EXPECT_LT(told[0].second, 2029.5 * 365.25 - 2000 * 365.25);  // while the jump was at 2029
+  EXPECT_EQ(m->Bodies.UnresolvedPass[11], 1);
+
+  const std::string mindist = folder.Read("MINDIST.DAT"), warning = folder.Read("WARNING.DAT");
+  std::istringstream in(mindist);
+  std::string earth2033;
+  int after = 0;
+  for (std::string l; std::getline(in, l);) {
+    if (l.size() > 6 && l[5] == '!') ++after;
+    if (l.find("2033/04/") != std::string::npos && l.find("Apophis   EARTH") != std::string::npos)
+      earth2033 = l;
+  }
+  ASSERT_FALSE(earth2033.empty()) << mindist << c->ScreenText();
+  EXPECT_EQ(earth2033.substr(0, 6), " 9994!") << earth2033;
+  EXPECT_NE(warning.find(earth2033), std::string::npos) << warning;
+  for (const std::string& text : {mindist, warning, page})
+    EXPECT_NE(text.find("! After an unresolved encounter: " + std::to_string(after) + " events marked !"),
+              std::string::npos)
+        << text;
+  EXPECT_NE(mindist.find("(99942) Apophis passing EARTH on 2029/04/13"), std::string::npos) << mindist;
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ TEST(SearchMenuKeys, ConfirmedSearchesRunInTheJumpToTheFinalDate) {
   EXPECT_EQ(r.m->Options.SearchExtremum, 0);
 }
 
+// A close-approach search of model 3 over 2024-2100 in the default steps
+// of 3 days: every perihelion of Mercury (46 Gm from the Sun at 59 km/s, a
+// passage of 9 days) is listed, and none is marked as a minimum the step
+// did not resolve.
+TEST(SearchMenuKeys, ModelThreeCenturySearchMarksNoPerihelionOfMercury) {
+  Road r;
+  r.StartModel3("2024.0101");
+  r.m->Integration.Console = nullptr;  // no progress display, listing or path-map offer
+  r.be->Type("YS-1\r50000\r2100.0101\r");
+  EXPECT_THROW(RunLoop(*r.m), platform::InputScriptExhausted);
+  int perihelia = 0;
+  for (const std::string& l : LinesOf("MINDIST.DAT")) {
+    if (l.find("SUN       MERCURY") == std::string::npos) continue;
+    ++perihelia;
+    EXPECT_EQ(l[5], '0') << l;
+  }
+  EXPECT_GE(perihelia, 315);  // 76 years of 88 days
+  EXPECT_EQ(r.folder.Read("MINDIST.DAT").find("Not resolved"), std::string::npos);
+}
+
 // The same search where no file can be written: the files are told with
 // their cause, no path file is left behind, and the results page still
 // lists the eclipse. With room for the event files but not for a path, the

@@ -262,8 +262,9 @@ std::vector<std::string> PlanetRows(const std::string& screen) {
 // the / list shows its row whole; a name at the search's body question is
 // the body it names (one no body has is refused with where the numbers
 // are); with the adaptive step the search finds the approach of 2029 April
-// 13 at 21:46 TT and 38,550 km; in steps of 3 days the approach it lists
-// is said in words not to be resolved, with what resolves it.
+// 13 at 21:46 TT and 38,550 km; in steps of 3 days the passage is told
+// when the integration gets there, and the approach it lists is said in
+// words not to be resolved, with what resolves it.
 TEST_F(LibraryRunE2e, ApophisAddedDuringTheRunLeavesThePlanetsAndIsSearched) {
   TerminalSession s({e2e::Arven130Program()}, e2e::Arven130Options());
   ASSERT_TRUE(s.Started());
@@ -349,7 +350,13 @@ TEST_F(LibraryRunE2e, ApophisAddedDuringTheRunLeavesThePlanetsAndIsSearched) {
   ASSERT_TRUE(s.WaitFor(" V   Adap.Stepsize  Off"));
   ASSERT_TRUE(s.WaitFor("Spacebar for Next Step"));
   std::filesystem::remove(s.Folder() + "/MINDIST.DAT");  // no warning of earlier results
-  ASSERT_TRUE(e2e::SearchUpTo(s, "S", "14/3", "50000", "2029.0501"));
+  // The search's integration tells the passage when it gets there.
+  ASSERT_TRUE(e2e::SearchUpTo(s, "S", "14/3", "50000", "2029.0501", "Close encounter not resolved"));
+  EXPECT_TRUE(s.WaitFor("each further X halves it).")) << s.Screen();
+  EXPECT_NE(s.Screen().find("(99942) Apophis passed EARTH on 2029/04/13 near 21:4"), std::string::npos)
+      << s.Screen();
+  s.Type("x");
+  ASSERT_TRUE(s.WaitFor("Press a key to continue, Esc to terminate output", 60)) << s.Screen();
   EXPECT_NE(s.Screen().find("* Not resolved: 1 minimum marked *"), std::string::npos) << s.Screen();
   EXPECT_NE(s.Screen().find("adaptive step (key V"), std::string::npos) << s.Screen();
   const std::string warning = s.ReadFile("WARNING.DAT");

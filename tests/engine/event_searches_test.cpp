@@ -248,39 +248,61 @@ TEST(ExamineCloseApproaches, StraightLinePassRecordedAtTheAnalyticMinimum) {
   EXPECT_EQ(Lines("MINDIST.DAT").size(), 1u);
 }
 
-TEST(ExamineCloseApproaches, AMinimumTheStepDoesNotResolveIsMarkedAndCounted) {
-  // The end velocity (30 Gm/day against 10 at the start, with no
-  // acceleration) is far from what one step of motion can be: the quintic
-  // through the ends carries a large remainder, as a close encounter in a
-  // step too long for it does.
+TEST(ExamineCloseApproaches, OnlyMinimaTheStepCannotResolveAreMarkedAndCounted) {
+  // BETA, of the mass given, passed by ALPHA at 0.5 Gm mid-step in steps of
+  // one day: marked when the step is too long for the passage
+  // (close_encounters.h), whatever the remainder of the interpolation says.
+  struct Case {
+    const char* what;
+    double mass;   // BETA's, 10^24 kg
+    double speed;  // Gm/day
+    bool marked;
+  } cases[] = {
+      {"a massless pair at 10 Gm/day", 0, 10, false},
+      {"an Earth at 10 Gm/day (3 hours)", 5.97, 10, true},
+      {"an Earth at 0.1 Gm/day (5 days)", 5.97, 0.1, false},
+      {"a Sun at 1 Gm/day (12 hours)", 1989100, 1, true},
+  };
+  for (const Case& c : cases) {
+    StraightLineRun f;
+    f.irun.Level = 6;
+    f.bodies.BodyMass[2] = c.mass;
+    f.Line(1, {100, -0.5 * c.speed, 0}, {0, c.speed, 0});
+    f.Line(2, {100.5, 0, 0}, {0, 0, 0});
+    f.WriteHeader();
+    std::ofstream("WARNING.DAT") << "columns\n";
+    ExamineCloseApproaches(f.irun);
+    const auto lines = Lines("MINDIST.DAT");
+    ASSERT_EQ(lines.size(), 2u) << c.what;
+    EXPECT_EQ(lines[1].substr(0, 6), c.marked ? "   43*" : "   433") << c.what;
+    const auto warnings = Lines("WARNING.DAT");
+    ASSERT_EQ(warnings.size(), c.marked ? 2u : 1u) << c.what;
+    if (c.marked) {
+      EXPECT_EQ(warnings[1], lines[1]) << c.what;
+    }
+    EXPECT_EQ(f.irun.UnresolvedCount, c.marked ? 1 : 0) << c.what;
+    EXPECT_EQ(f.irun.UnresolvedStep, c.marked ? 1 : 0) << c.what;
+  }
+}
+
+TEST(ExamineCloseApproaches, RecordsOfABodyAfterAnUnresolvedEncounterAreMarkedAndCounted) {
   StraightLineRun f;
+  f.irun.Level = 6;
+  f.bodies.UnresolvedPass[2] = 1;  // BETA came through an unresolved passage
   f.Line(1, {100, -3, 0}, {0, 10, 0});
   f.Line(2, {100.5, 0, 0}, {0, 0, 0});
-  f.irun.Search.EndY[1] = 7;
-  f.irun.Search.EndVY[1] = 30;
-  f.irun.CloseApproachLimit = 100;
   f.WriteHeader();
   std::ofstream("WARNING.DAT") << "columns\n";
   ExamineCloseApproaches(f.irun);
   const auto lines = Lines("MINDIST.DAT");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1].substr(0, 6), "   43*");  // the mark over the number's last digit
+  EXPECT_EQ(lines[1].substr(0, 6), "   43!");
   const auto warnings = Lines("WARNING.DAT");
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[1], lines[1]);
-  EXPECT_EQ(f.irun.UnresolvedCount, 1);
-  EXPECT_EQ(f.irun.UnresolvedStep, 1);
-
-  // A resolved one is neither marked nor counted.
-  StraightLineRun g;
-  g.Line(1, {100, -3, 0}, {0, 10, 0});
-  g.Line(2, {100.5, 0, 0}, {0, 0, 0});
-  g.WriteHeader();
-  std::ofstream("WARNING.DAT") << "columns\n";
-  ExamineCloseApproaches(g.irun);
-  EXPECT_EQ(Lines("MINDIST.DAT")[1].substr(0, 6), "   433");
-  EXPECT_EQ(Lines("WARNING.DAT").size(), 1u);
-  EXPECT_EQ(g.irun.UnresolvedCount, 0);
+  EXPECT_EQ(f.irun.UnresolvedCount, 0);
+  EXPECT_EQ(f.irun.AfterPasses.Records, 1);
+  EXPECT_EQ(f.irun.AfterPasses.Passes, std::vector<int32_t>{1});
 }
 
 TEST(EndOfRunNote, SaysInWordsWhatIsNotResolvedAndWhatResolvesIt) {

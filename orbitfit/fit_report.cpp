@@ -316,7 +316,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       con.Color(15, 4);
       con.PrintAt(18, 1, "Failed fit ");
       con.Color(12, 1);
-      PrintMessageLines(con, 19, 27, 1, 42, FailedFitAdvice(failure));
+      PrintMessageLines(con, 19, 27, 1, 42, FailedFitAdvice(failure, s.StartingDistance));
       con.Color(14, 1);
     } else if (!jump && s.EarthSatellite == 0) {
       const int32_t b = s.NBodies, e = s.EarthIndex;

@@ -176,6 +176,13 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in) {
   }
 }
 
+std::string StartingFileBodyName() {
+  FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", "STARTING.DAT"));
+  if (!in.IsOpen()) return "";
+  for (int k = 0; k < 5; ++k) in.ReadNumber();  // the epoch and the body line's numbers
+  return NameField(in.ReadLine());
+}
+
 bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList& failed) {
   FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", fileName));
   Ext E = std::fabs(in.ReadNumber());

@@ -50,6 +50,10 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in);
 // no start could be made ("STARTING.DAT" missing or holding no state).
 std::string SetStartingConditions(FitState& s, Ext& fourthNumber);
 
+// The fitted body's name in "STARTING.DAT" (9 characters; "" when the file
+// is missing).
+std::string StartingFileBodyName();
+
 // Converts an element-form starting file (negative epoch; minus (Julian Date
 // + 90000000) sets EarthSatellite) into the state form in "DAT.TMP" beside
 // it and puts that name into fileName. A missing file gives a DAT.TMP with

@@ -1,5 +1,6 @@
 // The run set-up: the jump from the body set's epoch to the start date, the
 // end-of-run files of that date and the console of the run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,6 +43,19 @@ void JumpHeading(MainProgram& m) {
   m.JumpBack = 0;
 }
 
+// Clears the console, shows the message from row 10 and the line under it,
+// and waits for a key.
+void TellAndWait(platform::Console& c, const std::string& message, const std::string& line) {
+  c.Color(14, 1);
+  c.Cls();
+  c.Locate(10, 1);
+  PrintWrapped(c, "  " + message);
+  c.PrintLine();
+  c.PrintLine(line);
+  c.FlushInput();
+  c.WaitKey();
+}
+
 // Reads the bodies waiting in "COMET.TMP" or "DAT.TMP" after body n, when
 // the jump reached the epoch of their file; returns how many were read. A
 // file that cannot be read, or a jump stopped on the way (the bodies would
@@ -51,21 +65,21 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n, bool reached) {
   const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
   std::string why = "The jump to the epoch of " + file + " was stopped before it got there.";
   if (reached) {
-    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+    // The bodies that perturb in the run are not read again from the file.
+    const BodyTable& b = m.Bodies;
+    const std::vector<std::string> setBodies(
+        b.BodyName.begin(), b.BodyName.begin() + std::min<int32_t>(b.LastPerturber, n) + 1);
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model, &setBodies};
     int32_t count = 0;
     const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
-    if (rr.Ok) return count;
+    if (rr.Ok && rr.LeftOut.empty()) return count;
+    if (rr.Ok) {
+      TellAndWait(m.Con, LeftOutText(file, rr.LeftOut), "  Press a key to continue");
+      return count;
+    }
     why = rr.Message;
   }
-  platform::Console& c = m.Con;
-  c.Color(14, 1);
-  c.Cls();
-  c.Locate(10, 1);
-  PrintWrapped(c, "  " + why);
-  c.PrintLine();
-  c.PrintLine("  No bodies were added. Press a key to continue");
-  c.FlushInput();
-  c.WaitKey();
+  TellAndWait(m.Con, why, "  No bodies were added. Press a key to continue");
   return 0;
 }
 

@@ -13,25 +13,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
-#include "engine/random_numbers.h"
 #include "orbitfit/fit_corrections.h"
 #include "orbitfit/fit_cycle.h"
-#include "orbitfit/fit_observation_frame.h"
 #include "orbitfit/fit_report.h"
 #include "orbitfit/fit_set_pool.h"
-#include "orbitfit/fit_startup.h"
 #include "orbitfit/fit_verdict.h"
 #include "orbitfit/fitted_body_in_set.h"
-#include "orbitfit/import_mpc.h"
-#include "orbitfit/observation_loader.h"
 #include "orbitfit/planetary_start.h"
-#include "orbitfit/run_preparation.h"
 #include "platform/headless_console.h"
 #include "tests/orbitfit/juno_arc.h"
+#include "tests/orbitfit/real_arc.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -42,36 +36,18 @@ bool ShippedSetsPresent() {
   return std::filesystem::exists(kHome + "/BIN/PL431BP.BIN") && std::filesystem::exists(kHome + "/BIN/ASTEREL2.BIN");
 }
 
-// The run of MPC records written as `stem`.MPC in the current folder and
-// imported, with the options the import sets, the planetary set, the
-// starting distance, and the random generator seeded with `seed`; with
-// autoStart off the start is "STARTING.DAT". Null when it cannot be made.
+// The run of MPC records imported as `stem`.MPC, with the planetary set, the
+// starting distance and the random generator's seed; with autoStart off the
+// start is "STARTING.DAT".
 std::unique_ptr<FitState> PreparedRun(const std::string& records, const std::string& stem, int32_t set,
                                       Ext distance, int64_t seed, bool autoStart = true) {
-  std::ofstream(stem + ".MPC") << records;
-  ImportSettings settings;
-  settings.CfgFolder = kHome + "/CFG/";
-  std::string name = stem + ".MPC";
-  int32_t discard = 0;
-  ImportReport report;
-  ImportMpc(name, settings, discard, report);
-  auto s = std::make_unique<FitState>();
-  SetStartupDefaults(*s);
-  s->BinFolder = kHome + "/BIN/";
-  s->AscFolder = kHome + "/ASC/";
-  s->CfgFolder = kHome + "/CFG/";
-  s->TopocentricCoords = s->AstrometricCoords = -1;
-  s->PositionsFileName = name;
-  s->MinorPlanetSet = set;
-  s->StartingDistance = distance;
-  s->AutoStartingCond = autoStart ? -1 : 0;
-  std::string note;
-  if (!PrepareOptionsPass(*s, note).empty()) return nullptr;
-  LoadObservations(s->PositionsFileName, ObservationOptionsOf(*s), *s);
-  s->SizeRunArrays(s->LastObs);
-  SeedRandom(ProcessRandomState(), seed, 7654321 + seed);
-  if (!PrepareRunBodies(*s, nullptr).empty() || !PrepareRunStart(*s, nullptr).empty()) return nullptr;
-  return s;
+  real_arc::RunChoice c;
+  c.MinorPlanetSet = set;
+  c.StartingDistance = distance;
+  c.SeedPrevious = seed;
+  c.SeedCurrent = 7654321 + seed;
+  c.AutoStart = autoStart;
+  return real_arc::PreparedRun(kHome, records, stem, c);
 }
 
 struct Outcome {
@@ -139,18 +115,9 @@ TEST(CleanArcFit, TheAutomaticStartConvergesOnAnEvenlySampledArcWhateverTheSeed)
 // default 1 AU (where one run in ten settled before). Two fits of 330
 // observations: about 3 s.
 TEST(CleanArcFit, TheReadmeSampleConvergesFromTheAutomaticStart) {
-  const std::string source = "/usr/lib/python3/dist-packages/astroquery/mpc/tests/data/mpc_obs.dat";
-  if (!ShippedSetsPresent() || !std::filesystem::exists(source))
+  if (!ShippedSetsPresent() || !real_arc::Present(kHome))
     GTEST_SKIP() << "needs the shipped sets and python3-astroquery's mpc_obs.dat";
-  std::ifstream in(source);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::string records;
-  const std::string key = "\"original_record\":\"";
-  for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p)) {
-    p += key.size();
-    const std::string r = text.substr(p, text.find('"', p) - p);
-    if (r.size() > 19 && r.substr(15, 4) >= "2017") records += r + "\n";
-  }
+  const std::string records = real_arc::Qs55Records("2017");
   TempFolder tmp;
   ASSERT_EQ(chdir(tmp.Path().c_str()), 0);
   FitSetPool pool;

@@ -386,7 +386,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       ShowAndWait(m, "  " + rr.Message + madeFrom, "  Press a key to continue  ");
       return StartMenuOutcome::kBackToMenu;
     }
-    if (!rr.LeftOut.empty()) ShowAndWait(m, "  " + LeftOutText(file, rr.LeftOut), "  Press a key to continue  ");
+    if (!rr.LeftOut.empty())
+      ShowAndWait(m, "  " + LeftOutText(madeFrom.empty() ? file : m.BodyFileName, rr.LeftOut),
+                  "  Press a key to continue  ");
     m.AddedCount = m.Bodies.FullNBody != 0 ? 0 : count;
     m.LastBody = count;
     m.Bodies.CentreBody = m.Options.Geocentric != 0 ? m.Bodies.EarthIndex : 0;

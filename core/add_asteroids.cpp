@@ -19,11 +19,19 @@
 
 namespace {
 
-// The planetary sets' own asteroids: set 1 (list A) and set 6 (list B).
-constexpr int32_t kListA[] = {3,   5,   7,   10,  15,  16,  31,  41,  48,  52,  65,
-                              88,  92,  106, 120, 130, 137, 156, 187, 192, 194, 216,
-                              324, 344, 419, 451, 511, 596, 702, 516, 667, 704};
-constexpr int32_t kListB[] = {3, 7, 10, 15, 16, 31, 48, 52, 65, 88, 451, 511, 704};
+// The planetary sets' own asteroids after their major bodies, in the order
+// of the shipped files: set 1 (list A: Juno and the 31 next largest) and
+// set 6 (list B: Juno and the rest of the big sixteen).
+constexpr int32_t kListA[] = {3,  10,  704, 52,  511, 31,  15, 451, 87,  16, 65,
+                              88, 7,   324, 48,  375, 107, 9,  29,  121, 117, 106,
+                              41, 94,  6,   13,  45,  19,  334, 39,  24,  154};
+constexpr int32_t kListB[] = {3, 7, 10, 15, 16, 31, 52, 65, 87, 88, 107, 511, 704};
+
+// Whether a planetary set carries Ceres, Pallas and Vesta (among its major
+// bodies): sets 1, 2, 4, 6 and 7.
+bool CarriesFirstAsteroids(int32_t model) {
+  return model == 1 || model == 2 || model == 4 || model == 6 || model == 7;
+}
 
 constexpr int32_t kPluto = 134340;
 
@@ -68,6 +76,7 @@ struct Session {
   int32_t gStart = 0;
   int32_t room = 0;                      // bodies the call may add in all
   bool plutoRefused = false;
+  int32_t model = 0;                     // the planetary model
   int32_t written = 0;                   // bodies written by this call
   AsteroidFilter filter;
   bool filterOn = false;
@@ -210,8 +219,7 @@ void SearchAndTake(Session& s, int32_t n, const std::string& key, const Asteroid
   const bool before = list.Took(n);
   const bool model =
       list.InPreloaded(n) ||
-      ((n == 1 || n == 2 || n == 4) && s.ctx.Bodies.LastMajorBody >= 13 &&
-       s.choice != kNeoDysLibrary) ||
+      ((n == 1 || n == 2 || n == 4) && CarriesFirstAsteroids(s.model) && s.choice != kNeoDysLibrary) ||
       (n == kPluto && s.plutoRefused);
   if (before || model) {
     ++(before ? s.takenBefore : s.inModel);
@@ -403,6 +411,7 @@ void AddAsteroids(AsteroidLibraryContext& ctx, int32_t& found, int32_t& cloneCou
   platform::Console& c = ctx.Con;
   BodyTable& b = ctx.Bodies;
   Session s(ctx, choice);
+  s.model = model;
   cloneCount = 0;
   found = 0;
   // Centred on the columns the user sees (the console may be wider than

@@ -54,8 +54,7 @@ void EncodeAsteroidRecord(const AsteroidRecord& r, unsigned char* out) {
 
 AsteroidRecord DecodeAsteroidRecord(const unsigned char* in) {
   AsteroidRecord r;
-  r.Name.assign(reinterpret_cast<const char*>(in), kAsteroidNameLength);
-  while (!r.Name.empty() && (r.Name.back() == ' ' || r.Name.back() == '\0')) r.Name.pop_back();
+  r.Name = AsteroidRecordName(in);
   r.H10 = in[9];
   r.SizeWord = LoadInt16(in + 10);
   r.E = LoadInt32(in + 12);
@@ -177,10 +176,8 @@ bool AsteroidLibraryFile::Read(int32_t n, AsteroidRecord& r) const {
 
 std::string AsteroidLibraryFile::Name(int32_t n) const {
   if (n < 1 || n > count_) return "";
-  std::string name = data_.substr(kAsteroidHeaderBytes + kAsteroidRecordBytes * static_cast<size_t>(n - 1),
-                                  kAsteroidNameLength);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  return name;
+  return AsteroidRecordName(reinterpret_cast<const unsigned char*>(data_.data()) + kAsteroidHeaderBytes +
+                            kAsteroidRecordBytes * static_cast<size_t>(n - 1));
 }
 
 bool WriteAsteroidLibrary(const std::string& path, double epochJd, int16_t g,

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-inline constexpr size_t kAsteroidHeaderBytes = 10;
-inline constexpr size_t kAsteroidRecordBytes = 40;
+#include "common/asteroid_records.h"
+
 inline constexpr size_t kDifferenceRecordBytes = 13;
-inline constexpr size_t kAsteroidNameLength = 9;
 
 // One record as stored: the integer fields of the library.
 struct AsteroidRecord {

@@ -52,7 +52,54 @@ struct BodyConstants {
   std::string Name;
 };
 
+// The constants file of a set: the Sun's line into sun, then the lines of
+// file bodies 1..count into body(1..count) (every line the file holds when
+// count is negative). Result: empty, or a message naming the file.
+std::string ReadSetConstants(const std::string& ascFolder, const PlanetarySetFiles& names, int32_t count,
+                             BodyConstants& sun, std::vector<BodyConstants>& body) {
+  const std::string file = names.ConstantsFile;
+  FileTextReader constants;
+  if (!constants.Open(FindFileNoCase(ascFolder, file)))
+    return "Planetary constants file " + file + " is missing or unreadable";
+  Ext v[6];
+  if (!(ReadNumber(constants, sun.Mass) && ReadNumber(constants, v[0]) && ReadNumber(constants, v[1])))
+    return "Planetary constants file " + file + " is unreadable";
+  sun.Radius = static_cast<double>(v[0]);
+  sun.Attraction = static_cast<double>(v[1]);
+  sun.Name = ReadName(constants);
+  body.assign(1, BodyConstants{});
+  for (int32_t j = 1; count < 0 || j <= count; ++j) {
+    BodyConstants b;
+    bool ok = ReadNumber(constants, b.Mass);
+    if (constants.PastEnd()) {
+      if (count < 0) break;
+      return "Planetary constants file " + file + " lists fewer than " + std::to_string(count) + " bodies";
+    }
+    for (int i = 0; i < 5 && ok; ++i) ok = ReadNumber(constants, v[i]);
+    if (!ok || v[3] == 0 || v[4] == 0) return "Planetary constants file " + file + " is unreadable";
+    b.Radius = static_cast<double>(v[0]);
+    b.Attraction = static_cast<double>(v[1]);
+    b.Magnitude = static_cast<double>(v[2]) / 100;
+    b.PosScale = static_cast<double>(v[3]);
+    b.VelScale = static_cast<double>(v[4]);
+    b.Name = ReadName(constants);
+    body.push_back(b);
+  }
+  return {};
+}
+
 }  // namespace
+
+std::vector<std::string> PlanetarySetBodyNames(const std::string& ascFolder, int32_t set) {
+  std::vector<std::string> out;
+  const PlanetarySetFiles* names = PlanetarySetNames(set);
+  BodyConstants sun;
+  std::vector<BodyConstants> body;
+  if (names == nullptr || !ReadSetConstants(ascFolder, *names, -1, sun, body).empty()) return out;
+  out.push_back(Name9(sun.Name));
+  for (size_t j = 1; j < body.size(); ++j) out.push_back(Name9(body[j].Name));
+  return out;
+}
 
 const PlanetarySetFiles* PlanetarySetNames(int32_t set) {
   if (set < 1 || set > static_cast<int32_t>(kSetFiles.size())) return nullptr;
@@ -131,33 +178,10 @@ std::string OpenPlanetaryEphemeris(BodyTable& bodies, const OptionFlags& options
     return "Planetary file " + stateName + " is too short";
 
   // Constants: the Sun's line, then one line per file body.
-  FileTextReader constants;
-  if (!constants.Open(FindFileNoCase(ascFolder, names->ConstantsFile)))
-    return std::string("Planetary constants file ") + names->ConstantsFile + " is missing or unreadable";
   BodyConstants sun;
-  Ext v[6];
-  if (!(ReadNumber(constants, sun.Mass) && ReadNumber(constants, v[0]) && ReadNumber(constants, v[1])))
-    return std::string("Planetary constants file ") + names->ConstantsFile + " is unreadable";
-  sun.Radius = static_cast<double>(v[0]);
-  sun.Attraction = static_cast<double>(v[1]);
-  sun.Name = ReadName(constants);
-  std::vector<BodyConstants> body(count + 1);
-  for (int32_t j = 1; j <= count; ++j) {
-    BodyConstants& b = body[j];
-    bool ok = ReadNumber(constants, b.Mass);
-    if (constants.PastEnd())
-      return std::string("Planetary constants file ") + names->ConstantsFile + " lists fewer than " +
-             std::to_string(count) + " bodies";
-    for (int i = 0; i < 5 && ok; ++i) ok = ReadNumber(constants, v[i]);
-    if (!ok || v[3] == 0 || v[4] == 0)
-      return std::string("Planetary constants file ") + names->ConstantsFile + " is unreadable";
-    b.Radius = static_cast<double>(v[0]);
-    b.Attraction = static_cast<double>(v[1]);
-    b.Magnitude = static_cast<double>(v[2]) / 100;
-    b.PosScale = static_cast<double>(v[3]);
-    b.VelScale = static_cast<double>(v[4]);
-    b.Name = ReadName(constants);
-  }
+  std::vector<BodyConstants> body;
+  const std::string failure = ReadSetConstants(ascFolder, *names, count, sun, body);
+  if (!failure.empty()) return failure;
   int32_t highestSlot = 0;
   for (int32_t j = 1; j <= count; ++j)
     highestSlot = std::max(highestSlot, PlanetarySlot(set, j, bodies.NoMoonModel));

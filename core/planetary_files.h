@@ -34,6 +34,11 @@ struct PlanetarySetFiles {
 // The names of set 1..10, or nullptr for any other number.
 const PlanetarySetFiles* PlanetarySetNames(int32_t set);
 
+// The names of the bodies of set 1..10 (the Sun first, then the file's
+// bodies in file order), 9 characters each, from its constants file in
+// ascFolder; nothing when the file cannot be read.
+std::vector<std::string> PlanetarySetBodyNames(const std::string& ascFolder, int32_t set);
+
 // Bytes of one record of a state file with n bodies.
 inline int64_t PlanetRecordSize(int32_t n) { return 36 * static_cast<int64_t>(n) + 4; }
 

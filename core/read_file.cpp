@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/blank_text.h"
+#include "common/name_field.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/body_set_format.h"
@@ -67,6 +68,19 @@ bool OpenBodySet(FileTextReader& in, const std::string& name, const BodyTable& b
   if (in.Open(ResolvePath(name), BodySetLimit(b.ArrayBoundCopy), &why)) return true;
   if (why.empty()) why = name + ": there is no such file";
   return false;
+}
+
+std::string LeftOutText(const std::string& file_name, const std::vector<std::string>& left_out) {
+  if (left_out.empty()) return "";
+  constexpr size_t kNamed = 5;
+  std::string names;
+  for (size_t j = 0; j < left_out.size() && j < kNamed; ++j)
+    names += (j == 0 ? "" : j + 1 == left_out.size() ? " and " : ", ") + left_out[j];
+  if (left_out.size() > kNamed) names += " and " + std::to_string(left_out.size() - kNamed) + " more";
+  return names + (left_out.size() == 1 ? " of " + file_name + " is a body" : " of " + file_name + " are bodies") +
+         " of the planetary model: not read again, as a second copy of a body would be pulled by the "
+         "first. To follow the file's own, start with a model that does not carry " +
+         (left_out.size() == 1 ? "it." : "them.");
 }
 
 ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t model,
@@ -158,6 +172,10 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   bool earth_found = false;
   int32_t k = 0;
   int32_t i = i0;
+  // Bodies of the file in file order, and the places of those left out as
+  // bodies of the planetary set.
+  int32_t file_body = 0;
+  std::vector<int32_t> left_out_at;
   const Ext kms = s.Model.KmsPerGmDay;
   while (!in.AtEnd()) {
     ++i;
@@ -307,6 +325,16 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
       if (b.ExcludeFlag[u] || o.MinorBodiesGeocentric) b.BodyMass[u] = 0;
     }
 
+    ++file_body;
+    if (!b.FullNBody && s.SetBodies != nullptr &&
+        std::any_of(s.SetBodies->begin(), s.SetBodies->end(),
+                    [&](const std::string& n) { return SameBodyName(n, name.Name); })) {
+      // The set's own body: its slot takes the next body of the file.
+      result.LeftOut.push_back(TrimBlanks(name.Name));
+      left_out_at.push_back(file_body);
+      --i;
+      continue;
+    }
     ++count;
     if (count > limit) {
       if (MoreBodiesFollow(in))
@@ -323,6 +351,9 @@ ReadFileResult ReadFile(const ReadFileState& s, int32_t start_index, int32_t mod
   }
   if (b.NoMoonModel) b.MoonIndex = b.Capacity;
   if (k != 0) {
+    // The first k bodies of the file that were read perturb the others.
+    k -= static_cast<int32_t>(std::count_if(left_out_at.begin(), left_out_at.end(),
+                                            [k](int32_t at) { return at <= k; }));
     k = std::min(k, count);
     if (fullSet)
       b.LastMajorBody = std::min(k - 1, count - 1);

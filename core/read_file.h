@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/suite_state.h"
 #include "services/file_text.h"
@@ -17,14 +18,22 @@ struct ReadFileState {
   OptionFlags& Options;
   RunState& Run;
   const ModelTables& Model;  // NonGravAlpha, AuInGm and the physical constants
+  // The names of the bodies the run's planetary set carries (null: none).
+  // A minor body of the file that bears one of them is that body a second
+  // time, which its first copy would pull from a few kilometres: it is not
+  // read (ReadFileResult::LeftOut).
+  const std::vector<std::string>* SetBodies = nullptr;
 };
 
 // Outcome of a read: on failure Message names the file, the line and the
 // fault ("SET.QVF, line 5: ..."), and the caller goes back to the start
-// menu; the bodies read before the fault stay in the tables.
+// menu; the bodies read before the fault stay in the tables. LeftOut names
+// the minor bodies that were not read because the planetary set carries
+// them.
 struct ReadFileResult {
   bool Ok = true;
   std::string Message;
+  std::vector<std::string> LeftOut;
 };
 
 // Opens the body-set file `name` into `in`, within the size a set for the
@@ -32,6 +41,10 @@ struct ReadFileResult {
 // words for the user in `why`: the file is missing, a folder, or far
 // larger than the tables could take.
 bool OpenBodySet(FileTextReader& in, const std::string& name, const BodyTable& b, std::string& why);
+
+// Given the file read and the names its read left out; returns the words
+// that tell the user so ("" when none was).
+std::string LeftOutText(const std::string& file_name, const std::vector<std::string>& left_out);
 
 // Reads file_name into the body table. Bodies added during a run
 // (BodiesAdded on) are read as a minor-body set after start_index and leave

@@ -1,5 +1,6 @@
 // The run set-up: the jump from the body set's epoch to the start date, the
 // end-of-run files of that date and the console of the run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,6 +43,9 @@ void JumpHeading(MainProgram& m) {
   m.JumpBack = 0;
 }
 
+// The line under a message that no bodies join the run.
+constexpr char kNothingAdded[] = "  No bodies were added. Press a key to continue";
+
 // Why a jump did not reach the epoch of bodies waiting to join the run
 // (they would start from their file's state at another date): it was
 // stopped on the way, or it was too long to be made.
@@ -50,16 +54,15 @@ std::string MissedEpoch(const std::string& file, bool tooLong) {
   return "The jump to the epoch of " + file + " was stopped before it got there.";
 }
 
-// Tells why the bodies waiting to join the run were not added, and waits
-// for a key.
-void TellNothingAdded(MainProgram& m, const std::string& why) {
-  platform::Console& c = m.Con;
+// Clears the console, shows the message from row 10 and the line under it,
+// and waits for a key.
+void TellAndWait(platform::Console& c, const std::string& message, const std::string& line) {
   c.Color(14, 1);
   c.Cls();
   c.Locate(10, 1);
-  PrintWrapped(c, "  " + why);
+  PrintWrapped(c, "  " + message);
   c.PrintLine();
-  c.PrintLine("  No bodies were added. Press a key to continue");
+  c.PrintLine(line);
   c.FlushInput();
   c.WaitKey();
 }
@@ -72,13 +75,21 @@ int32_t ReadAddedBodies(MainProgram& m, int32_t n, bool reached, bool tooLong) {
   const std::string file = m.Options.CometAdded != 0 ? "COMET.TMP" : "DAT.TMP";
   std::string why = MissedEpoch(file, tooLong);
   if (reached) {
-    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+    // The bodies that perturb in the run are not read again from the file.
+    const BodyTable& b = m.Bodies;
+    const std::vector<std::string> setBodies(
+        b.BodyName.begin(), b.BodyName.begin() + std::min<int32_t>(b.LastPerturber, n) + 1);
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model, &setBodies};
     int32_t count = 0;
     const ReadFileResult rr = ReadFile(rs, n, m.PlanetaryModel, file, m.StartEpoch, count);
-    if (rr.Ok) return count;
+    if (rr.Ok && rr.LeftOut.empty()) return count;
+    if (rr.Ok) {
+      TellAndWait(m.Con, LeftOutText(file, rr.LeftOut), "  Press a key to continue");
+      return count;
+    }
     why = rr.Message;
   }
-  TellNothingAdded(m, why);
+  TellAndWait(m.Con, why, kNothingAdded);
   return 0;
 }
 
@@ -226,7 +237,7 @@ void RunSetup(MainProgram& m) {
     m.AddedCount = ReadAddedBodies(m, n, reached, tooLong);
   } else if (joining && !reached && m.AddedCount > 0) {
     const std::string set = m.BodyFileShown != 0 ? m.BodyFileName : "the library's bodies";
-    TellNothingAdded(m, MissedEpoch(set, tooLong));
+    TellAndWait(m.Con, MissedEpoch(set, tooLong), kNothingAdded);
     m.AddedCount = 0;
   }
 

@@ -408,7 +408,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       }
     }
     ApplyModelIndices(m);
-    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model};
+    // The bodies the planetary model carries are not read again from the file.
+    const std::vector<std::string> setBodies = PlanetarySetBodyNames(m.Folders.AscFolder, m.PlanetaryModel);
+    ReadFileState rs{m.Bodies, m.Options, m.Run, m.Model, &setBodies};
     int32_t count = 0;
     const int32_t geocentric = m.Options.Geocentric;
     const ReadFileResult rr = ReadFile(rs, m.LastBody, m.PlanetaryModel, file, m.StartEpoch, count);
@@ -422,6 +424,9 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
       ShowAndWait(m, "  " + rr.Message + madeFrom, "  Press a key to continue  ");
       return StartMenuOutcome::kBackToMenu;
     }
+    if (!rr.LeftOut.empty())
+      ShowAndWait(m, "  " + LeftOutText(madeFrom.empty() ? file : m.BodyFileName, rr.LeftOut),
+                  "  Press a key to continue  ");
     m.AddedCount = m.Bodies.FullNBody != 0 ? 0 : count;
     m.LastBody = count;
     m.Bodies.CentreBody = m.Options.Geocentric != 0 ? m.Bodies.EarthIndex : 0;

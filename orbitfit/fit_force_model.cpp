@@ -291,6 +291,7 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
         AZ[i] += k * (sz * Fz + Tz) + dragZ;
         continue;
       }
+      if (i == fitted && j == d.FittedBodyCopy) continue;
       if (j == earth && i == fitted && d.EarthJ2Active != 0)
         EarthFigureOnFitted(d, j, i, X, Y, Z, AX, AY, AZ, gf);
       else
@@ -301,6 +302,7 @@ void ComputeForces(FitDynamics& d, int32_t n, Ext h2, Ext h, Ext* X, Ext* Y, Ext
   // Minor planets and added bodies that only attract the fitted body.
   if (d.MinorPlanetSet >= 1 && lastPerturber < n) {
     for (int32_t j = moonIdx + 1; j <= lastPerturber; ++j) {
+      if (j == d.FittedBodyCopy) continue;
       for (int32_t i = lastPerturber + 1; i <= n; ++i) OneWayTerm(j, i, X, Y, Z, AX, AY, AZ, gf);
     }
   }
@@ -337,13 +339,15 @@ void ComputeForceOnFitted(FitDynamics& d, int32_t n, Ext h2, Ext* X, Ext* Y, Ext
   SunTerm<false>(d, n, n, X, Y, Z, AX, AY, AZ, gf, VX, VY, VZ, h2, stageFlag, m, count, moonSunRho);
   const int32_t lastMutual = d.MinorPlanetSet < 1 ? n - 1 : std::min(moonIdx, n - 1);
   for (int32_t j = 1; j <= lastMutual; ++j) {
+    if (j == d.FittedBodyCopy) continue;
     if (j == earth && d.EarthJ2Active != 0)
       EarthFigureOnFitted(d, j, n, X, Y, Z, AX, AY, AZ, gf);
     else
       PairTerm<false>(j, n, X, Y, Z, AX, AY, AZ, gf);
   }
   if (d.MinorPlanetSet >= 1)
-    for (int32_t j = moonIdx + 1; j <= n - 1; ++j) OneWayTerm(j, n, X, Y, Z, AX, AY, AZ, gf);
+    for (int32_t j = moonIdx + 1; j <= n - 1; ++j)
+      if (j != d.FittedBodyCopy) OneWayTerm(j, n, X, Y, Z, AX, AY, AZ, gf);
   if (moon) {
     X[moonIdx] = mx;
     Y[moonIdx] = my;

@@ -6,7 +6,9 @@
 // terms, the Earth's zonal harmonics and air drag for an Earth satellite, the
 // Earth's oblateness for a fitted body near the Earth, one-way attraction of
 // minor planets and added bodies on the fitted body, and the fitted body's
-// non-gravitational acceleration (with a time-delayed distance).
+// non-gravitational acceleration (with a time-delayed distance). The set's
+// own copy of the fitted body (FittedBodyCopy) and the fitted body do not
+// attract each other.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "orbitfit/element_errors.h"
 #include "orbitfit/fit_corrections.h"
 #include "orbitfit/fit_verdict.h"
+#include "orbitfit/fitted_body_in_set.h"
 #include "orbitfit/message_lines.h"
 #include "orbitfit/run_files.h"
 #include "orbitfit/run_menu.h"
@@ -15,6 +16,10 @@
 #include "platform/console.h"
 
 namespace {
+
+// The first row of the note on the set's copy of the fitted body: below the
+// geocentric place (or the failed fit's advice) and the run menu.
+constexpr int32_t kCopyNoteRow = 29;
 
 bool Fitted(const FitState& s, int32_t k) { return s.FitParamFlags[static_cast<size_t>(k)] != 0; }
 
@@ -319,7 +324,7 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
       con.Color(15, 4);
       con.PrintAt(18, 1, "Failed fit ");
       con.Color(12, 1);
-      PrintMessageLines(con, 19, 27, 1, 42, FailedFitAdvice(failure));
+      PrintMessageLines(con, 19, 27, 1, 42, FailedFitAdvice(failure, s.StartingDistance));
       con.Color(14, 1);
     } else if (!jump && s.EarthSatellite == 0) {
       const int32_t b = s.NBodies, e = s.EarthIndex;
@@ -344,6 +349,14 @@ void PrintOut(FitState& s, platform::Console& con, int32_t& fullReport, int32_t 
         con.PrintAt(27, 1, "MB: " + FormatUsing(report_masks::kE, s.BodyMass[s.LastAddedBody]) + " s=" +
                                FormatUsing(report_masks::kS, s.ParamError[13]));
       }
+    }
+    // The set's own copy of the fitted body, left out of its perturbers, is
+    // named under the report.
+    if (!jump && s.FittedBodyCopy > 0) {
+      con.Color(11, 1);
+      PrintMessageLines(con, kCopyNoteRow, kCopyNoteRow + 2, 1, 42,
+                        FittedBodyCopyNote(s.BodyName[static_cast<size_t>(s.FittedBodyCopy)]));
+      con.Color(14, 1);
     }
     // The files of the report that could not be written are told before
     // the menu offers to use them.

@@ -176,6 +176,10 @@ struct FitBodyTable {
   Ext GMSun = 0, GMEarth = 0;
   int32_t StartingWritten = 0;   // the fitted body's starting state is in place
   int32_t ReferenceBody = 0;     // EarthIndex with GeocentricCoords, else 0
+  // The body of the loaded set that is the fitted body itself (the set's
+  // copy of it, fitted_body_in_set.h), or 0: the copy and the fitted body
+  // do not attract each other.
+  int32_t FittedBodyCopy = 0;
 };
 
 // Step and time state of an integration.

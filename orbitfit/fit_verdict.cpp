@@ -14,10 +14,17 @@ std::string FitFailure(const FitState& s, const ReportValues& v) {
   return {};
 }
 
-std::string FailedFitAdvice(const std::string& failure) {
+std::string FailedFitAdvice(const std::string& failure, Ext startingDistance) {
   std::string text = failure;
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text + ". Its formal errors mean nothing. Try another starting distance: 2 AU suits a "
-                "main-belt asteroid (R in a run, D in the options); or M and Enter for a new first "
-                "guess; or a shorter arc; or a start from STARTING.DAT (U off).";
+  // The distance that suits a main-belt asteroid, unless it is the one the
+  // run started from.
+  const std::string distance =
+      startingDistance == kMainBeltDistance
+          ? "Try another starting distance than the 2 AU in use: 1 AU suits a body near the Earth, "
+            "4 AU or more a distant one"
+          : "Try another starting distance: 2 AU suits a main-belt asteroid";
+  return text + ". Its formal errors mean nothing. " + distance +
+         " (R in a run, D in the options); or M and Enter for a new first guess; or a shorter arc; "
+         "or a start from STARTING.DAT (U off).";
 }

@@ -22,7 +22,12 @@ inline constexpr Ext kLargestEccentricity = 10;
 // fit, or "" when it is one.
 std::string FitFailure(const FitState& s, const ReportValues& v);
 
-// The text that tells a failed fit, that its formal errors mean nothing, and
-// what to try: another starting distance (the one that suits a main-belt
-// asteroid), a new first guess, a shorter arc, a start from known elements.
-std::string FailedFitAdvice(const std::string& failure);
+// The starting distance (AU) that suits a main-belt asteroid.
+inline constexpr Ext kMainBeltDistance = 2;
+
+// Given why a run is no fit and the starting distance (AU) it started from;
+// returns the text that tells a failed fit, that its formal errors mean
+// nothing, and what to try: another starting distance (the one that suits a
+// main-belt asteroid, or others when that one was in use), a new first
+// guess, a shorter arc, a start from known elements.
+std::string FailedFitAdvice(const std::string& failure, Ext startingDistance);

@@ -90,6 +90,12 @@ size_t AfterLines(const std::string& text, int n, std::vector<std::string>& line
 
 }  // namespace
 
+std::string HeadingBodyName(const std::string& firstLine) {
+  std::string name = TrimBlanks(firstLine);
+  for (size_t b = name.find(' '); b != std::string::npos; b = name.find(' ')) name.erase(0, b + 1);
+  return name.substr(0, 8);
+}
+
 std::string LoadObservations(const std::string& PositionsFileName,
                              const ObservationOptions& opt, ObservationTable& obs,
                              const std::function<Ext()>& uniform) {
@@ -113,9 +119,7 @@ std::string LoadObservations(const std::string& PositionsFileName,
   std::vector<std::string> head;
   const size_t start = AfterLines(text, 3, head);
   head.resize(3);
-  std::string name = TrimBlanks(head[0]);
-  for (size_t b = name.find(' '); b != std::string::npos; b = name.find(' ')) name.erase(0, b + 1);
-  obs.ObservedBodyName = name.substr(0, 8);
+  obs.ObservedBodyName = HeadingBodyName(head[0]);
   obs.CalendarDates = ToInt32(NumericValue(head[0]));
   obs.StationMode = ToInt32(NumericValue(head[1]));
   obs.ParallaxStations = obs.StationMode < 0 ? -1 : 0;

@@ -22,6 +22,10 @@
 #include "common/extended.h"
 #include "orbitfit/observation_table.h"
 
+// Given the first line of a positions file; returns the observed body's
+// name: its last word, 8 characters kept.
+std::string HeadingBodyName(const std::string& firstLine);
+
 // Given the positions file's name and the options; fills obs. uniform gives
 // the deviates in [0, 1) of the random exclusion (MonteCarloExclude; the
 // first observation is never dropped). Returns an empty text, or the reason

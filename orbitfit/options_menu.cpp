@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
+#include "common/free_format.h"
 #include "common/number_text.h"
 #include "orbitfit/date_input.h"
 #include "orbitfit/editor_launch.h"
@@ -13,6 +15,7 @@
 #include "orbitfit/fit_observation_frame.h"
 #include "orbitfit/fit_parameters.h"
 #include "orbitfit/fit_startup.h"
+#include "orbitfit/fitted_body_in_set.h"
 #include "orbitfit/fit_state.h"
 #include "orbitfit/monte_carlo_logs.h"
 #include "orbitfit/observation_file_selection.h"
@@ -34,6 +37,10 @@ constexpr int32_t kEquinoxRow = 11;   // the P line
 constexpr int32_t kFileRow = 28;      // the F line
 constexpr int32_t kButtonRow = 32;    // Enter, Esc and the help language
 constexpr int32_t kLeftRowOffset = 26;  // key-table entry of a left-column row
+constexpr int32_t kMinorPlanetRow = 11;  // the L line
+// Notes at the right of the main column's statuses, inside the frame.
+constexpr int32_t kNoteColumn = 63;
+constexpr size_t kNoteWidth = 19;
 
 // Status words and colours by value. A value that no table holds (a hand-
 // edited configuration file can bring any number) shows as its number in
@@ -232,6 +239,15 @@ void OptionsMenu::Draw() {
                                                               : FlagWord(l.value);
     DrawStatus(row, kLeftColumn, ValueColour(l.value), 4, l.text + status);
     ++row;
+  }
+  // A body of the chosen set that is the fitted body itself is left out of
+  // its perturbers: said at the right, from the row of the L line.
+  const std::string copy = FittedBodyCopyName(s, head_[0]);
+  if (!copy.empty()) {
+    c_.Color(11, 1);
+    int32_t noteRow = kMinorPlanetRow;
+    for (const std::string& line : WrapAtBlanks(FittedBodyCopyNote(copy), kNoteWidth))
+      c_.PrintAt(noteRow++, kNoteColumn, line);
   }
 
   // The fitted parameters.

@@ -64,7 +64,59 @@ void SplitSunLine(const std::string& rest, Ext& correction, std::string& name) {
   }
 }
 
+// One body's line of a constants file.
+struct SetConstants {
+  Ext mass = 0, correction = 0, posDivisor = 0, velDivisor = 0;
+  std::string name;
+};
+
+// Reads the Sun's line and the lines of bodies 1..bodies (of every body the
+// file lists when bodies is negative) of the set's constants file into c.
+// Result: empty, or a message for a file that is missing, lists fewer
+// bodies or cannot be read.
+std::string ReadSetConstants(const FitPlanetaryFiles& files, const std::string& ascFolder,
+                             int32_t bodies, std::vector<SetConstants>& c) {
+  c.clear();
+  FreeFormatReader constants = FreeFormatReader::FromFile(FindFileNoCase(ascFolder, files.ConstantsFile));
+  if (!constants.IsOpen() || constants.AtEnd())
+    return "Planetary constants file " + files.ConstantsFile + " is missing or unreadable";
+  c.emplace_back();
+  c[0].mass = constants.ReadNumber();
+  SplitSunLine(constants.ReadText(), c[0].correction, c[0].name);
+  for (int32_t k = 1; bodies < 0 || k <= bodies; ++k) {
+    if (constants.AtEnd()) {
+      if (bodies < 0) break;
+      return "Planetary constants file " + files.ConstantsFile + " lists fewer than " +
+             std::to_string(bodies) + " bodies";
+    }
+    SetConstants& b = c.emplace_back();
+    b.mass = constants.ReadNumber();
+    constants.ReadNumber();  // radius
+    b.correction = constants.ReadNumber();
+    constants.ReadNumber();  // magnitude code
+    b.posDivisor = constants.ReadNumber();
+    b.velDivisor = constants.ReadNumber();
+    b.name = constants.ReadText();
+    if (bodies < 0 && b.name.empty() && constants.AtEnd()) {
+      c.pop_back();  // blank lines at the end
+      break;
+    }
+    if (b.posDivisor == 0 || b.velDivisor == 0)
+      return "Planetary constants file " + files.ConstantsFile + " is unreadable at body " +
+             std::to_string(k);
+  }
+  return {};
+}
+
 }  // namespace
+
+std::vector<std::string> PlanetarySetBodyNames(const FitPlanetaryFiles& files, const std::string& ascFolder) {
+  std::vector<SetConstants> c;
+  std::vector<std::string> names;
+  if (files.ConstantsFile.empty() || !ReadSetConstants(files, ascFolder, -1, c).empty()) return names;
+  for (const SetConstants& b : c) names.push_back(Name9(b.name));
+  return names;
+}
 
 bool ChoosePlanetaryFiles(int32_t minorPlanetSet, int32_t earthSatellite, FitPlanetaryFiles& f) {
   f.PositionIncrement = static_cast<Ext>(0.01f);
@@ -162,31 +214,9 @@ std::string GetStart(FitDynamics& d, const FitPlanetaryFiles& files, const std::
   if (chosen == 0 || !in.read(reinterpret_cast<char*>(record.data()), recordSize))
     return "Planetary file " + files.StateFile + " is too short";
 
-  FreeFormatReader constants = FreeFormatReader::FromFile(FindFileNoCase(ascFolder, files.ConstantsFile));
-  if (!constants.IsOpen() || constants.AtEnd())
-    return "Planetary constants file " + files.ConstantsFile + " is missing or unreadable";
-  struct Constants {
-    Ext mass = 0, correction = 0, posDivisor = 0, velDivisor = 0;
-    std::string name;
-  };
-  std::vector<Constants> c(static_cast<size_t>(bodies) + 1);
-  c[0].mass = constants.ReadNumber();
-  SplitSunLine(constants.ReadText(), c[0].correction, c[0].name);
-  for (int32_t k = 1; k <= bodies; ++k) {
-    if (constants.AtEnd())
-      return "Planetary constants file " + files.ConstantsFile + " lists fewer than " +
-             std::to_string(bodies) + " bodies";
-    c[k].mass = constants.ReadNumber();
-    constants.ReadNumber();  // radius
-    c[k].correction = constants.ReadNumber();
-    constants.ReadNumber();  // magnitude code
-    c[k].posDivisor = constants.ReadNumber();
-    c[k].velDivisor = constants.ReadNumber();
-    c[k].name = constants.ReadText();
-    if (c[k].posDivisor == 0 || c[k].velDivisor == 0)
-      return "Planetary constants file " + files.ConstantsFile + " is unreadable at body " +
-             std::to_string(k);
-  }
+  std::vector<SetConstants> c;
+  const std::string failure = ReadSetConstants(files, ascFolder, bodies, c);
+  if (!failure.empty()) return failure;
 
   // Everything is at hand: from here on the tables are written.
   epoch = LoadInt32(record.data());

@@ -56,3 +56,8 @@ std::string CheckEphemerisFiles(const std::string& binFolder, const std::string&
 std::string GetStart(FitDynamics& d, const FitPlanetaryFiles& files, const std::string& binFolder,
                      const std::string& ascFolder, Ext& epoch, Ext& span, int16_t& n,
                      int32_t count, const std::vector<int32_t>& index);
+
+// Given the set's files and the text folder; returns the names of the
+// bodies its constants file lists (the Sun first), 9 characters each, or
+// nothing when the file cannot be read.
+std::vector<std::string> PlanetarySetBodyNames(const FitPlanetaryFiles& files, const std::string& ascFolder);

@@ -8,6 +8,7 @@
 #include "orbitfit/body_set_export.h"
 #include "orbitfit/fit_jump.h"
 #include "orbitfit/fit_parameters.h"
+#include "orbitfit/fitted_body_in_set.h"
 #include "orbitfit/full_state_file.h"
 #include "orbitfit/observation_loader.h"
 #include "orbitfit/orbit_elements.h"
@@ -174,6 +175,7 @@ std::string PrepareRunBodies(FitState& s, platform::Console* con) {
   }
   s.StartingWritten = 0;
   s.NAddedBodies = 0;
+  s.FittedBodyCopy = 0;
 
   int16_t count = 0;
   if (s.CustomFile == 0) {
@@ -260,8 +262,12 @@ std::string PrepareRunStart(FitState& s, platform::Console* con) {
   if (!failure.empty()) return failure;
   const int32_t N = s.NBodies;
   // The fitted body is the body of the observations, as the start files and
-  // the export name it, whatever name its starting file gave it.
+  // the export name it, whatever name its starting file gave it; a body of
+  // the set under either name is its copy.
+  const std::string startingName = s.BodyName[N];
   if (!s.ObservedBodyName.empty()) s.BodyName[N] = Name9(s.ObservedBodyName);
+  s.FittedBodyCopy = FindFittedBodyCopy({s.ObservedBodyName, startingName}, s.BodyName, 1,
+                                        s.LastStartingBody, FindFileNoCase(s.BinFolder, "ASTEREL2.BIN"));
   s.StartingWritten = -1;
   s.LastAddedBody = N - 1;
   if (s.FitExtended != 0 && s.RandomRunActive != 0) {

@@ -32,6 +32,116 @@ Ext Uniform() {
 
 std::string Num(Ext x) { return GeneralNumberPrinted(x); }
 
+// The observations near the first one that show its motion: those within
+// this many days of it (or the first one at another time, when it comes
+// within kLongestMotionSpan), and the least span of times that shows it.
+constexpr Ext kMotionWindow = 30;        // days
+constexpr Ext kLongestMotionSpan = 100;  // days
+constexpr Ext kShortestMotionSpan = 0.02L;  // days, half an hour
+
+// The rate of change (per day) of the observation vector at the first
+// observation: the derivative at its time of a polynomial in time (a
+// straight line for two times, a parabola for more) fitted by least squares
+// to the optical observations in use near it. False when no other time near
+// it shows the motion.
+bool ObservedRate(const FitState& s, Ext rate[3]) {
+  const Ext t0 = s.ObsTime[0];
+  auto usable = [&](int32_t j) { return s.RadarType[j] == 0 && s.ExcludedFlag[j] == 0; };
+  Ext window = kMotionWindow;
+  for (int32_t j = 1; j <= s.LastObs; ++j) {
+    const Ext tau = std::fabs(s.ObsTime[j] - t0);
+    if (tau > kLongestMotionSpan) break;
+    if (usable(j) && tau >= kShortestMotionSpan) {
+      window = std::max(window, tau);
+      break;
+    }
+  }
+  // Normal equations of c0 + c1 tau + c2 tau^2 for each component, with the
+  // times of the observations in the window.
+  std::vector<int32_t> used;
+  Ext span = 0;
+  std::vector<Ext> times;
+  for (int32_t j = 0; j <= s.LastObs && std::fabs(s.ObsTime[j] - t0) <= window; ++j) {
+    if (!usable(j) && j > 0) continue;
+    used.push_back(j);
+    const Ext tau = s.ObsTime[j] - t0;
+    span = std::max(span, std::fabs(tau));
+    if (std::none_of(times.begin(), times.end(), [&](Ext t) { return std::fabs(t - tau) < kShortestMotionSpan; }))
+      times.push_back(tau);
+  }
+  if (span < kShortestMotionSpan || times.size() < 2) return false;
+  const int n = times.size() >= 3 ? 3 : 2;
+  Ext m[3][3] = {}, b[3][3] = {};  // b[component][power]
+  const std::vector<Ext>* obs[3] = {&s.WorkObsA, &s.WorkObsB, &s.WorkObsC};
+  for (int32_t j : used) {
+    const Ext tau = s.ObsTime[j] - t0;
+    const Ext pw[3] = {1, tau, tau * tau};
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) m[r][c] += pw[r] * pw[c];
+      for (int k = 0; k < 3; ++k) b[k][r] += pw[r] * (*obs[k])[static_cast<size_t>(j)];
+    }
+  }
+  // Gaussian elimination with the same matrix for the three components.
+  for (int c = 0; c < n; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+    if (m[pivot][c] == 0) return false;
+    std::swap(m[c], m[pivot]);
+    for (int k = 0; k < 3; ++k) std::swap(b[k][c], b[k][pivot]);
+    for (int r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const Ext f = m[r][c] / m[c][c];
+      for (int q = 0; q < n; ++q) m[r][q] -= f * m[c][q];
+      for (int k = 0; k < 3; ++k) b[k][r] -= f * b[k][c];
+    }
+  }
+  for (int k = 0; k < 3; ++k) rate[k] = b[k][1] / m[1][1];
+  return std::isfinite(rate[0]) && std::isfinite(rate[1]) && std::isfinite(rate[2]);
+}
+
+// The first velocity (Gm/day, in the integration's frame) of a body at p,
+// placed along the first observation: the velocity of the observer's body
+// (the Earth, or the Sun; a site's turning with the Earth, under 0.5 km/s,
+// is left to the fit) plus the observed motion at that distance. When only the direction is observed,
+// the rate of the distance is the one that gives the orbit about the Sun
+// the speed of a circular orbit at its distance (of the two such rates the
+// one whose motion is the more nearly across the radius), or, where no rate
+// gives that speed, the one nearest to it.
+void ObservedMotionVelocity(const FitState& s, Ext D, int32_t observer, const Ext p[3], Ext v[3]) {
+  const Ext unit = s.VelocityUnit / s.KmsToGmPerDay;  // stored velocity per Gm/day
+  Ext rate[3] = {0, 0, 0};
+  ObservedRate(s, rate);
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<Ext>& vel = k == 0 ? s.VelX : k == 1 ? s.VelY : s.VelZ;
+    v[k] = vel[static_cast<size_t>(observer)] / unit + D * rate[k];
+  }
+  if (s.AngularOnly == 0 || s.OrthogonalCoords != 0) return;
+  const Ext w0[3] = {s.WorkObsA[0], s.WorkObsB[0], s.WorkObsC[0]};
+  const Ext wl = std::sqrt(w0[0] * w0[0] + w0[1] * w0[1] + w0[2] * w0[2]);
+  const Ext r[3] = {p[0] - s.PosX[0], p[1] - s.PosY[0], p[2] - s.PosZ[0]};
+  const Ext rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+  if (!(wl > 0) || !(rl > 0)) return;
+  const Ext sun[3] = {s.VelX[0] / unit, s.VelY[0] / unit, s.VelZ[0] / unit};
+  Ext u[3], w[3];  // the direction, and the velocity about the Sun
+  for (int k = 0; k < 3; ++k) {
+    u[k] = w0[k] / wl;
+    w[k] = v[k] - sun[k];
+  }
+  auto dot = [](const Ext a[3], const Ext b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const Ext b = dot(w, u);
+  const Ext c = dot(w, w) - s.GMSun / rl;
+  const Ext disc = b * b - c;
+  Ext rangeRate = -b;
+  if (disc > 0) {
+    // The radial part of the heliocentric velocity of each root.
+    const Ext q = std::sqrt(disc);
+    auto radial = [&](Ext dd) { return std::fabs(dot(w, r) + dd * dot(u, r)); };
+    rangeRate = radial(-b + q) <= radial(-b - q) ? -b + q : -b - q;
+  }
+  for (int k = 0; k < 3; ++k) v[k] += rangeRate * u[k];
+}
+
 // The name field of a body line: the rest of the line, 9 characters kept.
 std::string NameField(const std::string& rest) {
   std::string n = rest;
@@ -66,6 +176,13 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in) {
       d.AsymmetryDT = 0;
     }
   }
+}
+
+std::string StartingFileBodyName() {
+  FreeFormatReader in = FreeFormatReader::FromFile(FindFileNoCase("", "STARTING.DAT"));
+  if (!in.IsOpen()) return "";
+  for (int k = 0; k < 5; ++k) in.ReadNumber();  // the epoch and the body line's numbers
+  return NameField(in.ReadLine());
 }
 
 bool RewriteNumbersFile(FitDynamics& d, std::string& fileName, FailedWriteList& failed) {
@@ -158,11 +275,20 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber) {
       s.PosX[N] = px;
       s.PosY[N] = py;
       s.PosZ[N] = pz;
-      // A satellite's random velocity is taken about the reference body's.
-      const Ext f = sat ? 1 : 0;
-      s.VelX[N] = (2 * Uniform() - 1) * s.VelocityUnit + f * s.VelX[r];
-      s.VelY[N] = (2 * Uniform() - 1) * s.VelocityUnit + f * s.VelY[r];
-      s.VelZ[N] = (2 * Uniform() - 1) * s.VelocityUnit + f * s.VelZ[r];
+      // A random velocity of up to 1 km/s per component: about the
+      // reference body's for a satellite, else about the velocity that the
+      // observed motion gives at the starting distance.
+      Ext base[3] = {0, 0, 0};
+      if (sat) {
+        base[0] = s.VelX[r], base[1] = s.VelY[r], base[2] = s.VelZ[r];
+      } else {
+        const Ext p[3] = {px, py, pz};
+        ObservedMotionVelocity(s, D, r, p, base);
+        for (Ext& b : base) b *= s.VelocityUnit / s.KmsToGmPerDay;
+      }
+      s.VelX[N] = (2 * Uniform() - 1) * s.VelocityUnit + base[0];
+      s.VelY[N] = (2 * Uniform() - 1) * s.VelocityUnit + base[1];
+      s.VelZ[N] = (2 * Uniform() - 1) * s.VelocityUnit + base[2];
     }
   } else {
     std::string name = "STARTING.DAT";

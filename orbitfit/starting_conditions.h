@@ -36,15 +36,23 @@ void ReadNonGravLine(FitDynamics& d, FreeFormatReader& in);
 // Puts the fitted body's starting state at index NBodies (positions in Gm,
 // velocities as stored, Gm per step: times VelocityUnit): built from the
 // first observation with AutoStartingCond (StartingDistance along its
-// direction from the reference body and the site, with a random velocity of
-// up to 1 km/s per component, or a nearly circular orbit of that radius with
-// FitKeplerElements), else read from "STARTING.DAT" with its mass, name and
+// direction from the reference body and the site, moving as the
+// observations near the first one show at that distance, with the distance
+// changing at the rate that gives it the speed of a circular orbit about
+// the Sun, and a random velocity of up to 1 km/s per component on top (a
+// satellite's random velocity about the reference body's); or a nearly
+// circular orbit of that radius with FitKeplerElements), else read from
+// "STARTING.DAT" with its mass, name and
 // non-gravitational, impulse or asymmetry values. Sets ReferenceBody, the
 // non-gravitational values and flags, FittedBodyMass/Radius/Magnitude, and
 // returns the body line's fourth number in fourthNumber. An impulse outside
 // the observations 2 .. LastObs - 2 is switched off. Result: empty, or why
 // no start could be made ("STARTING.DAT" missing or holding no state).
 std::string SetStartingConditions(FitState& s, Ext& fourthNumber);
+
+// The fitted body's name in "STARTING.DAT" (9 characters; "" when the file
+// is missing).
+std::string StartingFileBodyName();
 
 // Converts an element-form starting file (negative epoch; minus (Julian Date
 // + 90000000) sets EarthSatellite) into the state form in "DAT.TMP" beside

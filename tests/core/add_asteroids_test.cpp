@@ -149,7 +149,7 @@ class AsteroidDialog : public CoreFixture {
   void RunToPrompt(const std::string& keys, int32_t choice = kAverageLibrary) {
     be->Type(keys);
     AsteroidLibraryContext ctx{*con, bodies, options, run, model_, folders, 36, list, random, editFilter};
-    EXPECT_THROW(AddAsteroids(ctx, found, clones, choice, 3), platform::InputScriptExhausted);
+    EXPECT_THROW(AddAsteroids(ctx, found, clones, choice, planetaryModel), platform::InputScriptExhausted);
   }
 
   // Types the keys and runs the dialog; returns what "AST.TMP" holds.
@@ -170,6 +170,7 @@ class AsteroidDialog : public CoreFixture {
   ModelTables& model_ = model;
   std::function<void(const std::string&)> editFilter = [](const std::string&) {};
   int32_t found = 0, clones = 0;
+  int32_t planetaryModel = 3;  // of RunToPrompt
 };
 
 TEST_F(AsteroidDialog, EntriesTakeTheirAsteroids) {
@@ -183,9 +184,14 @@ TEST_F(AsteroidDialog, EntriesTakeTheirAsteroids) {
       {"ero\r0\r", 10, 3, {"Erosa"}},          // the first record that contains it
       {"1999 AN10\r0\r", 10, 3, {"1999AN10"}}, // a name, not the number 1999
       {"1-10\r\r", 10, 3, {"Ceres", "Pallas", "Juno", "Vesta", "Main5", "Main6", "Main7", "Main8", "Main9", "Main10"}},
-      // The planetary set's own asteroids are refused silently.
+      // The planetary set's own asteroids are refused silently: Ceres,
+      // Pallas and Vesta in the sets that carry them (set 4 among them),
+      // and the asteroids the shipped sets 1 and 6 carry after them (Hebe,
+      // Iris, Metis and Hygiea among the first ten; Iris and Hygiea in 6).
       {"1-10\r0\r", 13, 2, {"Juno", "Main5", "Main6", "Main7", "Main8", "Main9", "Main10"}},
-      {"1-10\r0\r", 13, 1, {"Main6", "Main8", "Main9"}},
+      {"1-10\r0\r", 12, 4, {"Juno", "Main5", "Main6", "Main7", "Main8", "Main9", "Main10"}},
+      {"1-10\r0\r", 13, 1, {"Main5", "Main8"}},
+      {"1-10\r0\r", 13, 6, {"Main5", "Main6", "Main8", "Main9"}},
       {"433\r137\r433\r0\r", 10, 3, {"Eros", "1999AN10"}},  // taken once
   };
   for (const auto& c : cases) {
@@ -366,7 +372,7 @@ TEST_F(AsteroidDialog, KeptListRefusesWhatTheRunHolds) {
 // Above the next prompt the dialog says what an entry added, or why it
 // added nothing; the word keeps to one row of the columns in view.
 TEST_F(AsteroidDialog, EachEntryIsAnsweredWithWhatItAdded) {
-  bodies.LastMajorBody = 13;  // a model with Ceres, Pallas and Vesta
+  planetaryModel = 2;  // a model with Ceres, Pallas and Vesta
   const struct {
     const char* keys;  // entries before the one whose word is read
     const char* word;

@@ -97,6 +97,72 @@ TEST_F(LibraryRoad, RunKeysWriteTheBodiesToAdd) {
   EXPECT_NE(folder.Read("COMET.TMP").find("Hale-Bopp"), std::string::npos);
 }
 
+// A body the planetary model carries is never read a second time as a minor
+// body: its first copy would pull it from a few kilometres (or from the same
+// place) and fling it away. The end-of-run set of a run of model 1 holds the
+// model's 32 asteroids after its major bodies (JUNO to BERTHA); read back
+// with model 1 they are left out and the user is told, and the run carries
+// each body once. A body added during the run that the model carries is
+// left out the same way.
+TEST_F(LibraryRoad, BodiesOfThePlanetaryModelAreNotReadAgain) {
+  be->Type("1");
+  be->Type("2022.0809\r1\r");
+  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+  RunSetup(*m);
+  ASSERT_EQ(m->LastBody, 45);
+  const std::string bodies = folder.Read("FINAL.QVX");
+  ASSERT_NE(bodies.find("SYLVIA"), std::string::npos);
+  folder.Write("MINE.QVX", bodies + "0 .001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n");
+  // What the screens that wait for a key tell, their rows joined.
+  std::vector<std::string> told;
+  c->SetInputPump([&](std::vector<platform::InputEvent>& out) {
+    std::string screen = c->ScreenText();
+    if (screen.find("not read again") == std::string::npos) return;
+    std::string joined;
+    for (const char ch : screen)
+      if (ch != '\n' && (ch != ' ' || (!joined.empty() && joined.back() != ' '))) joined += ch;
+    // Answered once, while it waits for its key.
+    const size_t key = joined.rfind("Press a key to continue");
+    if (key != std::string::npos && joined.find_first_not_of(' ', key + 23) == std::string::npos &&
+        (told.empty() || told.back() != joined)) {
+      told.push_back(joined);
+      out.push_back(platform::InputEvent::Key(" "));
+    }
+  });
+  be->Type("MMINE.QVX\r1\r");
+  ASSERT_EQ(StartMenuPass(*m), StartMenuOutcome::kRun);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("JUNO, HYGIEA, INTERAMNI, EUROPA, DAVIDA and 27 more of MINE.QVX are bodies of "
+                         "the planetary model: not read again"),
+            std::string::npos)
+      << told[0];
+  ASSERT_EQ(m->AddedCount, 1);
+  RunSetup(*m);
+  ASSERT_EQ(m->LastBody, 46);
+  EXPECT_EQ(m->Bodies.BodyName[46], "TESTROCK");
+  auto eachOnce = [&] {
+    for (int32_t i = 0; i <= m->LastBody; ++i)
+      for (int32_t j = 0; j < i; ++j)
+        if (m->Bodies.BodyName[i] == m->Bodies.BodyName[j] && m->Bodies.BodyName[i] != "TESTROCK")
+          ADD_FAILURE() << m->Bodies.BodyName[i] << " twice: bodies " << j << " and " << i;
+  };
+  eachOnce();
+
+  // Added during the run (DAT.TMP at the run's date), left out the same way.
+  folder.Write("DAT.TMP", "2459800.5\n" + bodies.substr(bodies.find('\n') + 1));
+  m->Bodies.BodiesAdded = -1;
+  m->ReturnEpoch = static_cast<double>(m->T);
+  JumpToDate(*m);
+  be->Type("J2022.0810\r");
+  EXPECT_THROW(RunLoop(*m), platform::InputScriptExhausted);
+  c->SetInputPump({});
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].find("and 27 more of DAT.TMP are bodies of the planetary model"), std::string::npos)
+      << told[1];
+  EXPECT_EQ(m->LastBody, 46);
+  eachOnce();
+}
+
 // Bodies added during a run: the running bodies go on exactly as in the
 // same run without them (a massless body pulls nobody), bit for bit, both
 // for an asteroid of the library at the run's date (converted from its

@@ -67,11 +67,10 @@ inline double PackedToJd(double packed) {
 }
 
 // Waits for the report of a converged fit, answering the pause that comes
-// every 32 cycles. The automatic start takes a random velocity; a start that
+// every 32 cycles. The automatic start has a random part; a start that
 // has not converged by the first pause is restarted (R, distance 1 AU), and
 // one told as a failed fit is started again from a new first guess (M, then
-// Enter), as a user does: from 1 AU the last opposition converges in some
-// seven starts of eight.
+// Enter), as a user does.
 inline std::string WaitForFitReport(TerminalSession& s, bool restartAtPause) {
   const auto start = std::chrono::steady_clock::now();
   int restarts = 0;

@@ -38,9 +38,30 @@ TEST(FitVerdict, SettledRunsThatAreNoFitAreTold) {
     }
     EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
     // Told with what to try, beginning as a sentence.
-    const std::string advice = FailedFitAdvice(failure);
+    const std::string advice = FailedFitAdvice(failure, 1);
     EXPECT_EQ(advice.rfind("T", 0), 0u) << advice;
     EXPECT_NE(advice.find("2 AU suits a main-belt asteroid"), std::string::npos) << advice;
+  }
+}
+
+// The advice never proposes the starting distance the failed run started
+// from: after a start from 2 AU it proposes others.
+TEST(FitVerdict, AdviceProposesADistanceOtherThanTheOneInUse) {
+  const struct {
+    long double distance;
+    const char* proposed;
+  } cases[] = {
+      {1, "Try another starting distance: 2 AU suits a main-belt asteroid"},
+      {2.8L, "Try another starting distance: 2 AU suits a main-belt asteroid"},
+      {2, "Try another starting distance than the 2 AU in use: 1 AU suits a body near the Earth, "
+          "4 AU or more a distant one"},
+  };
+  for (const auto& c : cases) {
+    const std::string advice = FailedFitAdvice("the run did not settle within 64 cycles", c.distance);
+    EXPECT_NE(advice.find(c.proposed), std::string::npos) << advice;
+    if (c.distance == 2) {
+      EXPECT_EQ(advice.find("2 AU suits"), std::string::npos) << advice;
+    }
   }
 }
 

@@ -680,6 +680,55 @@ TEST(ToggleOptions, FilesEditorAndStartingValues) {
   }
 }
 
+// A body of the chosen planetary set that is the fitted body itself (by the
+// name of the observations, or of "STARTING.DAT" when the automatic start
+// is off) is named beside the L line: the set's copy is left out of its
+// perturbers. The sets without it, and a body of no set, show nothing.
+TEST(ToggleOptions, AFittedBodyOfTheChosenSetIsNamedBesideItsLine) {
+  if (!std::filesystem::exists(std::string(SUITE_HOME) + "/ASC/PL431BP.DAT"))
+    GTEST_SKIP() << "no shipped planetary files in " << SUITE_HOME;
+  const struct {
+    const char* observed;  // the last word of the heading
+    int32_t set;
+    const char* started;  // the name in STARTING.DAT, with the automatic start off ("": on)
+    const char* told;     // "" for nothing
+  } cases[] = {
+      {"JUNO", 2, "", "The set's JUNO is|the fitted body: it|is left out of the|perturbers"},
+      {"3", 1, "", "The set's JUNO is"},
+      {"JUNO", -1, "", ""},
+      {"JUNO", 0, "", ""},
+      {"QS55", 2, "", ""},
+      {"QS55", -1, "Vesta", "The set's VESTA is"},
+      {"00087", 1, "", "The set's SYLVIA is"},
+  };
+  for (const auto& c : cases) {
+    Menu m;
+    m.s->AscFolder = std::string(SUITE_HOME) + "/ASC/";
+    m.s->BinFolder = std::string(SUITE_HOME) + "/BIN/";
+    m.s->MinorPlanetSet = c.set;
+    m.s->PositionsFileName = "OBS.POS";
+    m.dir.Write("OBS.POS", std::string("1 Topocentric Observations of ") + c.observed + "\n-1\n2\n");
+    if (*c.started != 0) {
+      m.s->AutoStartingCond = 0;
+      m.dir.Write("STARTING.DAT",
+                  std::string("2451545\n0 0 0 0 ") + c.started + "\n1 2 3\n4 5 6\n0 0 0 2\n");
+    }
+    m.Run();
+    // Columns 63 to 81 of rows 11 on (column 24 of row 7 holds "Toggle").
+    const size_t at = m.Row(7).find("Toggle") + 63 - 24;
+    std::string told;
+    for (int r = 11; r <= 15; ++r) {
+      std::string cell = m.Row(r).substr(at, 19);
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      if (!cell.empty()) told += (told.empty() ? "" : "|") + cell;
+    }
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << c.observed << " in set " << c.set << ": " << told;
+    if (*c.told == 0) {
+      EXPECT_EQ(told, "") << c.observed << " in set " << c.set;
+    }
+  }
+}
+
 TEST(SetParameterLabels, LabelsOfTheOptionsInForce) {
   auto labels = [](const std::function<void(FitState&)>& set) {
     auto s = std::make_unique<FitState>();

@@ -1,9 +1,10 @@
-// A fit run on a real arc, prepared without the console: the 1,401 MPC
-// observations of (12893) 1998 QS55 (1983-2019) that Debian's
-// python3-astroquery ships as test data, imported into the current folder
-// and made ready from the automatic start (the random generator seeded with
-// fixed numbers, so that every preparation gives the same start) with the
-// shipped planetary set 0. Shared by the tests and the benchmarks.
+// Fit runs on real arcs, prepared without the console: MPC records written
+// into the current folder, imported, and made ready from the automatic start
+// (the random generator seeded with the numbers given, so that every
+// preparation gives the same start) with one of the shipped planetary sets.
+// The arc of the tests and the benchmarks is the 1,401 MPC observations of
+// (12893) 1998 QS55 (1983-2019) that Debian's python3-astroquery ships as
+// test data.
 #pragma once
 
 #include <filesystem>
@@ -28,23 +29,38 @@ inline bool Present(const std::string& home) {
   return std::filesystem::exists(kMpcObs) && std::filesystem::exists(home + "/BIN/PL431SN.BIN");
 }
 
-// The run prepared in the current folder from the suite's home folder; null
-// when the data are missing or the preparation fails.
-inline std::unique_ptr<FitState> PreparedRun(const std::string& home) {
-  if (!Present(home)) return nullptr;
-  {
-    std::ifstream in(kMpcObs);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::ofstream out("QS55.MPC");
-    const std::string key = "\"original_record\":\"";
-    for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p)) {
-      p += key.size();
-      out << text.substr(p, text.find('"', p) - p) << '\n';
-    }
+// The MPC records of QS55's observations from the year `fromYear` on, one
+// a line ("" when the file is missing).
+inline std::string Qs55Records(const std::string& fromYear = "0000") {
+  std::ifstream in(kMpcObs);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string out;
+  const std::string key = "\"original_record\":\"";
+  for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p)) {
+    p += key.size();
+    const std::string r = text.substr(p, text.find('"', p) - p);
+    if (r.size() > 19 && r.substr(15, 4) >= fromYear) out += r + '\n';
   }
+  return out;
+}
+
+// What a run is prepared with besides its observations.
+struct RunChoice {
+  int32_t MinorPlanetSet = 0;
+  long double StartingDistance = 1;  // AU
+  int64_t SeedPrevious = 1234567, SeedCurrent = 7654321;
+  bool AutoStart = true;  // else the start is "STARTING.DAT"
+};
+
+// The run of the records written as `stem`.MPC in the current folder and
+// imported with the options the import sets, from the suite's home folder;
+// null when the preparation fails.
+inline std::unique_ptr<FitState> PreparedRun(const std::string& home, const std::string& records,
+                                             const std::string& stem, const RunChoice& c = {}) {
+  std::ofstream(stem + ".MPC") << records;
   ImportSettings settings;
   settings.CfgFolder = home + "/CFG/";
-  std::string name = "QS55.MPC";
+  std::string name = stem + ".MPC";
   int32_t discard = 0;
   ImportReport report;
   ImportMpc(name, settings, discard, report);
@@ -55,13 +71,23 @@ inline std::unique_ptr<FitState> PreparedRun(const std::string& home) {
   s->CfgFolder = home + "/CFG/";
   s->TopocentricCoords = s->AstrometricCoords = -1;
   s->PositionsFileName = name;
+  s->MinorPlanetSet = c.MinorPlanetSet;
+  s->StartingDistance = c.StartingDistance;
+  s->AutoStartingCond = c.AutoStart ? -1 : 0;
   std::string note;
   if (!PrepareOptionsPass(*s, note).empty()) return nullptr;
   LoadObservations(s->PositionsFileName, ObservationOptionsOf(*s), *s);
   s->SizeRunArrays(s->LastObs);
-  SeedRandom(ProcessRandomState(), 1234567, 7654321);
+  SeedRandom(ProcessRandomState(), c.SeedPrevious, c.SeedCurrent);
   if (!PrepareRunBodies(*s, nullptr).empty() || !PrepareRunStart(*s, nullptr).empty()) return nullptr;
   return s;
+}
+
+// The whole arc of QS55 with the shipped planetary set 0 from 1 AU; null
+// when the data are missing or the preparation fails.
+inline std::unique_ptr<FitState> PreparedRun(const std::string& home) {
+  if (!Present(home)) return nullptr;
+  return PreparedRun(home, Qs55Records(), "QS55");
 }
 
 }  // namespace real_arc

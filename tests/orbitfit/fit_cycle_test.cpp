@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "orbitfit/element_errors.h"
@@ -20,6 +19,7 @@
 #include "platform/worker_pool.h"
 #include "tests/orbitfit/real_arc.h"
 #include "tests/orbitfit/synthetic_fit.h"
+#include "tests/support/same_bits.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -84,10 +84,7 @@ INSTANTIATE_TEST_SUITE_P(FitCycle, SyntheticFit, ::testing::Values(false, true),
 
 // The computed observations of two fits: the same bits.
 bool SameComputed(const FitState& a, const FitState& b) {
-  return a.Calc.A.size() == b.Calc.A.size() &&
-         std::memcmp(a.Calc.A.data(), b.Calc.A.data(), a.Calc.A.size() * sizeof(Ext)) == 0 &&
-         std::memcmp(a.Calc.B.data(), b.Calc.B.data(), a.Calc.B.size() * sizeof(Ext)) == 0 &&
-         std::memcmp(a.Calc.C.data(), b.Calc.C.data(), a.Calc.C.size() * sizeof(Ext)) == 0;
+  return SameBits(a.Calc.A, b.Calc.A) && SameBits(a.Calc.B, b.Calc.B) && SameBits(a.Calc.C, b.Calc.C);
 }
 
 // The sets of a cycle on a pool of one thread and on one of four or more

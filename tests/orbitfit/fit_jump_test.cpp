@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "orbitfit/fit_startup.h"
 #include "orbitfit/planetary_start.h"
 #include "platform/worker_pool.h"
+#include "tests/support/same_bits.h"
 
 namespace {
 
@@ -84,10 +84,9 @@ TEST(JumpToTargetEpoch, StagesSideBySideGiveTheSameBitsAsInTurn) {
       ASSERT_EQ(JumpToTargetEpoch(*s, nullptr, -1), "");
     }
     EXPECT_NE(one->PosX[3], planets->PosX[3]);
-    const size_t bytes = static_cast<size_t>(n) * sizeof(Ext);
     for (const auto member : {&FitState::PosX, &FitState::PosY, &FitState::PosZ, &FitState::VelX,
                               &FitState::VelY, &FitState::VelZ})
-      EXPECT_EQ(std::memcmp((*one.*member).data(), (*many.*member).data(), bytes), 0);
+      EXPECT_TRUE(SameBits((*one.*member).data(), (*many.*member).data(), static_cast<size_t>(n)));
   }
 }
 

@@ -299,22 +299,8 @@ void GraphicPass(MainProgram& m) {
   a.imgFolder = m.Folders.ImgFolder;
   a.aimPending = m.SkipGraphicOut;
 
-  GraphicCoord(g, o, b, n);
-  if (a.aimPending == 0)
-    GraphicOut(g, o, b, n, m.T, o.GraphicRadiusFactor, dateText, m.Model.AuInGm);
-
-  platform::Console& c = m.Con;
-  c.SelectBuffers(1, 1);
-  if (g.FullScreen == 0) {
-    ConsoleView view(c);
-    GraphicStatusLine(view, g, o, run, m.Site, m.T, clock, dateText, timeText, thousandths,
-                      a.timeUnitLabels, m.Values.TextRows, m.Model.AuInGm);
-  } else {
-    c.Color(14, 0);
-    c.PrintAt(m.Values.TextRows, 1, dateText + " " + timeText);
-  }
-
-  // The magnitudes and elongations the graphic menu shows for a body.
+  // The magnitudes and elongations the graphic menu shows for a body; the
+  // frame's names are placed by the magnitudes too, the brightest first.
   if (o.ContinuousMotion == 0) {
     const size_t ctr = static_cast<size_t>(b.CentreBody);
     const size_t moon = b.MoonIndex >= 0 && b.MoonIndex <= n ? static_cast<size_t>(b.MoonIndex) : 0;
@@ -329,6 +315,21 @@ void GraphicPass(MainProgram& m) {
       g.AngleShownA[k] = static_cast<float>(elong);
       g.AngleShownB[k] = static_cast<float>(moonElong);
     }
+  }
+
+  GraphicCoord(g, o, b, n);
+  if (a.aimPending == 0)
+    GraphicOut(g, o, b, n, m.T, o.GraphicRadiusFactor, dateText, m.Model.AuInGm);
+
+  platform::Console& c = m.Con;
+  c.SelectBuffers(1, 1);
+  if (g.FullScreen == 0) {
+    ConsoleView view(c);
+    GraphicStatusLine(view, g, o, run, m.Site, m.T, clock, dateText, timeText, thousandths,
+                      a.timeUnitLabels, m.Values.TextRows, m.Model.AuInGm);
+  } else {
+    c.Color(14, 0);
+    c.PrintAt(m.Values.TextRows, 1, dateText + " " + timeText);
   }
 
   GraphicToggles(c, g, o, run, b, m.Site, m.Values.TextRows, a);

@@ -152,6 +152,9 @@ struct GraphicState {
   // The canvas's clearing count when a kept trace (Trace 1) last got its
   // bodies' names: they are written once on each cleared window.
   uint64_t TraceNamesAt = ~uint64_t{0};
+  // The names written then, where they stand (written again over the
+  // trace on its later frames).
+  std::vector<FrameLabels::Placed> TraceNames;
   // The labels of the last frame: placed, drawn and left out.
   FrameLabels Labels;
   std::array<int32_t, 2> CollisionCountShown{0, 0};

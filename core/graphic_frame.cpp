@@ -177,15 +177,8 @@ DialogOutcome OpenGraphicWindow(MainProgram& m) {
   FieldFromTextMenu(m);
   SetupGraphicWindow(m.Con, g, m.Options, 0, g.ToolBarHidden, g.AreaWidth, g.AreaHeight,
                      g.MenuColumn, m.Values.TextRows);
-  if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) {
-    // Said once, in the cells the window would cover: under the status
-    // line where there is room, clear of a second column of the menu.
-    g.NoDisplayNoted = -1;
-    const int32_t row = g.GfxRows + 4 < m.Values.TextRows ? g.GfxRows + 3 : 2;
-    m.Con.Color(14, 1);
-    m.Con.PrintAt(row, 2, "No display here: the graphic window cannot be shown.");
-    m.Con.PrintAt(row + 1, 2, "Its pictures are drawn all the same: key I saves them.");
-  }
+  // Said once, by the menu, in the cells the window would cover.
+  if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) g.NoDisplayNoted = 1;
   g.CleanStart = -1;
   g.MenuIdle = 0;
   return {true, false};

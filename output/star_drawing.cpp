@@ -252,23 +252,30 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
                                                            : star_colours::kPlainLabel;
       const int32_t labelDx = mark > 2 ? outside : bw ? -1 : -2;
       const int32_t labelDy = mark > 2 ? outside : bw ? 5 : 3;
+      // A deep-sky object whose own name is shown (below) is not named
+      // twice: the star label of the same text is left out.
+      const bool labelled = level < -2 && (g.StarNames != 0 || g.StarDesignations != 0);
+      const std::string nameText =
+          labelled || nebula ? TrimBlanks(TextAt(sky.StarNameText, name)) : std::string();
+      const std::string desigText =
+          labelled || nebula ? TrimBlanks(TextAt(sky.StarDesignationText, desig)) : std::string();
+      const std::string tag = name != 0 ? nameText : desigText;
+      const bool namedAsObject = nebula && g.NebulaNames != 0;
       bool desigDrawn = false;
-      if (g.StarDesignations != 0 && level < -2 && desig != 0) {
-        labels.Add({X, Y, labelDx, labelDy, TrimBlanks(TextAt(sky.StarDesignationText, desig)),
-                    labelColour, LabelRank::kStar, 2 * level, StarOwner(e), mark});
+      if (g.StarDesignations != 0 && level < -2 && desig != 0 && !(namedAsObject && desigText == tag)) {
+        labels.Add({X, Y, labelDx, labelDy, desigText, labelColour, LabelRank::kStar, 2 * level,
+                    StarOwner(e), mark});
         desigDrawn = true;
       }
-      if (g.StarNames != 0 && level < -2 && name != 0) {
+      if (g.StarNames != 0 && level < -2 && name != 0 && !(namedAsObject && nameText == tag)) {
         // Under the designation, or where the designation would stand.
-        const std::string t = TrimBlanks(TextAt(sky.StarNameText, name));
         const int32_t dx = desigDrawn ? labelDx : mark > 2 ? outside : bw ? 2 : 1;
         const int32_t dy = desigDrawn ? labelDy + d.textHeight : labelDy;
-        labels.Add({X, Y, dx, dy, t, labelColour, LabelRank::kStar, 2 * level + 1, StarOwner(e), mark});
+        labels.Add({X, Y, dx, dy, nameText, labelColour, LabelRank::kStar, 2 * level + 1,
+                    StarOwner(e), mark});
       }
 
       if (nebula) {
-        const std::string nameText = TrimBlanks(TextAt(sky.StarNameText, name));
-        const std::string tag = name != 0 ? nameText : TrimBlanks(TextAt(sky.StarDesignationText, desig));
         double s = At(sky.StarSizeCode, e);
         if (nameText == "M31") s *= 3;
         const int32_t off = bw ? outside : 1;

@@ -171,6 +171,25 @@ TEST(StarLayers, LabelsKeepOffTheGlowOfBrightStarsAndTheDotsOfDeepSkyObjects) {
   }
 }
 
+// A bright deep-sky object with the star names and its own name shown is
+// named once (its name in the deep-sky colour), not twice.
+TEST(StarLayers, ABrightDeepSkyObjectIsNamedOnce) {
+  for (int32_t nebulaNames : {0, -1}) {
+    StarFixture f(400, 300);
+    f.PlainSky(0.05, {1, 0, 0});
+    f.g.StarNames = f.g.StarDesignations = f.g.Nebulae = -1;
+    f.g.NebulaNames = nebulaNames;
+    f.Add({{1, 0, 0}, -10, -8400000, f.AddName("M24"), f.AddDesignation("NGC 6603")});
+    std::vector<Rgb> colours;
+    for (const auto& p : DrawWithLabels(f).Drawn())
+      if (p.label.text == "M24") colours.push_back(p.label.colour);
+    EXPECT_EQ(colours.size(), 1u) << "nebula names " << nebulaNames;
+    if (nebulaNames != 0 && colours.size() == 1) {
+      EXPECT_EQ(colours[0], star_colours::kNebulaName);
+    }
+  }
+}
+
 TEST(StarLayers, StarsArePlacedAtTheirPixelsAndOffWindowOnesMarked) {
   StarFixture f(720, 432);
   f.PlainSky(0.3, {1, 0, 0});

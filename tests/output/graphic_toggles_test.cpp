@@ -206,7 +206,7 @@ void SetUpIn(MenuFixture& f, int columns, int rows, View view, bool apart = fals
   f.console->SetColumnShift(apart ? f.g.GfxCols : 0);
 }
 
-// The text of rows from..to between two columns, each row's text without
+// The text of the rows between two columns, each row's text without
 // its blanks at either end, joined by one blank.
 std::string TextOf(MenuFixture& f, const std::vector<int32_t>& rows, int fromColumn, int toColumn) {
   std::string out;

@@ -287,8 +287,9 @@ TEST(GraphicMenu, TheNoDisplayNoteIsWholeBesideTheMenu) {
       "No display here: the graphic window cannot be shown. Its pictures are drawn all the same: "
       "key I saves them.";
   const std::pair<int, int> sizes[] = {{80, 24}, {130, 24}, {100, 30}, {160, 50}};
-  for (auto [columns, rows] : sizes)
+  for (const auto& size : sizes)
     for (View view : {View::kSkyWithStars, View::kOrthogonal}) {
+      const int columns = size.first, rows = size.second;
       MenuFixture f;
       SetUpIn(f, columns, rows, view);
       const std::string where = std::to_string(columns) + "x" + std::to_string(rows) + " view " +

@@ -177,15 +177,8 @@ DialogOutcome OpenGraphicWindow(MainProgram& m) {
   FieldFromTextMenu(m);
   SetupGraphicWindow(m.Con, g, m.Options, 0, g.ToolBarHidden, g.AreaWidth, g.AreaHeight,
                      g.MenuColumn, m.Values.TextRows);
-  if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) {
-    // Said once, in the cells the window would cover: under the status
-    // line where there is room, clear of a second column of the menu.
-    g.NoDisplayNoted = -1;
-    const int32_t row = g.GfxRows + 4 < m.Values.TextRows ? g.GfxRows + 3 : 2;
-    m.Con.Color(14, 1);
-    m.Con.PrintAt(row, 2, "No display here: the graphic window cannot be shown.");
-    m.Con.PrintAt(row + 1, 2, "Its pictures are drawn all the same: key I saves them.");
-  }
+  // Said once, by the menu, in the cells the window would cover.
+  if (!platform::Graphics().HasDisplay() && g.NoDisplayNoted == 0) g.NoDisplayNoted = 1;
   g.CleanStart = -1;
   g.MenuIdle = 0;
   return {true, false};
@@ -299,22 +292,8 @@ void GraphicPass(MainProgram& m) {
   a.imgFolder = m.Folders.ImgFolder;
   a.aimPending = m.SkipGraphicOut;
 
-  GraphicCoord(g, o, b, n);
-  if (a.aimPending == 0)
-    GraphicOut(g, o, b, n, m.T, o.GraphicRadiusFactor, dateText, m.Model.AuInGm);
-
-  platform::Console& c = m.Con;
-  c.SelectBuffers(1, 1);
-  if (g.FullScreen == 0) {
-    ConsoleView view(c);
-    GraphicStatusLine(view, g, o, run, m.Site, m.T, clock, dateText, timeText, thousandths,
-                      a.timeUnitLabels, m.Values.TextRows, m.Model.AuInGm);
-  } else {
-    c.Color(14, 0);
-    c.PrintAt(m.Values.TextRows, 1, dateText + " " + timeText);
-  }
-
-  // The magnitudes and elongations the graphic menu shows for a body.
+  // The magnitudes and elongations the graphic menu shows for a body; the
+  // frame's names are placed by the magnitudes too, the brightest first.
   if (o.ContinuousMotion == 0) {
     const size_t ctr = static_cast<size_t>(b.CentreBody);
     const size_t moon = b.MoonIndex >= 0 && b.MoonIndex <= n ? static_cast<size_t>(b.MoonIndex) : 0;
@@ -329,6 +308,21 @@ void GraphicPass(MainProgram& m) {
       g.AngleShownA[k] = static_cast<float>(elong);
       g.AngleShownB[k] = static_cast<float>(moonElong);
     }
+  }
+
+  GraphicCoord(g, o, b, n);
+  if (a.aimPending == 0)
+    GraphicOut(g, o, b, n, m.T, o.GraphicRadiusFactor, dateText, m.Model.AuInGm);
+
+  platform::Console& c = m.Con;
+  c.SelectBuffers(1, 1);
+  if (g.FullScreen == 0) {
+    ConsoleView view(c);
+    GraphicStatusLine(view, g, o, run, m.Site, m.T, clock, dateText, timeText, thousandths,
+                      a.timeUnitLabels, m.Values.TextRows, m.Model.AuInGm);
+  } else {
+    c.Color(14, 0);
+    c.PrintAt(m.Values.TextRows, 1, dateText + " " + timeText);
   }
 
   GraphicToggles(c, g, o, run, b, m.Site, m.Values.TextRows, a);

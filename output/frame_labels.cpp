@@ -4,13 +4,28 @@
 
 #include "platform/graphics_kit.h"
 
-std::vector<LabelBox> LabelCorners(const FrameLabel& l, int32_t width, int32_t height) {
+std::vector<LabelBox> LabelPlaces(const FrameLabel& l, int32_t width, int32_t height) {
   const int32_t right = l.x + l.dx, left = l.x - l.dx - width;
   const int32_t below = l.y + l.dy, above = l.y - l.dy - height;
-  return {{right, below, width, height},
-          {left, below, width, height},
-          {right, above, width, height},
-          {left, above, width, height}};
+  // Beside, under and over the point: clear of its own mark by 2 pixels.
+  const int32_t besideRight = l.x + l.clear + 2, besideLeft = l.x - l.clear - 2 - width;
+  const int32_t under = l.y + l.clear + 2, over = l.y - l.clear - 2 - height;
+  const int32_t middleX = l.x - width / 2, middleY = l.y - height / 2;
+  std::vector<LabelBox> places;
+  places.reserve(16);
+  for (int32_t k = 0; k <= 1; ++k) {
+    const int32_t out = k * height;  // farther out by k text rows
+    const LabelBox ring[] = {{right, below + out, width, height},
+                             {left, below + out, width, height},
+                             {right, above - out, width, height},
+                             {left, above - out, width, height},
+                             {besideRight + out, middleY, width, height},
+                             {besideLeft - out, middleY, width, height},
+                             {middleX, under + out, width, height},
+                             {middleX, over - out, width, height}};
+    places.insert(places.end(), std::begin(ring), std::end(ring));
+  }
+  return places;
 }
 
 int32_t LabelHeight(int32_t fontSize) {
@@ -67,6 +82,27 @@ bool FrameLabels::Free(const LabelBox& box, int32_t owner) const {
   return true;
 }
 
+void FrameLabels::DrawKept(const std::vector<Placed>& kept, platform::Rgb background) {
+  for (const Placed& p : kept) {
+    platform::Pen(background, 0, 1);
+    platform::BrushColor(background);
+    platform::DrawFrom(p.box.left, p.box.top);
+    platform::DrawArea(p.box.width, p.box.height);
+    platform::GfxFontColor(p.label.colour);
+    platform::DrawFrom(p.box.left, p.box.top);
+    platform::DrawTextRow(p.label.text, 0);
+    drawn_.push_back(p);
+    Hold(p.box, static_cast<int32_t>(drawn_.size()) - 1);
+  }
+}
+
+std::vector<FrameLabels::Placed> FrameLabels::DrawnOfRank(LabelRank rank) const {
+  std::vector<Placed> out;
+  for (const Placed& p : drawn_)
+    if (p.label.rank == rank) out.push_back(p);
+  return out;
+}
+
 void FrameLabels::Draw() {
   std::stable_sort(wanted_.begin(), wanted_.end(), [](const FrameLabel& a, const FrameLabel& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
@@ -76,7 +112,7 @@ void FrameLabels::Draw() {
     if (label.text.empty()) continue;
     const int32_t width = platform::GfxTextWidth(label.text);
     bool placed = false;
-    for (const LabelBox& box : LabelCorners(label, width, textHeight_)) {
+    for (const LabelBox& box : LabelPlaces(label, width, textHeight_)) {
       const bool inside = box.left >= 0 && box.top >= 0 && box.left + box.width <= W_ &&
                           box.top + box.height <= H_;
       if (!inside || !Free(box, label.owner)) continue;

@@ -1,14 +1,17 @@
 // The text labels of one frame of the graphic window: the bodies' names,
 // the grid's values, the constellations' abbreviations, the stars' names
 // and designations and the deep-sky objects' names. The layers hand their
-// labels in while they draw, the bodies also the boxes of their marks; at
-// the end of the frame the labels are placed in the order of their ranks
-// and drawn over the picture, each at the first corner of its point where
-// its box lies inside the window and covers no label placed before it and
-// no other body's mark: below right of the point (the label's own place),
-// then below left, above right and above left, the offsets mirrored. A
-// label with no free corner is left out, so that every label drawn can be
-// read whole and covers no body.
+// labels in while they draw, with the boxes of the marks that no other
+// label may cover (the bodies' discs, the bright stars' glows, the deep-sky
+// objects' dots); at the end of the frame the labels are placed in the
+// order of their ranks and drawn over the picture, each at the first of
+// its places where its box lies inside the window and covers no label
+// placed before it and no other owner's mark: below right of the point
+// (the label's own place), below left, above right and above left, the
+// offsets mirrored; then beside and over and under the point; then those
+// eight places moved one text row farther out. A label with no
+// free place is left out, so that every label drawn can be read whole and
+// covers no body.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +31,17 @@ struct FrameLabel {
   platform::Rgb colour = 0;
   LabelRank rank = LabelRank::kBody;
   int32_t order = 0;
-  int32_t owner = -1;  // the body whose name it is; -1 for the other labels
+  // The body whose name it is, or StarOwner of the star or deep-sky object;
+  // -1 for the other labels. A label may cover its owner's mark.
+  int32_t owner = -1;
+  // Pixels about the point that its own mark takes: the places beside,
+  // over and under the point keep clear of them.
+  int32_t clear = 0;
 };
+
+// The owner number of catalogue entry e (a star or a deep-sky object),
+// apart from the bodies' numbers.
+inline constexpr int32_t StarOwner(int32_t e) { return (int32_t{1} << 30) + e; }
 
 // A label's box in pixels: top-left corner, width and height.
 struct LabelBox {
@@ -45,9 +57,11 @@ struct LabelBox {
 // Pixels kept free between two labels side by side, so that they read as two.
 inline constexpr int32_t kLabelGap = 4;
 
-// The four places of a label of the given width and height, in the order
-// tried: below right, below left, above right, above left.
-std::vector<LabelBox> LabelCorners(const FrameLabel& label, int32_t width, int32_t height);
+// The places of a label of the given width and height (a text row's
+// height), in the order tried: the four corners of its point, below right
+// first; beside the point right and left and centred under and over it;
+// then these eight one text row farther out.
+std::vector<LabelBox> LabelPlaces(const FrameLabel& label, int32_t width, int32_t height);
 
 // The height of a row of text of the font's pixel size, descenders
 // included.
@@ -55,26 +69,36 @@ int32_t LabelHeight(int32_t fontSize);
 
 class FrameLabels {
  public:
+  // A label placed, with its box.
+  struct Placed {
+    FrameLabel label;
+    LabelBox box;
+  };
+
   // Starts a frame of W x H pixels whose text rows are textHeight high.
   void Begin(int32_t W, int32_t H, int32_t textHeight);
   void Add(FrameLabel label) { wanted_.push_back(std::move(label)); }
-  // The box of the mark of body `owner`, which no other label may cover.
+  // The box of the mark of `owner` (a body, or StarOwner of a catalogue
+  // entry), which no other label may cover.
   void AddMark(const LabelBox& box, int32_t owner);
+  // Labels placed on an earlier frame that stay where they are (the names
+  // a kept trace wrote on its first frame): each box is cleared to the
+  // background and its text written again over what was drawn since,
+  // before the frame's bodies, and no label of this frame covers it.
+  void DrawKept(const std::vector<Placed>& kept, platform::Rgb background);
   // Places the labels handed in, draws those that found a place (in their
   // colours, with the current font) and keeps what was drawn and left out.
   void Draw();
 
-  // The bodies' marks of the last frame.
+  // The marks of the last frame.
   struct Mark {
     LabelBox box;
     int32_t owner;
   };
   const std::vector<Mark>& Marks() const { return marks_; }
-  // The labels drawn in the last frame, with their boxes, and those left out.
-  struct Placed {
-    FrameLabel label;
-    LabelBox box;
-  };
+  // The labels drawn in the last frame, with their boxes (of one rank, or
+  // all), and those left out.
+  std::vector<Placed> DrawnOfRank(LabelRank rank) const;
   const std::vector<Placed>& Drawn() const { return drawn_; }
   const std::vector<FrameLabel>& LeftOut() const { return leftOut_; }
   int32_t Width() const { return W_; }
@@ -107,6 +131,7 @@ class LayerLabels {
   LayerLabels(const LayerLabels&) = delete;
   LayerLabels& operator=(const LayerLabels&) = delete;
   void Add(FrameLabel label) { target_->Add(std::move(label)); }
+  void AddMark(const LabelBox& box, int32_t owner) { target_->AddMark(box, owner); }
 
  private:
   FrameLabels own_;

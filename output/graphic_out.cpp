@@ -59,6 +59,17 @@ std::string TrimLeft(const std::string& s) {
   return i == std::string::npos ? std::string() : s.substr(i);
 }
 
+// The nine planets (the Earth-Moon barycentre for the Earth in the models
+// without the Moon) by their names in the planetary files and body sets.
+bool IsPlanetName(const std::string& name) {
+  static const char* const kPlanets[] = {"MERCURY", "VENUS",  "EARTH",   "EMB",     "MARS",
+                                         "JUPITER", "SATURN", "URANUS",  "NEPTUNE", "PLUTO"};
+  const std::string key = UpperCase(TrimBlanks(name));
+  for (const char* p : kPlanets)
+    if (key == p) return true;
+  return false;
+}
+
 struct FrameColours {
   Rgb background, nightPen, nightBrush, after;
 };
@@ -88,6 +99,39 @@ void DrawPhase(const GraphicDrawContext& d, const GraphicState& g, const FrameCo
 }
 
 }  // namespace
+
+std::vector<int32_t> BodyLabelOrder(const GraphicState& g, const OptionFlags& opt,
+                                    const BodyTable& bodies, int32_t n) {
+  const size_t count = static_cast<size_t>(std::max(n, -1) + 1);
+  // The planet the view is about (its centre, or the body it follows)
+  // before the other planets.
+  auto kind = [&](int32_t i) {
+    const size_t k = static_cast<size_t>(i);
+    if (i == 0) return 0;
+    if (bodies.NoMoonModel == 0 && i == bodies.MoonIndex) return 1;
+    const bool planet = k < bodies.BodyName.size() && IsPlanetName(bodies.BodyName[k]);
+    const bool chosen = i == bodies.CentreBody || (opt.PickedBodyView != 0 && i == g.TrackedBody);
+    if (planet) return chosen ? 2 : 3;
+    return chosen ? 4 : 5;
+  };
+  // The others by their magnitude as last shown (one that is not a number
+  // counts as the faintest).
+  auto magnitude = [&](int32_t i) {
+    const size_t k = static_cast<size_t>(i);
+    const double m = k < g.MagnitudeShown.size() ? g.MagnitudeShown[k] : HUGE_VAL;
+    return std::isnan(m) ? HUGE_VAL : m;
+  };
+  std::vector<int32_t> bodyAt(count);
+  std::iota(bodyAt.begin(), bodyAt.end(), 0);
+  std::stable_sort(bodyAt.begin(), bodyAt.end(), [&](int32_t a, int32_t b) {
+    const int ka = kind(a), kb = kind(b);
+    if (ka != kb) return ka < kb;
+    return ka == 5 && magnitude(a) < magnitude(b);
+  });
+  std::vector<int32_t> order(count);
+  for (size_t p = 0; p < count; ++p) order[static_cast<size_t>(bodyAt[p])] = static_cast<int32_t>(p);
+  return order;
+}
 
 void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies, int32_t n,
                 Ext /*time*/, double radiusFactor, const std::string& dateText, Ext auInGm) {
@@ -152,7 +196,15 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
   const uint64_t clears = platform::Graphics().canvas().Clears();
   const bool names =
       g.PlanetNames != 0 && (g.Trace == 0 || (g.Trace == 1 && g.TraceNamesAt != clears));
-  if (names && g.Trace == 1) g.TraceNamesAt = clears;
+  const bool stamping = names && g.Trace == 1;
+  if (stamping) g.TraceNamesAt = clears;
+  // The names a kept trace wrote on its first frame stay readable: the
+  // trace drawn since under them is cleared away before this frame's
+  // bodies are drawn (the bodies stay in view over them).
+  if (g.Trace != 1 || g.PlanetNames == 0 || stamping) g.TraceNames.clear();
+  else g.Labels.DrawKept(g.TraceNames, fc.background);
+  const std::vector<int32_t> labelOrder =
+      names ? BodyLabelOrder(g, opt, bodies, n) : std::vector<int32_t>{};
   for (int32_t tag : g.DepthTag) {
     const size_t i = static_cast<size_t>(tag);
     if (i < bodies.ShownFlag.size() && bodies.ShownFlag[i] == 0) {  // hidden in the body list
@@ -238,7 +290,7 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
         // is taken), where it can be read.
         const int32_t k = NameOffset(r);
         d.labels->Add({X, Y, 1 + k, 3 + k, TrimBlanks(bodies.BodyName[i]), colour,
-                       LabelRank::kBody, tag, tag});
+                       LabelRank::kBody, labelOrder[i], tag, half});
       }
     }
     g.ScreenX[i] = X;
@@ -254,6 +306,7 @@ void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies
     g.CollisionCountShown = {bodies.LastMajorBody, n};
   }
   g.Labels.Draw();
+  if (stamping) g.TraceNames = g.Labels.DrawnOfRank(LabelRank::kBody);
   g.NameFrameCount = g.PlanetNames != 0 ? g.NameFrameCount + 1 : 0;
   if (g.Trace < 0) g.TraceStarted = -1;
 

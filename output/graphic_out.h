@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/extended.h"
 #include "engine/suite_state.h"
@@ -20,3 +21,11 @@
 // the window; the centre body of a sky view keeps its old values).
 void GraphicOut(GraphicState& g, const OptionFlags& opt, const BodyTable& bodies, int32_t n,
                 Ext time, double radiusFactor, const std::string& dateText, Ext auInGm);
+
+// The order in which the bodies' names are placed (a smaller number
+// first), per body 0..n: the Sun, the Moon, the planets (the centre body
+// or the body the view follows first, then in their order), the centre
+// body and the body the view follows, then the others, the brightest first
+// (by MagnitudeShown).
+std::vector<int32_t> BodyLabelOrder(const GraphicState& g, const OptionFlags& opt,
+                                    const BodyTable& bodies, int32_t n);

@@ -75,6 +75,9 @@ struct GraphicState {
   // Console layout of the graphic area (SetupGraphicWindow): cells of the
   // area, the first column of the graphic menu, the area in pixels.
   int32_t GfxCols = 88, GfxRows = 26, MenuColumn = 90;
+  // The screen's columns and rows that the set-up fitted the console to
+  // (a resized terminal is followed by a new set-up).
+  int32_t FittedColumns = 0, FittedRows = 0;
   int32_t AreaWidth = 0, AreaHeight = 0;
   int32_t ToolBarHidden = 0;
   double WindowAspect = 0;      // height over width of the area
@@ -152,6 +155,9 @@ struct GraphicState {
   // The canvas's clearing count when a kept trace (Trace 1) last got its
   // bodies' names: they are written once on each cleared window.
   uint64_t TraceNamesAt = ~uint64_t{0};
+  // The names written then, where they stand (written again over the
+  // trace on its later frames).
+  std::vector<FrameLabels::Placed> TraceNames;
   // The labels of the last frame: placed, drawn and left out.
   FrameLabels Labels;
   std::array<int32_t, 2> CollisionCountShown{0, 0};
@@ -165,13 +171,16 @@ struct GraphicState {
   int32_t MenuIdle = 0;     // the previous call ended without a key
   int32_t CleanStart = -1;  // the next call starts with a cleared window
   double LastRefresh = 0;   // seconds timer of the last window refresh
-  int32_t NoDisplayNoted = 0;  // the user was told that no window can be shown
+  // The user is to be told (1), or was told (-1), that no window can be
+  // shown.
+  int32_t NoDisplayNoted = 0;
   // Frame recording: on, frames wanted and recorded, steps between frames,
   // the step counter, and the menu row of the AutoFrames line (where the
   // number of each picture is shown).
   int32_t Recording = 0, FramesWanted = 0, FramesRecorded = 0, FrameSeparation = 1;
   int32_t FrameStepCounter = -1, AutoFramesRow = 0, AutoFramesColumn = 0;
   int32_t MenuColumn2 = 0;  // the menu's second column, 0 when it has none
+  std::vector<int32_t> FootRows;  // the rows the text under the picture took
   int32_t HelpRecord = 0;      // help page a right click on a menu line asked for
   int32_t ColourKeyIndex = 1;  // next colour of the hidden colour key (1..25)
   // The direction at the field centre kept across a change of frame, put

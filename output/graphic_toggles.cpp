@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/blank_text.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "engine/time_scales.h"
@@ -91,8 +92,8 @@ struct MenuGeometry {
 
 // The rows of the menu's second column: from row 1 (its heading) to the
 // last row above the status line that the first column also has.
-int32_t SecondColumnLastRow(const GraphicState& g, int32_t textRows) {
-  return std::min(g.GfxRows, textRows - 3);
+int32_t SecondColumnLastRow(int32_t gfxRows, int32_t textRows) {
+  return std::min(gfxRows, textRows - 3);
 }
 
 // The column of the menu's second column: beside the first one as the
@@ -111,17 +112,81 @@ void ClearRows(platform::Console& c, int32_t column, int32_t from, int32_t to) {
   for (int32_t r = from; r <= to; ++r) c.PrintAt(r, column, std::string(22, ' '));
 }
 
+// The lines of a text at the area's foot, each as wide as the area (the
+// rest of an older, longer text is blanked), centred or from column 1.
+void WriteFoot(platform::Console& c, GraphicState& g, const std::vector<std::string>& lines,
+               const std::vector<int32_t>& rows, int32_t colour, bool centred) {
+  const size_t width = static_cast<size_t>(std::max(g.GfxCols, 1));
+  // The rows an earlier foot took and this one leaves are blanked first
+  // (not the status line's row, written already for this frame).
+  c.Color(colour, 0);
+  for (int32_t row : g.FootRows)
+    if (row != g.GfxRows + 1 && std::find(rows.begin(), rows.end(), row) == rows.end())
+      c.PrintAt(row, 1, std::string(width, ' '));
+  for (size_t k = 0; k < lines.size() && k < rows.size(); ++k) {
+    std::string text = lines[k];
+    if (centred && text.size() < width) text.insert(0, (width - text.size()) / 2, ' ');
+    text.resize(width, ' ');
+    c.PrintAt(rows[k], 1, text);
+  }
+  g.FootRows = rows;
+}
+
+// The note that the picture cannot be shown (said once, while there is no
+// display), in the area's cells that nothing else takes: under the status
+// line above the foot's text where it has the rows, else left of the
+// menu's second column.
+void ShowNoDisplayNote(platform::Console& c, const GraphicState& g, const MenuLayout& layout,
+                       int32_t column2, int32_t textRows) {
+  const std::string sentences[] = {"No display here: the graphic window cannot be shown.",
+                                   "Its pictures are drawn all the same: key I saves them."};
+  auto linesFor = [&](int32_t width) {
+    std::vector<std::string> lines;
+    for (const std::string& t : sentences)
+      for (std::string& l : WrapAtBlanks(t, static_cast<size_t>(std::max(width, 1))))
+        lines.push_back(std::move(l));
+    return lines;
+  };
+  const int32_t footTop = layout.footRows.empty() ? textRows + 1 : layout.footRows.front();
+  struct Room {
+    int32_t firstRow, lastRow, width;  // from column 2
+  };
+  const int32_t leftOfSecond = column2 > 0 ? column2 - 2 : g.GfxCols;
+  const Room rooms[] = {{g.GfxRows + 3, footTop - 2, g.GfxCols - 1},
+                        {2, std::min(g.GfxRows, footTop - 1), leftOfSecond - 1}};
+  const Room* room = &rooms[0];  // else what fits of it there
+  for (const Room& r : rooms)
+    if (r.width >= 10 && static_cast<int32_t>(linesFor(r.width).size()) <= r.lastRow - r.firstRow + 1) {
+      room = &r;
+      break;
+    }
+  c.Color(14, 1);
+  int32_t row = room->firstRow;
+  for (const std::string& line : linesFor(room->width))
+    if (row <= room->lastRow) c.PrintAt(row++, 2, line);
+}
+
 void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
               const RunState& run, int32_t textRows, const GraphicMenuArgs& a, MenuGeometry& mg) {
   const std::vector<GraphicMenuLine> lines =
       GraphicMenuLines(g, opt, a, run.StepScaling, opt.TimeUnit);
+  const int32_t n = static_cast<int32_t>(lines.size());
   const int32_t column2 = SecondMenuColumn(c, g);
-  const int32_t last2 = SecondColumnLastRow(g, textRows);
-  const MenuSplit split = SplitMenu(static_cast<int32_t>(lines.size()), textRows,
-                                    column2 > 0 ? last2 : 0);
+  // The key line when every line is shown, else what the menu needs.
+  MenuLayout layout = LayOutMenu(n, textRows, g.GfxRows, g.GfxCols, column2 > 0, kKeyLine);
+  const bool all = layout.split.leftOut == 0;
+  if (!all) {
+    // The rows needed in a terminal of the same width (the area's columns
+    // leave the menu its 24).
+    const int32_t widest = g.FittedColumns > 24 ? g.FittedColumns - 24 : g.GfxCols;
+    const bool skyMap = opt.Orthogonal == 0 && opt.PolarView == 0;
+    layout = LayOutMenu(n, textRows, g.GfxRows, g.GfxCols, column2 > 0,
+                        MenuNeedsRowsText(MenuRowsNeeded(n, skyMap, column2 > 0, widest)));
+  }
+  const MenuSplit& split = layout.split;
   // A second column of an earlier, longer menu goes first.
   if (g.MenuColumn2 > 0 && (split.second == 0 || g.MenuColumn2 != column2))
-    ClearRows(c, g.MenuColumn2, 1, last2);
+    ClearRows(c, g.MenuColumn2, 1, SecondColumnLastRow(g.GfxRows, textRows));
   g.MenuColumn2 = split.second > 0 ? column2 : 0;
   mg.column2 = g.MenuColumn2;
   g.AutoFramesRow = 0;
@@ -151,7 +216,7 @@ void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
     c.PrintAt(1, column2, "Key    Action   Status");
     for (int32_t k = 0; k < inSecond; ++k)
       show(lines[static_cast<size_t>(firstOfSecond + k)], 2 + k, column2, mg.rowKey2);
-    ClearRows(c, column2, 2 + inSecond, last2);
+    ClearRows(c, column2, 2 + inSecond, layout.secondLastRow);
   }
   // A few rows under the menu are cleared of a longer menu's lines (not
   // all: an information panel of the last click may stand lower down).
@@ -161,25 +226,13 @@ void DrawMenu(platform::Console& c, GraphicState& g, const OptionFlags& opt,
     ClearRows(c, col, mg.counter, mg.counter);
   }
 
-  // The bottom row, left of the correction switches: what the keys do, or
-  // how many rows the whole menu needs; never wider than the area.
-  std::string bottom;
-  int32_t colour = 12;
-  if (split.leftOut > 0) {
-    colour = 14;
-    bottom = " Not every line of the menu fits: it needs a terminal of " +
-             std::to_string(MenuRowsNeeded(static_cast<int32_t>(lines.size()),
-                                           opt.Orthogonal == 0 && opt.PolarView == 0, column2 > 0)) +
-             " rows ";
-  } else {
-    const int32_t lead = std::max(0, ToInt32((g.GfxCols - 52) / 2.0));
-    bottom = std::string(static_cast<size_t>(lead), ' ') +
-             "Press a Key to select Option, Spacebar for Next Step";
+  // The foot of the area, left of the correction switches: what the keys
+  // do, or how many rows the whole menu needs.
+  WriteFoot(c, g, layout.foot, layout.footRows, all ? 12 : 14, all);
+  if (g.NoDisplayNoted > 0) {
+    g.NoDisplayNoted = -1;
+    ShowNoDisplayNote(c, g, layout, column2, textRows);
   }
-  const size_t width = static_cast<size_t>(std::max(g.GfxCols, 0));
-  bottom.resize(width, ' ');
-  c.Color(colour, 0);
-  c.PrintAt(textRows, 1, bottom);
 }
 
 void DrawBottomLines(platform::Console& c, const GraphicState& g, const OptionFlags& opt,
@@ -304,24 +357,74 @@ MenuSplit SplitMenu(int32_t lines, int32_t textRows, int32_t secondLastRow) {
   return m;
 }
 
-int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn) {
+std::string MenuNeedsRowsText(int32_t rows) {
+  return " Not every line of the menu fits: it needs a terminal of " + std::to_string(rows) +
+         " rows ";
+}
+
+namespace {
+
+// A text broken at blanks into lines no wider than width, as even in
+// length as the fewest lines allow (a last line of one word reads badly).
+std::vector<std::string> EvenLines(const std::string& text, int32_t width) {
+  const size_t widest = static_cast<size_t>(std::max(width, 1));
+  std::vector<std::string> lines = WrapAtBlanks(text, widest);
+  for (size_t w = (text.size() + lines.size() - 1) / std::max<size_t>(lines.size(), 1); w < widest;
+       ++w) {
+    std::vector<std::string> even = WrapAtBlanks(text, w);
+    if (even.size() == lines.size()) return even;
+  }
+  return lines;
+}
+
+}  // namespace
+
+MenuLayout LayOutMenu(int32_t lines, int32_t textRows, int32_t gfxRows, int32_t gfxCols,
+                      bool secondColumn, const std::string& footText) {
+  MenuLayout m;
+  m.foot = EvenLines(footText, gfxCols);
+  // The last rows, under the status line; where they are too few, the rows
+  // right above the status line, so that the text reads as one.
+  const int32_t count = static_cast<int32_t>(m.foot.size()), statusRow = gfxRows + 1;
+  const int32_t last = textRows - statusRow >= count ? textRows : statusRow - 1;
+  for (int32_t row = std::max(last - count + 1, 1); row <= last; ++row) m.footRows.push_back(row);
+  m.foot.resize(m.footRows.size());
+  m.secondLastRow = secondColumn ? SecondColumnLastRow(gfxRows, textRows) : 0;
+  if (!m.footRows.empty()) m.secondLastRow = std::min(m.secondLastRow, m.footRows.front() - 1);
+  m.split = SplitMenu(lines, textRows, m.secondLastRow);
+  return m;
+}
+
+int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn, int32_t widest) {
   // The windowed set-up's area for a terminal of t rows: t - 2 rows high,
-  // at most 42; a sky map 26 / 41 of that.
+  // at most 42; a sky map 26 / 41 of that; as wide as its shape asks, at
+  // most as wide as the widest given.
   for (int32_t t = 4;; ++t) {
     const int32_t area = std::min(t - 2, 42);
     const int32_t gfxRows = skyMap ? ToInt32(area * 26.0 / 41) : area;
-    const int32_t last2 = secondColumn ? std::min(gfxRows, t - 3) : 0;
-    if (SplitMenu(lines, t, last2).leftOut == 0 || t >= 200) return t;
+    const int32_t gfxCols = std::min(ToInt32(area * 88.0 / 41), widest);
+    if (LayOutMenu(lines, t, gfxRows, gfxCols, secondColumn, kKeyLine).split.leftOut == 0 ||
+        t >= 200)
+      return t;
   }
 }
 
 namespace {
 
-void BottomMessage(platform::Console& c, const GraphicState& g, int32_t textRows,
-                   const std::string& text) {
-  c.Color(12, 0);
-  const int32_t lead = std::max(0, ToInt32((g.GfxCols - 52) / 2.0));
-  c.PrintAt(textRows, 1, std::string(static_cast<size_t>(lead), ' ') + text);
+void BottomMessage(platform::Console& c, GraphicState& g, int32_t textRows, const std::string& text) {
+  const MenuLayout foot = LayOutMenu(0, textRows, g.GfxRows, g.GfxCols, false, text);
+  WriteFoot(c, g, foot.foot, foot.footRows, 12, true);
+}
+
+// A press on the line under the picture that says what the keys do (next
+// step), left of the correction switches: anywhere on its rows under the
+// status line, and on the last row from column 33 (its rows above the
+// status line lie in the picture's, where a press picks).
+bool OnKeyLine(const GraphicState& g, int32_t textRows, int32_t column, int32_t row) {
+  if (column > g.MenuColumn - 4) return false;
+  const bool underStatus = row > g.GfxRows + 1 &&
+                           std::find(g.FootRows.begin(), g.FootRows.end(), row) != g.FootRows.end();
+  return underStatus || (row == textRows && column >= 33);
 }
 
 // One pass of frame recording: every FrameSeparation-th step is saved as the
@@ -412,6 +515,14 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
   g.CleanStart = 0;
   bool releasedByClock = false, recordingEnded = false;
   for (;;) {
+    // A resized terminal: the window, the menu and the status line are
+    // laid out again for it, and the frame drawn again (the keys typed
+    // meanwhile stay waiting).
+    if (!cleanStart && FollowResizedScreen(s)) {
+      run.RedrawOnly = opt.ContinuousMotion != 0 ? -1 : 0;
+      g.MenuIdle = 0;
+      break;
+    }
     std::string key;
     bool mouseEvent = false;
     if (cleanStart) {
@@ -454,7 +565,7 @@ void GraphicToggles(platform::Console& c, GraphicState& g, OptionFlags& opt, Run
           const size_t p = kGraphicKeyList.find(lineKey);
           g.HelpRecord = p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
         }
-      } else if (my == textRows && mx >= 33 && mx <= col - 4) {
+      } else if (OnKeyLine(g, textRows, mx, my)) {
         key = " ";
       } else if ((my == textRows - 1 || my == textRows) && mx >= col) {
         char k = 0;

@@ -46,10 +46,33 @@ struct MenuSplit {
 };
 MenuSplit SplitMenu(int32_t lines, int32_t textRows, int32_t secondLastRow);
 
+// The line under the picture while every line of the menu is shown.
+inline constexpr const char* kKeyLine = "Press a Key to select Option, Spacebar for Next Step";
+// What a menu says when not all of its lines fit: how many terminal rows
+// would show them all.
+std::string MenuNeedsRowsText(int32_t rows);
+
+// How the menu and the text at the foot of the area's cells (the key line,
+// or what the menu needs) share the console: the text broken at blanks
+// into lines no wider than the area (gfxCols; the correction switches
+// stand right of it), on the last rows, under the status line (row gfxRows
+// + 1), or where there are too few of them right above it; a second column
+// of the menu (when it has one) ends above them; and the split of the
+// lines.
+struct MenuLayout {
+  MenuSplit split;
+  int32_t secondLastRow = 0;
+  std::vector<std::string> foot;
+  std::vector<int32_t> footRows;  // the rows of the foot's lines, top to bottom
+};
+MenuLayout LayOutMenu(int32_t lines, int32_t textRows, int32_t gfxRows, int32_t gfxCols,
+                      bool secondColumn, const std::string& footText);
+
 // The fewest terminal rows that show all of a menu of that many lines in a
 // window of the windowed set-up (a sky map's area is 26 / 41 as high as
-// the other views'), with or without a second column.
-int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn);
+// the other views'), with or without a second column, with the key line
+// under it in an area at most widest columns wide.
+int32_t MenuRowsNeeded(int32_t lines, bool skyMap, bool secondColumn, int32_t widest);
 
 // Status words of the menu: on/off (0 "Off ", -1 "On  ", 1 "Aut ", 2
 // "Man "), grid kinds, trace modes and planet sizes; and the console colour

@@ -28,6 +28,7 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
                         int32_t& areaHeight, int32_t& menuColumn, int32_t& textRows) {
   platform::GfxWindow(1);
   c.Cls();
+  g.FootRows.clear();  // the console is cleared of the menu's texts
   const bool sky = opt.Orthogonal == 0, polar = opt.PolarView != 0;
   if (fullScreen != 0) {
     platform::ConsoleTitle("ARVEN12.20:     Press F to exit Full Screen");
@@ -36,6 +37,8 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
       platform::ConsoleToolBar(0, 5);
     }
     ConsoleCellMetrics(fullScreen, g.GfxCols, g.GfxRows);
+    g.FittedColumns = g.GfxCols;
+    g.FittedRows = g.GfxRows;
     g.GfxCols = std::max(g.GfxCols, 1);
     g.GfxRows = std::max(g.GfxRows, 1);
     // The area covers the screen; the terminal behind it keeps the menu's
@@ -58,12 +61,18 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
     }
     int32_t C = 0, R = 0;
     ConsoleCellMetrics(fullScreen, C, R);
-    g.GfxRows = std::min(R - 2, 41) + 1;
-    textRows = g.GfxRows + 2;
+    g.FittedColumns = C;
+    g.FittedRows = R;
+    const int32_t areaRows = std::min(R - 2, 41) + 1;
+    g.GfxRows = areaRows;
+    // The console takes every row that fits (the area and the two rows
+    // under it, and on a screen taller than the area at its largest, the
+    // rows below too, where the menu goes on).
+    textRows = R + 1;
     // A sky map is a wide strip of the console's rows; its field follows
     // the area's shape below.
     if (sky && !polar) g.GfxRows = ToInt32(g.GfxRows * 26.0 / 41);
-    g.GfxCols = std::min(ToInt32((textRows - 2) * 88.0 / 41), C - 24);
+    g.GfxCols = std::min(ToInt32(areaRows * 88.0 / 41), C - 24);
     // A screen too small for any area still gets one cell of it.
     g.GfxCols = std::max(g.GfxCols, 1);
     g.GfxRows = std::max(g.GfxRows, 1);

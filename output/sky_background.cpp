@@ -188,7 +188,8 @@ void DrawSkyGrid(const GraphicDrawContext& d, const GraphicState& g, const Optio
       const size_t i = grid.ParallelIndex(j, k);
       double X, Y;
       if (!lineOf.Add(grid.GridParallelX[i], grid.GridParallelY[i], spacing, colour, X, Y)) continue;
-      if (labels && kind != 3 && s.Lp != 0 && j % s.Lp == 0)
+      // Point P closes the circle on point 0: one label for the two.
+      if (labels && kind != 3 && s.Lp != 0 && j % s.Lp == 0 && j < P)
         placed.Add({ToInt32(X), ToInt32(Y), 0, 0,
                     LabelNumber(90.0 * k / (grid.SkyGridParallels + 1)) + "\xB0",
                     bw ? platform::MakeRgb(127, 127, 127) : kCyan, LabelRank::kGrid,

@@ -58,7 +58,30 @@ void DottedDisc(const GraphicDrawContext& d, int32_t X, int32_t Y, int32_t r, Rg
         platform::DrawPixel(static_cast<int32_t>(X + dx), static_cast<int32_t>(Y + dy), colour);
 }
 
+// The reach of a black-and-white deep-sky object's dots that is its mark.
+constexpr int32_t kDottedMarkReach = 5;
+
+// The offset, across and down, that puts a label's corner outside a mark
+// of radius r about its point (r cos 45 degrees, and a pixel).
+int32_t ClearOf(int32_t r) { return r > 0 ? ToInt32(r * 0.7071) + 1 : 0; }
+
 }  // namespace
+
+int32_t StarGlowRadius(int32_t m, bool bw) {
+  if (m >= 0) return 0;
+  if (bw) return (-m + 3) / 4;  // a diamond one larger for every 4 levels below 0
+  // The stages of DrawStarRings: each adds its diamond and rings while the
+  // running level stays below 0; the outermost ring of stage k has the
+  // radius k + its offset.
+  static constexpr int32_t kAdd[] = {7, 5, 4, 3, 2, 1};
+  static constexpr int32_t kOuter[] = {0, 1, 2, 3, 3, 4};
+  int32_t t = m + 11, r = 1;
+  for (int32_t k = 2; k <= 7 && t < 0; ++k) {
+    t += kAdd[k - 2];
+    r = k + kOuter[k - 2];
+  }
+  return r;
+}
 
 Rgb StarClassColour(const SkyObjects& sky, int32_t row, int32_t level) {
   if (!sky.StarClassColors) return 0;
@@ -212,41 +235,58 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
       g.StarScreenX[es] = X;
       g.StarScreenY[es] = Y;
 
+      const int32_t desig = label % 8192, name = label / 2097152;
+      const int32_t level = m;  // the level the labels go by
+      if (!bw && twinkle) m = ToInt32(UniformRandom(randomFlag) * 4 + m - 2);
+      // The object's mark: a star's glow (its diamonds and rings), a
+      // deep-sky object's dots about its point (its picture, when it has
+      // one, is a background that labels may cover). No other label covers
+      // it, and the object's own labels start outside it.
+      const int32_t mark = nebula ? (bw ? kDottedMarkReach : 1) : StarGlowRadius(m, bw);
+      if (mark > 0) labels.AddMark({X - mark, Y - mark, 2 * mark + 1, 2 * mark + 1}, StarOwner(e));
+      const int32_t outside = ClearOf(mark);
+
       // Designation and name beside the bright ones, without the blanks
       // their records are padded with: each label starts beside its star.
-      const Rgb labelColour = bw ? pen : g.StarColors != 0 ? StarClassColour(sky, c, m)
+      const Rgb labelColour = bw ? pen : g.StarColors != 0 ? StarClassColour(sky, c, level)
                                                            : star_colours::kPlainLabel;
-      const int32_t desig = label % 8192, name = label / 2097152;
-      const int32_t labelDx = bw ? -1 : -2, labelDy = bw ? 5 : 3;
+      const int32_t labelDx = mark > 2 ? outside : bw ? -1 : -2;
+      const int32_t labelDy = mark > 2 ? outside : bw ? 5 : 3;
+      // A deep-sky object whose own name is shown (below) is not named
+      // twice: the star label of the same text is left out.
+      const bool labelled = level < -2 && (g.StarNames != 0 || g.StarDesignations != 0);
+      const std::string nameText =
+          labelled || nebula ? TrimBlanks(TextAt(sky.StarNameText, name)) : std::string();
+      const std::string desigText =
+          labelled || nebula ? TrimBlanks(TextAt(sky.StarDesignationText, desig)) : std::string();
+      const std::string tag = name != 0 ? nameText : desigText;
+      const bool namedAsObject = nebula && g.NebulaNames != 0;
       bool desigDrawn = false;
-      if (g.StarDesignations != 0 && m < -2 && desig != 0) {
-        labels.Add({X, Y, labelDx, labelDy, TrimBlanks(TextAt(sky.StarDesignationText, desig)),
-                    labelColour, LabelRank::kStar, 2 * m});
+      if (g.StarDesignations != 0 && level < -2 && desig != 0 && !(namedAsObject && desigText == tag)) {
+        labels.Add({X, Y, labelDx, labelDy, desigText, labelColour, LabelRank::kStar, 2 * level,
+                    StarOwner(e), mark});
         desigDrawn = true;
       }
-      if (g.StarNames != 0 && m < -2 && name != 0) {
+      if (g.StarNames != 0 && level < -2 && name != 0 && !(namedAsObject && nameText == tag)) {
         // Under the designation, or where the designation would stand.
-        const std::string t = TrimBlanks(TextAt(sky.StarNameText, name));
-        if (desigDrawn)
-          labels.Add({X, Y, labelDx, labelDy + d.textHeight, t, labelColour, LabelRank::kStar,
-                      2 * m + 1});
-        else
-          labels.Add({X, Y, bw ? 2 : 1, labelDy, t, labelColour, LabelRank::kStar, 2 * m + 1});
+        const int32_t dx = desigDrawn ? labelDx : mark > 2 ? outside : bw ? 2 : 1;
+        const int32_t dy = desigDrawn ? labelDy + d.textHeight : labelDy;
+        labels.Add({X, Y, dx, dy, nameText, labelColour, LabelRank::kStar, 2 * level + 1,
+                    StarOwner(e), mark});
       }
 
       if (nebula) {
-        const std::string nameText = TrimBlanks(TextAt(sky.StarNameText, name));
-        const std::string tag = name != 0 ? nameText : TrimBlanks(TextAt(sky.StarDesignationText, desig));
         double s = At(sky.StarSizeCode, e);
         if (nameText == "M31") s *= 3;
+        const int32_t off = bw ? outside : 1;
         if (bw) {
           const int32_t r = std::max(2, ToInt32(s * sizeFactor * d.scaleX));
           DottedDisc(d, X, Y, r, pen);
           if (g.NebulaNames != 0)
-            labels.Add({X, Y, 1, 3, tag, star_colours::kNebulaNameBW, LabelRank::kNebula, m});
+            labels.Add({X, Y, off, off + 2, tag, star_colours::kNebulaNameBW, LabelRank::kNebula,
+                        level, StarOwner(e), mark});
           continue;
         }
-        if (twinkle) m = ToInt32(UniformRandom(randomFlag) * 4 + m - 2);
         const Rgb colour = NebulaColour(sky, m - 6);
         const int32_t p = ToInt32(s * pictureFactor * d.scaleX);
         // The picture of the object, when there is one and it is not larger
@@ -258,7 +298,8 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
         for (int32_t dx : {-1, 1})
           for (int32_t dy : {-1, 1}) platform::DrawPixel(X + dx, Y + dy, colour);
         if (g.NebulaNames != 0)
-          labels.Add({X, Y, 1, 3, tag, star_colours::kNebulaName, LabelRank::kNebula, m});
+          labels.Add({X, Y, off, off + 2, tag, star_colours::kNebulaName, LabelRank::kNebula, level,
+                      StarOwner(e), mark});
         continue;
       }
 
@@ -272,7 +313,6 @@ void DrawStarsAndNebulae(const GraphicDrawContext& d, GraphicState& g, const Opt
         }
         continue;
       }
-      if (twinkle) m = ToInt32(UniformRandom(randomFlag) * 4 + m - 2);
       platform::DrawPixel(X, Y, StarClassColour(sky, c, m));
       if (m < 0) DrawStarRings(sky, c, m, X, Y);
     }

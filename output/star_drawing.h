@@ -41,6 +41,11 @@ void DrawStarDiamond(int32_t x, int32_t y, int32_t r);
 // each add a larger diamond and up to five rings about it.
 void DrawStarRings(const SkyObjects& sky, int32_t c, int32_t m, int32_t x, int32_t y);
 
+// Given a star's level m (after the twinkle of continuous motion) and the
+// black-and-white switch; returns the radius in pixels of its glow, the
+// diamonds and rings drawn about its pixel (0: the pixel alone).
+int32_t StarGlowRadius(int32_t m, bool bw);
+
 // Given the frame's context; with the stars and boundaries shown in a sky
 // view, draws the constellation boundaries from the projected boundary
 // points (BoundaryViewX, BoundaryViewY): dotted, solid in the highlight

@@ -409,6 +409,17 @@ void ToggleFullScreen(GraphicMenuSession& s) {
   g.TraceStarted = 0;
 }
 
+bool FollowResizedScreen(GraphicMenuSession& s) {
+  GraphicState& g = s.g;
+  if (g.FittedColumns <= 0) return false;
+  int32_t columns = 0, rows = 0;
+  ConsoleCellMetrics(g.FullScreen, columns, rows);
+  if (columns == g.FittedColumns && rows == g.FittedRows) return false;
+  SetUpWindowAgain(s);
+  g.TraceStarted = 0;
+  return true;
+}
+
 void OpenWorldMap(GraphicMenuSession& s) {
   GraphicState& g = s.g;
   static const std::vector<MapSite> kNoSites;

@@ -64,6 +64,13 @@ void ToggleFullScreen(GraphicMenuSession& s);
 void OpenWorldMap(GraphicMenuSession& s);
 void AimAtTypedPosition(GraphicMenuSession& s);
 
+// A screen of another size than the one the window was set up for (a
+// terminal resized by the user): the window is set up again for it, so
+// that the menu, the status line and the picture fit it, and true comes
+// back (the frame must be drawn again). False, with nothing done, while
+// the screen keeps its size or before any set-up.
+bool FollowResizedScreen(GraphicMenuSession& s);
+
 // Keeping the field centre across a change of frame (keys E and Z): the
 // direction at the centre of the window is stored and aimPending set; at
 // the next entry of the menu, after the run loop has computed the new

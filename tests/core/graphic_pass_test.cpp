@@ -125,7 +125,7 @@ TEST(GraphicPass, KeysThatOnlyRedrawKeepTheEpoch) {
 // two labels drawn touch (each keeps the gap between labels) and none
 // covers another body's mark, every one lies whole inside the window, the
 // planets' names (the Earth's and the Moon's among them) are all there,
-// and a name is left out only when all four corners of its body were taken
+// and a name is left out only when every place beside its body was taken
 // (by a label or a mark) or outside the window.
 TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
   GraphicRoad r;
@@ -163,7 +163,7 @@ TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
     EXPECT_EQ(names.count(planet), 1u) << planet;
   for (const FrameLabel& out : labels.LeftOut()) {
     const int32_t width = platform::GfxTextWidth(out.text);
-    for (const LabelBox& corner : LabelCorners(out, width, LabelHeight(g.GraphicFontSize))) {
+    for (const LabelBox& corner : LabelPlaces(out, width, LabelHeight(g.GraphicFontSize))) {
       const bool inside = corner.left >= 0 && corner.top >= 0 &&
                           corner.left + corner.width <= g.AreaWidth &&
                           corner.top + corner.height <= g.AreaHeight;
@@ -173,8 +173,55 @@ TEST(GraphicPass, NoLabelCoversAnotherInTheInnerSystemWithAHundredAsteroids) {
           std::any_of(labels.Marks().begin(), labels.Marks().end(), [&](const FrameLabels::Mark& m) {
             return m.owner != out.owner && m.box.Meets(corner);
           });
-      EXPECT_TRUE(!inside || taken) << out.text << " left out beside a free corner";
+      EXPECT_TRUE(!inside || taken) << out.text << " left out beside a free place";
     }
+  }
+}
+
+// Crowded views keep the names that matter: the view of a model-7 run
+// centred on Jupiter (found with = and turned toward with D) near its
+// conjunction with the Sun, the Moon, Mercury, Venus, Saturn and Pallas
+// about it; the geocentric orthogonal view 10.7 AU high, turned 30 degrees
+// about X, in a terminal of 80 x 24, where the Sun, the Moon, Mercury and
+// Venus crowd about the Earth; and the whole-sky map of the model-3 run
+// with its grid labelled, every hour in its row beside the planets. The
+// pictures are left as build/core_labels_*.BMP.
+TEST(GraphicPass, TheNamesThatMatterKeepTheirLabelsInCrowdedViews) {
+  struct Row {
+    int model;
+    std::string date;
+    int columns, rows;
+    std::string keys;  // from the text menu to the picture
+    std::vector<std::string> named;
+    int hours;  // hour labels of the grid
+    std::string picture;
+  };
+  const Row rows[] = {
+      {7, "2021.0213", 120, 40, "W=JUPITER\rDI", {"SUN", "MOON", "JUPITER", "MERCURY", "SATURN"}, 0,
+       "core_labels_jupiter.BMP"},
+      {7, "2029.1219", 80, 24, "OWRX30\rI", {"SUN", "EARTH", "MOON", "MERCURY"}, 0,
+       "core_labels_geocentric.BMP"},
+      {3, "2021.0212", 120, 40, "W#LI", {"SUN", "MOON", "MARS", "SATURN"}, 24,
+       "core_labels_hours.BMP"},
+  };
+  for (const Row& row : rows) {
+    GraphicRoad r;
+    r.be->SetTerminalSize(row.columns, row.rows);
+    r.StartOnRecord(row.model, row.date);
+    r.be->Type(row.keys + "\x1B\x1B");
+    RunLoop(*r.m);
+    const FrameLabels& labels = r.m->Graphic.Labels;
+    std::set<std::string> named;
+    int hours = 0;
+    for (const auto& p : labels.Drawn()) {
+      named.insert(p.label.text);
+      hours += p.label.rank == LabelRank::kGrid && p.label.text.back() == 'h';
+    }
+    for (const std::string& name : row.named) EXPECT_EQ(named.count(name), 1u) << row.picture << ": " << name;
+    EXPECT_EQ(hours, row.hours) << row.picture;
+    ASSERT_TRUE(std::filesystem::exists("ARVEN000.BMP")) << row.picture;
+    std::filesystem::copy_file("ARVEN000.BMP", std::string(SUITE_HOME) + "/../" + row.picture,
+                               std::filesystem::copy_options::overwrite_existing);
   }
 }
 

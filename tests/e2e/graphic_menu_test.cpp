@@ -404,6 +404,63 @@ TEST_F(GraphicMenuRun, AtTheRunScreenSizeTheMenuFitsAndTheClockLockKeepsUniversa
   e2e::QuitFromGraphicMenu(s);
 }
 
+// The graphic menu follows the terminal as the user resizes it, the
+// picture in its window beside: from 120 x 40 with the stars on (the
+// longest menu) to 80 x 24 and 130 x 24 (the sizes the run is tried at)
+// and back. At each size the menu's heading, the correction switches, the
+// status line and the text under the picture are whole: the key line, or
+// the message of how many rows the menu needs, which that many rows bear
+// out; back at 120 x 40 the screen is as it was.
+TEST_F(GraphicMenuRun, TheMenuFollowsTheTerminalThroughResizes) {
+  VirtualDisplay display(kScreenW, kScreenH);
+  ASSERT_TRUE(display.Started());
+  e2e::SessionOptions options = e2e::GraphicWindowOptions(display);
+  options.rows = 40;
+  TerminalSession s({e2e::Arven130Program()}, options);
+  ASSERT_TRUE(OpenWindow(s));
+  s.Type("*");
+  ASSERT_TRUE(s.WaitFor(" *   Stars m 7.0  On"));
+  ASSERT_TRUE(s.WaitFor(" *m"));
+  ASSERT_TRUE(e2e::WaitForSettledScreen(s));
+  const std::string first = s.Screen();
+  const std::string keyLine = "Press a Key to select Option, Spacebar for Next Step";
+  const std::regex needs(R"(Not every line of the menu fits:\s*\n.*it needs a terminal of (\d+) rows)");
+  // The screen at a size, once it shows `expected` and has settled: its
+  // heading, switches and status line whole (its star count the last
+  // text of its row); `needed` the rows the message says the menu needs,
+  // 0 when it shows the key line.
+  auto at = [&](int columns, int rows, const std::string& expected, int& needed) {
+    s.Resize(columns, rows);
+    const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+    EXPECT_TRUE(s.WaitFor(expected)) << size;
+    EXPECT_TRUE(e2e::WaitForSettledScreen(s)) << size;
+    const std::string screen = s.Screen();
+    EXPECT_EQ(s.Row(1).rfind(" Key    Action   Status", 0), 0u) << size << "\n" << screen;
+    EXPECT_EQ(s.Row(rows - 1).rfind(" Prec. Nut. Aber. LTime", 0), 0u) << size << "\n" << screen;
+    int status = 0;
+    for (int r = 1; r <= rows && status == 0; ++r)
+      if (std::regex_search(s.Row(r), std::regex(R"(TT: *2021/02/12-00:00:00)"))) status = r;
+    EXPECT_GT(status, 0) << size << "\n" << screen;
+    EXPECT_TRUE(std::regex_search(s.Row(status), std::regex(R"(\*m ?\d+\.\d: *\d{3,} *$)")))
+        << size << ": " << s.Row(status);
+    std::smatch m;
+    needed = std::regex_search(screen, m, needs) ? std::stoi(m[1]) : 0;
+    if (needed == 0) {
+      EXPECT_NE(screen.find(keyLine), std::string::npos) << size << "\n" << screen;
+    }
+    return screen;
+  };
+  int needed = 0, shown = 0;
+  at(80, 24, "it needs a terminal of", needed);
+  ASSERT_GT(needed, 24) << "80 x 24: the message with its rows";
+  at(80, needed, keyLine, shown);
+  EXPECT_EQ(shown, 0) << "80 x " << needed << " shows every line";
+  at(130, 24, "it needs a terminal of", shown);
+  EXPECT_EQ(shown, needed) << "130 x 24";
+  EXPECT_EQ(at(120, 40, keyLine, shown), first);
+  e2e::QuitFromGraphicMenu(s);
+}
+
 // The first line of each page of the English help file's source.
 std::map<char, std::string> FirstLinesOfTheHelpPages() {
   std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/data/help/HELP3.txt");

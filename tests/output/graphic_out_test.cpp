@@ -308,4 +308,114 @@ TEST(GraphicOut, AKeptTraceWritesTheNamesOnceOnItsClearedWindow) {
   EXPECT_GT(nameInkAt(300), 10) << "the cleared window gets the names again";
 }
 
+// The kept trace runs on through its first place and the name written
+// beside it: on the later frames the name is written again over the trace
+// drawn under it since, so that it reads as on the first frame (while the
+// body stands over it, its disc stays in view).
+TEST(GraphicOut, AKeptTraceNeverRunsThroughTheNamesItWrote) {
+  GraphicFixture f(600, 200);
+  OneBodyOrthogonal(f);
+  f.g.ApparentRadius[1] = 3;  // a disc of 3 pixels
+  f.bodies.BodyName[1] = "MARS";
+  platform::GfxFont("Arial", 0, 14, 1, 0, 0, 0.0);
+  f.g.Trace = 1;
+  f.g.ViewPosX[1] = -200;
+  GraphicOut(f.g, f.opt, f.bodies, f.n, 0, 1.0, "", 149.5978707L);
+  ASSERT_EQ(f.g.Labels.Drawn().size(), 1u);
+  const LabelBox name = f.g.Labels.Drawn()[0].box;
+  auto boxPixels = [&] {
+    std::vector<Rgb> px;
+    for (int y = name.top; y < name.top + name.height; ++y)
+      for (int x = name.left; x < name.left + name.width; ++x)
+        px.push_back(platform::Graphics().canvas().Pixel(x, y));
+    return px;
+  };
+  const std::vector<Rgb> first = boxPixels();
+  // The body steps through the name's box, then on beyond it.
+  const double centreX = name.left + name.width / 2.0 - 300, centreY = 100 - (name.top + name.height / 2.0);
+  for (double k : {0.25, 0.5, 0.75, 1.0, 2.0}) {
+    f.g.ViewPosX[1] = -200 + k * (centreX + 200);
+    f.g.ViewPosY[1] = k * centreY;
+    GraphicOut(f.g, f.opt, f.bodies, f.n, 0, 1.0, "", 149.5978707L);
+  }
+  EXPECT_EQ(boxPixels(), first) << "the name reads as it was written";
+}
+
+// A label whose four corners are taken (here by other bodies' marks) goes
+// beside its point, or a text row farther out, before it is left out.
+TEST(FrameLabels, ALabelTakesAPlaceBesideItsPointBeforeItIsLeftOut) {
+  platform::Graphics().canvas().Resize(400, 300, 0);
+  platform::GfxFont("Arial", 0, 14, 1, 0, 0, 0.0);
+  const int32_t height = LabelHeight(14);
+  const FrameLabel moon{200, 150, 2, 3, "MOON", MakeRgb(200, 200, 200), LabelRank::kBody, 0, 1, 1};
+  const std::vector<LabelBox> places =
+      LabelPlaces(moon, platform::GfxTextWidth(moon.text), height);
+  ASSERT_EQ(places.size(), 16u);
+  // The first places taken by marks of body 2 in their middles: the label
+  // stands at the first place that meets none of them.
+  auto middle = [](const LabelBox& b) {
+    return LabelBox{b.left + b.width / 2 - 1, b.top + b.height / 2 - 1, 3, 3};
+  };
+  for (size_t taken : {4, 8, 12, 16}) {
+    FrameLabels labels;
+    labels.Begin(400, 300, height);
+    for (size_t k = 0; k < taken; ++k) labels.AddMark(middle(places[k]), 2);
+    labels.Add(moon);
+    labels.Draw();
+    size_t free = taken;
+    auto meetsAMark = [&](const LabelBox& b) {
+      for (size_t k = 0; k < taken; ++k)
+        if (middle(places[k]).Meets(b)) return true;
+      return false;
+    };
+    while (free < places.size() && meetsAMark(places[free])) ++free;
+    if (taken < 16) {
+      EXPECT_LT(free, places.size()) << "a place left with " << taken << " taken";
+    }
+    if (free == places.size()) {
+      EXPECT_TRUE(labels.Drawn().empty()) << "every place taken";
+      continue;
+    }
+    ASSERT_EQ(labels.Drawn().size(), 1u) << taken << " places taken, place " << free << " free";
+    const LabelBox& box = labels.Drawn()[0].box;
+    EXPECT_EQ(box.left, places[free].left) << taken;
+    EXPECT_EQ(box.top, places[free].top) << taken;
+    // Beside, under or over the point: never on it.
+    EXPECT_FALSE(box.Meets({199, 149, 3, 3})) << taken;
+  }
+}
+
+// The bodies' names are placed in the order a user needs them: the Sun,
+// the Moon, the planets (the one the view is about first), the centre or
+// followed body, then the others by brightness, an unknown magnitude last.
+TEST(FrameLabels, BodiesAreNamedSunMoonPlanetsChosenBodyThenByBrightness) {
+  GraphicState g;
+  OptionFlags opt;
+  BodyTable bodies;
+  bodies.Resize(10);
+  g.Resize(10, 1);
+  const char* names[] = {"SUN", "CERES", "MARS", "EARTH", "VESTA", "MOON", "APOPHIS", "JUNO", "Venus"};
+  const float magnitudes[] = {-26, 7.5f, 1, 0, 6.1f, -12, std::nanf(""), 9.5f, -4};
+  for (int i = 0; i <= 8; ++i) {
+    bodies.BodyName[static_cast<size_t>(i)] = names[i];
+    g.MagnitudeShown[static_cast<size_t>(i)] = magnitudes[i];
+  }
+  bodies.MoonIndex = 5;
+  bodies.CentreBody = 3;
+  opt.PickedBodyView = -1;
+  g.TrackedBody = 7;
+  auto named = [&] {
+    const std::vector<int32_t> order = BodyLabelOrder(g, opt, bodies, 8);
+    std::vector<std::string> byOrder(order.size());
+    for (size_t i = 0; i < order.size(); ++i) byOrder[static_cast<size_t>(order[i])] = names[i];
+    return byOrder;
+  };
+  EXPECT_EQ(named(), (std::vector<std::string>{"SUN", "MOON", "EARTH", "MARS", "Venus", "JUNO",
+                                               "VESTA", "CERES", "APOPHIS"}));
+  // A model without the Moon: body 5 is one of the others.
+  bodies.NoMoonModel = -1;
+  EXPECT_EQ(named(), (std::vector<std::string>{"SUN", "EARTH", "MARS", "Venus", "JUNO", "MOON",
+                                               "VESTA", "CERES", "APOPHIS"}));
+}
+
 }  // namespace

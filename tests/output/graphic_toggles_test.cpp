@@ -7,8 +7,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 
+#include "common/blank_text.h"
 #include "engine/time_scales.h"
+#include "output/graphic_window_setup.h"
+#include "platform/console_kit.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"
 #include "platform/headless_console.h"
@@ -160,7 +164,7 @@ TEST(GraphicMenu, AMenuThatDoesNotFitSaysHowManyRowsItNeeds) {
   const std::vector<std::string> labels{"day ", "hr  ", "min ", "sec ", "yrJ "};
   a.timeUnitLabels = labels;
   const auto lines = GraphicMenuLines(g, opt, a, 1, 0);
-  const int needed = MenuRowsNeeded(static_cast<int32_t>(lines.size()), true, true);
+  const int needed = MenuRowsNeeded(static_cast<int32_t>(lines.size()), true, true, 73);
   ASSERT_GT(needed, 20);
   for (int rows : {needed - 1, needed}) {
     MenuFixture f;
@@ -183,6 +187,173 @@ TEST(GraphicMenu, AMenuThatDoesNotFitSaysHowManyRowsItNeeds) {
           << bottom;
     }
   }
+}
+
+// The view kinds of the menu tests: the sky map (with the stars, whose
+// menu is the longest, or without), the polar view and the orthogonal view.
+enum class View { kSkyWithStars, kSky, kPolar, kOrthogonal };
+
+// The window set up, as the program sets it up, in a terminal of columns x
+// rows for the view, the picture shown in the terminal's cells or (apart)
+// in a window of its own.
+void SetUpIn(MenuFixture& f, int columns, int rows, View view, bool apart = false) {
+  f.input->SetTerminalSize(columns, rows);
+  platform::InitConsoleTools();
+  f.opt.StarsShown = view == View::kSkyWithStars ? -1 : 0;
+  f.opt.PolarView = view == View::kPolar ? -1 : 0;
+  f.opt.Orthogonal = view == View::kOrthogonal ? -1 : 0;
+  SetupGraphicWindow(*f.console, f.g, f.opt, 0, f.g.ToolBarHidden, f.g.AreaWidth, f.g.AreaHeight,
+                     f.g.MenuColumn, f.textRows);
+  f.console->SetColumnShift(apart ? f.g.GfxCols : 0);
+}
+
+// The text of the rows between two columns, each row's text without
+// its blanks at either end, joined by one blank.
+std::string TextOf(MenuFixture& f, const std::vector<int32_t>& rows, int fromColumn, int toColumn) {
+  std::string out;
+  for (int32_t r : rows) {
+    const std::string row = f.Row(r);
+    const std::string part = TrimBlanks(row.substr(static_cast<size_t>(fromColumn - 1),
+                                                   static_cast<size_t>(toColumn - fromColumn + 1)));
+    if (part.empty()) continue;
+    out += (out.empty() ? "" : " ") + part;
+  }
+  return out;
+}
+
+// At the sizes users have (80 x 24 and 130 x 24 are the smallest the run
+// screens are tried at; a terminal left at 60 x 16), in every view, with
+// the picture in the terminal or apart: the menu's heading on the first
+// row, the status line's row clear, and under the picture the whole key
+// line, or, where not every line of the menu fits, the whole message with
+// the rows it needs; a click on the key line is the next step.
+TEST(GraphicMenu, TheTextUnderThePictureIsWholeAtEverySize) {
+  const std::pair<int, int> sizes[] = {{80, 24}, {130, 24}, {80, 26}, {100, 30}, {60, 16}, {160, 50}};
+  for (auto [columns, rows] : sizes)
+    for (View view : {View::kSkyWithStars, View::kSky, View::kPolar, View::kOrthogonal})
+      for (bool apart : {false, true}) {
+        MenuFixture f;
+        SetUpIn(f, columns, rows, view, apart);
+        const std::string where = std::to_string(columns) + "x" + std::to_string(rows) + " view " +
+                                  std::to_string(static_cast<int>(view)) + (apart ? " apart" : "");
+        ASSERT_EQ(f.textRows, rows) << where << ": the console takes the terminal's rows";
+        f.input->Type(" ");
+        f.Run();
+        EXPECT_EQ(f.Row(1).substr(static_cast<size_t>(f.g.MenuColumn - 1), 22), "Key    Action   Status")
+            << where;
+        EXPECT_EQ(f.Row(rows - 1).substr(static_cast<size_t>(f.g.MenuColumn - 2), 24),
+                  " Prec. Nut. Aber. LTime ")
+            << where << ": the switches on the terminal's last rows";
+        const std::vector<int32_t> foot = f.g.FootRows;
+        ASSERT_FALSE(foot.empty()) << where;
+        EXPECT_EQ(std::count(foot.begin(), foot.end(), f.g.GfxRows + 1), 0) << where;
+        const std::string text = TextOf(f, foot, 1, f.g.GfxCols);
+        std::smatch m;
+        if (std::regex_search(text, m, std::regex(R"(it needs a terminal of (\d+) rows)"))) {
+          const int needed = std::stoi(m[1]);
+          EXPECT_EQ(text, TrimBlanks(MenuNeedsRowsText(needed))) << where;
+          // That many rows show the whole menu with its key line; one
+          // fewer do not.
+          for (int t : {needed - 1, needed}) {
+            MenuFixture taller;
+            SetUpIn(taller, columns, t, view, apart);
+            taller.input->Type(" ");
+            taller.Run();
+            EXPECT_EQ(TextOf(taller, taller.g.FootRows, 1, taller.g.GfxCols) == kKeyLine, t == needed)
+                << where << " at " << t << " rows";
+          }
+        } else {
+          EXPECT_EQ(text, kKeyLine) << where;
+          const std::string screen = f.Screen();
+          for (const GraphicMenuLine& line : GraphicMenuLines(f.g, f.opt, f.a, 1, 0))
+            EXPECT_NE(screen.find(line.text), std::string::npos) << where << ": " << line.text;
+        }
+        // A click on the key line's last row, where its text stands, under
+        // the status line (above it the picture's rows take the clicks).
+        if (text == kKeyLine && foot.back() > f.g.GfxRows + 1) {
+          const std::string last = f.Row(foot.back());
+          const int column = static_cast<int>(last.find_first_not_of(' ')) + 3;
+          f.input->Click(column, foot.back());
+          f.Run();
+          EXPECT_EQ(f.run.RedrawOnly, -1) << where << ": the next step";
+        }
+      }
+}
+
+// Without a display the program says so once, in the cells the picture
+// would take: whole, beside the menu's columns and clear of the status
+// line and of the text under the picture.
+TEST(GraphicMenu, TheNoDisplayNoteIsWholeBesideTheMenu) {
+  const std::string note =
+      "No display here: the graphic window cannot be shown. Its pictures are drawn all the same: "
+      "key I saves them.";
+  const std::pair<int, int> sizes[] = {{80, 24}, {130, 24}, {100, 30}, {160, 50}};
+  for (const auto& size : sizes)
+    for (View view : {View::kSkyWithStars, View::kOrthogonal}) {
+      const int columns = size.first, rows = size.second;
+      MenuFixture f;
+      SetUpIn(f, columns, rows, view);
+      const std::string where = std::to_string(columns) + "x" + std::to_string(rows) + " view " +
+                                std::to_string(static_cast<int>(view));
+      f.g.NoDisplayNoted = 1;
+      f.input->Type(" ");
+      f.Run();
+      EXPECT_EQ(f.g.NoDisplayNoted, -1) << where;
+      // The note's rows: from its first, as long as they are not blank.
+      int first = 0;
+      for (int r = 1; r <= rows && first == 0; ++r)
+        if (f.Row(r).find("No display here:") != std::string::npos) first = r;
+      ASSERT_GT(first, 0) << where << "\n" << f.Screen();
+      // Its text: from column 2 to the area's edge, or, beside the picture,
+      // to the menu's second column left of the first.
+      auto noteText = [&] {
+        std::string text;
+        for (int r = first; r <= rows; ++r) {
+          const bool besidePicture = r <= f.g.GfxRows && f.g.MenuColumn2 > 0;
+          const int last = besidePicture ? f.g.MenuColumn2 - 1 : f.g.GfxCols;
+          const std::string part = TextOf(f, {r}, 2, last);
+          if (part.empty()) break;
+          EXPECT_NE(r, f.g.GfxRows + 1) << where;
+          EXPECT_EQ(std::count(f.g.FootRows.begin(), f.g.FootRows.end(), r), 0) << where;
+          text += (text.empty() ? "" : " ") + part;
+        }
+        return text;
+      };
+      EXPECT_EQ(noteText(), note) << where << "\n" << f.Screen();
+      // Said once: the next menu leaves it as it is.
+      f.g.NoDisplayNoted = -1;
+      f.input->Type(" ");
+      f.Run();
+      EXPECT_EQ(noteText(), note) << where;
+    }
+}
+
+// A terminal resized while the menu waits: the window is set up again for
+// it, the run loop draws the frame again, and the menu is laid out anew,
+// its heading, key line and switches in view; back at the first size the
+// menu is as it was.
+TEST(GraphicMenu, AResizedTerminalIsFollowedAtOnce) {
+  MenuFixture f;
+  SetUpIn(f, 120, 40, View::kSkyWithStars);
+  f.input->Type("K");
+  f.Run();
+  const std::string before = f.Screen();
+  f.input->SetTerminalSize(80, 24);
+  f.Run();  // no key: the resize alone brings the menu back
+  EXPECT_EQ(f.run.RedrawOnly, 0) << "the same epoch drawn again";
+  EXPECT_EQ(f.textRows, 24);
+  EXPECT_EQ(f.console->Rows(), 24);
+  EXPECT_LE(f.console->Columns(), 80);
+  f.input->Type("K");
+  f.Run();
+  EXPECT_NE(f.Row(1).find("Key    Action   Status"), std::string::npos);
+  EXPECT_NE(f.Row(23).find(" Prec. Nut. Aber. LTime "), std::string::npos);
+  EXPECT_NE(TextOf(f, f.g.FootRows, 1, f.g.GfxCols).find("it needs a terminal of"), std::string::npos);
+  f.input->SetTerminalSize(120, 40);
+  f.Run();
+  f.input->Type("K");
+  f.Run();
+  EXPECT_EQ(f.Screen(), before);
 }
 
 TEST(GraphicMenu, WAndEscGoBackToTheTextOutput) {

@@ -144,6 +144,20 @@ TEST(SkyGridLayer, TheWholeSkyMapHasOneRowOfEveryHour) {
   for (const auto& [text, count] : hours) EXPECT_EQ(count, 1) << text;
 }
 
+// The last point of a parallel closes its circle on the first one, at the
+// map's middle meridian: the parallel is labelled there once.
+TEST(SkyGridLayer, AParallelIsLabelledOnceWhereItsCircleCloses) {
+  GraphicFixture f(720, 432);
+  FrameLabels labels;
+  DrawWholeSkyGrid(f, 1, 12, labels);
+  std::map<std::pair<std::string, int>, int> atColumn;  // label and the column of its point
+  for (const auto& p : labels.Drawn())
+    if (p.label.text.back() == '\xB0') ++atColumn[{p.label.text, p.label.x}];
+  ASSERT_GT(atColumn.size(), 10u);
+  for (const auto& [label, count] : atColumn)
+    EXPECT_EQ(count, 1) << label.first << " at column " << label.second;
+}
+
 // Three-digit meridian labels 15 degrees apart on a map of 2 pixels per
 // degree would run into each other: the labels drawn stand apart (every
 // yellow pixel lies in the box of one drawn label, and no two boxes come

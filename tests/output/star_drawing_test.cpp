@@ -110,6 +110,86 @@ TEST(StarRings, TheWorkedExamplesPixelForPixel) {
   EXPECT_EQ(PixelAt(50, 50), TestStarColour(0, -30));
 }
 
+// The star layers drawn with their labels placed as a frame places them.
+const FrameLabels& DrawWithLabels(StarFixture& f) {
+  Frame(f);
+  GraphicDrawContext d = MakeDrawContext(f.g, f.opt);
+  f.g.Labels.Begin(d.W, d.H, d.textHeight);
+  d.labels = &f.g.Labels;
+  DrawStarsAndNebulae(d, f.g, f.opt);
+  f.g.Labels.Draw();
+  return f.g.Labels;
+}
+
+// The nearest distance from a pixel to a box, in pixels.
+double DistanceToBox(int x, int y, const LabelBox& b) {
+  const double dx = std::max({b.left - x, 0, x - (b.left + b.width - 1)});
+  const double dy = std::max({b.top - y, 0, y - (b.top + b.height - 1)});
+  return std::hypot(dx, dy);
+}
+
+// A bright star's diamonds and rings are its mark: its own name starts
+// outside them, and no other label covers them; nor does a label cover a
+// deep-sky object's dots (in colour and in black and white).
+TEST(StarLayers, LabelsKeepOffTheGlowOfBrightStarsAndTheDotsOfDeepSkyObjects) {
+  for (int32_t bw : {0, -1}) {
+    StarFixture f(400, 300);
+    f.PlainSky(0.05, {1, 0, 0});  // 2000 pixels per radian
+    f.g.BWMap = bw;
+    f.g.StarNames = f.g.Nebulae = f.g.NebulaNames = -1;
+    platform::GfxFont("Arial", 0, 14, 1, 0, 0, 0.0);
+    const double px = 1 / 2000.0;  // a pixel, in radians
+    // Aldebaran: rings out to 8 pixels (diamonds to 8 in black and white);
+    // a fainter star right below right of it, whose name could start there;
+    // two deep-sky objects a few pixels apart.
+    const int aldebaran = f.Add({{1, 0, 0}, bw != 0 ? -29 : -30, 1000, f.AddName("Aldebaran")});
+    const int near = f.Add({FromAngles(-6 * px, -7 * px), -5, 1000, f.AddName("Ain")});
+    const int m24 = f.Add({FromAngles(60 * px, 40 * px), 0, -8400000, f.AddName("M24")});
+    const int ic = f.Add({FromAngles(50 * px, 32 * px), 0, -8400000, f.AddName("IC 4715")});
+    const FrameLabels& labels = DrawWithLabels(f);
+    struct Own {
+      int entry, radius;
+    };
+    const int dots = bw != 0 ? 5 : 1;
+    const Own marks[] = {{aldebaran, 8}, {m24, dots}, {ic, dots}};
+    ASSERT_EQ(labels.Drawn().size(), 4u) << "bw " << bw;
+    for (const auto& p : labels.Drawn())
+      for (const Own& m : marks) {
+        const int x = f.g.StarScreenX[static_cast<size_t>(m.entry)];
+        const int y = f.g.StarScreenY[static_cast<size_t>(m.entry)];
+        const bool own = p.label.owner == StarOwner(m.entry);
+        // Its own label stands clear of the star's rings; any other of
+        // the whole square about the mark.
+        if (own && m.entry == aldebaran) {
+          EXPECT_GT(DistanceToBox(x, y, p.box), m.radius) << p.label.text << " bw " << bw;
+        } else if (!own) {
+          EXPECT_FALSE(p.box.Meets({x - m.radius, y - m.radius, 2 * m.radius + 1, 2 * m.radius + 1}))
+              << p.label.text << " over the mark of entry " << m.entry << ", bw " << bw;
+        }
+      }
+    EXPECT_NE(f.g.StarScreenX[static_cast<size_t>(near)], -16);
+  }
+}
+
+// A bright deep-sky object with the star names and its own name shown is
+// named once (its name in the deep-sky colour), not twice.
+TEST(StarLayers, ABrightDeepSkyObjectIsNamedOnce) {
+  for (int32_t nebulaNames : {0, -1}) {
+    StarFixture f(400, 300);
+    f.PlainSky(0.05, {1, 0, 0});
+    f.g.StarNames = f.g.StarDesignations = f.g.Nebulae = -1;
+    f.g.NebulaNames = nebulaNames;
+    f.Add({{1, 0, 0}, -10, -8400000, f.AddName("M24"), f.AddDesignation("NGC 6603")});
+    std::vector<Rgb> colours;
+    for (const auto& p : DrawWithLabels(f).Drawn())
+      if (p.label.text == "M24") colours.push_back(p.label.colour);
+    EXPECT_EQ(colours.size(), 1u) << "nebula names " << nebulaNames;
+    if (nebulaNames != 0 && colours.size() == 1) {
+      EXPECT_EQ(colours[0], star_colours::kNebulaName);
+    }
+  }
+}
+
 TEST(StarLayers, StarsArePlacedAtTheirPixelsAndOffWindowOnesMarked) {
   StarFixture f(720, 432);
   f.PlainSky(0.3, {1, 0, 0});

@@ -204,7 +204,6 @@ void GraphicPass(MainProgram& m) {
   const int32_t n = m.LastBody;
   EnsureGraphicTables(m);
   DropRemovedViewBodies(m);
-  run.TabStep = m.TabStep;
 
   // The clock of the status line, the zenith, the grid pole and the axis.
   std::string clock = run.DeltaTMode == 0 ? " TT" : " UT";

@@ -11,21 +11,23 @@
 
 #include "engine/suite_state.h"
 
-// The run loop's values that the menu reads and writes.
+// The run loop's values that the menu reads and writes, where the main
+// program keeps them: a key changes them there, and the dialogs that take
+// the whole program see what the keys before them did.
 struct ToggleArgs {
-  int32_t LastBody = 0;
-  int32_t FileOutput = 0, FileOutputStart = 0;
-  int32_t BackStep = 0;         // tabulation runs backwards
-  int32_t ReverseRequest = 0;   // -1: reverse the direction of the run
-  int32_t RunRestart = 0;       // -1: restart the run from the current epoch
-  double RefEquinoxJD = 0, RefYear = 0;
-  int32_t PlanetaryModel = 0, LibraryChoice = 0;
-  int32_t AdvanceEpoch = 0;     // -1 integrate to the next epoch, 0 redraw
-  double ScaleFactor = 1;       // step scaling, .001 to 9999
-  double TabStep = 1;           // tabulation step, counted in the time unit
-  double TabInterval = 1;       // days of one advance
-  int32_t GfxRows = 26;
-  double ViewSpanX = 0, ViewSpanY = 0, FieldSpan = 0;  // spans of the graphic view
+  const int32_t& LastBody;
+  int32_t& FileOutput;
+  int32_t& BackStep;        // tabulation runs backwards
+  int32_t& ReverseRequest;  // -1: reverse the direction of the run
+  int32_t& RunRestart;      // -1: restart the run from the current epoch
+  double& RefEquinoxJD;
+  double& RefYear;
+  const int32_t& PlanetaryModel;
+  int32_t& AdvanceEpoch;    // -1 integrate to the next epoch, 0 redraw
+  int32_t& GfxRows;
+  double& ViewSpanX;        // spans of the graphic view
+  double& ViewSpanY;
+  double& FieldSpan;
 };
 
 // The state one menu call works on.

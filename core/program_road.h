@@ -87,7 +87,6 @@ struct MainProgram {
   std::vector<int32_t> PlanetRecordIndex;
   double StartEpoch = 0;         // days from Julian Date 2451545.5
   Ext T = 0;                     // days from J2000.0
-  double TabStep = 1;            // days
   int32_t TabSign = 1, BackStep = 0;
   int32_t LastBody = 0;
   double JumpSpan = 0;
@@ -249,6 +248,10 @@ double WholeStepSpan(double span, double step);
 // kAdvanceDisplayDelay shows the progress display of the jump and stops at
 // its last whole step when the user presses Esc twice.
 void AdvanceOneEpoch(MainProgram& m, bool showProgress = false);
+
+// The days of one advance: the tabulation step counted in the chosen time
+// unit (a unit not in the table counts in days), times the step scaling.
+double TabulationInterval(const MainProgram& m);
 
 // The heading of the progress display of a jump or a long advance: words
 // and the target date (TT, days from J2000.0) on row 16, the labels of the

@@ -74,12 +74,17 @@ void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remai
             m.FileOutput, m.SavedLastMajorBody);
 }
 
+double TabulationInterval(const MainProgram& m) {
+  const auto& perDay = m.Constants.TimeUnits;
+  const size_t u = static_cast<size_t>(m.Options.TimeUnit);
+  const double unit = u < perDay.size() && perDay[u] != 0 ? perDay[u] : 1;
+  return m.Run.StepScaling * m.Run.TabStep / unit;
+}
+
 void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
   RunState& run = m.Run;
   BodyTable& b = m.Bodies;
-  // The tabulation step counts in the chosen time unit, times the scale.
-  const int32_t u = m.Options.TimeUnit >= 0 && m.Options.TimeUnit < 5 ? m.Options.TimeUnit : 0;
-  m.TabInterval = m.Run.StepScaling * m.TabStep / m.Constants.TimeUnits[u];
+  m.TabInterval = TabulationInterval(m);
   if (run.DeltaTMode != 0) {
     // A whole step in UT: the same clock time one step later. (A Delta T
     // law that gives that UT no single TT leaves the step in TT.)

@@ -264,8 +264,8 @@ void RunSetup(MainProgram& m) {
   }
 
   m.BodyFileRun = 0;
-  m.TabInterval = m.TabStep;
-  m.FileSpan = m.TabStep * m.FileRecords;
+  m.TabInterval = m.Run.TabStep;
+  m.FileSpan = m.Run.TabStep * m.FileRecords;
   m.OutputOrigin = static_cast<double>(m.T);
   // The first screen after the set-up tells the jump just made and the time
   // its integration took, not the last advance of the run before.

@@ -441,11 +441,10 @@ StartMenuOutcome StartMenuPass(MainProgram& m) {
   if (step == 0) step = 1;
   m.TabSign = step < 0 ? -1 : 1;
   m.BackStep = step < 0 ? -1 : 0;
-  m.TabStep = std::fabs(step);
+  m.Run.TabStep = std::fabs(step);
   // The step typed is the step of the new run: no scaling of the last run's
   // step carries over, and the first screen shows this step.
   m.Run.StepScaling = 1;
-  m.Run.TabStep = m.TabStep;
 
   const std::string msg = PrepareRunStart(m, keepRecord);
   if (!msg.empty()) {

@@ -67,7 +67,7 @@ std::vector<MenuLine> MenuLines(const MenuState& s, const std::array<std::string
   fixed('!', " !   Extra Options ", "", 13);
   const size_t unit = static_cast<size_t>(o.TimeUnit) < units.size() ? o.TimeUnit : 0;
   fixed('U', " U   Time Unit      ", units[unit].substr(0, 4), 11);
-  fixed('S', " S   Step Scaling  ", StepScalingText(a.ScaleFactor), 11);
+  fixed('S', " S   Step Scaling  ", StepScalingText(s.Run.StepScaling), 11);
   fixed('F', " F   File Output   ", "", 11);
   fixed('G', " G   Geogr. Coord.", "", 11);
   fixed('J', " J   Jump to Date", "", 11);
@@ -117,47 +117,12 @@ bool KeyUnavailable(const MenuState& s, const OptionMenuDialogs& d, const std::s
   }
 }
 
-ToggleArgs ArgsOf(const MainProgram& m) {
-  ToggleArgs a;
-  a.LastBody = m.LastBody;
-  a.FileOutput = m.FileOutput;
-  a.FileOutputStart = m.FileOutputStart;
-  a.BackStep = m.BackStep;
-  a.ReverseRequest = m.ReverseRequest;
-  a.RunRestart = m.RunRestart;
-  a.RefEquinoxJD = m.RefEquinoxJD;
-  a.RefYear = m.RefYear;
-  a.PlanetaryModel = m.PlanetaryModel;
-  a.LibraryChoice = m.LibraryChoice;
-  a.AdvanceEpoch = m.AdvanceEpoch;
-  a.ScaleFactor = m.Run.StepScaling;
-  a.TabStep = m.TabStep;
-  a.TabInterval = m.TabInterval;
-  a.GfxRows = m.Values.GfxRows;
-  a.ViewSpanX = m.Constants.ViewSpanX;
-  a.ViewSpanY = m.Constants.ViewSpanY;
-  a.FieldSpan = m.Constants.FieldSpan;
-  return a;
-}
-
-void StoreArgs(MainProgram& m, const ToggleArgs& a) {
-  m.FileOutput = a.FileOutput;
-  m.FileOutputStart = a.FileOutputStart;
-  m.BackStep = a.BackStep;
-  m.ReverseRequest = a.ReverseRequest;
-  m.RunRestart = a.RunRestart;
-  m.RefEquinoxJD = a.RefEquinoxJD;
-  m.RefYear = a.RefYear;
-  m.LibraryChoice = a.LibraryChoice;
-  m.AdvanceEpoch = a.AdvanceEpoch;
-  m.TabInterval = a.TabInterval;
-  m.Values.GfxRows = a.GfxRows;
-  m.Constants.ViewSpanX = a.ViewSpanX;
-  m.Constants.ViewSpanY = a.ViewSpanY;
-  m.Constants.FieldSpan = a.FieldSpan;
-  // The step scaling is read by the advance and by the listing's step line.
-  m.Run.StepScaling = a.ScaleFactor;
-  m.Run.TabStep = a.TabStep;
+// The menu's values in the main program.
+ToggleArgs ArgsOf(MainProgram& m) {
+  return {m.LastBody,     m.FileOutput,     m.BackStep,         m.ReverseRequest,
+          m.RunRestart,   m.RefEquinoxJD,   m.RefYear,          m.PlanetaryModel,
+          m.AdvanceEpoch, m.Values.GfxRows, m.Constants.ViewSpanX, m.Constants.ViewSpanY,
+          m.Constants.FieldSpan};
 }
 
 }  // namespace
@@ -267,7 +232,7 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
         InputRefYear(c, args.RefYear, args.RefEquinoxJD);
         break;
       case MenuDialog::kScaleFactor:
-        InputScaleFactor(c, g.Column, o.GraphicWindow, args.ScaleFactor);
+        InputScaleFactor(c, g.Column, o.GraphicWindow, m.Run.StepScaling);
         break;
       case MenuDialog::kWriteConfig:
         c.Color(14, 1);
@@ -306,11 +271,8 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
         ShowHelpPage(m.Folders.HlpFolder, o.HelpLanguage, 1, kOptionHelpKeys, helpKey);
         break;
       default:
-        if (const auto* f = SuppliedDialog(dialogs, dialog); f != nullptr && *f) {
-          StoreArgs(m, args);
+        if (const auto* f = SuppliedDialog(dialogs, dialog); f != nullptr && *f)
           outcome = (*f)(m);
-          args = ArgsOf(m);
-        }
         if (dialog == MenuDialog::kIntegrationOptions)
           StagesForOrder(o.IntegOrder, m.Run.ExtrapolationOrder);
         // The body list changes the listing; a comet not found leaves the
@@ -329,12 +291,7 @@ void TextToggles(MainProgram& m, const OptionMenuDialogs& dialogs) {
 
   c.DisableMouse();
   c.Color(14, 1);
-  const double unit = static_cast<size_t>(o.TimeUnit) < m.Constants.TimeUnits.size() &&
-                              m.Constants.TimeUnits[static_cast<size_t>(o.TimeUnit)] != 0
-                          ? m.Constants.TimeUnits[static_cast<size_t>(o.TimeUnit)]
-                          : 1;
-  args.TabInterval = args.ScaleFactor * args.TabStep / unit;
-  StoreArgs(m, args);
+  m.TabInterval = TabulationInterval(m);
   if (m.FileOutput != 0 && dialogs.FileOutputSetup) {
     c.CopyBuffer(3, 1);
     dialogs.FileOutputSetup(m);

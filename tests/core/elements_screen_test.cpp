@@ -312,7 +312,7 @@ TEST(ElementsScreenRun, FileOutputRunWritesOneElementsRecordPerEpochWithoutWaiti
   r.m->FileOutput = -1;
   r.m->FileOutputStart = -1;
   r.m->FileRecords = 3;
-  r.m->FileSpan = r.m->TabStep * 3;
+  r.m->FileSpan = r.m->Run.TabStep * 3;
   r.m->OutputOrigin = t0;
   r.m->Bodies.HiddenFlag[4] = -1;  // Mars gets a file
   // The run ends on the elements screen, waiting for a key.

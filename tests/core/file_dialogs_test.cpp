@@ -316,7 +316,7 @@ struct Program {
                            "Saturn", "Uranus", "Neptune", "Pluto", "Moon"};
     for (int32_t j = 0; j <= 10; ++j) m->Bodies.BodyName[static_cast<size_t>(j)] = names[j];
     m->LastBody = 10;
-    m->TabStep = 1;
+    m->Run.TabStep = 1;
     m->TabInterval = 2;
     m->FirstYear = 1900;  // the years of the run's planetary model
     m->LastYear = 2100;

@@ -182,7 +182,7 @@ void StartFileOutput(Road& r, int32_t records) {
   r.m->FileOutput = -1;
   r.m->FileOutputStart = -1;
   r.m->FileRecords = records;
-  r.m->FileSpan = r.m->TabStep * records;
+  r.m->FileSpan = r.m->Run.TabStep * records;
   r.m->OutputOrigin = static_cast<double>(r.m->T);
   r.m->Options.LogAllowed = -1;         // the common log
   r.m->Bodies.HiddenFlag[4] = -1;       // and a file for Mars

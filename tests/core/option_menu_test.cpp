@@ -20,14 +20,20 @@ struct Fixture {
   OptionFlags o;
   RunState run;
   BodyTable b;
-  ToggleArgs a;
+  // The run loop's values, as the main program holds them.
+  int32_t lastBody = 12, fileOutput = 0, backStep = 0, reverseRequest = 0, runRestart = 0;
+  double refEquinoxJD = 0, refYear = 0;
+  int32_t planetaryModel = 0, advanceEpoch = 0, gfxRows = 26;
+  double viewSpanX = 0, viewSpanY = 0, fieldSpan = 0;
+  ToggleArgs a{lastBody,     fileOutput, backStep,       reverseRequest, runRestart,
+               refEquinoxJD, refYear,    planetaryModel, advanceEpoch,   gfxRows,
+               viewSpanX,    viewSpanY,  fieldSpan};
   MenuState s{o, run, b, a};
   Fixture() {
     b.Resize(20);
     b.ArrayBoundCopy = 20;
     b.LastMajorBody = 10;
     b.EarthIndex = 3;
-    a.LastBody = 12;
     for (int i = 0; i <= 12; ++i) b.ShownFlag[i] = -1;
     run.DeltaTMode = 0;
   }
@@ -141,7 +147,7 @@ TEST(OptionKeys, AdaptiveStepRaisesTheShippedBaseStepAndGivesItBack) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.a.PlanetaryModel = c.model;
+    f.planetaryModel = c.model;
     f.b.FullNBody = c.fullNBody;
     f.run.StepOption = c.stepOption;
     f.o.MinorBodiesGeocentric = c.minorGeo;
@@ -353,7 +359,7 @@ TEST(OptionKeys, RunKeysAndAddedBodies) {
 TEST(OptionKeys, PlanetSwitchesFollowTheLockAndTheMinorBodies) {
   Fixture f;
   f.b.PerturberOff[5] = -1;
-  f.a.LastBody = f.b.LastMajorBody;  // no minor bodies: every switch cleared
+  f.lastBody = f.b.LastMajorBody;  // no minor bodies: every switch cleared
   OpenOptionMenu(f.s);
   EXPECT_EQ(f.b.PerturberOff[5], 0);
 
@@ -471,7 +477,7 @@ TEST(OptionMenuColumn, ClicksOnTheListingToggleBodiesAndHeaders) {
 
   // Without minor bodies a right click on a planet does nothing.
   DrawnMenu n;
-  n.a.LastBody = n.b.LastMajorBody;
+  n.lastBody = n.b.LastMajorBody;
   n.Click(kRight, 3, 6);
   EXPECT_EQ(n.b.PerturberOff[1], 0);
 }

@@ -118,7 +118,7 @@ TEST(RunJump, JumpReachesTheStateOfAnAdvanceOverTheSameSpan) {
   advanced.StartModel3("2020.0101/L");
   const double t0 = static_cast<double>(advanced.m->T);
   // The Julian Day typed is TT.
-  advanced.m->TabStep = static_cast<double>(TtToTdb(t0 + 57.25)) - t0;
+  advanced.m->Run.TabStep = static_cast<double>(TtToTdb(t0 + 57.25)) - t0;
   AdvanceOneEpoch(*advanced.m);
   char typed[64];
   std::snprintf(typed, sizeof typed, "J%.2f\r", 2451545 + t0 + 57.25);

@@ -129,7 +129,7 @@ TEST(RunStart, EachRunStartsOnTheTableWithItsOwnSettings) {
 TEST(RunStart, ATabulationStepTooLongForOneAdvanceIsRefused) {
   ProgramOnPrivateHome p;
   p.StartModel3("2000.0101", "99999999999\r-1e308\r1000000");
-  EXPECT_EQ(p.m->TabStep, 1000000);
+  EXPECT_EQ(p.m->Run.TabStep, 1000000);
   EXPECT_EQ(p.be->Beeps(), 1);  // once, at the first refusal
   const Ext start = p.m->T;
   const std::string before = p.work.Read("FINAL.QVF");

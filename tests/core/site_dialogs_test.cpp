@@ -388,7 +388,7 @@ TEST(SiteMenuKeys, OpenTheDialogs) {
   m->Bodies.ArrayBoundCopy = 20;
   m->Bodies.LastMajorBody = 10;
   m->LastBody = 10;
-  m->TabStep = 1;
+  m->Run.TabStep = 1;
   m->Run.DeltaTMode = 0;
   m->Folders.CfgFolder = dir.Path() + "/";
   m->Folders.HlpFolder = std::string(SUITE_HOME) + "/HLP/";

@@ -33,7 +33,7 @@ struct MenuRun {
     m->Bodies.LastMajorBody = 10;
     m->LastBody = 10;
     m->Bodies.BodyName[10] = "MOON";
-    m->TabStep = 1;
+    m->Run.TabStep = 1;
     m->Run.DeltaTMode = 0;
     m->Folders.HlpFolder = std::string(SUITE_HOME) + "/HLP/";
     SetMessageBoxPresenter([this](const std::string& text, int32_t, const std::string& title) {
@@ -69,6 +69,17 @@ TEST(TextToggles, TimeUnitAndScalingSetTheTabulationInterval) {
   TextToggles(*r.m);
   EXPECT_DOUBLE_EQ(r.m->TabInterval, 2.5 / 24);
   EXPECT_EQ(r.m->Run.StepScaling, 2.5);  // the listing's step line
+
+  // A step that a dialog of the menu sets stays, and the interval follows it.
+  OptionMenuDialogs d;
+  d.IntegrationOptions = [](MainProgram& m) {
+    m.Run.TabStep = 3;
+    return DialogOutcome{};
+  };
+  r.be->Type("!");
+  TextToggles(*r.m, d);
+  EXPECT_EQ(r.m->Run.TabStep, 3);
+  EXPECT_DOUBLE_EQ(r.m->TabInterval, 2.5 * 3 / 24);
 }
 
 TEST(TextToggles, KeysOfDialogsNotSuppliedChangeNothing) {

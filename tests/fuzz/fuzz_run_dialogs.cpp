@@ -45,12 +45,11 @@ struct RunCopy {
   ObserverSite Site;
   OutputState Output;
   Ext T = 0;
-  double TabStep = 1, RefYear = 0, RefEquinoxJD = 0;
+  double RefYear = 0, RefEquinoxJD = 0;
 
   explicit RunCopy(const MainProgram& m)
       : Bodies(m.Bodies), Options(m.Options), Run(m.Run), Frame(m.Frame), Site(m.Site),
-        Output(m.Output), T(m.T), TabStep(m.TabStep), RefYear(m.RefYear),
-        RefEquinoxJD(m.RefEquinoxJD) {}
+        Output(m.Output), T(m.T), RefYear(m.RefYear), RefEquinoxJD(m.RefEquinoxJD) {}
 
   void PutBack(MainProgram& m) const {
     m.Bodies = Bodies;
@@ -60,7 +59,6 @@ struct RunCopy {
     m.Site = Site;
     m.Output = Output;
     m.T = T;
-    m.TabStep = TabStep;
     m.RefYear = RefYear;
     m.RefEquinoxJD = RefEquinoxJD;
   }
@@ -130,7 +128,7 @@ void RunDialog(int which, Program& p, const std::string& folder) {
       bool escaped = false;
       const double step =
           InputTabStep(c, 108, &escaped, LongestAdvance(static_cast<double>(m.Run.BaseStep)));
-      if (!escaped && step != 0) m.TabStep = m.Run.TabStep = std::fabs(step);
+      if (!escaped && step != 0) m.Run.TabStep = std::fabs(step);
       break;
     }
     case 2: {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/option_keys.h"
 #include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
@@ -106,9 +107,7 @@ ElementKeyResult ApplyElementKey(ElementScreenState& st, OptionFlags& o, const B
       if (o.ElementPlane == 1 && (b.CentreBody == 0 || b.CentreBody == n + 1)) o.ElementPlane = 0;
       return ElementKeyResult::kNone;
     case 'B':
-      t.BackStep = Not(t.BackStep);
-      t.AdvanceEpoch = -1;
-      t.ReverseRequest = -1;
+      ReverseRun(t.BackStep, t.AdvanceEpoch, t.ReverseRequest);
       return ElementKeyResult::kNone;
     case 'E':
       if (b.NoMoonModel == 0) o.EmbaryElements = Not(o.EmbaryElements);

@@ -248,9 +248,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       run.CheckpointCount = 0;
       return MenuDialog::kNone;
     case 'B':
-      a.BackStep = Not(a.BackStep);
-      a.AdvanceEpoch = -1;
-      a.ReverseRequest = -1;
+      ReverseRun(a.BackStep, a.AdvanceEpoch, a.ReverseRequest);
       return MenuDialog::kNone;
     case 'M':
       if (o.Horizon == 0) o.DecimalUnits = Not(o.DecimalUnits);
@@ -332,6 +330,12 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
     default:
       return MenuDialog::kClearScreen;
   }
+}
+
+void ReverseRun(int32_t& backStep, int32_t& advanceEpoch, int32_t& reverseRequest) {
+  backStep = backStep != 0 ? 0 : -1;
+  advanceEpoch = -1;
+  reverseRequest = -1;
 }
 
 void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& outcome) {

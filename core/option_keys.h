@@ -92,6 +92,11 @@ void OpenOptionMenu(MenuState& s);
 // the flags, and returns the dialog it opens. Esc is "\x1B", Enter "\r".
 MenuDialog DispatchOptionKey(MenuState& s, const std::string& key);
 
+// Key B of the menu and of the elements screen: the run turns round
+// (backStep switched, reverseRequest -1) and advances at once (advanceEpoch
+// -1).
+void ReverseRun(int32_t& backStep, int32_t& advanceEpoch, int32_t& reverseRequest);
+
 // Applies what follows the dialog of a key (the centre chosen, the search
 // confirmed, ...). Dialogs without a follow-up do nothing here.
 void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& outcome);

@@ -28,7 +28,10 @@ void SetupGraphicWindow(platform::Console& c, GraphicState& g, const OptionFlags
                         int32_t& areaHeight, int32_t& menuColumn, int32_t& textRows) {
   platform::GfxWindow(1);
   c.Cls();
-  g.FootRows.clear();  // the console is cleared of the menu's texts
+  // The console is cleared of the menu's texts: the next menu has no
+  // earlier foot or second column to blank.
+  g.FootRows.clear();
+  g.MenuColumn2 = 0;
   const bool sky = opt.Orthogonal == 0, polar = opt.PolarView != 0;
   if (fullScreen != 0) {
     platform::ConsoleTitle("ARVEN12.20:     Press F to exit Full Screen");

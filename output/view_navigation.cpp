@@ -417,6 +417,9 @@ bool FollowResizedScreen(GraphicMenuSession& s) {
   if (columns == g.FittedColumns && rows == g.FittedRows) return false;
   SetUpWindowAgain(s);
   g.TraceStarted = 0;
+  // The cleared console loses the note that no window can be shown: the
+  // menu says it again, as at the start.
+  if (g.NoDisplayNoted < 0) g.NoDisplayNoted = 1;
   return true;
 }
 

@@ -330,30 +330,49 @@ TEST(GraphicMenu, TheNoDisplayNoteIsWholeBesideTheMenu) {
 
 // A terminal resized while the menu waits: the window is set up again for
 // it, the run loop draws the frame again, and the menu is laid out anew,
-// its heading, key line and switches in view; back at the first size the
-// menu is as it was.
+// its heading, key line and switches in view. Without a display, after
+// each resize the screen is the one a fresh start at that size shows: the
+// status line whole (no blanks of the larger menu's second column wrapped
+// into it) and the note that the picture cannot be shown said again.
 TEST(GraphicMenu, AResizedTerminalIsFollowedAtOnce) {
+  // One frame as the run loop draws it: the status line under the picture,
+  // then the menu.
+  auto frame = [](MenuFixture& f) {
+    f.console->PrintAt(f.g.GfxRows + 1, 1, std::string(static_cast<size_t>(f.g.GfxCols), 'S'));
+    f.input->Type("K");
+    f.Run();
+  };
+  auto freshStart = [&](int columns, int rows) {
+    MenuFixture f;
+    SetUpIn(f, columns, rows, View::kSkyWithStars);
+    f.g.NoDisplayNoted = 1;
+    frame(f);
+    return f.Screen();
+  };
+  const std::string small = freshStart(80, 24), large = freshStart(120, 40);
+  ASSERT_NE(small.find("No display here:"), std::string::npos);
+  ASSERT_NE(large.find("No display here:"), std::string::npos);
+
   MenuFixture f;
   SetUpIn(f, 120, 40, View::kSkyWithStars);
-  f.input->Type("K");
-  f.Run();
-  const std::string before = f.Screen();
+  f.g.NoDisplayNoted = 1;
+  frame(f);
+  EXPECT_EQ(f.Screen(), large);
   f.input->SetTerminalSize(80, 24);
   f.Run();  // no key: the resize alone brings the menu back
   EXPECT_EQ(f.run.RedrawOnly, 0) << "the same epoch drawn again";
   EXPECT_EQ(f.textRows, 24);
   EXPECT_EQ(f.console->Rows(), 24);
   EXPECT_LE(f.console->Columns(), 80);
-  f.input->Type("K");
-  f.Run();
+  frame(f);
   EXPECT_NE(f.Row(1).find("Key    Action   Status"), std::string::npos);
   EXPECT_NE(f.Row(23).find(" Prec. Nut. Aber. LTime "), std::string::npos);
   EXPECT_NE(TextOf(f, f.g.FootRows, 1, f.g.GfxCols).find("it needs a terminal of"), std::string::npos);
+  EXPECT_EQ(f.Screen(), small);
   f.input->SetTerminalSize(120, 40);
   f.Run();
-  f.input->Type("K");
-  f.Run();
-  EXPECT_EQ(f.Screen(), before);
+  frame(f);
+  EXPECT_EQ(f.Screen(), large);
 }
 
 TEST(GraphicMenu, WAndEscGoBackToTheTextOutput) {

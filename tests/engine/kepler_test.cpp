@@ -239,4 +239,41 @@ TEST(ElementsTest, CircularParabolicAndEclipticCases) {
   EXPECT_NEAR(i6, inc * static_cast<double>(DegPerRad), 1e-9);
 }
 
+// The central mass of a full N-body set scales the gravitational constant:
+// with the Sun (or the Earth) four times its nominal mass, a circle at twice
+// the nominal speed stays a circle with twice the mean motion. A set that is
+// not a full one keeps the nominal constants whatever its masses.
+TEST(ElementsTest, CentralMassOfAFullSetScalesTheConstant) {
+  OptionFlags opt;
+  opt.ElementPlane = -1;
+  ModelTables model;
+  FrameAngles frame;
+  BodyTable bodies;
+  bodies.EarthIndex = 3;
+  bodies.BodyMass.assign(11, 0);
+  bodies.BodyMass[0] = 4 * 1989095.3240106L;
+  bodies.BodyMass[3] = 4 * 5.974227148743L;
+  const Ext au = model.AuInGm;
+  for (int32_t aboutEarth : {0, -1}) {
+    SCOPED_TRACE(aboutEarth);
+    opt.ElementsAboutEarth = aboutEarth;
+    const Ext k = aboutEarth != 0 ? 0.001733057908L * kGauss : kGauss;
+    const Ext v = 2 * k * au / 0.0864L;  // km/s on a circle of 1 AU about four masses
+    for (int32_t full : {-1, 0}) {
+      bodies.FullNBody = full;
+      const OsculatingElements el =
+          StateToElementsExt(ElementBasisOf(opt, bodies, model, frame, 0), 0, au, 0, 0, 0, v, 0);
+      if (full != 0) {
+        EXPECT_EQ(el.e, 0);
+        EXPECT_NEAR(static_cast<double>(el.a), 1, 1e-15);
+        EXPECT_NEAR(static_cast<double>(el.n / (2 * k * DegPerRad)), 1, 1e-15);
+      } else {
+        // Twice the circular speed of the nominal mass: v^2 = 4 GM / r.
+        EXPECT_NEAR(static_cast<double>(el.e), 3, 1e-15);
+        EXPECT_NEAR(static_cast<double>(el.a), -0.5, 1e-15);
+      }
+    }
+  }
+}
+
 }  // namespace

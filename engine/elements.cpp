@@ -43,9 +43,10 @@ void Elements(const ElementBasis& basis, const PlanePole* plane, T m, T x, T y, 
   T k = static_cast<T>(0.01720209894844770L);
   if (basis.AboutEarth != 0) {
     k = static_cast<T>(0.001733057908L * 0.01720209894844770L);
-    k *= std::sqrt(static_cast<T>(basis.EarthMass) / static_cast<T>(ElementBasis().EarthMass));
+    k *= std::sqrt(static_cast<T>(basis.EarthMass) /
+                   static_cast<T>(ElementBasis::kNominalEarthMass));
   } else {
-    k *= std::sqrt(static_cast<T>(basis.SunMass) / static_cast<T>(ElementBasis().SunMass));
+    k *= std::sqrt(static_cast<T>(basis.SunMass) / static_cast<T>(ElementBasis::kNominalSunMass));
   }
   const T f = static_cast<T>(0.0864L) / (k * au);
 

@@ -9,11 +9,13 @@
 // body, the masses that scale its gravitational constant, the astronomical
 // unit and the ecliptic the vectors are turned onto.
 struct ElementBasis {
+  // The masses of the Sun and the Earth (10^24 kg) for which Gauss's
+  // constant and the Earth's hold as they stand.
+  static constexpr Ext kNominalSunMass = 1989095.3240106L, kNominalEarthMass = 5.974227148743L;
   int32_t AboutEarth = 0;  // non-zero: elements about the Earth, otherwise about the Sun
-  // Masses of the Sun and the Earth (10^24 kg): Gauss's constant (or the
-  // Earth's) is scaled by the square root of the mass over these nominal
-  // values, which leave it as it is.
-  Ext SunMass = 1989095.3240106L, EarthMass = 5.974227148743L;
+  // The central body's constant is scaled by the square root of its mass
+  // over the nominal one.
+  Ext SunMass = kNominalSunMass, EarthMass = kNominalEarthMass;
   Ext AuInGm = 149.5978707L;
   // true: equatorial vectors are turned onto the ecliptic of obliquity
   // CosObliq, SinObliq; false: the elements refer to the frame of the vectors.

@@ -35,9 +35,9 @@ struct ObservedVectors {
   const std::vector<Ext>&ObsVecA, &ObsVecB, &ObsVecC;
 };
 
-// One observation compared with its computed place. The vectors are
-// geocentric (or topocentric) positions in Gm in the frame of the fit; a
-// radar observation holds its delay or rate in x.
+// One observation compared with its computed place. The vectors point from
+// the observer to the body in the frame of the fit (Gm); a radar
+// observation holds its delay or rate in x.
 struct ObservationResidual {
   Ext Computed[3] = {0, 0, 0};  // the computed vector
   Ext WeightedSquare = 0;  // w^2 |o - c|^2; radar: WeightSquare (AU |o - c| / o_x)^2

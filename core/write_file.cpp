@@ -28,10 +28,6 @@ std::string Marked(Ext x) {
 std::string M25(Ext x) { return MaskState(x); }
 std::string M12(Ext x) { return FormatUsing("###.######## ", x); }
 
-struct Elements {
-  Ext M = 0, w = 0, node = 0, i = 0, e = 0, n = 0, a = 0, q = 0;
-};
-
 }  // namespace
 
 bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<const Ext> X,
@@ -59,15 +55,12 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     }
   }
   // Elements always refer to the J2000 ecliptic, whatever the listings use.
-  OptionFlags opt = s.Options;
-  opt.ElementPlane = 0;
+  ElementBasis basis = ElementBasisOf(s.Options, b, s.Model, s.Frame, 0);
+  basis.Ecliptic = true;
   auto elements_of = [&](int32_t i, Ext ratio, Ext dx, Ext dy, Ext dz, Ext dvx, Ext dvy, Ext dvz) {
-    Elements el;
     const size_t u = static_cast<size_t>(i);
-    StateToElementsExt(opt, b, s.Model, s.Frame, 0, ratio, X[u] + dx, Y[u] + dy, Z[u] + dz,
-                       VX[u] + dvx, VY[u] + dvy, VZ[u] + dvz, el.M, el.w, el.node, el.i, el.e,
-                       el.n, el.a, el.q);
-    return el;
+    return StateToElementsExt(basis, ratio, X[u] + dx, Y[u] + dy, Z[u] + dz, VX[u] + dvx,
+                              VY[u] + dvy, VZ[u] + dvz);
   };
   auto colour = [&](int32_t i) {
     return b.BodyColorGiven ? ColorCodeText(b.BodyColor[static_cast<size_t>(i)]) : std::string();
@@ -89,10 +82,10 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
     std::string finel = Plain(jd_marked) + "\n" +
                         "   N         e           i            w          Node           a"
                         "            M\n";
-    opt.ElementsAboutEarth = geo ? -1 : 0;
+    basis.AboutEarth = geo ? -1 : 0;
     for (int32_t i = lmb + 1; i <= last_index; ++i) {
       const size_t u = static_cast<size_t>(i);
-      Elements el = elements_of(i, 0, 0, 0, 0, 0, 0, 0);
+      OsculatingElements el = elements_of(i, 0, 0, 0, 0, 0, 0, 0);
       if (geo) {
         el.a *= au * 1000;
         el.q *= au * 1000;
@@ -140,7 +133,6 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
       }
       qve += "\n" + param;
     }
-    opt.ElementsAboutEarth = s.Options.ElementsAboutEarth;
     write("FINAL.QVX", qvx);
     write("FINAL.QVE", qve);
     write("FINEL.DAT", finel);
@@ -154,7 +146,7 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
   for (int32_t i = 1; i <= last_index; ++i) {
     const size_t u = static_cast<size_t>(i);
     const bool minor = i > lmb;
-    opt.ElementsAboutEarth = (i == b.MoonIndex || (geo && minor)) ? -1 : 0;
+    basis.AboutEarth = (i == b.MoonIndex || (geo && minor)) ? -1 : 0;
     // A comet-type body keeps its mark, the negative radius, and its
     // photometric value in the mass field, so that it reads back massless.
     const bool comet = i <= b.ArrayBoundCopy && b.RadiusFlag[u];
@@ -181,7 +173,7 @@ bool WriteFile(const WriteFileState& s, int32_t last_index, Ext T, std::span<con
       ratio = b.BodyMass[u] / b.BodyMass[earth];
     else if (!minor && b.BodyMass[0] != 0)
       ratio = b.BodyMass[u] / b.BodyMass[0];
-    const Elements el = elements_of(i, ratio, d[0], d[1], d[2], d[3], d[4], d[5]);
+    const OsculatingElements el = elements_of(i, ratio, d[0], d[1], d[2], d[3], d[4], d[5]);
     qvf += body + M25(X[u] + d[0]) + M25(Y[u] + d[1]) + M25(Z[u] + d[2]) + "\n" +
            M25(VX[u] + d[3]) + M25(VY[u] + d[4]) + M25(VZ[u] + d[5]) + "\n";
     ele += body + M25(el.e) + M25(el.i) + M25(el.w) + M25(el.node) + M25(el.a) + M25(el.M) + "\n";

@@ -1,6 +1,8 @@
 #include "engine/elements.h"
 
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/elementary.h"
 #include "engine/math_constants.h"
@@ -26,38 +28,40 @@ inline T SignOr1(T v) {
   return v < 0 ? T(-1) : T(1);
 }
 
+// A plane the 64-bit form may refer the elements to (PlaneOrientation):
+// cosine and sine of its node, then of its inclination.
+using PlanePole = std::array<double, 4>;
+
+// plane: nullptr, or the plane the ecliptic vectors are turned into next.
 template <typename T>
-void Elements(const OptionFlags& opt, const BodyTable& bodies, const ModelTables& model,
-              const FrameAngles& frame, int32_t flag, T m, T x, T y, T z, T vx, T vy, T vz,
-              T& M, T& omega, T& Node, T& inc, T& e, T& n, T& a, T& q) {
-  constexpr bool kExt = sizeof(T) > sizeof(double);
+void Elements(const ElementBasis& basis, const PlanePole* plane, T m, T x, T y, T z, T vx, T vy,
+              T vz, T& M, T& omega, T& Node, T& inc, T& e, T& n, T& a, T& q) {
   const T deg = static_cast<T>(DegPerRad);
-  const T au = static_cast<T>(model.AuInGm);
+  const T au = static_cast<T>(basis.AuInGm);
 
   // 1-2. Gravitational constant and the velocity factor.
   T k = static_cast<T>(0.01720209894844770L);
-  if (opt.ElementsAboutEarth != 0) {
+  if (basis.AboutEarth != 0) {
     k = static_cast<T>(0.001733057908L * 0.01720209894844770L);
-    const int32_t ie = bodies.EarthIndex;
-    if (bodies.FullNBody != 0 && ie >= 0 && ie < static_cast<int32_t>(bodies.BodyMass.size()))
-      k *= std::sqrt(static_cast<T>(bodies.BodyMass[ie]) / static_cast<T>(5.974227148743L));
-  } else if (bodies.FullNBody != 0 && !bodies.BodyMass.empty()) {
-    k *= std::sqrt(static_cast<T>(bodies.BodyMass[0]) / static_cast<T>(1989095.3240106L));
+    k *= std::sqrt(static_cast<T>(basis.EarthMass) /
+                   static_cast<T>(ElementBasis::kNominalEarthMass));
+  } else {
+    k *= std::sqrt(static_cast<T>(basis.SunMass) / static_cast<T>(ElementBasis::kNominalSunMass));
   }
   const T f = static_cast<T>(0.0864L) / (k * au);
 
   // 3. Equator to ecliptic.
-  if (opt.ElementPlane > -1) {
-    const T c = static_cast<T>(flag == 0 ? model.Obliquity1976Cos : frame.CosObliq);
-    const T s = static_cast<T>(flag == 0 ? model.Obliquity1976Sin : frame.SinObliq);
+  if (basis.Ecliptic) {
+    const T c = static_cast<T>(basis.CosObliq);
+    const T s = static_cast<T>(basis.SinObliq);
     T y0 = y, vy0 = vy;
     y = c * y0 + s * z;
     z = c * z - s * y0;
     vy = c * vy0 + s * vz;
     vz = c * vz - s * vy0;
-    if constexpr (!kExt) {
-      if (opt.ElementPlane == 1 || opt.ElementPlane == 2) {
-        const auto& p = opt.ElementPlane == 1 ? frame.PlaneOrientation : frame.MeanPlaneOrientation;
+    if constexpr (std::is_same_v<T, double>) {
+      if (plane != nullptr) {
+        const PlanePole& p = *plane;
         RotateVectorAndRate(x, y, z, vx, vy, vz, p[0], p[1], p[2], p[3]);
       }
     }
@@ -147,18 +151,47 @@ void Elements(const OptionFlags& opt, const BodyTable& bodies, const ModelTables
 
 }  // namespace
 
-void StateToElementsExt(const OptionFlags& opt, const BodyTable& bodies,
-                        const ModelTables& model, const FrameAngles& frame, int32_t flag, Ext m,
-                        Ext x, Ext y, Ext z, Ext vx, Ext vy, Ext vz, Ext& M, Ext& omega,
-                        Ext& Node, Ext& i, Ext& e, Ext& n, Ext& a, Ext& q) {
-  Elements<Ext>(opt, bodies, model, frame, flag, m, x, y, z, vx, vy, vz, M, omega, Node, i, e,
-                n, a, q);
+ElementBasis SunCentredBasis(const ModelTables& model) {
+  ElementBasis basis;
+  basis.AuInGm = model.AuInGm;
+  basis.CosObliq = model.Obliquity1976Cos;
+  basis.SinObliq = model.Obliquity1976Sin;
+  return basis;
+}
+
+ElementBasis ElementBasisOf(const OptionFlags& opt, const BodyTable& bodies,
+                            const ModelTables& model, const FrameAngles& frame, int32_t flag) {
+  ElementBasis basis = SunCentredBasis(model);
+  basis.AboutEarth = opt.ElementsAboutEarth;
+  if (bodies.FullNBody != 0) {
+    if (!bodies.BodyMass.empty()) basis.SunMass = bodies.BodyMass[0];
+    const int32_t ie = bodies.EarthIndex;
+    if (ie >= 0 && ie < static_cast<int32_t>(bodies.BodyMass.size()))
+      basis.EarthMass = bodies.BodyMass[static_cast<size_t>(ie)];
+  }
+  basis.Ecliptic = opt.ElementPlane > -1;
+  if (flag != 0) {
+    basis.CosObliq = frame.CosObliq;
+    basis.SinObliq = frame.SinObliq;
+  }
+  return basis;
+}
+
+OsculatingElements StateToElementsExt(const ElementBasis& basis, Ext m, Ext x, Ext y, Ext z,
+                                      Ext vx, Ext vy, Ext vz) {
+  OsculatingElements el;
+  Elements<Ext>(basis, nullptr, m, x, y, z, vx, vy, vz, el.M, el.w, el.node, el.i, el.e, el.n,
+                el.a, el.q);
+  return el;
 }
 
 void StateToElements(const OptionFlags& opt, const BodyTable& bodies, const ModelTables& model,
                      const FrameAngles& frame, int32_t flag, double m, double x, double y,
                      double z, double vx, double vy, double vz, double& M, double& omega,
                      double& Node, double& i, double& e, double& n, double& a, double& q) {
-  Elements<double>(opt, bodies, model, frame, flag, m, x, y, z, vx, vy, vz, M, omega, Node, i,
-                   e, n, a, q);
+  const PlanePole* plane = opt.ElementPlane == 1   ? &frame.PlaneOrientation
+                           : opt.ElementPlane == 2 ? &frame.MeanPlaneOrientation
+                                                   : nullptr;
+  Elements<double>(ElementBasisOf(opt, bodies, model, frame, flag), plane, m, x, y, z, vx, vy, vz,
+                   M, omega, Node, i, e, n, a, q);
 }

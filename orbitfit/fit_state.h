@@ -17,8 +17,8 @@
 // integration reads or writes (options, constants, integrator tables, model,
 // bodies, step and frame state, force parameters and work arrays);
 // FitState adds the observations, the solution, the run control and the
-// folders. The dynamics routines (integration_span.h, extrapolation_step_fit.h,
-// force_model_fit.h, fit_frame.h) take a FitDynamics& and touch nothing else,
+// folders. The dynamics routines (integration_span.h, fit_extrapolation_step.h,
+// fit_force_model.h, fit_frame.h) take a FitDynamics& and touch nothing else,
 // so an integration can run on a copy: `FitDynamics set = state;` gives an
 // independent integration set (its own masses, force parameters, step, frame
 // and work arrays) that may run on another thread while the program's own

@@ -39,18 +39,24 @@ std::string Heading(int32_t equatorial) {
   return h + Fit(" dLon " + u + " ", 10) + Fit(" dLat " + u, 10) + Fit("  dAng " + u, 10);
 }
 
-}  // namespace
+// sin^2 of the angle between o (length ro) and c (length rc); for a radar
+// observation the squared relative error of its x.
+Ext SineSquare(const Ext o[3], Ext ro, const Ext c[3], Ext rc, int32_t radar) {
+  if (radar != 0) {
+    const Ext q = SafeDiv(c[0] - o[0], o[0]);
+    return q * q;
+  }
+  const Ext x = o[1] * c[2] - o[2] * c[1], y = o[2] * c[0] - o[0] * c[2],
+            z = o[0] * c[1] - o[1] * c[0];
+  return SafeDiv(x * x + y * y + z * z, ro * ro * rc * rc);
+}
 
-void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int32_t NFree,
-                      Ext NominalAngularRms, const ComputedTable& calc, const ObservedVectors& o,
-                      std::vector<int32_t>& ObsStatus, int32_t& ResidualShowCount,
-                      ResidualStats& st, const std::string& folder, FailedWriteList& failed) {
-  const Ext arcsecPerRad = 3600 * DegPerRad;
+// "RESID.DAT" and "CALCD.DAT" of the residuals (a line per observation only
+// with three observations or more), written together.
+void WriteResidualFiles(const ObservationTable& obs, const ObservationOptions& opt,
+                        const std::vector<ObservationResidual>& residuals, const ResidualStats& st,
+                        const std::string& folder, FailedWriteList& failed) {
   const int32_t last = obs.LastObs;
-  Ext sumWD2 = 0, sumW2 = 0, sumV2 = 0, sumV2S2 = 0, sumDRho2 = 0, sumV2S2mc = 0;
-  Ext sumLon2 = 0, sumLat2 = 0, sumAng2 = 0;
-  int32_t used = 0, radarCount = 0;
-  std::vector<Ext> rank(static_cast<size_t>(last + 2), 0);
   std::string resid = Fit(Heading(opt.EquatorialCoords), kLineWidth) + "\r\n" +
                       std::string(kLineWidth, ' ') + "\r\n";
   std::string calcd;
@@ -58,93 +64,29 @@ void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int3
   calcd += "Calculated Positions of " + obs.ObservedBodyName + "\n";
   calcd += obs.ParallaxStations != 0 ? "-1\n" : obs.StationMode > 0 ? "1\n" : " \n";
   calcd += " \n";
-
-  for (int32_t j = 0; j <= last; ++j) {
-    const size_t k = static_cast<size_t>(j) + 1;
+  for (int32_t j = 0; last >= 2 && j <= last; ++j) {
+    const ObservationResidual& r = residuals[static_cast<size_t>(j)];
     const bool excluded = obs.ExcludedFlag[j] != 0;
     const int32_t radar = obs.RadarType[j];
-    Ext w = obs.ObsWeight[j];
-    const Ext v = obs.ObsWeight2[j];
-    if (radar != 0) ++radarCount;
-    const size_t c0 = ComputedTable::At(j, 0);
-    const Ext cx = calc.A[c0] / w, cy = calc.B[c0] / w, cz = calc.C[c0] / w;
-    const Ext ox = o.WorkObsA[j], oy = o.WorkObsB[j], oz = o.WorkObsC[j];
-    const Ext dx = ox - cx, dy = oy - cy, dz = oz - cz;
-    const Ext rc = std::sqrt(cx * cx + cy * cy + cz * cz);
-    const Ext ro = std::sqrt(ox * ox + oy * oy + oz * oz);
-    Ext D2 = dx * dx + dy * dy + dz * dz;
-    Ext w2 = w * w;
-    if (radar != 0) {
-      D2 = SafeDiv(kAuInGm * kAuInGm * D2, ox * ox);
-      w2 = ox * ox * w2 / (kAuInGm * kAuInGm);
-    }
-    D2 = w2 * D2;
-    if (!excluded) rank[k] = D2;
-    const Ext cosTheta = SafeDiv(ox * cx + oy * cy + oz * cz, ro * rc);
-    auto sinSq = [&](Ext ax, Ext ay, Ext az, Ext ra) {
-      if (radar != 0) {
-        const Ext q = SafeDiv(cx - ax, ax);
-        return q * q;
-      }
-      const Ext x = ay * cz - az * cy, y = az * cx - ax * cz, z = ax * cy - ay * cx;
-      return SafeDiv(x * x + y * y + z * z, ra * ra * rc * rc);
-    };
-    const Ext s2 = sinSq(ox, oy, oz, ro);
-    Ext dRho = rc - ro;
-    if (!excluded) {
-      sumWD2 += D2;
-      sumW2 += w2;
-      sumV2 += v * v;
-      sumV2S2 += v * v * s2;
-      sumDRho2 += dRho * dRho;
-      ++used;
-      if (opt.MonteCarloRuns != 0) {
-        const Ext R0 = o.ObsVecA[j], R1 = o.ObsVecB[j], R2 = o.ObsVecC[j];
-        sumV2S2mc += v * v * sinSq(R0, R1, R2, std::sqrt(R0 * R0 + R1 * R1 + R2 * R2));
-      }
-    }
-    if (last < 2) continue;
-    if (radar != 0) dRho = cx - ox;
     const Ext epoch = obs.ObsTime[j];
     std::string line = Fit(FormatUsing("####", obs.ObsLineNo[j]), 4) + (excluded ? "-" : " ") +
                        Fit(FormatUsing("########.###### ", PackedCalendarDate(epoch + 2451545)), 16) +
                        (excluded ? "-" : " ") +
                        Fit(FormatUsing("#######.######", epoch + 2451545), 14) +
-                       Fit(FormatUsing(" ##.###^^^^", static_cast<float>(-dRho)), 11) +
+                       Fit(FormatUsing(" ##.###^^^^", static_cast<float>(-r.RangeShown)), 11) +
                        (radar == -1 ? "R" : radar == 1 ? "V" : " ");
+    line += ResidualField(r.DLon) + ResidualField(r.DLat) + ResidualField(r.DAngle);
+    resid += Fit(line, kLineWidth) + "\r\n";
+
     const Ext calDate = obs.CalendarDates != 0 ? PackedCalendarDate(epoch + 2451545) : epoch + 2451545;
     std::string cline = std::string(excluded ? "-" : " ") + FormatUsing("########.###### ", calDate);
     if (opt.OrthogonalCoords != 0) {
-      cline += FormatUsing("##.#########^^^^ ", cx) + FormatUsing("##.#########^^^^ ", cy) +
-               FormatUsing("##.#########^^^^ ", cz);
-      if (opt.MonteCarloRuns != 0 && opt.RandomRunActive == 0) {
-        obs.ObsA[j] = cx;
-        obs.ObsB[j] = cy;
-        obs.ObsC[j] = cz;
-      }
-    }
-    Ext lc = ArcTan2Ext(cy, cx) * DegPerRad, bc = ArcSinExt(SafeDiv(cz, rc));
-    Ext lo = ArcTan2Ext(oy, ox) * DegPerRad;
-    const Ext bo = ArcSinExt(SafeDiv(oz, ro));
-    ReduceAngleExt(lc);
-    ReduceAngleExt(lo);
-    Ext dl = lo - lc;
-    if (std::fabs(dl) > 180) dl -= 360 * (dl < 0 ? -1 : 1);
-    const Ext dlStar = 3600 * dl * std::cos(bo);
-    const Ext db = (bo - bc) * arcsecPerRad;
-    const Ext dTheta = s2 < static_cast<Ext>(0.01f) ? std::sqrt(s2) * arcsecPerRad
-                                                     : ArcCosExt(cosTheta) * arcsecPerRad;
-    if (!excluded) {
-      sumLon2 += dlStar * dlStar;
-      sumLat2 += db * db;
-      sumAng2 += dTheta * dTheta;
-    }
-    line += ResidualField(dlStar) + ResidualField(db) + ResidualField(dTheta);
-    resid += Fit(line, kLineWidth) + "\r\n";
-    if (opt.OrthogonalCoords == 0) {
-      if (!excluded) rank[k] = dTheta;
-      cline += FormatUsing("###.###### ", lc) + FormatUsing("###.###### ", bc * DegPerRad);
-      cline += opt.AngularOnly != 0 ? std::string(" 1") : FormatUsing("###.#######", rc / kAuInGm);
+      for (const Ext x : r.Computed) cline += FormatUsing("##.#########^^^^ ", x);
+    } else {
+      cline += FormatUsing("###.###### ", r.ComputedLon) +
+               FormatUsing("###.###### ", r.ComputedLat * DegPerRad);
+      cline += opt.AngularOnly != 0 ? std::string(" 1")
+                                    : FormatUsing("###.#######", r.ComputedRange / kAuInGm);
       if (obs.StationMode != 0) {
         // Parallax constants unchanged with the longitude in degrees, or
         // latitude and longitude in degrees with the height in metres; a
@@ -160,14 +102,114 @@ void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int3
         cline += FormatUsing("  ###.#####", a) + FormatUsing("  ###.#####", b) +
                  FormatUsing("#####.#####", c);
       }
-      if (opt.MonteCarloRuns != 0 && opt.RandomRunActive == 0 && opt.AngularOnly != 0 &&
-          radar == 0) {
-        obs.ObsA[j] = lc;
-        obs.ObsB[j] = bc * DegPerRad;
-        obs.ObsC[j] = rc;
-      }
     }
     calcd += cline + "\n";
+  }
+  std::string rms = "  RMS ------------------------------ " +
+                    Fit(FormatUsing("##.###^^^^ ", static_cast<float>(st.RmsRange)), 11) +
+                    ResidualField(st.RmsLon) + ResidualField(st.RmsLat) + ResidualField(st.RmsAngle);
+  resid += Fit(rms, kLineWidth) + "\r\n" + std::string(72, ' ') + "\r\n";
+  calcd += "0\n";
+  WriteFitFiles({{folder + "RESID.DAT", resid}, {folder + "CALCD.DAT", calcd}}, failed);
+}
+
+}  // namespace
+
+ObservationResidual ResidualOfObservation(const Ext o[3], const Ext c[3], Ext w, int32_t radar) {
+  const Ext arcsecPerRad = 3600 * DegPerRad;
+  ObservationResidual r;
+  const Ext cx = c[0], cy = c[1], cz = c[2];
+  const Ext ox = o[0], oy = o[1], oz = o[2];
+  r.Computed[0] = cx, r.Computed[1] = cy, r.Computed[2] = cz;
+  const Ext dx = ox - cx, dy = oy - cy, dz = oz - cz;
+  const Ext rc = std::sqrt(cx * cx + cy * cy + cz * cz);
+  const Ext ro = std::sqrt(ox * ox + oy * oy + oz * oz);
+  Ext D2 = dx * dx + dy * dy + dz * dz;
+  Ext w2 = w * w;
+  if (radar != 0) {
+    D2 = SafeDiv(kAuInGm * kAuInGm * D2, ox * ox);
+    w2 = ox * ox * w2 / (kAuInGm * kAuInGm);
+  }
+  r.WeightedSquare = w2 * D2;
+  r.WeightSquare = w2;
+  const Ext cosTheta = SafeDiv(ox * cx + oy * cy + oz * cz, ro * rc);
+  r.SineSquare = SineSquare(o, ro, c, rc, radar);
+  r.RangeDifference = rc - ro;
+  r.RangeShown = radar != 0 ? cx - ox : r.RangeDifference;
+  r.ComputedRange = rc;
+  Ext lc = ArcTan2Ext(cy, cx) * DegPerRad;
+  const Ext bc = ArcSinExt(SafeDiv(cz, rc));
+  Ext lo = ArcTan2Ext(oy, ox) * DegPerRad;
+  const Ext bo = ArcSinExt(SafeDiv(oz, ro));
+  ReduceAngleExt(lc);
+  ReduceAngleExt(lo);
+  r.ComputedLon = lc;
+  r.ComputedLat = bc;
+  Ext dl = lo - lc;
+  if (std::fabs(dl) > 180) dl -= 360 * (dl < 0 ? -1 : 1);
+  r.DLon = 3600 * dl * std::cos(bo);
+  r.DLat = (bo - bc) * arcsecPerRad;
+  r.DAngle = r.SineSquare < static_cast<Ext>(0.01f) ? std::sqrt(r.SineSquare) * arcsecPerRad
+                                                    : ArcCosExt(cosTheta) * arcsecPerRad;
+  return r;
+}
+
+void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int32_t NFree,
+                      Ext NominalAngularRms, const ComputedTable& calc, const ObservedVectors& o,
+                      std::vector<int32_t>& ObsStatus, int32_t& ResidualShowCount,
+                      ResidualStats& st, const std::string& folder, FailedWriteList& failed) {
+  const int32_t last = obs.LastObs;
+  Ext sumWD2 = 0, sumW2 = 0, sumV2 = 0, sumV2S2 = 0, sumDRho2 = 0, sumV2S2mc = 0;
+  Ext sumLon2 = 0, sumLat2 = 0, sumAng2 = 0;
+  int32_t used = 0, radarCount = 0;
+  std::vector<Ext> rank(static_cast<size_t>(last + 2), 0);
+  std::vector<ObservationResidual> residuals(static_cast<size_t>(last + 1));
+
+  for (int32_t j = 0; j <= last; ++j) {
+    const size_t k = static_cast<size_t>(j) + 1;
+    const bool excluded = obs.ExcludedFlag[j] != 0;
+    const int32_t radar = obs.RadarType[j];
+    const Ext w = obs.ObsWeight[j];
+    const Ext v = obs.ObsWeight2[j];
+    if (radar != 0) ++radarCount;
+    const size_t c0 = ComputedTable::At(j, 0);
+    const Ext c[3] = {calc.A[c0] / w, calc.B[c0] / w, calc.C[c0] / w};
+    const Ext ov[3] = {o.WorkObsA[j], o.WorkObsB[j], o.WorkObsC[j]};
+    const ObservationResidual& r = residuals[static_cast<size_t>(j)] =
+        ResidualOfObservation(ov, c, w, radar);
+    if (!excluded) {
+      rank[k] = r.WeightedSquare;
+      sumWD2 += r.WeightedSquare;
+      sumW2 += r.WeightSquare;
+      sumV2 += v * v;
+      sumV2S2 += v * v * r.SineSquare;
+      sumDRho2 += r.RangeDifference * r.RangeDifference;
+      ++used;
+      if (opt.MonteCarloRuns != 0) {
+        const Ext R[3] = {o.ObsVecA[j], o.ObsVecB[j], o.ObsVecC[j]};
+        const Ext rR = std::sqrt(R[0] * R[0] + R[1] * R[1] + R[2] * R[2]);
+        sumV2S2mc += v * v * SineSquare(R, rR, c, r.ComputedRange, radar);
+      }
+    }
+    if (last < 2) continue;
+    if (!excluded) {
+      sumLon2 += r.DLon * r.DLon;
+      sumLat2 += r.DLat * r.DLat;
+      sumAng2 += r.DAngle * r.DAngle;
+      if (opt.OrthogonalCoords == 0) rank[k] = r.DAngle;
+    }
+    // The first run of a Monte Carlo series observes the computed places.
+    if (opt.MonteCarloRuns != 0 && opt.RandomRunActive == 0) {
+      if (opt.OrthogonalCoords != 0) {
+        obs.ObsA[j] = c[0];
+        obs.ObsB[j] = c[1];
+        obs.ObsC[j] = c[2];
+      } else if (opt.AngularOnly != 0 && radar == 0) {
+        obs.ObsA[j] = r.ComputedLon;
+        obs.ObsB[j] = r.ComputedLat * DegPerRad;
+        obs.ObsC[j] = r.ComputedRange;
+      }
+    }
   }
 
   // Statistics; with no observation in use every value is 0.
@@ -192,12 +234,7 @@ void ComputeResiduals(ObservationTable& obs, const ObservationOptions& opt, int3
                                  ? sumV2S2mc
                                  : SafeDiv(2 * sumV2S2mc, NominalAngularRms * NominalAngularRms);
   }
-  std::string rms = "  RMS ------------------------------ " +
-                    Fit(FormatUsing("##.###^^^^ ", static_cast<float>(st.RmsRange)), 11) +
-                    ResidualField(st.RmsLon) + ResidualField(st.RmsLat) + ResidualField(st.RmsAngle);
-  resid += Fit(rms, kLineWidth) + "\r\n" + std::string(72, ' ') + "\r\n";
-  calcd += "0\n";
-  WriteFitFiles({{folder + "RESID.DAT", resid}, {folder + "CALCD.DAT", calcd}}, failed);
+  WriteResidualFiles(obs, opt, residuals, st, folder, failed);
   SortObservationIndex(last, ResidualShowCount, rank, ObsStatus);
 }
 

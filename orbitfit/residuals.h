@@ -35,6 +35,28 @@ struct ObservedVectors {
   const std::vector<Ext>&ObsVecA, &ObsVecB, &ObsVecC;
 };
 
+// One observation compared with its computed place. The vectors point from
+// the observer to the body in the frame of the fit (Gm); a radar
+// observation holds its delay or rate in x.
+struct ObservationResidual {
+  Ext Computed[3] = {0, 0, 0};  // the computed vector
+  Ext WeightedSquare = 0;  // w^2 |o - c|^2; radar: WeightSquare (AU |o - c| / o_x)^2
+  Ext WeightSquare = 0;    // w^2; radar: w^2 o_x^2 / AU^2
+  Ext SineSquare = 0;      // sin^2 of the angle between o and c; radar: ((c_x - o_x) / o_x)^2
+  Ext RangeDifference = 0; // |c| - |o|, in the range statistics
+  Ext RangeShown = 0;      // the file's dRho: |c| - |o|; radar: c_x - o_x
+  Ext ComputedRange = 0;   // |c|
+  Ext ComputedLon = 0;     // degrees in [0, 360)
+  Ext ComputedLat = 0;     // radians
+  // Observed minus computed, arcseconds: longitude times the cosine of the
+  // observed latitude, latitude, and the angle between the two directions.
+  Ext DLon = 0, DLat = 0, DAngle = 0;
+};
+
+// The residual of an observation of weight w: observed vector o, computed
+// vector c, radar -1 (delay), 1 (rate) or 0 (a direction).
+ObservationResidual ResidualOfObservation(const Ext o[3], const Ext c[3], Ext w, int32_t radar);
+
 // Compares every observation with set 0 of calc; writes "RESID.DAT" and
 // "CALCD.DAT" together into folder ("" = the working folder; when they
 // cannot be written the old pair is kept and the failure is added to

@@ -41,15 +41,10 @@ std::vector<Body> PerturbersFor(int32_t number) {
 // Elements (a, e, i, Node, w, M) of heliocentric states in Gm and km/s, on
 // the ecliptic and equinox of J2000.
 std::array<double, 6> ElementsOfState(const std::array<double, 6>& s) {
-  const ModelTables& model = LibraryModelTables();
-  const OptionFlags options;
-  BodyTable bodies;
-  const FrameAngles frame;
-  Ext M, w, node, i, e, n, a, q;
-  StateToElementsExt(options, bodies, model, frame, 0, 0, s[0], s[1], s[2], s[3], s[4], s[5], M, w,
-                     node, i, e, n, a, q);
-  return {static_cast<double>(a), static_cast<double>(e), static_cast<double>(i),
-          static_cast<double>(node), static_cast<double>(w), static_cast<double>(M)};
+  const OsculatingElements el =
+      StateToElementsExt(SunCentredBasis(LibraryModelTables()), 0, s[0], s[1], s[2], s[3], s[4], s[5]);
+  return {static_cast<double>(el.a), static_cast<double>(el.e), static_cast<double>(el.i),
+          static_cast<double>(el.node), static_cast<double>(el.w), static_cast<double>(el.M)};
 }
 
 std::vector<std::array<double, 6>> Carry(const SweStates& ephemeris,

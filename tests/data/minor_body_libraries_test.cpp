@@ -54,16 +54,12 @@ double JulianDate(int y, int m, double d) {
 // Elements (q, e, i, w, Node, time of perihelion) of a heliocentric state in
 // Gm and km/s at epoch, by the engine's own conversion.
 std::array<double, 6> PerihelionElements(const std::array<double, 6>& s, double epochJd) {
-  const OptionFlags options;
-  const BodyTable bodies;
-  const FrameAngles frame;
-  Ext M, w, node, i, e, n, a, q;
-  StateToElementsExt(options, bodies, LibraryModelTables(), frame, 0, 0, s[0], s[1], s[2], s[3], s[4], s[5],
-                     M, w, node, i, e, n, a, q);
-  double m = static_cast<double>(M);
-  if (e < 1 && m > 180) m -= 360;
-  return {static_cast<double>(q), static_cast<double>(e), static_cast<double>(i), static_cast<double>(w),
-          static_cast<double>(node), epochJd - m / static_cast<double>(n)};
+  const OsculatingElements el =
+      StateToElementsExt(SunCentredBasis(LibraryModelTables()), 0, s[0], s[1], s[2], s[3], s[4], s[5]);
+  double m = static_cast<double>(el.M);
+  if (el.e < 1 && m > 180) m -= 360;
+  return {static_cast<double>(el.q), static_cast<double>(el.e), static_cast<double>(el.i),
+          static_cast<double>(el.w), static_cast<double>(el.node), epochJd - m / static_cast<double>(el.n)};
 }
 
 TEST(MpcFormats, AsteroidLinesOfMpcorb) {

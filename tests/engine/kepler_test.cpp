@@ -128,9 +128,9 @@ TEST(ElementsTest, StateToElementsRoundTripsOnEveryBranch) {
   };
   for (const ElementCase& c : cases) {
     State s = FromElements(c.a, c.e, c.i, c.node, c.w, c.M, model.AuInGm);
-    Ext M, w, N, i, e, n, a, q;
-    StateToElementsExt(opt, bodies, model, frame, 0, 0, s.x, s.y, s.z, s.vx, s.vy, s.vz, M, w, N,
-                       i, e, n, a, q);
+    const auto [M, w, N, i, e, n, a, q] =
+        StateToElementsExt(ElementBasisOf(opt, bodies, model, frame, 0), 0, s.x, s.y, s.z, s.vx,
+                           s.vy, s.vz);
     SCOPED_TRACE(c.what);
     EXPECT_NEAR(static_cast<double>(a / c.a), 1, 1e-15);
     EXPECT_NEAR(static_cast<double>(e), static_cast<double>(c.e), 1e-15);
@@ -174,12 +174,17 @@ TEST(ElementsTest, CircularParabolicAndEclipticCases) {
   BodyTable bodies;
   ModelTables model;
   FrameAngles frame;
+  ElementBasis basis = SunCentredBasis(model);
+  basis.Ecliptic = false;
   Ext M, w, N, i, e, n, a, q;
+  auto elements = [&](Ext x, Ext y, Ext z, Ext vx, Ext vy, Ext vz) {
+    const OsculatingElements el = StateToElementsExt(basis, 0, x, y, z, vx, vy, vz);
+    M = el.M, w = el.w, N = el.node, i = el.i, e = el.e, n = el.n, a = el.a, q = el.q;
+  };
   // Circular orbit in the reference plane: M is the longitude of the body.
   const Ext au = model.AuInGm, v = au * kGauss / 0.0864L;
   const Ext lon = 0.7L;
-  StateToElementsExt(opt, bodies, model, frame, 0, 0, au * std::cos(lon), au * std::sin(lon), 0,
-                     -v * std::sin(lon), v * std::cos(lon), 0, M, w, N, i, e, n, a, q);
+  elements(au * std::cos(lon), au * std::sin(lon), 0, -v * std::sin(lon), v * std::cos(lon), 0);
   EXPECT_EQ(e, 0);
   EXPECT_EQ(i, 0);
   EXPECT_EQ(w, 0);
@@ -192,8 +197,7 @@ TEST(ElementsTest, CircularParabolicAndEclipticCases) {
     const Ext x = qq - D * D / 2, y = std::sqrt(2 * qq) * D;
     const Ext vx = -D / r, vy = std::sqrt(2 * qq) / r;
     const Ext kms = au * kGauss / 0.0864L;
-    StateToElementsExt(opt, bodies, model, frame, 0, 0, au * x, au * y, 0, kms * vx, kms * vy, 0,
-                       M, w, N, i, e, n, a, q);
+    elements(au * x, au * y, 0, kms * vx, kms * vy, 0);
     EXPECT_EQ(e, 1);
     EXPECT_NEAR(static_cast<double>(q), 0.6, 1e-15);
     EXPECT_NEAR(static_cast<double>(M), static_cast<double>((D * qq + D * D * D / 6) * DegPerRad), 1e-12);
@@ -204,11 +208,11 @@ TEST(ElementsTest, CircularParabolicAndEclipticCases) {
 
   // Ecliptic reference: a state in the J2000 equator whose orbit lies in the
   // ecliptic has inclination 0 (flag 0: obliquity 84381.448").
-  opt.ElementPlane = 0;
+  basis.Ecliptic = true;
   State s = FromElements(1.3L, 0.1L, 0, 0, 50, 10, au);
   const Ext c = model.Obliquity1976Cos, sn = model.Obliquity1976Sin;
-  StateToElementsExt(opt, bodies, model, frame, 0, 0, s.x, c * s.y - sn * s.z, sn * s.y + c * s.z,
-                     s.vx, c * s.vy - sn * s.vz, sn * s.vy + c * s.vz, M, w, N, i, e, n, a, q);
+  elements(s.x, c * s.y - sn * s.z, sn * s.y + c * s.z, s.vx, c * s.vy - sn * s.vz,
+           sn * s.vy + c * s.vz);
   EXPECT_EQ(i, 0);
   EXPECT_NEAR(static_cast<double>(w), 50, 1e-9);
 
@@ -233,6 +237,43 @@ TEST(ElementsTest, CircularParabolicAndEclipticCases) {
                   sp * d(p.y) + cp * d(p.z), d(p.vx), cp * d(p.vy) - sp * d(p.vz),
                   sp * d(p.vy) + cp * d(p.vz), M6, w6, N6, i6, e6, n6, a6, q6);
   EXPECT_NEAR(i6, inc * static_cast<double>(DegPerRad), 1e-9);
+}
+
+// The central mass of a full N-body set scales the gravitational constant:
+// with the Sun (or the Earth) four times its nominal mass, a circle at twice
+// the nominal speed stays a circle with twice the mean motion. A set that is
+// not a full one keeps the nominal constants whatever its masses.
+TEST(ElementsTest, CentralMassOfAFullSetScalesTheConstant) {
+  OptionFlags opt;
+  opt.ElementPlane = -1;
+  ModelTables model;
+  FrameAngles frame;
+  BodyTable bodies;
+  bodies.EarthIndex = 3;
+  bodies.BodyMass.assign(11, 0);
+  bodies.BodyMass[0] = 4 * 1989095.3240106L;
+  bodies.BodyMass[3] = 4 * 5.974227148743L;
+  const Ext au = model.AuInGm;
+  for (int32_t aboutEarth : {0, -1}) {
+    SCOPED_TRACE(aboutEarth);
+    opt.ElementsAboutEarth = aboutEarth;
+    const Ext k = aboutEarth != 0 ? 0.001733057908L * kGauss : kGauss;
+    const Ext v = 2 * k * au / 0.0864L;  // km/s on a circle of 1 AU about four masses
+    for (int32_t full : {-1, 0}) {
+      bodies.FullNBody = full;
+      const OsculatingElements el =
+          StateToElementsExt(ElementBasisOf(opt, bodies, model, frame, 0), 0, au, 0, 0, 0, v, 0);
+      if (full != 0) {
+        EXPECT_EQ(el.e, 0);
+        EXPECT_NEAR(static_cast<double>(el.a), 1, 1e-15);
+        EXPECT_NEAR(static_cast<double>(el.n / (2 * k * DegPerRad)), 1, 1e-15);
+      } else {
+        // Twice the circular speed of the nominal mass: v^2 = 4 GM / r.
+        EXPECT_NEAR(static_cast<double>(el.e), 3, 1e-15);
+        EXPECT_NEAR(static_cast<double>(el.a), -0.5, 1e-15);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -107,3 +107,59 @@ TEST(ComputeResiduals, LinesKeepTheirLengthWhenNumbersOverflow) {
   EXPECT_EQ(resid.substr(80 * 3, 4), "****");
   EXPECT_EQ(resid.substr(80 * 2 + 48, 10), "    100000");  // above 9999: whole arcseconds
 }
+
+// One observation's residual against values worked by hand from the geometry:
+// observed and computed places given by longitude, latitude (degrees) and
+// distance (Gm).
+TEST(ResidualOfObservation, AnglesRangeAndWeightOfOneObservation) {
+  auto at = [](long double lon, long double lat, long double r, Ext v[3]) {
+    v[0] = r * std::cos(lat / kDeg) * std::cos(lon / kDeg);
+    v[1] = r * std::cos(lat / kDeg) * std::sin(lon / kDeg);
+    v[2] = r * std::sin(lat / kDeg);
+  };
+  constexpr long double as = 1 / 3600.0L;  // an arcsecond in degrees
+  struct Case {
+    const char* what;
+    long double lonO, latO, rO, lonC, latC, rC, w;
+    double dLon, dLat, dAngle;  // arcseconds
+  };
+  const Case cases[] = {
+      // At latitude 60 two arcseconds of longitude are one on the sky.
+      {"longitude at latitude 60", 30, 60, 2, 30 - 2 * as, 60, 2.5L, 3, 1, 0, 1},
+      {"latitude", 200, -10, 1, 200, -10 - 3 * as, 1, 1, 0, 3, 3},
+      // Observed just below 360, computed just above 0: the difference is
+      // the short way round.
+      {"across 0/360", 360 - 0.36L * as, 0, 1, 0.36L * as, 0, 1, 1, -0.72, 0, 0.72},
+      // Ten degrees apart: the angle comes from its cosine.
+      {"ten degrees", 0, 0, 1, 10, 0, 1, 1, -36000, 0, 36000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ext o[3], k[3];
+    at(c.lonO, c.latO, c.rO, o);
+    at(c.lonC, c.latC, c.rC, k);
+    const ObservationResidual r = ResidualOfObservation(o, k, c.w, 0);
+    EXPECT_NEAR(static_cast<double>(r.DLon), c.dLon, 1e-9 * std::fmax(1, std::fabs(c.dLon)));
+    EXPECT_NEAR(static_cast<double>(r.DLat), c.dLat, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.DAngle), c.dAngle, 1e-6 * c.dAngle);
+    EXPECT_NEAR(static_cast<double>(r.RangeDifference), static_cast<double>(c.rC - c.rO), 1e-15);
+    EXPECT_EQ(r.RangeShown, r.RangeDifference);
+    EXPECT_NEAR(static_cast<double>(r.ComputedLon), static_cast<double>(c.lonC), 1e-12);
+    EXPECT_NEAR(static_cast<double>(r.ComputedLat * kDeg), static_cast<double>(c.latC), 1e-12);
+    // |o - c|^2 by the law of cosines, weighted; the sine of the angle.
+    const long double theta = c.dAngle / 3600 / kDeg;
+    const long double d2 = c.rO * c.rO + c.rC * c.rC - 2 * c.rO * c.rC * std::cos(theta);
+    EXPECT_NEAR(static_cast<double>(r.WeightedSquare / (c.w * c.w * d2)), 1, 1e-6);
+    EXPECT_EQ(r.WeightSquare, c.w * c.w);
+    EXPECT_NEAR(static_cast<double>(r.SineSquare / std::pow(std::sin(theta), 2)), 1, 1e-6);
+  }
+
+  // A delay: the miss counts relative to the observed value, and the weight
+  // grows with it (in AU) so that the weighted square stays w^2 (o - c)^2.
+  const Ext o[3] = {2, 0, 0}, k[3] = {2 + 1e-6L, 0, 0};
+  const ObservationResidual r = ResidualOfObservation(o, k, 3, -1);
+  EXPECT_NEAR(static_cast<double>(r.RangeShown), 1e-6, 1e-15);
+  EXPECT_NEAR(static_cast<double>(r.SineSquare), 0.25e-12, 1e-20);
+  EXPECT_NEAR(static_cast<double>(r.WeightedSquare), 9e-12, 1e-20);
+  EXPECT_NEAR(static_cast<double>(r.WeightSquare), 9 * 4 / (149.5978707 * 149.5978707), 1e-15);
+}

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/option_keys.h"
 #include "output/graphic_coord.h"
 #include "tests/output/menu_fixture.h"
 
@@ -277,6 +278,57 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
   EXPECT_NEAR(f.g.ViewAxis[1], 0.5 * 800, 1e-9);
   EXPECT_EQ(f.bodies.CentreBody, 0);
   EXPECT_EQ(f.opt.Geocentric, 0);
+}
+
+// The text menu's C with a body typed and the graphic menu's right click in
+// an orthogonal view make a body the centre by one rule: the same switches,
+// and the Sun's view heliocentric also in a full set without the Earth
+// (whose Earth index is then 0).
+TEST(ViewMouse, TextAndGraphicMenusMakeTheCentreAlike) {
+  struct Row {
+    int32_t earth, body, geocentric, planetocentric, precession;
+  };
+  const Row rows[] = {{3, 0, 0, 0, -1}, {3, 3, -1, 0, -1}, {3, 5, 0, -1, 0},
+                      {0, 0, 0, 0, -1}, {0, 5, 0, -1, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("Earth index " + std::to_string(r.earth) + ", body " + std::to_string(r.body));
+    OptionFlags o;
+    RunState run;
+    BodyTable b;
+    ToggleArgs a;
+    MenuState text{o, run, b, a};
+    b.Resize(12);
+    b.EarthIndex = r.earth;
+    a.LastBody = 10;
+    o.Precession = o.Nutation = -1;
+    ASSERT_EQ(DispatchOptionKey(text, "C"), MenuDialog::kCenterBody);
+    b.CentreBody = r.body;  // the body typed in the dialog
+    FinishOptionDialog(text, MenuDialog::kCenterBody, {});
+
+    MenuFixture f;
+    f.bodies.EarthIndex = r.earth;
+    f.opt.Orthogonal = -1;
+    f.opt.Precession = f.opt.Nutation = -1;
+    f.g.FieldHalfHeight = 800;
+    f.g.FieldHalfWidth = 1333;
+    f.bodies.CentreBody = 7;
+    f.DrawnAt(r.body, 500, 100);
+    f.input->Type(" ");  // closes the panel
+    GraphicMenuSession s = f.Session();
+    MousePressInWindow(s, platform::mouse::kRight, 501, 101);
+
+    for (const auto& [opt, bodies] : {std::pair{&o, &b}, std::pair{&f.opt, &f.bodies}}) {
+      EXPECT_EQ(bodies->CentreBody, r.body);
+      EXPECT_EQ(opt->Planetocentric, r.planetocentric);
+      EXPECT_EQ(opt->Precession, r.precession);
+      EXPECT_EQ(opt->Nutation, r.precession);
+    }
+    // Seen from the Sun or the Earth, the flag that tells which.
+    if (r.planetocentric == 0) {
+      EXPECT_EQ(o.Geocentric, r.geocentric);
+      EXPECT_EQ(f.opt.Geocentric, r.geocentric);
+    }
+  }
 }
 
 TEST(ViewMouse, LeftClickOnEmptySkyReadsOutTheDirection) {

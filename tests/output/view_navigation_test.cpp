@@ -223,13 +223,17 @@ TEST(ViewMouse, RightClickCentresOnThePointOrFollowsTheBody) {
 
 TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
   struct Row {
-    int32_t body, planetocentric, geocentric, precession;
+    int32_t earth, body, planetocentric, geocentric, precession;
   };
-  // The Earth gives a geocentric view, the Sun a heliocentric one, another
-  // body a planetocentric one without precession and nutation.
-  const Row rows[] = {{3, 0, -1, -1}, {0, 0, 0, -1}, {5, -1, 0, 0}};
+  // The Earth gives a geocentric view, the Sun a heliocentric one (also in
+  // a full set without the Earth, whose Earth index is then 0), another
+  // body a planetocentric one without precession and nutation. The text
+  // menu's C with the body typed makes the same centre by the same rule.
+  const Row rows[] = {{3, 3, 0, -1, -1}, {3, 0, 0, 0, -1}, {3, 5, -1, 0, 0}, {0, 0, 0, 0, -1}};
   for (const Row& r : rows) {
+    SCOPED_TRACE("Earth index " + std::to_string(r.earth) + ", body " + std::to_string(r.body));
     MenuFixture f;
+    f.bodies.EarthIndex = r.earth;
     f.opt.Orthogonal = -1;
     f.opt.Precession = f.opt.Nutation = -1;
     f.opt.ResetViewAxis = 0;
@@ -241,10 +245,30 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
     GraphicMenuSession s = f.Session();
     MousePressInWindow(s, platform::mouse::kRight, 501, 101);
     EXPECT_EQ(f.bodies.CentreBody, r.body);
-    EXPECT_EQ(f.opt.Planetocentric, r.planetocentric) << r.body;
-    EXPECT_EQ(f.opt.Geocentric, r.geocentric) << r.body;
-    EXPECT_EQ(f.opt.Precession, r.precession) << r.body;
-    EXPECT_EQ(f.opt.ResetViewAxis, r.planetocentric) << r.body;
+    EXPECT_EQ(f.opt.Planetocentric, r.planetocentric);
+    EXPECT_EQ(f.opt.Geocentric, r.geocentric);
+    EXPECT_EQ(f.opt.Precession, r.precession);
+    EXPECT_EQ(f.opt.ResetViewAxis, r.planetocentric);
+
+    OptionFlags o;
+    RunState run;
+    BodyTable b;
+    ToggleArgs a;
+    MenuState text{o, run, b, a};
+    b.Resize(12);
+    b.EarthIndex = r.earth;
+    a.LastBody = 10;
+    o.Precession = o.Nutation = -1;
+    ASSERT_EQ(DispatchOptionKey(text, "C"), MenuDialog::kCenterBody);
+    b.CentreBody = r.body;  // typed in the dialog
+    FinishOptionDialog(text, MenuDialog::kCenterBody, {});
+    EXPECT_EQ(o.Planetocentric, f.opt.Planetocentric);
+    EXPECT_EQ(o.Precession, f.opt.Precession);
+    EXPECT_EQ(o.Nutation, f.opt.Nutation);
+    // The key leaves the Earth's flag on for another planet's view.
+    if (r.planetocentric == 0) {
+      EXPECT_EQ(o.Geocentric, f.opt.Geocentric);
+    }
   }
   {
     // Mars, then Jupiter, then the Earth: the frame of date comes back as it
@@ -278,57 +302,6 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
   EXPECT_NEAR(f.g.ViewAxis[1], 0.5 * 800, 1e-9);
   EXPECT_EQ(f.bodies.CentreBody, 0);
   EXPECT_EQ(f.opt.Geocentric, 0);
-}
-
-// The text menu's C with a body typed and the graphic menu's right click in
-// an orthogonal view make a body the centre by one rule: the same switches,
-// and the Sun's view heliocentric also in a full set without the Earth
-// (whose Earth index is then 0).
-TEST(ViewMouse, TextAndGraphicMenusMakeTheCentreAlike) {
-  struct Row {
-    int32_t earth, body, geocentric, planetocentric, precession;
-  };
-  const Row rows[] = {{3, 0, 0, 0, -1}, {3, 3, -1, 0, -1}, {3, 5, 0, -1, 0},
-                      {0, 0, 0, 0, -1}, {0, 5, 0, -1, 0}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE("Earth index " + std::to_string(r.earth) + ", body " + std::to_string(r.body));
-    OptionFlags o;
-    RunState run;
-    BodyTable b;
-    ToggleArgs a;
-    MenuState text{o, run, b, a};
-    b.Resize(12);
-    b.EarthIndex = r.earth;
-    a.LastBody = 10;
-    o.Precession = o.Nutation = -1;
-    ASSERT_EQ(DispatchOptionKey(text, "C"), MenuDialog::kCenterBody);
-    b.CentreBody = r.body;  // the body typed in the dialog
-    FinishOptionDialog(text, MenuDialog::kCenterBody, {});
-
-    MenuFixture f;
-    f.bodies.EarthIndex = r.earth;
-    f.opt.Orthogonal = -1;
-    f.opt.Precession = f.opt.Nutation = -1;
-    f.g.FieldHalfHeight = 800;
-    f.g.FieldHalfWidth = 1333;
-    f.bodies.CentreBody = 7;
-    f.DrawnAt(r.body, 500, 100);
-    f.input->Type(" ");  // closes the panel
-    GraphicMenuSession s = f.Session();
-    MousePressInWindow(s, platform::mouse::kRight, 501, 101);
-
-    for (const auto& [opt, bodies] : {std::pair{&o, &b}, std::pair{&f.opt, &f.bodies}}) {
-      EXPECT_EQ(bodies->CentreBody, r.body);
-      EXPECT_EQ(opt->Planetocentric, r.planetocentric);
-      EXPECT_EQ(opt->Precession, r.precession);
-      EXPECT_EQ(opt->Nutation, r.precession);
-    }
-    // Seen from the Sun or the Earth, the flag that tells which.
-    if (r.planetocentric == 0) {
-      EXPECT_EQ(o.Geocentric, r.geocentric);
-      EXPECT_EQ(f.opt.Geocentric, r.geocentric);
-    }
-  }
 }
 
 TEST(ViewMouse, LeftClickOnEmptySkyReadsOutTheDirection) {

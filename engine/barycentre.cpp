@@ -5,12 +5,18 @@
 
 namespace {
 
+// Whether body moon of bodies 0..n is held relative to body earth: both are
+// bodies of the set, and two different ones.
+bool MoonRelative(int32_t n, int32_t moon, int32_t earth) {
+  return moon >= 0 && moon <= n && earth >= 0 && earth <= n && moon != earth;
+}
+
 // The mass-weighted mean of the vectors (X, Y, Z) of bodies 0..n, the body
 // moon counted at its vector plus the Earth's when both are bodies of the
 // set (its vector is then relative to the Earth); (0, 0, 0) with all masses 0.
 void MassWeightedMean(int32_t n, const Ext* mass, const Ext* X, const Ext* Y, const Ext* Z,
                       int32_t moon, int32_t earth, Ext& cx, Ext& cy, Ext& cz) {
-  const bool relative = moon >= 0 && moon <= n && earth >= 0 && earth <= n && moon != earth;
+  const bool relative = MoonRelative(n, moon, earth);
   Ext total = 0, sx = 0, sy = 0, sz = 0;
   for (int32_t i = 0; i <= n; ++i) {
     Ext x = X[i], y = Y[i], z = Z[i];
@@ -37,8 +43,7 @@ void ShiftToBarycentre(int32_t n, const Ext* mass, Ext* X, Ext* Y, Ext* Z, Ext* 
   Ext bu = 0, bv = 0, bw = 0;
   MassWeightedMean(n, mass, X, Y, Z, moonIndex, earthIndex, bx, by, bz);
   MassWeightedMean(n, mass, VX, VY, VZ, moonIndex, earthIndex, bu, bv, bw);
-  const bool moon = moonIndex >= 0 && moonIndex <= n && earthIndex >= 0 && earthIndex <= n &&
-                    moonIndex != earthIndex;
+  const bool moon = MoonRelative(n, moonIndex, earthIndex);
   for (int32_t i = 0; i <= n; ++i) {
     if (moon && i == moonIndex) continue;  // relative to the Earth, which moves with the rest
     X[i] -= bx;

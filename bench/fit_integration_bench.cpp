@@ -11,10 +11,10 @@
 #include <string>
 
 #include "data/ephemeris/de405_table.h"
+#include "engine/barycentre.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
 #include "bench/machine_load.h"
-#include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
 #include "orbitfit/fit_gravity_factors.h"
 #include "orbitfit/fit_startup.h"

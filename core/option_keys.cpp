@@ -4,6 +4,7 @@
 
 #include "common/number_text.h"
 #include "core/option_keys.h"
+#include "output/view_navigation.h"
 #include "platform/console_input.h"
 
 namespace {
@@ -346,18 +347,7 @@ void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& ou
   switch (dialog) {
     case MenuDialog::kCenterBody:
       o.DirectionalView = 0;
-      if (b.CentreBody == b.EarthIndex) {
-        o.Planetocentric = 0;
-        o.Geocentric = -1;
-      }
-      if (b.CentreBody == 0) {
-        o.Planetocentric = 0;
-        o.Geocentric = 0;
-      }
-      if (o.Planetocentric != 0)
-        o.SetEarthFrameAside();
-      else
-        o.RestoreEarthFrame();
+      MakeCentreBody(o, b, b.CentreBody);
       break;
     case MenuDialog::kRefYear:
       if (a.RefYear != 0) o.Nutation = 0;

@@ -5,6 +5,14 @@
 
 #include "engine/integrator_context.h"
 
+// Given n, the masses and the states of bodies 0..n (the body moonIndex held
+// relative to the Earth, body earthIndex); moves every other body into the
+// frame of the barycentre of all of them, the Moon's geocentric state kept,
+// and returns the barycentre's position (x, y, z) before the shift. With all
+// masses 0 nothing moves. Both programs' integrations start from it.
+void ShiftToBarycentre(int32_t n, const Ext* mass, Ext* X, Ext* Y, Ext* Z, Ext* VX, Ext* VY,
+                       Ext* VZ, int32_t moonIndex, int32_t earthIndex, Ext& bx, Ext& by, Ext& bz);
+
 // Shifts bodies 0..n (0..MoonIndex with MinorBodiesGeocentric on) so that the
 // mass-weighted position and velocity sums vanish, the Moon counted at its
 // barycentric state and left stored relative to the Earth. Non-perturbing

@@ -125,18 +125,7 @@ void MoveBodyEntries(BodyTable& b, int32_t from, int32_t to, Ext* X, Ext* Y, Ext
   VZ[to] = VZ[from];
   // Every per-body entry that describes the body travels with it, so that
   // the body moved into the slot keeps its own parameters and switches.
-  MoveEntry(b.BodyName, from, to);
-  for (auto* v : {&b.BodyMass, &b.GravityFactor, &b.AttractionTermGiven, &b.AttractionTerm,
-                  &b.PosX, &b.PosY, &b.PosZ, &b.VelX, &b.VelY, &b.VelZ})
-    MoveEntry(*v, from, to);
-  for (auto* v : {&b.BodyMassRead, &b.BodyRadius, &b.MagnitudeParam, &b.OrbitSize, &b.NonGravA1,
-                  &b.NonGravA2, &b.NonGravA3, &b.BodyNumber, &b.ImpulseTime, &b.ImpulseRadial,
-                  &b.ImpulseTransverse, &b.ImpulseNormal, &b.ListParam, &b.OutPosX, &b.OutPosY,
-                  &b.OutPosZ, &b.OutVelX, &b.OutVelY, &b.OutVelZ})
-    MoveEntry(*v, from, to);
-  for (auto* v : {&b.ExcludeFlag, &b.BodyColor, &b.HiddenFlag, &b.OutputSelect, &b.RadiusFlag,
-                  &b.NameKey, &b.ShownFlag, &b.NearEarthFlag, &b.UnresolvedPass})
-    MoveEntry(*v, from, to);
+  BodyTable::ForEachRowTable([&](auto table) { MoveEntry(b.*table, from, to); });
   if (from < static_cast<int32_t>(b.PerturberOff.size()) &&
       to < static_cast<int32_t>(b.PerturberOff.size()))
     b.PerturberOff[to] = b.PerturberOff[from];

@@ -20,6 +20,8 @@
 struct HeldFrame {
   FrameAngles Angles;
   bool Set = false;
+
+  bool operator==(const HeldFrame&) const = default;
 };
 
 // Records frame as the angles of the held state (the run set-up calls it

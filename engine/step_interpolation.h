@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "common/extended.h"
+#include "engine/vec3.h"
 
 // Given t, the values Y0 and Y1, the rates D0 and D1 and the second
 // derivatives S0 and S1 at the two ends, returns in Y and D the value and
@@ -30,8 +31,6 @@ struct StepStates {
   const Ext *VX1 = nullptr, *VY1 = nullptr, *VZ1 = nullptr;
   const Ext *AX1 = nullptr, *AY1 = nullptr, *AZ1 = nullptr;
 };
-
-using Vec3 = std::array<double, 3>;
 
 // Position p and rate v of body a minus body b (b < 0: body a alone) at step
 // fraction t. The remainder estimates of the three coordinates are added to

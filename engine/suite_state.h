@@ -62,6 +62,29 @@ struct BodyTable {
 
   // Sizes every table for bodies 0..capacity + 2.
   void Resize(int32_t capacity);
+  // Calls f with a pointer to each per-body table (BodyName to TrueDistance):
+  // every table indexed by body number, the one list that sizing, moving a
+  // body and keeping the running bodies go through.
+  template <class F>
+  static void ForEachRowTable(F&& f) {
+    f(&BodyTable::BodyName);
+    for (auto t : {&BodyTable::BodyMassRead, &BodyTable::BodyRadius, &BodyTable::MagnitudeParam,
+                   &BodyTable::OrbitSize, &BodyTable::NonGravA1, &BodyTable::NonGravA2,
+                   &BodyTable::NonGravA3, &BodyTable::BodyNumber, &BodyTable::ImpulseTime,
+                   &BodyTable::ImpulseRadial, &BodyTable::ImpulseTransverse,
+                   &BodyTable::ImpulseNormal, &BodyTable::ListParam, &BodyTable::OutPosX,
+                   &BodyTable::OutPosY, &BodyTable::OutPosZ, &BodyTable::OutVelX,
+                   &BodyTable::OutVelY, &BodyTable::OutVelZ, &BodyTable::TrueDistance})
+      f(t);
+    for (auto t : {&BodyTable::BodyMass, &BodyTable::GravityFactor, &BodyTable::PosX,
+                   &BodyTable::PosY, &BodyTable::PosZ, &BodyTable::VelX, &BodyTable::VelY,
+                   &BodyTable::VelZ, &BodyTable::AttractionTermGiven, &BodyTable::AttractionTerm})
+      f(t);
+    for (auto t : {&BodyTable::ExcludeFlag, &BodyTable::BodyColor, &BodyTable::HiddenFlag,
+                   &BodyTable::OutputSelect, &BodyTable::RadiusFlag, &BodyTable::NameKey,
+                   &BodyTable::ShownFlag, &BodyTable::NearEarthFlag, &BodyTable::UnresolvedPass})
+      f(t);
+  }
   // Whether body i is shown: not hidden with the run screen's body list.
   // The listings draw a hidden body's row dimmed and leave out its orbit
   // distance; HiddenFlag is the copy of this choice that a file-output run
@@ -81,6 +104,8 @@ struct BodyTable {
   // loop before the light-time correction.
   std::vector<int32_t> ConsolePalette = std::vector<int32_t>(33, 0);
   std::vector<double> TrueDistance;
+
+  bool operator==(const BodyTable&) const = default;
 };
 
 // Global switches: 32-bit, -1 on and 0 off, or small mode numbers.
@@ -220,6 +245,8 @@ struct RunState {
   // Event searches: epoch of the asteroid library (days from J2000.0), from
   // which the position uncertainties of the minor bodies grow.
   double LibraryEpoch = 0;
+
+  bool operator==(const RunState&) const = default;
 };
 
 // Sets the run's Delta-T mode and the saved time scale with it: a jump's
@@ -252,6 +279,8 @@ struct FrameAngles {
   // and of the mean plane that the element listings may refer to.
   Ext SinObliqJ2000 = 0.397776969882123650989L, CosObliqJ2000 = 0.917482142731615291396L;
   std::array<double, 4> PlaneOrientation{1, 0, 1, 0}, MeanPlaneOrientation{1, 0, 1, 0};
+
+  bool operator==(const FrameAngles&) const = default;
 };
 
 // Tables that belong to the chosen planetary model.
@@ -289,4 +318,6 @@ struct ModelTables {
   // (stored from single-precision literals); NonGravAlpha = A.
   std::array<double, 5> OrbitFitParams{2.808f, 2.15f, 1.0f, 5.093f, 4.6142f};
   double NonGravAlpha = 0.111262;
+
+  bool operator==(const ModelTables&) const = default;
 };

@@ -6,9 +6,9 @@
 
 #include "common/file_names.h"
 #include "common/free_format.h"
+#include "engine/barycentre.h"
 #include "engine/random_numbers.h"
 #include "orbitfit/element_errors.h"
-#include "orbitfit/fit_barycentre.h"
 #include "orbitfit/fit_frame.h"
 #include "orbitfit/fit_gravity_factors.h"
 #include "orbitfit/fit_report.h"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/vec3.h"
 #include "output/frame_labels.h"
 #include "output/graphic_menu_hooks.h"
 #include "output/sky_grid.h"
@@ -68,8 +69,6 @@ struct SkyObjects {
   std::span<const std::string> SpectralTypeText;
   std::string ImgFolder;  // the deep-sky pictures "<name>.RLE"
 };
-
-using Vec3 = std::array<double, 3>;
 
 struct GraphicState {
   // Console layout of the graphic area (SetupGraphicWindow): cells of the

@@ -72,12 +72,13 @@ void SetCentreBody(GraphicMenuSession& s, int32_t body) {
 void MakeCentreBody(OptionFlags& o, BodyTable& bodies, int32_t body) {
   o.Planetocentric = -1;
   bodies.CentreBody = body;
-  if (body == bodies.EarthIndex) {
-    o.Planetocentric = 0;
-    o.Geocentric = -1;
-  } else if (body == 0) {
+  // The Sun first: a full set without the Earth gives the Earth's index 0.
+  if (body == 0) {
     o.Planetocentric = 0;
     o.Geocentric = 0;
+  } else if (body == bodies.EarthIndex) {
+    o.Planetocentric = 0;
+    o.Geocentric = -1;
   }
   if (o.Planetocentric != 0)
     o.SetEarthFrameAside();

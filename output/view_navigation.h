@@ -40,10 +40,11 @@ int32_t ZoomStepsOf(const GraphicState& g);
 // the coordinates of the point. May set s.returnNow and s.key.
 void MousePressInWindow(GraphicMenuSession& s, int32_t button, int32_t x, int32_t y);
 
-// Makes body the centre of an orthogonal view with the frame switches that
-// go with it: the Earth's view geocentric, body 0's heliocentric, any other
-// body's planetocentric, which sets the Earth's frame (precession and
-// nutation) aside; the other two restore it.
+// Makes body the centre of a view with the frame switches that go with it,
+// the one rule of the text and the graphic menus: body 0's view
+// heliocentric (also in a set without the Earth, whose Earth index is 0),
+// the Earth's geocentric, any other body's planetocentric, which sets the
+// Earth's frame (precession and nutation) aside; the other two restore it.
 void MakeCentreBody(OptionFlags& o, BodyTable& bodies, int32_t body);
 
 // A cursor or page key by the code of its last character (71 Home, 72 Up,

@@ -254,6 +254,48 @@ TEST(RunJump, AddedBodiesAreReadAtTheirEpochAndTheRunReturns) {
   EXPECT_NEAR(std::acos(static_cast<double>(b.PosX[n0 + 1] - b.PosX[0]) / dist), arc, 0.01);
 }
 
+// The trip to added bodies and back, as the run loop makes it (an output
+// pass at their epoch, then the jump back), puts the running bodies' whole
+// state back: every member of the step, frame and model records and every
+// per-body table of bodies 0..n, compared whole with the state left. Only
+// the counters of the program's own work go on.
+TEST(RunJump, TheTripToAddedBodiesPutsTheWholeRunningStateBack) {
+  Road r;
+  r.StartModel3("2020.0101/L");
+  MainProgram& m = *r.m;
+  m.Integration.Console = nullptr;
+  const int32_t n0 = m.LastBody;
+  const RunningState before = TakeRunningState(m, n0);
+  r.folder.Write("DAT.TMP", std::to_string(2451545 + static_cast<double>(m.T) - 40) +
+                                "\n0 0.001 10 0 TESTROCK\n 300 0 0\n 0 13.5 0\n 0 0 0 0\n");
+  m.Bodies.BodiesAdded = -1;
+  m.ReturnEpoch = static_cast<double>(m.T);
+  JumpToDate(m);
+  ASSERT_EQ(m.LastBody, n0 + 1);
+  PrepareOutputFrame(m);
+  m.Bodies.BodiesAdded = 0;
+  m.JumpBack = -1;
+  JumpToDate(m);
+  ASSERT_EQ(m.LastBody, n0 + 1);
+  RunningState after = TakeRunningState(m, n0);
+  EXPECT_GT(after.Run.StepCounter, before.Run.StepCounter);
+  after.Run.StepCounter = before.Run.StepCounter;
+  after.Run.CheckpointTimer = before.Run.CheckpointTimer;
+  after.Run.CheckpointCount = before.Run.CheckpointCount;
+  EXPECT_EQ(after.T, before.T);
+  EXPECT_EQ(after.Level, before.Level);
+  EXPECT_TRUE(after.Run == before.Run);
+  EXPECT_TRUE(after.Frame == before.Frame);
+  EXPECT_TRUE(after.Held == before.Held);
+  EXPECT_TRUE(after.Model == before.Model);
+  int table = 0;  // in the order of BodyTable::ForEachRowTable
+  BodyTable::ForEachRowTable([&](auto t) {
+    EXPECT_TRUE(after.Bodies.*t == before.Bodies.*t) << "per-body table " << table;
+    ++table;
+  });
+  EXPECT_TRUE(after == before);
+}
+
 // A body added from a file 400 days before the run's date comes back with
 // the run (turned into the frame and step of the state kept there) where a
 // run that added it at its own date and went on to the same date has it.

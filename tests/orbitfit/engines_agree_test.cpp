@@ -25,7 +25,6 @@
 #include "engine/barycentre.h"
 #include "engine/integrator_setup.h"
 #include "engine/step_driver.h"
-#include "orbitfit/fit_barycentre.h"
 #include "orbitfit/planetary_start.h"
 #include "tests/orbitfit/fit_fixture.h"
 

@@ -2,6 +2,7 @@
 // quantities (eraP06e) and the rotation from the J2000 equator to the mean
 // equator of date (eraBp06); the time terms of the frame set-up at their
 // edges; the barycentre.
+#include "engine/barycentre.h"
 #include "orbitfit/fit_frame.h"
 
 #include <erfa.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <memory>
 
-#include "orbitfit/fit_barycentre.h"
 
 namespace {
 

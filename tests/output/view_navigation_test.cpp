@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/option_keys.h"
 #include "output/graphic_coord.h"
 #include "tests/output/menu_fixture.h"
 
@@ -222,13 +223,17 @@ TEST(ViewMouse, RightClickCentresOnThePointOrFollowsTheBody) {
 
 TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
   struct Row {
-    int32_t body, planetocentric, geocentric, precession;
+    int32_t earth, body, planetocentric, geocentric, precession;
   };
-  // The Earth gives a geocentric view, the Sun a heliocentric one, another
-  // body a planetocentric one without precession and nutation.
-  const Row rows[] = {{3, 0, -1, -1}, {0, 0, 0, -1}, {5, -1, 0, 0}};
+  // The Earth gives a geocentric view, the Sun a heliocentric one (also in
+  // a full set without the Earth, whose Earth index is then 0), another
+  // body a planetocentric one without precession and nutation. The text
+  // menu's C with the body typed makes the same centre by the same rule.
+  const Row rows[] = {{3, 3, 0, -1, -1}, {3, 0, 0, 0, -1}, {3, 5, -1, 0, 0}, {0, 0, 0, 0, -1}};
   for (const Row& r : rows) {
+    SCOPED_TRACE("Earth index " + std::to_string(r.earth) + ", body " + std::to_string(r.body));
     MenuFixture f;
+    f.bodies.EarthIndex = r.earth;
     f.opt.Orthogonal = -1;
     f.opt.Precession = f.opt.Nutation = -1;
     f.opt.ResetViewAxis = 0;
@@ -240,10 +245,30 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
     GraphicMenuSession s = f.Session();
     MousePressInWindow(s, platform::mouse::kRight, 501, 101);
     EXPECT_EQ(f.bodies.CentreBody, r.body);
-    EXPECT_EQ(f.opt.Planetocentric, r.planetocentric) << r.body;
-    EXPECT_EQ(f.opt.Geocentric, r.geocentric) << r.body;
-    EXPECT_EQ(f.opt.Precession, r.precession) << r.body;
-    EXPECT_EQ(f.opt.ResetViewAxis, r.planetocentric) << r.body;
+    EXPECT_EQ(f.opt.Planetocentric, r.planetocentric);
+    EXPECT_EQ(f.opt.Geocentric, r.geocentric);
+    EXPECT_EQ(f.opt.Precession, r.precession);
+    EXPECT_EQ(f.opt.ResetViewAxis, r.planetocentric);
+
+    OptionFlags o;
+    RunState run;
+    BodyTable b;
+    ToggleArgs a;
+    MenuState text{o, run, b, a};
+    b.Resize(12);
+    b.EarthIndex = r.earth;
+    a.LastBody = 10;
+    o.Precession = o.Nutation = -1;
+    ASSERT_EQ(DispatchOptionKey(text, "C"), MenuDialog::kCenterBody);
+    b.CentreBody = r.body;  // typed in the dialog
+    FinishOptionDialog(text, MenuDialog::kCenterBody, {});
+    EXPECT_EQ(o.Planetocentric, f.opt.Planetocentric);
+    EXPECT_EQ(o.Precession, f.opt.Precession);
+    EXPECT_EQ(o.Nutation, f.opt.Nutation);
+    // The key leaves the Earth's flag on for another planet's view.
+    if (r.planetocentric == 0) {
+      EXPECT_EQ(o.Geocentric, f.opt.Geocentric);
+    }
   }
   {
     // Mars, then Jupiter, then the Earth: the frame of date comes back as it

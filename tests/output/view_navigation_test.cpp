@@ -253,11 +253,16 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
     OptionFlags o;
     RunState run;
     BodyTable b;
-    ToggleArgs a;
+    int32_t lastBody = 10, fileOutput = 0, backStep = 0, reverseRequest = 0, runRestart = 0;
+    double refEquinoxJD = 0, refYear = 0;
+    int32_t planetaryModel = 0, advanceEpoch = 0, gfxRows = 26;
+    double viewSpanX = 0, viewSpanY = 0, fieldSpan = 0;
+    ToggleArgs a{lastBody,     fileOutput, backStep,       reverseRequest, runRestart,
+                 refEquinoxJD, refYear,    planetaryModel, advanceEpoch,   gfxRows,
+                 viewSpanX,    viewSpanY,  fieldSpan};
     MenuState text{o, run, b, a};
     b.Resize(12);
     b.EarthIndex = r.earth;
-    a.LastBody = 10;
     o.Precession = o.Nutation = -1;
     ASSERT_EQ(DispatchOptionKey(text, "C"), MenuDialog::kCenterBody);
     b.CentreBody = r.body;  // typed in the dialog

@@ -79,7 +79,7 @@ struct Variant {
 struct SolarSystem : IntegratorFixture {
   IntegrationRun irun{ctx, work};
   std::vector<Ext> workA, workB, workC;
-  int32_t fileOutput = 0, savedLastMajor = 10, n = 10, level = 6;
+  int32_t savedLastMajor = 10, n = 10, level = 6;
 
   SolarSystem(int32_t minor, const Variant& v, platform::WorkerPool* pool)
       : IntegratorFixture(40 + minor) {
@@ -110,7 +110,7 @@ struct SolarSystem : IntegratorFixture {
     frame.SunPole = {0.1223, -0.4239, 0.8974};
     run.MassLossFactor = -2e-13;
     irun.Checkpoint.Clock = ClockZero;
-    irun.Progress.Clock = ClockZero;
+    irun.Clock = ClockZero;
     irun.Driver.PassClock = ClockZero;  // the smallest-step rule without the wall clock
 
     const Ext sunMass = 1988500;
@@ -198,7 +198,7 @@ struct SolarSystem : IntegratorFixture {
     Ext t = 0;
     ::Integrate(irun, level, 7, steps, remainder, n, t, 0, 0, bodies.PosX, bodies.PosY,
                 bodies.PosZ, bodies.VelX, bodies.VelY, bodies.VelZ, workA, workB, workC,
-                fileOutput, savedLastMajor);
+                savedLastMajor);
     return t;
   }
 };

@@ -43,7 +43,7 @@ void KeepRunningBodies(MainProgram& m) {
   k.Frame = m.Frame;
   k.Held = m.Integration.Held;
   k.ModelConstants = m.Model.ModelConstants;
-  k.ModelSlot4Copy = m.Model.ModelSlot4Copy;
+  k.MoonTidalTerm = m.Model.MoonTidalTerm;
   k.X = Slice(b.PosX, 0, n + 1);
   k.Y = Slice(b.PosY, 0, n + 1);
   k.Z = Slice(b.PosZ, 0, n + 1);
@@ -99,7 +99,7 @@ bool RestoreRunningBodies(MainProgram& m, int32_t n) {
   m.Frame = k.Frame;
   m.Integration.Held = k.Held;
   m.Model.ModelConstants = k.ModelConstants;
-  m.Model.ModelSlot4Copy = k.ModelSlot4Copy;
+  m.Model.MoonTidalTerm = k.MoonTidalTerm;
   PutAt(k.X, b.PosX, 0);
   PutAt(k.Y, b.PosY, 0);
   PutAt(k.Z, b.PosZ, 0);

@@ -32,7 +32,7 @@ struct RunningBodies {
   FrameAngles Frame;
   HeldFrame Held;
   std::array<Ext, 22> ModelConstants{};
-  Ext ModelSlot4Copy = 0;
+  Ext MoonTidalTerm = 0;
   std::vector<Ext> X, Y, Z, VX, VY, VZ, Attraction, Gravity;
   std::vector<int32_t> NearEarth, Passes;  // NearEarthFlag, UnresolvedPass
   std::vector<std::string> Names;

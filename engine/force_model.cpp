@@ -222,7 +222,7 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
 
   // The Sun on every body, and every perturber on the Sun.
   const SunModel sun = SunModelOf(ctx);
-  const Ext slot2 = model.ModelConstants[2];
+  const Ext earthFigure = model.ModelConstants[ModelSlot::EarthFigure];
   const bool relativity = o.Relativity != 0;
   Ext moonInvSunDist2 = 0;
   for (int32_t i = 1; i <= last; ++i) {
@@ -239,8 +239,8 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
           fz = f;
         } else {
           const Ext sigma = (dz / p.R) * (dz / p.R);
-          fz = f + (sigma - static_cast<Ext>(0.6)) * slot2 / p.R5;
-          f = f + (sigma - static_cast<Ext>(0.2)) * slot2 / p.R5;
+          fz = f + (sigma - static_cast<Ext>(0.6)) * earthFigure / p.R5;
+          f = f + (sigma - static_cast<Ext>(0.2)) * earthFigure / p.R5;
         }
       }
     }
@@ -277,16 +277,24 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
         Ext Px = x, Py = y, Pz = z;
         if (sun.Full) {
           const Ext cosE = frame.CosObliq, sinE = frame.SinObliq;
+          namespace S = ModelSlot;
           const auto& mc = model.ModelConstants;
-          const Ext ratio = model.ModelRatio, slot4 = model.ModelSlot4Copy;
+          const Ext ratio = model.ModelRatio, tidal = model.MoonTidalTerm;
           const Ext s = z * z / R2;
           const Ext zeta = cosE * z - sinE * y;
           const Ext sigma = zeta * zeta / R2;
-          const Ext F =
-              1 + mc[0] + (mc[2] * s + mc[1] + mc[3] * sigma + mc[5] * moonInvSunDist2) / R2;
-          Px = x * F + (x * ratio + y * slot4) / (R3 * R2);
-          Py = y * F + (static_cast<Ext>(0.4) * mc[3] * zeta * sinE + (y * ratio - x * slot4) / R3) / R2;
-          Pz = z * F + (static_cast<Ext>(-0.4) * (z * mc[2] + zeta * mc[3] * cosE) + z * ratio / R3) / R2;
+          const Ext F = 1 + mc[S::EarthMoonScale] +
+                        (mc[S::EarthFigure] * s + mc[S::EarthMoonTerm] + mc[S::MoonFigure] * sigma +
+                         mc[S::SunOnMoon] * moonInvSunDist2) /
+                            R2;
+          Px = x * F + (x * ratio + y * tidal) / (R3 * R2);
+          Py = y * F + (static_cast<Ext>(0.4) * mc[S::MoonFigure] * zeta * sinE +
+                        (y * ratio - x * tidal) / R3) /
+                           R2;
+          Pz = z * F + (static_cast<Ext>(-0.4) * (z * mc[S::EarthFigure] +
+                                                  zeta * mc[S::MoonFigure] * cosE) +
+                        z * ratio / R3) /
+                           R2;
         }
         const Ext toMoon = -gf[earth] / R3, toEarth = gf[moon] / R3;
         AX[moon] += toMoon * Px;

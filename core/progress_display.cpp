@@ -43,7 +43,6 @@ void StartProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_
   d.SpeedCounter = 1;
   d.CellsDrawn = d.PercentShown = 0;
   d.IndicatorShown = d.ReductionReported = false;
-  d.WaitedSeconds = 0;
   if (console) DrawDisplayStart(d);
 }
 
@@ -130,7 +129,6 @@ bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t even
   if (!c->TakeKey("\x1b")) return false;
   c->PrintAt(22, m + 10, " Press Esc again if you want to stop, any other key to continue ");
   const std::string again = c->WaitKeyAfterTaken();
-  d.WaitedSeconds += d.Now() - now;
   if (again == "\x1b" || (again.size() == 2 && again[0] == '\0' && again[1] == 68)) return true;
   c->Color(14, 1);
   c->PrintAt(22, m + 10, std::string(65, ' '));

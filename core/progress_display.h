@@ -30,8 +30,6 @@ struct ProgressDisplay {
   bool ReductionReported = false;
   double ReducedStep = 0;
   std::string WorstBodyName;
-  // Seconds spent waiting for the user's answer to the stop prompt.
-  double WaitedSeconds = 0;
   // Clock of the run and its display (seconds); tests put their own here.
   double (*Clock)() = nullptr;
   // A display started hidden (a long advance of the run) appears, with the

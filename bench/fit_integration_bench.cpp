@@ -62,7 +62,7 @@ struct MainSet : IntegratorSetup {
     model.SunOblateness = 1.453e-07L;
     const Ext slots[6] = {-5.336e-08L, 6.50444e-08L, -3.3031765e-07L, -6.4210467e-09L, 5.136216e-15L, 2.213153e-05L};
     for (int i = 0; i < 6; ++i) model.ModelConstants[i] = slots[i];
-    model.ModelSlot4Copy = slots[4];
+    model.MoonTidalTerm = slots[4];
     model.ModelRatio = slots[4] / 0.040700012L;
     frame.SunPole = {0.1223, -0.4239, 0.8974};
     LoadSet(model.GravConstant, [this](int i, const Ext* s) {

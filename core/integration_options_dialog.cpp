@@ -8,7 +8,7 @@ DialogOutcome IntegrationOptionsDialog(MainProgram& m) {
   // panel cannot change it here and the copy is not kept.
   double moonTidal = m.Options.MoonTidalAccel == 0
                          ? 0
-                         : static_cast<double>(5.02967e15L * m.Model.ModelSlot4Copy);
+                         : static_cast<double>(5.02967e15L * m.Model.MoonTidalTerm);
   IntegrationOptionsState s{m.Con, m.Options, m.Model.AuInGm, m.Folders.HlpFolder, ""};
   // The option menu's column is TextWidth - 24; the panel sits 5 columns
   // left of it.

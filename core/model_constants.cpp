@@ -68,12 +68,13 @@ double RelativeMoonTidal(int planetary_model, double moon_ndot) {
 void SelectModelConstants(ModelTables& m, OptionFlags& o, int planetary_model, double moon_ndot,
                           const std::string& asc_folder) {
   const int column = ColumnFor(planetary_model);
-  m.ModelConstants.fill(0);
-  m.ModelConstants[0] = -5.336e-08L;
-  for (const SlotRow& row : kSlots)
-    m.ModelConstants[static_cast<size_t>(row.slot)] = row.value[column];
-  m.ModelConstants[14] = m.ModelConstants[2];
-  m.ModelConstants[15] = m.ModelConstants[3];
+  namespace S = ModelSlot;
+  auto& mc = m.ModelConstants;
+  mc.fill(0);
+  mc[S::EarthMoonScale] = -5.336e-08L;
+  for (const SlotRow& row : kSlots) mc[static_cast<size_t>(row.slot)] = row.value[column];
+  mc[S::EarthFigureJ2000] = mc[S::EarthFigure];
+  mc[S::MoonFigureJ2000] = mc[S::MoonFigure];
 
   m.ModelParamRows.assign(kModelParamRowCount, std::array<double, 8>{});
   const ModelParamFile file = ModelParamFileFor(planetary_model);
@@ -89,8 +90,8 @@ void SelectModelConstants(ModelTables& m, OptionFlags& o, int planetary_model, d
   m.AuInGm = jpl405 ? 149.597870691L : 149.5978707L;
   m.SunOblateness = jpl405 ? 1.453e-07L : 1.5334e-07L;
   m.SunOblatenessTwice = 2 * m.SunOblateness;
-  m.ModelSlot4Copy = m.ModelConstants[4];
-  m.ModelRatio = m.ModelConstants[4] / 0.040700012L;
+  m.MoonTidalTerm = mc[S::MoonTidal];
+  m.ModelRatio = mc[S::MoonTidal] / 0.040700012L;
   m.ModelFixedTerm = 0.001135751L;
   o.MoonTidalAccel = RelativeMoonTidal(planetary_model, moon_ndot);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +291,9 @@ void PrepareOutputFrame(MainProgram& m);
 bool WriteEndOfRunFiles(MainProgram& m, std::string& message);
 
 // Integrates steps nominal steps of Step and then remainder days with the
-// integration run, moving T and n.
+// integration run, moving T and n. The jump (EpochJump set) shows the
+// progress display from its start; a run given advanceFrame once it has run
+// kAdvanceDisplayDelay seconds, advanceFrame drawing the display's frame
+// then. Either stops at its last whole step when the user presses Esc twice.
 void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
-                    Ext& T);
+                    Ext& T, std::function<void()> advanceFrame = nullptr);

@@ -8,6 +8,7 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/program_road.h"
+#include "core/progress_display.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "services/message_box.h"
@@ -66,12 +67,19 @@ void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string
 }
 
 void IntegrateSteps(MainProgram& m, int32_t& level, int32_t steps, double& remainder, int32_t& n,
-                    Ext& T) {
+                    Ext& T, std::function<void()> advanceFrame) {
   BodyTable& b = m.Bodies;
-  m.Integration.TextRows = m.Values.TextRows;
-  Integrate(m.Integration, level, m.PlanetaryModel, steps, remainder, n, T, m.RefEquinoxJD,
-            m.RefYear, b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ, m.WorkA, m.WorkB, m.WorkC,
-            m.FileOutput, m.SavedLastMajorBody);
+  IntegrationRun& r = m.Integration;
+  r.TextRows = m.Values.TextRows;
+  if (m.Run.EpochJump != 0)
+    r.ReportProgress = ProgressOnScreen(r.Console, r.Clock, -1, nullptr);
+  else if (advanceFrame && r.Console)
+    r.ReportProgress =
+        ProgressOnScreen(r.Console, r.Clock, kAdvanceDisplayDelay, std::move(advanceFrame));
+  Integrate(r, level, m.PlanetaryModel, steps, remainder, n, T, m.RefEquinoxJD, m.RefYear, b.PosX,
+            b.PosY, b.PosZ, b.VelX, b.VelY, b.VelZ, m.WorkA, m.WorkB, m.WorkC,
+            m.SavedLastMajorBody);
+  r.ReportProgress = nullptr;
 }
 
 double TabulationInterval(const MainProgram& m) {
@@ -127,13 +135,12 @@ void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
   }
   StepClass(m.Ctx, m.Options.MinorBodiesGeocentric, run.StepOption, m.RunExtrapolationLevel);
   PrepareGravityFactors(m.Ctx, m.LastBody, b.VelX.data(), b.VelY.data(), b.VelZ.data());
-  IntegrationRun& r = m.Integration;
+  std::function<void()> advanceFrame;
   if (showProgress) {
     // A long advance gets the jump's screen: the old table goes, and the
     // heading names the epoch the advance is going to.
     const double target = static_cast<double>(m.T) + run.StepDirection * m.TabInterval;
-    r.AdvanceDisplayDelay = kAdvanceDisplayDelay;
-    r.AdvanceFrame = [&m, target] {
+    advanceFrame = [&m, target] {
       platform::Console& c = m.Con;
       c.SelectBuffers(1, 1);
       c.Color(14, 1);
@@ -141,7 +148,6 @@ void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
       DrawProgressHeading(c, (c.ViewColumns() - 81) / 2, "Advancing to Epoch", target);
     };
   }
-  IntegrateSteps(m, m.RunExtrapolationLevel, steps, remainder, m.LastBody, m.T);
-  r.AdvanceDisplayDelay = -1;
-  r.AdvanceFrame = nullptr;
+  IntegrateSteps(m, m.RunExtrapolationLevel, steps, remainder, m.LastBody, m.T,
+                 std::move(advanceFrame));
 }

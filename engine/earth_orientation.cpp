@@ -65,14 +65,17 @@ void RefreshAttractionTerms(const OptionFlags& opt, const ModelTables& model, Bo
 
 void UpdateModelConstants(const OptionFlags& opt, ModelTables& model, Ext tau, bool longRange,
                           double a1, double b3, double b4) {
+  namespace S = ModelSlot;
   auto& s = model.ModelConstants;
-  s[2] = s[14] + a1 * s[10] + a1 * a1 * s[11];
-  s[3] = s[15] + a1 * s[12];
+  s[S::EarthFigure] = s[S::EarthFigureJ2000] + a1 * s[S::EarthFigureA1] + a1 * a1 * s[S::EarthFigureA2];
+  s[S::MoonFigure] = s[S::MoonFigureJ2000] + a1 * s[S::MoonFigureA1];
   const Ext A = a1, B3 = b3, B4 = b4;
-  const Ext X = s[6] * (B3 + A + B4) + s[7] * A * A + s[8] * A * A * A + s[9] * A * A * A * A +
-                s[13] * B3 * B3 + s[16] * B3 * B3 * B3 + s[17] * B3 * B3 * B3 * B3 +
-                s[18] * B3 * B3 * B3 * B3 * B3 + s[19] * B4 * B4 + s[20] * B4 * B4 * B4 +
-                s[21] * B4 * B4 * B4 * B4;
+  const Ext X = s[S::TidalDrift] * (B3 + A + B4) + s[S::TidalDriftA2] * A * A +
+                s[S::TidalDriftA3] * A * A * A + s[S::TidalDriftA4] * A * A * A * A +
+                s[S::TidalDriftB3Pow2] * B3 * B3 + s[S::TidalDriftB3Pow3] * B3 * B3 * B3 +
+                s[S::TidalDriftB3Pow4] * B3 * B3 * B3 * B3 +
+                s[S::TidalDriftB3Pow5] * B3 * B3 * B3 * B3 * B3 + s[S::TidalDriftB4Pow2] * B4 * B4 +
+                s[S::TidalDriftB4Pow3] * B4 * B4 * B4 + s[S::TidalDriftB4Pow4] * B4 * B4 * B4 * B4;
   Ext Y = 0;
   if (longRange) {
     if (tau > -14 && tau < 13) Y = X;
@@ -83,8 +86,8 @@ void UpdateModelConstants(const OptionFlags& opt, ModelTables& model, Ext tau, b
     else if (tau > -5 && tau <= -4.5L) Y = (tau + 5.5L) * X;
     else if (tau >= 0.5L && tau < 1) Y = (1.5L - tau) * X;
   }
-  model.ModelSlot4Copy = s[4] + Y;
-  if (opt.MoonTidalAccel != 0) model.ModelSlot4Copy = (opt.MoonTidalAccel + 1) * s[4];
+  model.MoonTidalTerm = s[S::MoonTidal] + Y;
+  if (opt.MoonTidalAccel != 0) model.MoonTidalTerm = (opt.MoonTidalAccel + 1) * s[S::MoonTidal];
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 // EarthIndex, MoonIndex, LastMajorBody), and writes:
 //   frame   every member of FrameAngles (angles, EquationOfEquinoxes, SunPole,
 //           the J2000 obliquity copy),
-//   model   ModelConstants slots 2 and 3 and ModelSlot4Copy,
+//   model   ModelConstants EarthFigure and MoonFigure, and MoonTidalTerm,
 //   bodies  AttractionTerm of bodies 0..count (Moon, and the minor bodies when
 //           they are held geocentric).
 // Allocates nothing.

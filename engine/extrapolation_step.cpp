@@ -347,12 +347,12 @@ void ActiveCall(IntegratorContext& ctx, ForceModelWork& fw, const Ext* gf, int32
                 ActiveSnapshot* keep) {
   ActiveBodyForces(ctx, fw, gf, n, last, call, X, Y, Z, AX, AY, AZ);
   if (keep) {
-    keep->View = ViewOfActiveBodies(ctx, fw, n, gf, X, Y, Z, AX, AY, AZ, keep->Pulls);
+    keep->View = ViewOfActiveBodies(ctx, fw, n, gf, AX, AY, AZ, keep->Pulls);
     keep->SunVX = call.SunVX;
     keep->SunVY = call.SunVY;
     keep->SunVZ = call.SunVZ;
   }
-  RestoreActiveBodies(ctx, fw, n, last, X, Y, Z, AX, AY, AZ);
+  RoundGeocentricActiveBodies(ctx, n, last, X, Y, Z);
 }
 
 // Index of the snapshot of substep call m (1..n) of stage j.

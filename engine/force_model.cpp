@@ -9,7 +9,7 @@ void ForceModelWork::Resize(int32_t bound) {
   const size_t n = static_cast<size_t>(bound) + 1;
   for (auto* t : {&X64, &Y64, &Z64, &GF64, &SumX64, &SumY64, &SumZ64, &GeoX, &GeoY, &GeoZ})
     t->assign(n, 0.0);
-  for (auto* t : {&SumX, &SumY, &SumZ}) t->assign(n, 0.0L);
+  for (auto* t : {&SumX, &SumY, &SumZ, &BaryX, &BaryY, &BaryZ}) t->assign(n, 0.0L);
   Minor.Resize(n);
   Pulls.Resize(bound);
   CallCount = 0;
@@ -167,8 +167,8 @@ int32_t LastActiveBody(const IntegratorContext& ctx, int32_t n) {
 }
 
 void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* gf, int32_t n,
-                      int32_t last, const ForceCallInfo& call, Ext* X, Ext* Y, Ext* Z, Ext* AX,
-                      Ext* AY, Ext* AZ) {
+                      int32_t last, const ForceCallInfo& call, const Ext* storedX,
+                      const Ext* storedY, const Ext* storedZ, Ext* AX, Ext* AY, Ext* AZ) {
   const BodyTable& b = ctx.Bodies;
   const OptionFlags& o = ctx.Options;
   const ModelTables& model = ctx.Model;
@@ -185,10 +185,14 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
   const bool hasMoon = n >= moon;
   AX[0] = AY[0] = AZ[0] = 0;
 
+  // The barycentric positions of the call.
+  Ext* X = work.BaryX.data();
+  Ext* Y = work.BaryY.data();
+  Ext* Z = work.BaryZ.data();
+  std::copy(storedX, storedX + last + 1, X);
+  std::copy(storedY, storedY + last + 1, Y);
+  std::copy(storedZ, storedZ + last + 1, Z);
   if (hasMoon) {
-    work.MoonX = X[moon];
-    work.MoonY = Y[moon];
-    work.MoonZ = Z[moon];
     X[moon] += X[earth];
     Y[moon] += Y[earth];
     Z[moon] += Z[earth];
@@ -218,7 +222,7 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
 
   // The Sun on every body, and every perturber on the Sun.
   const SunModel sun = SunModelOf(ctx);
-  const Ext slot2 = model.ModelConstants[2];
+  const Ext earthFigure = model.ModelConstants[ModelSlot::EarthFigure];
   const bool relativity = o.Relativity != 0;
   Ext moonInvSunDist2 = 0;
   for (int32_t i = 1; i <= last; ++i) {
@@ -235,8 +239,8 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
           fz = f;
         } else {
           const Ext sigma = (dz / p.R) * (dz / p.R);
-          fz = f + (sigma - static_cast<Ext>(0.6)) * slot2 / p.R5;
-          f = f + (sigma - static_cast<Ext>(0.2)) * slot2 / p.R5;
+          fz = f + (sigma - static_cast<Ext>(0.6)) * earthFigure / p.R5;
+          f = f + (sigma - static_cast<Ext>(0.2)) * earthFigure / p.R5;
         }
       }
     }
@@ -265,7 +269,7 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
     for (int32_t j = i + 1; j <= lastMajor; ++j) {
       if ((i == earth && j == moon) || (i == moon && j == earth)) {
         // The Earth-Moon pair with the figure and tidal terms, in 80-bit.
-        const Ext x = work.MoonX, y = work.MoonY, z = work.MoonZ;
+        const Ext x = storedX[moon], y = storedY[moon], z = storedZ[moon];
         const Ext R2 = x * x + y * y + z * z;
         if (R2 == 0) continue;  // the Moon at the Earth's centre: no pull either way
         const Ext R = std::sqrt(R2);
@@ -273,16 +277,24 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
         Ext Px = x, Py = y, Pz = z;
         if (sun.Full) {
           const Ext cosE = frame.CosObliq, sinE = frame.SinObliq;
+          namespace S = ModelSlot;
           const auto& mc = model.ModelConstants;
-          const Ext ratio = model.ModelRatio, slot4 = model.ModelSlot4Copy;
+          const Ext ratio = model.ModelRatio, tidal = model.MoonTidalTerm;
           const Ext s = z * z / R2;
           const Ext zeta = cosE * z - sinE * y;
           const Ext sigma = zeta * zeta / R2;
-          const Ext F =
-              1 + mc[0] + (mc[2] * s + mc[1] + mc[3] * sigma + mc[5] * moonInvSunDist2) / R2;
-          Px = x * F + (x * ratio + y * slot4) / (R3 * R2);
-          Py = y * F + (static_cast<Ext>(0.4) * mc[3] * zeta * sinE + (y * ratio - x * slot4) / R3) / R2;
-          Pz = z * F + (static_cast<Ext>(-0.4) * (z * mc[2] + zeta * mc[3] * cosE) + z * ratio / R3) / R2;
+          const Ext F = 1 + mc[S::EarthMoonScale] +
+                        (mc[S::EarthFigure] * s + mc[S::EarthMoonTerm] + mc[S::MoonFigure] * sigma +
+                         mc[S::SunOnMoon] * moonInvSunDist2) /
+                            R2;
+          Px = x * F + (x * ratio + y * tidal) / (R3 * R2);
+          Py = y * F + (static_cast<Ext>(0.4) * mc[S::MoonFigure] * zeta * sinE +
+                        (y * ratio - x * tidal) / R3) /
+                           R2;
+          Pz = z * F + (static_cast<Ext>(-0.4) * (z * mc[S::EarthFigure] +
+                                                  zeta * mc[S::MoonFigure] * cosE) +
+                        z * ratio / R3) /
+                           R2;
         }
         const Ext toMoon = -gf[earth] / R3, toEarth = gf[moon] / R3;
         AX[moon] += toMoon * Px;
@@ -355,13 +367,28 @@ void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* g
       AZ[i] += work.SumZ64[i];
     }
   }
+
+  // The Moon and the geocentric minor bodies relative to the Earth.
+  if (hasMoon) {
+    AX[moon] -= AX[earth];
+    AY[moon] -= AY[earth];
+    AZ[moon] -= AZ[earth];
+  }
+  if (geocentric)
+    for (int32_t j = lastMajor + 1; j <= last; ++j) {
+      AX[j] -= AX[earth];
+      AY[j] -= AY[earth];
+      AZ[j] -= AZ[earth];
+    }
 }
 
 ActiveBodiesView ViewOfActiveBodies(const IntegratorContext& ctx, const ForceModelWork& work,
-                                    int32_t n, const Ext* gf, const Ext* X, const Ext* Y,
-                                    const Ext* Z, const Ext* AX, const Ext* AY, const Ext* AZ,
-                                    PullList& pulls) {
+                                    int32_t n, const Ext* gf, const Ext* AX, const Ext* AY,
+                                    const Ext* AZ, PullList& pulls) {
   const BodyTable& b = ctx.Bodies;
+  const Ext* X = work.BaryX.data();
+  const Ext* Y = work.BaryY.data();
+  const Ext* Z = work.BaryZ.data();
   const bool extended = ctx.Options.ExtendedPrecision != 0;
   const int32_t lastMajor = std::min(b.LastMajorBody, n);
   const int32_t lastPerturber = b.LastPerturber;
@@ -640,27 +667,14 @@ void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor, const Acti
     ForcesOnPassiveBodies<double>(c, 0, j1 - j0);
 }
 
-void RestoreActiveBodies(IntegratorContext& ctx, ForceModelWork& work, int32_t n, int32_t last,
-                         Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ) {
-  const BodyTable& b = ctx.Bodies;
-  const int32_t earth = b.EarthIndex, moon = b.MoonIndex;
-  if (n >= moon) {
-    X[moon] = work.MoonX;
-    Y[moon] = work.MoonY;
-    Z[moon] = work.MoonZ;
-    AX[moon] -= AX[earth];
-    AY[moon] -= AY[earth];
-    AZ[moon] -= AZ[earth];
+void RoundGeocentricActiveBodies(const IntegratorContext& ctx, int32_t n, int32_t last, Ext* X,
+                                 Ext* Y, Ext* Z) {
+  if (ctx.Options.MinorBodiesGeocentric == 0) return;
+  for (int32_t j = std::min(ctx.Bodies.LastMajorBody, n) + 1; j <= last; ++j) {
+    X[j] = static_cast<double>(X[j]);
+    Y[j] = static_cast<double>(Y[j]);
+    Z[j] = static_cast<double>(Z[j]);
   }
-  if (ctx.Options.MinorBodiesGeocentric != 0)
-    for (int32_t j = std::min(b.LastMajorBody, n) + 1; j <= last; ++j) {
-      X[j] = work.GeoX[j];
-      Y[j] = work.GeoY[j];
-      Z[j] = work.GeoZ[j];
-      AX[j] -= AX[earth];
-      AY[j] -= AY[earth];
-      AZ[j] -= AZ[earth];
-    }
 }
 
 void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t n, Ext h2, Ext h,
@@ -676,8 +690,8 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
   if (last < n) {
     const int32_t j0 = last + 1;
     PassiveBodyForces(ctx, work.Minor,
-                      ViewOfActiveBodies(ctx, work, n, gf, X, Y, Z, AX, AY, AZ, work.Pulls), call,
-                      j0, n, X + j0, Y + j0, Z + j0, AX + j0, AY + j0, AZ + j0);
+                      ViewOfActiveBodies(ctx, work, n, gf, AX, AY, AZ, work.Pulls), call, j0, n,
+                      X + j0, Y + j0, Z + j0, AX + j0, AY + j0, AZ + j0);
   }
-  RestoreActiveBodies(ctx, work, n, last, X, Y, Z, AX, AY, AZ);
+  RoundGeocentricActiveBodies(ctx, n, last, X, Y, Z);
 }

@@ -8,7 +8,8 @@
 // on its own state and on what the active bodies look like during the call,
 // so the passive bodies can be computed apart, in any grouping, with the same
 // arithmetic as in one call: ComputeAccelerations is ActiveBodyForces, then
-// PassiveBodyForces over the passive bodies, then RestoreActiveBodies.
+// PassiveBodyForces over the passive bodies, then
+// RoundGeocentricActiveBodies.
 //
 // Two bodies at one place (a body set that holds one body twice) pull on
 // each other in no direction: such a pair adds nothing, so that every
@@ -46,8 +47,9 @@ struct ForceModelWork {
   std::vector<Ext> SumX, SumY, SumZ;
   // Geocentric positions of the minor bodies held relative to the Earth.
   std::vector<double> GeoX, GeoY, GeoZ;
-  // The Moon's geocentric position during a call.
-  Ext MoonX = 0, MoonY = 0, MoonZ = 0;
+  // Barycentric positions of the active bodies during a call (the Moon and
+  // the geocentric minor bodies are stored relative to the Earth).
+  std::vector<Ext> BaryX, BaryY, BaryZ;
   MinorForceWork Minor;
   PullList Pulls;
   // Number of calls since the work was sized.
@@ -84,19 +86,19 @@ void ComputeAccelerations(IntegratorContext& ctx, ForceModelWork& work, int32_t 
 int32_t LastActiveBody(const IntegratorContext& ctx, int32_t n);
 
 // The accelerations of the active bodies 0..last (last = LastActiveBody),
-// for gravity factors gf of the call. Leaves the positions of bodies 0..last
-// in the call's barycentric form, for the passive bodies to read, until
-// RestoreActiveBodies.
+// for gravity factors gf of the call, into AX..AZ (the Moon's and the
+// geocentric minor bodies' relative to the Earth's, as their positions are
+// stored). The positions are only read; their barycentric form, which the
+// passive bodies read, is kept in `work` until the next call.
 void ActiveBodyForces(IntegratorContext& ctx, ForceModelWork& work, const Ext* gf, int32_t n,
-                      int32_t last, const ForceCallInfo& call, Ext* X, Ext* Y, Ext* Z, Ext* AX,
-                      Ext* AY, Ext* AZ);
+                      int32_t last, const ForceCallInfo& call, const Ext* X, const Ext* Y,
+                      const Ext* Z, Ext* AX, Ext* AY, Ext* AZ);
 
-// The view of the active bodies that ActiveBodyForces left in X, Y, Z, work
-// and AX..AZ, with its pull list filled into `pulls`.
+// The view of the active bodies that ActiveBodyForces left in work and
+// AX..AZ, with its pull list filled into `pulls`.
 ActiveBodiesView ViewOfActiveBodies(const IntegratorContext& ctx, const ForceModelWork& work,
-                                    int32_t n, const Ext* gf, const Ext* X, const Ext* Y,
-                                    const Ext* Z, const Ext* AX, const Ext* AY, const Ext* AZ,
-                                    PullList& pulls);
+                                    int32_t n, const Ext* gf, const Ext* AX, const Ext* AY,
+                                    const Ext* AZ, PullList& pulls);
 
 // The accelerations of the passive bodies j0..j1 (all above LastActiveBody),
 // from the active bodies as `active` shows them. X..Z and AX..AZ hold body j
@@ -106,7 +108,8 @@ void PassiveBodyForces(IntegratorContext& ctx, MinorForceWork& minor,
                        const ActiveBodiesView& active, const ForceCallInfo& call, int32_t j0,
                        int32_t j1, Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ);
 
-// Puts the active bodies back into their stored frames (the Moon, and the
-// geocentric minor bodies, relative to the Earth again).
-void RestoreActiveBodies(IntegratorContext& ctx, ForceModelWork& work, int32_t n, int32_t last,
-                         Ext* X, Ext* Y, Ext* Z, Ext* AX, Ext* AY, Ext* AZ);
+// Geocentric minor bodies are held in 64-bit: rounds the positions of the
+// active ones among bodies 0..last (the passive ones are rounded by
+// PassiveBodyForces).
+void RoundGeocentricActiveBodies(const IntegratorContext& ctx, int32_t n, int32_t last, Ext* X,
+                                 Ext* Y, Ext* Z);

@@ -44,6 +44,8 @@ int64_t PairCapacityFor(int32_t n, bool skyEvents, int32_t capacity, int32_t sta
   return std::min<int64_t>(b * k + 100, 120000000);
 }
 
+double IntegrationRun::Now() const { return Clock ? Clock() : platform::MonotonicSeconds(); }
+
 const FrameAngles& StepFrame(const IntegrationRun& r) {
   if (r.SearchFrameSet) return r.SearchFrame;
   return r.Held.Set ? r.Held.Angles : r.Ctx.Frame;
@@ -120,14 +122,24 @@ void SetMassLoss(IntegratorContext& ctx, Ext t) {
           : 0;
 }
 
+// Tells the program the progress; true when it stops the run. A reduction
+// of the step is told once.
+bool Report(IntegrationRun& r, RunProgress& report) {
+  const double start = r.Now();
+  const bool stop = r.ReportProgress(report);
+  r.WaitedSeconds += r.Now() - start;
+  report.Reduced = false;
+  return stop;
+}
+
 // Shows the passages not yet shown; true when they were.
 bool TellPassages(IntegrationRun& r) {
   EncounterWatch& w = r.Encounters;
   if (w.Shown >= w.Told.size() || !r.TellEncounters) return false;
-  const double start = r.Progress.Now();
+  const double start = r.Now();
   const bool shown =
       r.TellEncounters(EncounterMessage(w.Told, w.Shown, !EventFilesFailed(r.EncounterLog)));
-  r.Progress.WaitedSeconds += r.Progress.Now() - start;
+  r.WaitedSeconds += r.Now() - start;
   if (shown) w.Shown = w.Told.size();
   return shown;
 }
@@ -291,7 +303,7 @@ void SearchSetUp(IntegrationRun& r, int32_t& level, int32_t& steps, int32_t n,
 }
 
 // Listing of the events found and the path-map offer.
-void EndOfRunListing(IntegrationRun& r, int32_t n) {
+void EndOfRunListing(IntegrationRun& r, int32_t n, int32_t margin) {
   IntegratorContext& ctx = r.Ctx;
   const OptionFlags& o = ctx.Options;
   if (o.SearchExtremum == 0)
@@ -339,7 +351,7 @@ void EndOfRunListing(IntegrationRun& r, int32_t n) {
   r.UnresolvedStep = 0;
   r.AfterPasses = {};
   if (c && PairSearch(o) && ctx.Bodies.CentreBody == ctx.Bodies.EarthIndex && r.PathWritten == -1)
-    OfferPathMap(*c, r.Progress.Margin, r.TextWidth, r.StartPathMap);
+    OfferPathMap(*c, margin, r.TextWidth, r.StartPathMap);
   if (c) {
     c->Cls();
     c->SetSize(r.TextWidth, r.TextRows);
@@ -354,7 +366,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
                std::vector<Ext>& X, std::vector<Ext>& Y, std::vector<Ext>& Z,
                std::vector<Ext>& VX, std::vector<Ext>& VY, std::vector<Ext>& VZ,
                std::vector<Ext>& workA, std::vector<Ext>& workB, std::vector<Ext>& workC,
-               int32_t& /*fileOutput*/, int32_t& savedLastMajorBody) {
+               int32_t& savedLastMajorBody) {
   IntegratorContext& ctx = r.Ctx;
   OptionFlags& o = ctx.Options;
   RunState& run = ctx.Run;
@@ -363,9 +375,11 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   const bool adaptive = o.AdaptiveStep != 0;
   const size_t bound = static_cast<size_t>(n) + 3;
   // The call's own time: the user's answers and the listing are taken out.
-  const double clockStart = r.Progress.Now();
+  const double clockStart = r.Now();
   double listingSeconds = 0;
-  r.Progress.WaitedSeconds = 0;
+  r.WaitedSeconds = 0;
+  // The 81 columns of the run's screens, centred on the console of the start.
+  const int32_t margin = r.Console ? (r.Console->ViewColumns() - 81) / 2 : 0;
   // Whether the last step of this call computed its end-of-step
   // accelerations (false while no step was taken).
   bool endForces = false;
@@ -422,15 +436,13 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
       run.FrameEpoch = static_cast<double>(T) + 1000;
     if (r.Searches.Start) r.Searches.Start(r);
   }
-  // The jump shows its progress from the start; a long advance once it has
-  // taken a while.
-  const bool progress = jump || (r.Console != nullptr && r.AdvanceDisplayDelay >= 0);
-  if (jump)
-    StartProgressDisplay(r.Progress, r.Console, steps, static_cast<double>(run.Step), adaptive,
-                         PairSearch(o));
-  else if (progress)
-    StartDelayedProgressDisplay(r.Progress, r.Console, steps, static_cast<double>(run.Step),
-                                adaptive, r.AdvanceDisplayDelay, r.AdvanceFrame);
+  const bool progress = static_cast<bool>(r.ReportProgress);
+  RunProgress report;
+  report.Steps = steps;
+  report.NominalStep = static_cast<double>(run.Step);
+  report.Adaptive = adaptive;
+  report.PairSearch = PairSearch(o);
+  if (progress) Report(r, report);
 
   // Main loop.
   const Ext nominal = run.Step;
@@ -438,7 +450,10 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   int32_t done = 0;  // nominal steps completed
   StartStepDriver(r.Driver, run);
   for (int32_t j = 1; j <= steps; ++j) {
-    if (progress && ProgressTick(r.Progress, j, r.Search.PairCount, r.EventCount)) {
+    report.Pass = j;
+    report.PairCount = r.Search.PairCount;
+    report.EventCount = r.EventCount;
+    if (progress && Report(r, report)) {
       // Stopped by the user at the last whole step: the caller learns the
       // span really run from the steps.
       remainder = 0;
@@ -494,9 +509,9 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
     r.LightDistance = static_cast<Ext>(ctx.Model.LightSpeed) * run.StepDirection * h;
     ImpulseTest(r, n, r.StepStart, T, h);
     if (progress && r.Driver.Rejected != 0) {
-      r.Progress.ReductionReported = true;
-      r.Progress.ReducedStep = static_cast<double>(h);
-      r.Progress.WorstBodyName = b.BodyName[r.Driver.WorstBody];
+      report.Reduced = true;
+      report.ReducedStep = static_cast<double>(h);
+      report.WorstBodyName = b.BodyName[r.Driver.WorstBody];
     }
     if (run.StepCounter % 1000 == 0) platform::Pause(10);
 
@@ -517,9 +532,9 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   TellEventFileFailures(r.TrapLogs);
   TellPassages(r);
   if (searching) {
-    const double listingStart = r.Progress.Now();
-    EndOfRunListing(r, n);
-    listingSeconds = r.Progress.Now() - listingStart;
+    const double listingStart = r.Now();
+    EndOfRunListing(r, n, margin);
+    listingSeconds = r.Now() - listingStart;
   }
 
   Ext R = static_cast<Ext>(remainder);
@@ -582,5 +597,5 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.Driver.EndOf = EndAccelerationStamp{};
   if (endForces) r.Driver.EndOf = {true, T, r.Driver.StepTaken, run.StepDirection, n};
   r.Seconds = std::max(
-      0.0, r.Progress.Now() - clockStart - listingSeconds - r.Progress.WaitedSeconds);
+      0.0, r.Now() - clockStart - listingSeconds - r.WaitedSeconds);
 }

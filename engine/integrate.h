@@ -1,9 +1,10 @@
 // The integration run: moves the whole N-body state forward or backward by a
 // number of nominal steps and a remainder, with the collision trap, body
-// removal, frame-of-date refresh and checkpoints on the way. During the jump
-// to the start epoch (EpochJump = -1) it also shows the progress display,
-// reacts to Esc, runs the event searches after every step through the
-// search hooks, and ends with the event listing and the path-map offer.
+// removal, frame-of-date refresh and checkpoints on the way. It tells its
+// progress to the program's ReportProgress, which may stop it. During the
+// jump to the start epoch (EpochJump = -1) it also runs the event searches
+// after every step through the search hooks, and ends with the event
+// listing and the path-map offer.
 #pragma once
 
 #include <array>
@@ -19,11 +20,26 @@
 #include "engine/extrapolation_step.h"
 #include "engine/frame_refresh.h"
 #include "engine/integrator_context.h"
-#include "engine/progress_display.h"
 #include "engine/step_driver.h"
 #include "platform/console.h"
 
 struct IntegrationRun;
+
+// What a run tells of its progress (IntegrationRun::ReportProgress).
+struct RunProgress {
+  int32_t Pass = 0;          // 0 at the start of a call, then the pass about to run
+  int32_t Steps = 1;         // nominal steps of the call
+  double NominalStep = 0;    // days
+  bool Adaptive = false;     // the step size adapts
+  bool PairSearch = false;   // a search of candidate pairs runs
+  int64_t PairCount = 0;     // the search's candidate pairs so far
+  int64_t EventCount = 0;    // events recorded so far
+  // The adaptive step was cut since the last report: the step taken (days)
+  // and the body whose error cut it.
+  bool Reduced = false;
+  double ReducedStep = 0;
+  std::string WorstBodyName;
+};
 
 // Work of the event searches, created only when a search is on. The pair
 // lists grow as pairs are added, up to PairCapacity.
@@ -71,11 +87,13 @@ struct IntegrationRun {
   RunStars* Stars = nullptr;
   EventSearchHooks Searches;
   std::function<bool()> StartPathMap;  // empty: the path-map program of the working folder
-  // A call that is not the jump shows the progress display, and stops at
-  // the last whole step on Esc, once it has run this many seconds (negative:
-  // never); AdvanceFrame draws the screen frame of the display then.
-  double AdvanceDisplayDelay = -1;
-  std::function<void()> AdvanceFrame;
+  // Told the progress at the start of a call (Pass 0) and at the top of
+  // every pass of its nominal steps; true stops the run at the last whole
+  // step. Empty: nothing is told. Its time is not counted in Seconds.
+  std::function<bool(const RunProgress&)> ReportProgress;
+  // Clock of the run (seconds); tests put their own here.
+  double (*Clock)() = nullptr;
+  double Now() const;
   int32_t TextWidth = 108, TextRows = 27;
   std::array<double, 3> CustomPointDir{1, 0, 0};
 
@@ -101,7 +119,6 @@ struct IntegrationRun {
   // Values of the current call.
   StepDriverState Driver;
   SearchArrays Search;
-  ProgressDisplay Progress;
   EventFileWrites EventFiles;  // the event and path files of the searches
   EventFileWrites TrapLogs;    // "COLLIS.LOG" and "EJECTED.LOG" of the collision trap
   EventFileWrites EncounterLog;  // the encounters' lines in "WARNING.DAT"
@@ -119,9 +136,10 @@ struct IntegrationRun {
   int64_t SearchSteps = 0;  // search blocks run in this call (1 in the first)
   // Wall-clock seconds the last call spent integrating (its set-up, steps,
   // searches and remainder), without the time it waited for the user: the
-  // stop prompt of the progress display, the end-of-run listing and the
-  // path map.
+  // progress report with its stop prompt, the passages told, the end-of-run
+  // listing and the path map.
   double Seconds = 0;
+  double WaitedSeconds = 0;  // the report's and the passages' part of that
   int32_t PathWritten = 0, FirstSearchStep = 0, InterpolationWarning = 0, PathFileCounter = 0;
   double InterpolationErrorSum = 0;  // remainder estimates of the current refinement iteration
   double CloseApproachLimit = 0;  // Gm
@@ -155,14 +173,14 @@ int64_t PairCapacityFor(int32_t n, bool skyEvents, int32_t capacity, int32_t sta
 
 // The run. Arguments as the callers hold them: the extrapolation level
 // (overwritten), the planetary model, the nominal step count (rescaled when
-// the run changes Step), the remainder in days (0 after a stop by Esc), the
-// last body n, the time T (days from J2000), the fixed reference equinox
-// and its selector, the six state arrays, the caller's three work arrays
-// (resized to 0..n+2), a flag of the caller that the run does not use, and
-// the caller's saved LastMajorBody.
+// the run changes Step; the steps run after a stop), the remainder in days
+// (0 after a stop), the last body n, the time T (days from J2000), the fixed
+// reference equinox and its selector, the six state arrays, the caller's
+// three work arrays (resized to 0..n+2), and the caller's saved
+// LastMajorBody.
 void Integrate(IntegrationRun& run, int32_t& level, int32_t planetaryModel, int32_t& steps,
                double& remainder, int32_t& n, Ext& T, double refEquinoxJD, double refYear,
                std::vector<Ext>& X, std::vector<Ext>& Y, std::vector<Ext>& Z,
                std::vector<Ext>& VX, std::vector<Ext>& VY, std::vector<Ext>& VZ,
                std::vector<Ext>& workA, std::vector<Ext>& workB, std::vector<Ext>& workC,
-               int32_t& fileOutput, int32_t& savedLastMajorBody);
+               int32_t& savedLastMajorBody);

@@ -283,10 +283,48 @@ struct FrameAngles {
   bool operator==(const FrameAngles&) const = default;
 };
 
+// The quantities of the planetary model in ModelTables::ModelConstants, by
+// the slots the model's tables fill. The force model scales the Earth-Moon
+// pull by 1 + EarthMoonScale + (EarthMoonTerm + EarthFigure (z/R)^2 +
+// MoonFigure sin^2(ecliptic latitude) + SunOnMoon / r^2) / R^2 (R the
+// Earth-Moon distance, r the Moon-Sun one) and adds the Moon's tidal term;
+// EarthFigure also shapes the Sun's pull on the Earth. EarthFigure,
+// MoonFigure and the tidal term follow the date (EarthOrientation): the
+// first two from their values at J2000 and their coefficients of the time
+// a1 (millennia), the tidal term by a drift polynomial in a1 and the times
+// b3 before and b4 after its range.
+namespace ModelSlot {
+enum : size_t {
+  EarthMoonScale = 0,
+  EarthMoonTerm = 1,
+  EarthFigure = 2,         // of the date
+  MoonFigure = 3,          // of the date
+  MoonTidal = 4,           // the model's own tidal term
+  SunOnMoon = 5,
+  TidalDrift = 6,          // coefficient of b3 + a1 + b4
+  TidalDriftA2 = 7,        // of a1^2
+  TidalDriftA3 = 8,        // of a1^3
+  TidalDriftA4 = 9,        // of a1^4
+  EarthFigureA1 = 10,      // of a1
+  EarthFigureA2 = 11,      // of a1^2
+  MoonFigureA1 = 12,       // of a1
+  TidalDriftB3Pow2 = 13,   // of b3^2
+  EarthFigureJ2000 = 14,
+  MoonFigureJ2000 = 15,
+  TidalDriftB3Pow3 = 16,   // of b3^3
+  TidalDriftB3Pow4 = 17,   // of b3^4
+  TidalDriftB3Pow5 = 18,   // of b3^5
+  TidalDriftB4Pow2 = 19,   // of b4^2
+  TidalDriftB4Pow3 = 20,   // of b4^3
+  TidalDriftB4Pow4 = 21,   // of b4^4
+  Count = 22
+};
+}  // namespace ModelSlot
+
 // Tables that belong to the chosen planetary model.
 struct ModelTables {
-  std::array<Ext, 22> ModelConstants{};           // slots 0..21
-  Ext ModelSlot4Copy = 0;
+  std::array<Ext, ModelSlot::Count> ModelConstants{};  // by ModelSlot
+  Ext MoonTidalTerm = 0;  // the Moon's tidal term of the date
   std::vector<std::array<double, 8>> ModelParamRows;  // row = body number
   // Long-term precession and obliquity, four 32-bit signed columns in units of
   // 0.1 arcsecond, rows indexed -10010..10000 (row r at index r + 10010).
@@ -309,7 +347,7 @@ struct ModelTables {
   Ext ObliquityJ2000Arcsec = 84381.406173L;
   double SunRelativityTerm = 0;             // 6 GravConstant BodyMass(0) / LightSpeed^2, Gm
   Ext ModelFixedTerm = 0.001135751L;        // Earth term of a set without the Moon, Gm^2
-  Ext ModelRatio = 0;                       // ModelConstants slot 4 / 0.040700012
+  Ext ModelRatio = 0;                       // ModelSlot::MoonTidal / 0.040700012
   double SunGM = 0;                         // GravConstant * BodyMass(0)
   std::array<double, 3> ForceConstants{-3.3031434e-07, -1.64307e-12, 1.67146e-15};
   double EarthRadius = kEarthRadius;        // Gm

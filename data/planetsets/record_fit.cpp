@@ -195,7 +195,7 @@ class ArcModel {
     const Ext slots[6] = {-5.336e-08L, 6.485077525e-08L, -3.303195216e-07L, -6.37728332e-09L,
                           5.13561446e-15L, 2.64503076e-05L};
     for (int i = 0; i < 6; ++i) m.ModelConstants[i] = slots[i];
-    m.ModelSlot4Copy = m.ModelConstants[4];
+    m.MoonTidalTerm = m.ModelConstants[4];
     m.ModelRatio = m.ModelConstants[4] / 0.040700012L;
     setup_.frame.SinObliq = m.ObliquitySin;
     setup_.frame.CosObliq = m.ObliquityCos;

@@ -134,7 +134,7 @@ TEST(ModelConstantsTest, SlotsTablesAndModelValues) {
   EXPECT_EQ(o.MoonTidalAccel, 0);
   SelectModelConstants(m, o, 8, 25.83 * 1.1, asc);
   EXPECT_NEAR(o.MoonTidalAccel, 0.1, 1e-12);
-  EXPECT_EQ(m.ModelSlot4Copy, m.ModelConstants[4]);
+  EXPECT_EQ(m.MoonTidalTerm, m.ModelConstants[4]);
   EXPECT_EQ(m.ModelRatio, m.ModelConstants[4] / 0.040700012L);
 }
 

@@ -276,7 +276,7 @@ TEST(OptionMenuExtraOptions, ShowsTheModelsMoonValueAndMapsTheOrder) {
   m->Bodies.LastMajorBody = 10;
   m->LastBody = 10;
   m->Options.MoonTidalAccel = 0.2;
-  m->Model.ModelSlot4Copy = 25.83L / 5.02967e15L;
+  m->Model.MoonTidalTerm = 25.83L / 5.02967e15L;
   OptionMenuDialogs d;
   d.IntegrationOptions = IntegrationOptionsDialog;
   be->Type("!GA\x1B");

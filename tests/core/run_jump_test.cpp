@@ -159,7 +159,7 @@ TEST(RunJump, JumpLineTellsTheSpanRunAndTheIntegrationTime) {
     JumpToDate(*r.m);
     const double t0 = static_cast<double>(r.m->T);
     gReadings = gPathMap = 0;
-    r.m->Integration.Progress.Clock = RunClock;
+    r.m->Integration.Clock = RunClock;
     r.m->Integration.StartPathMap = [] {
       gPathMap += 1000;
       return true;

@@ -209,7 +209,7 @@ TEST(RunRoads, ABodySetWhoseEpochTheJumpDidNotReachAddsNothing) {
     ASSERT_EQ(r.m->AddedCount, 1);
     // A clock that runs a second a reading: the stop keys are read at once.
     static double seconds = 0;
-    r.m->Integration.Progress.Clock = [] { return ++seconds; };
+    r.m->Integration.Clock = [] { return ++seconds; };
     if (k.stop) {
       r.be->Key("\x1b");
       r.be->Key("\x1b");

@@ -62,7 +62,7 @@ TEST(RunStart, TheMoonTidalValueCountsRelativeToTheModelsNominal) {
     p.be->Type("32030.0101/L\r1\r");
     EXPECT_EQ(StartMenuPass(*p.m), StartMenuOutcome::kRun);
     RunSetup(*p.m);
-    return Run{static_cast<double>(p.m->Model.ModelSlot4Copy), p.m->StartEpoch};
+    return Run{static_cast<double>(p.m->Model.MoonTidalTerm), p.m->StartEpoch};
   };
   const Run none = run(""), nominal = run("25.82"), larger = run("26.82");
   EXPECT_EQ(nominal.slot4, none.slot4);

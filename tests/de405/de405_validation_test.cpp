@@ -61,7 +61,7 @@ void StartRun(EphemerisRun& run, Ext step, int32_t direction) {
   const Ext slots[6] = {-5.336e-08L, 6.50444e-08L, -3.3031765e-07L, -6.4210467e-09L,
                         5.136216e-15L, 2.213153e-05L};
   for (int i = 0; i < 6; ++i) m.ModelConstants[i] = slots[i];
-  m.ModelSlot4Copy = m.ModelConstants[4];
+  m.MoonTidalTerm = m.ModelConstants[4];
   m.ModelRatio = m.ModelConstants[4] / 0.040700012L;
   const Ext pi = 3.14159265358979323846264338327950288L;
   const Ext eps = pi * 84381.406173L / 648000;

@@ -312,13 +312,13 @@ TEST(EarthOrientationTest, ModelSlotsFollowTheDate) {
   auto& s = model.ModelConstants;
   EXPECT_NEAR(static_cast<double>(s[2]), 0.015 + 0.011 + 0.012, 1e-15);
   EXPECT_NEAR(static_cast<double>(s[3]), 0.016 + 0.013, 1e-15);
-  EXPECT_NEAR(static_cast<double>(model.ModelSlot4Copy), 0.005 + 0.007 + 0.008 + 0.009 + 0.010, 1e-15);
+  EXPECT_NEAR(static_cast<double>(model.MoonTidalTerm), 0.005 + 0.007 + 0.008 + 0.009 + 0.010, 1e-15);
   // Faded out beyond 14 millennia; fixed by a Moon tidal value.
   EarthOrientation(opt, fa, model, bodies, 14.5 * 365250, 0, 0, 3, 0, 0);
-  EXPECT_EQ(model.ModelSlot4Copy, s[4]);
+  EXPECT_EQ(model.MoonTidalTerm, s[4]);
   opt.MoonTidalAccel = 0.5;
   EarthOrientation(opt, fa, model, bodies, 1000, 0, 0, 3, 0, 0);
-  EXPECT_NEAR(static_cast<double>(model.ModelSlot4Copy), 1.5 * 0.005, 1e-18);
+  EXPECT_NEAR(static_cast<double>(model.MoonTidalTerm), 1.5 * 0.005, 1e-18);
 }
 
 }  // namespace

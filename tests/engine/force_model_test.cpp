@@ -34,7 +34,7 @@ void FullModelSet(IntegratorFixture& f, bool withMoon) {
   f.model.ModelConstants[3] = -6.4210467e-09L;
   f.model.ModelConstants[4] = 5.136216e-15L;
   f.model.ModelConstants[5] = 2.213153e-05L;
-  f.model.ModelSlot4Copy = f.model.ModelConstants[4];
+  f.model.MoonTidalTerm = f.model.ModelConstants[4];
   f.model.ModelRatio = f.model.ModelConstants[4] / 0.040700012L;
   f.frame.SinObliq = 0.3977771559L;
   f.frame.CosObliq = 0.9174820621L;

@@ -52,7 +52,6 @@ inline double ClockZero() { return 0; }
 struct RunFixture : IntegratorFixture {
   IntegrationRun irun{ctx, work};
   std::vector<Ext> workA, workB, workC;
-  int32_t fileOutput = 0;
   int32_t savedLastMajor = 3;
   int32_t n = 3;
   int32_t level = 7;
@@ -93,7 +92,7 @@ struct RunFixture : IntegratorFixture {
     irun.Checkpoint.Clock = ClockZero;  // no wall-clock checkpoints unless a test asks
     run.CheckpointTimer = 0;
     run.FrameEpoch = 0;
-    irun.Progress.Clock = ClockZero;
+    irun.Clock = ClockZero;
   }
 
   // Velocities to the stored form for a run of the given step and direction.
@@ -106,7 +105,7 @@ struct RunFixture : IntegratorFixture {
   Ext Integrate(int32_t steps, double remainder, Ext t = 0, int32_t planetaryModel = 7) {
     ::Integrate(irun, level, planetaryModel, steps, remainder, n, t, 0, 0, bodies.PosX,
                 bodies.PosY, bodies.PosZ, bodies.VelX, bodies.VelY, bodies.VelZ, workA, workB,
-                workC, fileOutput, savedLastMajor);
+                workC, savedLastMajor);
     lastSteps = steps;
     lastRemainder = remainder;
     return t;

@@ -79,7 +79,7 @@ struct Variant {
 struct SolarSystem : IntegratorFixture {
   IntegrationRun irun{ctx, work};
   std::vector<Ext> workA, workB, workC;
-  int32_t fileOutput = 0, savedLastMajor = 10, n = 10, level = 6;
+  int32_t savedLastMajor = 10, n = 10, level = 6;
 
   SolarSystem(int32_t minor, const Variant& v, platform::WorkerPool* pool)
       : IntegratorFixture(40 + minor) {
@@ -103,14 +103,14 @@ struct SolarSystem : IntegratorFixture {
     const Ext slots[6] = {-5.336e-08L, 6.50444e-08L, -3.3031765e-07L, -6.4210467e-09L,
                           5.136216e-15L, 2.213153e-05L};
     for (int i = 0; i < 6; ++i) model.ModelConstants[i] = slots[i];
-    model.ModelSlot4Copy = slots[4];
+    model.MoonTidalTerm = slots[4];
     model.ModelRatio = slots[4] / 0.040700012L;
     frame.SinObliq = 0.39777715593191L;
     frame.CosObliq = 0.91748206206918L;
     frame.SunPole = {0.1223, -0.4239, 0.8974};
     run.MassLossFactor = -2e-13;
     irun.Checkpoint.Clock = ClockZero;
-    irun.Progress.Clock = ClockZero;
+    irun.Clock = ClockZero;
     irun.Driver.PassClock = ClockZero;  // the smallest-step rule without the wall clock
 
     const Ext sunMass = 1988500;
@@ -198,7 +198,7 @@ struct SolarSystem : IntegratorFixture {
     Ext t = 0;
     ::Integrate(irun, level, 7, steps, remainder, n, t, 0, 0, bodies.PosX, bodies.PosY,
                 bodies.PosZ, bodies.VelX, bodies.VelY, bodies.VelZ, workA, workB, workC,
-                fileOutput, savedLastMajor);
+                savedLastMajor);
     return t;
   }
 };

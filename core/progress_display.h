@@ -1,14 +1,16 @@
-// The progress display of the jump to the start epoch: a bar, the
-// percentage, the integration time covered, its speed, the searches'
-// candidate and event counts, an indicator of adaptive step reductions, and
-// the Esc key that stops the run. The screen frame with its labels is drawn
-// by the caller; this writes only the values into it.
+// The progress display of the jump to the start epoch and of a long advance:
+// a bar, the percentage, the integration time covered, its speed, the
+// searches' candidate and event counts, an indicator of adaptive step
+// reductions, and the Esc key that stops the run, drawn from what the run
+// reports. The screen frame with its labels is drawn by the caller; this
+// writes only the values into it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/integrate.h"
 #include "platform/console.h"
 
 struct ProgressDisplay {
@@ -24,12 +26,10 @@ struct ProgressDisplay {
   int32_t SpeedCounter = 1;
   int32_t CellsDrawn = 0, PercentShown = 0;
   bool IndicatorShown = false;
-  // Reported by the step driver since the last indicator update.
+  // Reported by the run since the last indicator update.
   bool ReductionReported = false;
   double ReducedStep = 0;
   std::string WorstBodyName;
-  // Seconds spent waiting for the user's answer to the stop prompt.
-  double WaitedSeconds = 0;
   // Clock of the run and its display (seconds); tests put their own here.
   double (*Clock)() = nullptr;
   // A display started hidden (a long advance of the run) appears, with the
@@ -59,6 +59,15 @@ void StartDelayedProgressDisplay(ProgressDisplay& d, platform::Console* console,
 // speed, counts; then the Esc test. Returns true when the user confirmed a
 // stop (Esc, then Esc or F10).
 bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t eventCount);
+
+// The display of a run's reports (IntegrationRun::ReportProgress) on the
+// console, read by `clock` (null: the monotonic clock): the report of pass 0
+// starts it, from then on with a negative delay, else hidden until the run
+// has taken `delay` seconds and drawFrame has drawn the frame; each pass
+// ticks it, and a stop confirmed there stops the run.
+std::function<bool(const RunProgress&)> ProgressOnScreen(platform::Console* console,
+                                                        double (*clock)(), double delay,
+                                                        std::function<void()> drawFrame);
 
 // Rounds half to even as the display's counters do.
 int32_t RoundCount(double x);

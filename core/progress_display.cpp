@@ -1,7 +1,8 @@
-#include "engine/progress_display.h"
+#include "core/progress_display.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "common/number_text.h"
@@ -42,7 +43,6 @@ void StartProgressDisplay(ProgressDisplay& d, platform::Console* console, int32_
   d.SpeedCounter = 1;
   d.CellsDrawn = d.PercentShown = 0;
   d.IndicatorShown = d.ReductionReported = false;
-  d.WaitedSeconds = 0;
   if (console) DrawDisplayStart(d);
 }
 
@@ -129,10 +129,33 @@ bool ProgressTick(ProgressDisplay& d, int32_t j, int64_t pairCount, int64_t even
   if (!c->TakeKey("\x1b")) return false;
   c->PrintAt(22, m + 10, " Press Esc again if you want to stop, any other key to continue ");
   const std::string again = c->WaitKeyAfterTaken();
-  d.WaitedSeconds += d.Now() - now;
   if (again == "\x1b" || (again.size() == 2 && again[0] == '\0' && again[1] == 68)) return true;
   c->Color(14, 1);
   c->PrintAt(22, m + 10, std::string(65, ' '));
   c->Color(12, 0);
   return false;
+}
+
+std::function<bool(const RunProgress&)> ProgressOnScreen(platform::Console* console,
+                                                        double (*clock)(), double delay,
+                                                        std::function<void()> drawFrame) {
+  auto display = std::make_shared<ProgressDisplay>();
+  display->Clock = clock;
+  return [display, console, delay, drawFrame = std::move(drawFrame)](const RunProgress& p) {
+    ProgressDisplay& d = *display;
+    if (p.Pass == 0) {
+      if (delay < 0)
+        StartProgressDisplay(d, console, p.Steps, p.NominalStep, p.Adaptive, p.PairSearch);
+      else
+        StartDelayedProgressDisplay(d, console, p.Steps, p.NominalStep, p.Adaptive, delay,
+                                    drawFrame);
+      return false;
+    }
+    if (p.Reduced) {
+      d.ReductionReported = true;
+      d.ReducedStep = p.ReducedStep;
+      d.WorstBodyName = p.WorstBodyName;
+    }
+    return ProgressTick(d, p.Pass, p.PairCount, p.EventCount);
+  };
 }

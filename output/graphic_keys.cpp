@@ -246,7 +246,7 @@ void ZenithalSite(GraphicMenuSession& s, Vec3 d) {
   s.site.SiteLatitude = ArcSin(d[2]);
   const double alpha = ArcTan2(d[1], d[0]);
   SwitchDeltaTOn(s);
-  const double t = static_cast<double>(s.a.time - TdbMinusTt(s.a.time)) - DeltaT(s.run, s.a.time);  // UT
+  const double t = static_cast<double>(TdbToUt(s.run, s.a.time));
   double lambda = alpha - (SiderealTime(t, 0) - s.a.equationOfEquinoxes * o.Nutation);
   lambda -= 2 * kPi * std::floor(lambda / (2 * kPi));
   s.site.SiteLongitude = lambda;

@@ -215,6 +215,10 @@ bool RunTimeShown(const RunState& run, Ext T) {
 
 Ext DeltaTOrbitFit(Ext T) { return DeltaTSecondsExt(2000 + T / 365.25L, 2020) / 86400; }
 
+Ext OrbitFitTtToUt(Ext tt) { return tt - DeltaTOrbitFit(tt); }
+
+Ext OrbitFitUtToTt(Ext ut) { return ut + DeltaTOrbitFit(ut); }
+
 namespace {
 
 template <typename T>

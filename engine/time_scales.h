@@ -72,6 +72,11 @@ bool RunTimeShown(const RunState& run, Ext T);
 // The orbit-fit program's automatic Delta T (80-bit result): the decimal year
 // kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
 Ext DeltaTOrbitFit(Ext T);
+// The orbit-fit program's conversions by that Delta T, days from J2000.0:
+// UT of a TT instant (Delta T at the TT), and TT of a UT instant (Delta T
+// taken at the UT itself, as the program reads observation times).
+Ext OrbitFitTtToUt(Ext tt);
+Ext OrbitFitUtToTt(Ext ut);
 
 // Calendar date of the integer day number Z (a Julian Day at noon) plus the
 // day fraction F: year, month and the day with its fraction (Meeus's

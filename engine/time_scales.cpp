@@ -201,10 +201,12 @@ Ext TdbToShown(const RunState& run, Ext tdb) {
   return run.DeltaTMode != 0 ? TdbToUt(run, tdb) : TdbToTt(tdb);
 }
 
-bool EventTimesInUt(const OptionFlags& o) { return o.Topocentric != 0 || o.TimeScaleFlag != 0; }
+bool EventTimesInUt(const RunState& run, const OptionFlags& o) {
+  return o.Topocentric != 0 || (run.DeltaTMode != 0 && run.SearchDeltaT == 0);
+}
 
 Ext TdbToEventTime(const RunState& run, const OptionFlags& o, Ext tdb) {
-  return EventTimesInUt(o) ? TdbToUt(run, tdb) : TdbToTt(tdb);
+  return EventTimesInUt(run, o) ? TdbToUt(run, tdb) : TdbToTt(tdb);
 }
 
 bool RunTimeShown(const RunState& run, Ext T) {

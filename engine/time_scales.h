@@ -58,9 +58,9 @@ bool UtToTdb(const RunState& run, double ut, Ext& tdb);
 // The run's time (TDB) as the listings and screens show it: UT when
 // DeltaTMode is on, else TT.
 Ext TdbToShown(const RunState& run, Ext tdb);
-// True when event records are labelled UT (Topocentric or the time-scale
-// setting on), else they are TT.
-bool EventTimesInUt(const OptionFlags& o);
+// True when event records are labelled UT (Topocentric, or Delta T on
+// other than for a search's jump alone: SearchDeltaT), else they are TT.
+bool EventTimesInUt(const RunState& run, const OptionFlags& o);
 // The run's time (TDB) as its event records label it: UT or TT
 // (EventTimesInUt).
 Ext TdbToEventTime(const RunState& run, const OptionFlags& o, Ext tdb);

@@ -83,7 +83,7 @@ void TurnByObliquity(const GraphicMenuArgs& a, Vec3& v, double sigma) {
 // stays UT after a jump, the clock lock's included.
 void SwitchDeltaTOn(GraphicMenuSession& s) {
   if (s.run.DeltaTMode == 0) {
-    SetDeltaTMode(s.run, s.opt, 1);
+    SetDeltaTMode(s.run, 1);
     s.opt.DeltaTAutoOn = 1;
   }
 }
@@ -436,7 +436,7 @@ void TopocentricKey(GraphicMenuSession& s) {
     }
     if (o.GridMode == -1) o.GridMode = 0;
     if (s.run.DeltaTMode == 1 && o.DeltaTAutoOn != 0) {
-      SetDeltaTMode(s.run, o, 0);
+      SetDeltaTMode(s.run, 0);
       o.DeltaTAutoOn = 0;
     }
     s.run.FrameInterval = 30;

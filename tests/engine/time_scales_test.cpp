@@ -368,21 +368,22 @@ TEST(TimeScaleConversions, RunTimeToUtShownAndLabelled) {
   EXPECT_EQ(static_cast<double>(TdbToUtAutomatic(tdb)), autoUt);
   EXPECT_NEAR(static_cast<double>(TdbToTt(tdb)) - autoUt, DeltaT(automatic, TdbToTt(tdb)), 1e-12);
 
+  RunState search = automatic;  // Delta T on for a search's jump alone
+  search.SearchDeltaT = -1;
   struct Case {
     const char* what;
     const RunState* run;
-    int32_t timeScale, topocentric;
+    int32_t topocentric;
     bool shownUt, labelledUt;
   };
   const Case cases[] = {
-      {"Delta T off", &off, 0, 0, false, false},
-      {"fixed Delta T", &fixed, 2, 0, true, true},
-      {"off, topocentric", &off, 0, -1, false, true},
-      {"automatic shown, setting saved off", &automatic, 0, 0, true, false},
+      {"Delta T off", &off, 0, false, false},
+      {"fixed Delta T", &fixed, 0, true, true},
+      {"off, topocentric", &off, -1, false, true},
+      {"on for a search's jump", &search, 0, true, false},
   };
   for (const Case& k : cases) {
     OptionFlags o;
-    o.TimeScaleFlag = k.timeScale;
     o.Topocentric = k.topocentric;
     const Ext ut = TdbToUt(*k.run, tdb), tt = TdbToTt(tdb);
     EXPECT_EQ(TdbToShown(*k.run, tdb), k.shownUt ? ut : tt) << k.what;

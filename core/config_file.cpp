@@ -73,7 +73,6 @@ void SetOptionDefaults(OptionFlags& o) {
   o.Topocentric = 0;
   o.GraphicRadiusFactor = 1;
   o.DeltaTModeDefault = 0;
-  o.TimeScaleFlag = 0;
   o.EmbaryElements = 0;
   o.ExtendedPrecision = 0;
 }

@@ -232,10 +232,9 @@ void GraphicPass(MainProgram& m) {
                              b.OutPosZ[t] - b.OutPosZ[c]});
   }
   // The run's time (TDB) as labelled: TT, or UT.
-  const double dT = static_cast<double>(TdbMinusTt(m.T)) + (run.DeltaTMode != 0 ? DeltaT(run, m.T) : 0);
   int32_t year, month, day, hour, minute, second, thousandths;
   std::string dateText, timeText, shortText;
-  JulianToCalendar(o, m.Site, m.T + 0.5L - dT, year, month, day, hour, minute, second, dateText,
+  JulianToCalendar(o, m.Site, TdbToShown(run, m.T) + 0.5L, year, month, day, hour, minute, second, dateText,
                    timeText, thousandths, shortText);
   if (o.ResetViewAxis != 0) {
     if (o.Orthogonal != 0)

@@ -165,7 +165,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.MeanPlane = 0;
         // The run's time scale follows, so that a jump keeps the clock UT.
         if (run.DeltaTMode == 0) {
-          SetDeltaTMode(run, o, 1);
+          SetDeltaTMode(run, 1);
           o.DeltaTAutoOn = 1;
         }
       } else {
@@ -173,7 +173,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.ResetViewAxis = -1;
         if (o.GridMode == -1) o.GridMode = 0;
         if (run.DeltaTMode != 0 && o.DeltaTAutoOn != 0) {
-          SetDeltaTMode(run, o, 0);
+          SetDeltaTMode(run, 0);
         }
       }
       return MenuDialog::kNone;
@@ -207,7 +207,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
         o.Topocentric = -1;
         b.CentreBody = b.EarthIndex;
         if (run.DeltaTMode == 0) {
-          SetDeltaTMode(run, o, 1);
+          SetDeltaTMode(run, 1);
         }
       }
       return MenuDialog::kNone;
@@ -281,7 +281,7 @@ MenuDialog DispatchOptionKey(MenuState& s, const std::string& key) {
       return MenuDialog::kScaleFactor;
     case 'D':
       if (run.DeltaTMode != 0) {
-        SetDeltaTMode(run, o, 0);
+        SetDeltaTMode(run, 0);
         return MenuDialog::kNone;
       }
       return MenuDialog::kDeltaTMode;
@@ -354,7 +354,7 @@ void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& ou
       break;
     case MenuDialog::kDeltaTMode:
       if (outcome.Done) o.DeltaTAutoOn = 0;
-      o.TimeScaleFlag = run.DeltaTMode;
+      run.SearchDeltaT = 0;  // the mode chosen is kept past a search's jump
       break;
     case MenuDialog::kSearchType:
       if (o.SearchCloseApproach != 0) {
@@ -364,9 +364,9 @@ void FinishOptionDialog(MenuState& s, MenuDialog dialog, const DialogOutcome& ou
           ClearSearches(o);
       } else if (o.SearchSkyEvents != 0 || o.SearchConjunction != 0) {
         if (outcome.Confirmed) {
-          o.TimeScaleFlag = run.DeltaTMode;
           if (run.DeltaTMode == 0) {
             run.DeltaTMode = 1;
+            run.SearchDeltaT = -1;
             o.DeltaTAutoOn = 0;
           }
           Restart(s);

@@ -137,8 +137,7 @@ void PrepareOutputFrame(MainProgram& m) {
   // frame the states are held in.
   FrameAngles shown{};
   FrameAnglesOfDate(o, m.Model, static_cast<double>(m.T), 1, 0, 0, shown);
-  const double tt = static_cast<double>(TdbToTt(m.T));
-  ObserverInHeldFrame(o, run, m.Site, shown, m.Frame, TtToUt(run, tt), m.Site.SiteHeight, px, py,
+  ObserverInHeldFrame(o, run, m.Site, shown, m.Frame, static_cast<double>(TdbToUt(run, m.T)), m.Site.SiteHeight, px, py,
                       pz, vx, vy, vz, ux, uy, uz);
   run.ObserverPos = {px, py, pz};
   run.ObserverVel = {vx, vy, vz};

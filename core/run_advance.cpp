@@ -96,10 +96,10 @@ void AdvanceOneEpoch(MainProgram& m, bool showProgress) {
   if (run.DeltaTMode != 0) {
     // A whole step in UT: the same clock time one step later. (A Delta T
     // law that gives that UT no single TT leaves the step in TT.)
-    const double ut = TtToUt(run, static_cast<double>(TdbToTt(m.T)));
-    double tt = 0;
-    if (UtToTt(run, ut + m.TabSign * m.TabInterval, tt))
-      m.TabInterval = std::fabs(static_cast<double>(TtToTdb(tt) - m.T));
+    const double ut = static_cast<double>(TdbToUt(run, m.T));
+    Ext next = 0;
+    if (UtToTdb(run, ut + m.TabSign * m.TabInterval, next))
+      m.TabInterval = std::fabs(static_cast<double>(next - m.T));
   }
   const double base = static_cast<double>(run.BaseStep);
   if (!StepCountFits(m.TabInterval, base)) {

@@ -101,9 +101,9 @@ bool RunTimeOfAnswer(const RunState& run, const DateAnswer& d, bool typedInUt, d
   // The computer's clock (the current date and time, an empty answer) is
   // UT whatever the output's time scale; Delta T is then the automatic one
   // unless a fixed or custom law was chosen.
-  double tt = typed;
-  if ((typedInUt || d.Text.empty()) && !UtToTt(run, typed, tt)) return false;
-  t = static_cast<double>(TtToTdb(tt));
+  Ext tdb = TtToTdb(typed);
+  if ((typedInUt || d.Text.empty()) && !UtToTdb(run, typed, tdb)) return false;
+  t = static_cast<double>(tdb);
   return true;
 }
 

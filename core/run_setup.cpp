@@ -223,7 +223,11 @@ void RunSetup(MainProgram& m) {
       searches.SearchSkyEvents != 0 || searches.SearchExtremum != 0)
     c.FlushInput();
 
-  run.DeltaTMode = m.Options.TimeScaleFlag;
+  // Delta T that a search turned on for this jump alone goes off again.
+  if (run.SearchDeltaT != 0) {
+    run.DeltaTMode = 0;
+    run.SearchDeltaT = 0;
+  }
   // The span actually run: a jump stopped with Esc ends short of its target.
   m.JumpSpan = std::fabs(static_cast<double>(m.T - before));
 

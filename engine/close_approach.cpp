@@ -65,10 +65,7 @@ void RecordImpact(IntegrationRun& r, const StepStates& st, int32_t a, int32_t b,
     phi = std::atan(1.006739495 * std::tan(ArcSin(-p[2] / d)));
   }
   const double T = static_cast<double>(r.StepStart + r.LastStep * dir * tau) + 0.5;
-  RunState automatic = run;
-  automatic.DeltaTMode = 1;
-  const double ut = T - static_cast<double>(TdbMinusTt(static_cast<Ext>(T) - 0.5L)) -
-                    DeltaT(automatic, static_cast<Ext>(T) - 0.5L);
+  const double ut = static_cast<double>(TdbToUtAutomatic(static_cast<Ext>(T) - 0.5L)) + 0.5;
   if (earth) {
     const double G = SiderealTime(ut - 0.5, 0) + r.Held.Angles.EquationOfEquinoxes;
     double lambda = std::atan2(-p[1], -p[0]) - G;
@@ -140,12 +137,7 @@ EventRecordInputs RecordInputsOf(IntegrationRun& r, const EventStars* stars) {
 }
 
 double LabelledEventTime(const IntegrationRun& r, double T) {
-  const OptionFlags& o = r.Ctx.Options;
-  const RunState& run = r.Ctx.Run;
-  return T - static_cast<double>(TdbMinusTt(r.StepStart)) -
-         ((o.TimeScaleFlag != 0 || o.Topocentric != 0)
-              ? DeltaT(run, r.StepStart + r.LastStep * run.StepDirection)
-              : 0);
+  return static_cast<double>(TdbToEventTime(r.Ctx.Run, r.Ctx.Options, static_cast<Ext>(T) - 0.5L)) + 0.5;
 }
 
 void CountUnresolved(IntegrationRun& r) {

@@ -98,8 +98,7 @@ void ExamineConjunctions(IntegrationRun& r, EventSearchState& state) {
   };
   // Observer on the Earth at the UT of step fraction tau (topocentric runs).
   auto observer = [&](double tau, Vec3& p, Vec3& v) {
-    const double ut = static_cast<double>(r.StepStart - TdbMinusTt(r.StepStart)) - DeltaT(run, r.StepStart) +
-                      h * dir * tau;
+    const double ut = static_cast<double>(TdbToUt(run, r.StepStart)) + h * dir * tau;
     double ux, uy, uz;
     ObserverPosition(o, run, site, held, ut, site.SiteHeight, p[0], p[1], p[2], v[0], v[1], v[2],
                      ux, uy, uz);

@@ -101,8 +101,7 @@ void SearchExtrema(IntegrationRun& r) {
       InterpolateRelative(st, O, -1, o.Aberration != 0 ? tau - lt : tau, po, vo,
                           r.InterpolationErrorSum);
       if (o.Topocentric != 0) {
-        const double ut = static_cast<double>(r.StepStart - TdbMinusTt(r.StepStart)) -
-                          DeltaT(run, r.StepStart) + h * dir * tau;
+        const double ut = static_cast<double>(TdbToUt(run, r.StepStart)) + h * dir * tau;
         double px, py, pz, ovx, ovy, ovz, ux, uy, uz;
         ObserverPosition(o, run, site, held, ut, site.SiteHeight, px, py, pz, ovx, ovy, ovz, ux,
                          uy, uz);
@@ -141,9 +140,8 @@ void SearchExtrema(IntegrationRun& r) {
     }
     if (!std::isfinite(tau)) continue;
     // The time as it is labelled: TT, or UT.
-    double T = static_cast<double>(r.StepStart + r.LastStep * dir * tau - TdbMinusTt(r.StepStart)) + 0.5;
-    if (o.TimeScaleFlag != 0 || o.Topocentric != 0)
-      T -= DeltaT(run, r.StepStart + r.LastStep * dir);
+    const double T =
+        static_cast<double>(TdbToEventTime(run, o, r.StepStart + r.LastStep * dir * tau)) + 0.5;
     WriteEventText(&r.EventFiles, ExtremumFileName(o),
                    ExtremumRecord(o, site, i, bt.BodyName[i], T, s, x) + '\n');
     r.EventCount += 1;

@@ -190,11 +190,12 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
   }
   const int64_t n = static_cast<int64_t>(std::nearbyint(L * m / k + 1));
   const double s = k / (1440.0 * m * h);
-  auto deltaT = [&](double t) { return DeltaT(run, static_cast<Ext>(t) - 0.5L); };
-  const double U = ev.T - deltaT(ev.T);
+  // The event's UT rounded to the path's step, and the TT of that UT by
+  // the event's Delta T.
+  const double U = TtToUt(run, ev.T - 0.5) + 0.5;
   const double fixU = std::trunc(U);
   const double Uc = fixU + std::nearbyint(1440.0 * m * (U - fixU)) / (1440.0 * m);
-  const double Tc = Uc + deltaT(ev.T);
+  const double Tc = Uc + (ev.T - U);
 
   const StepStates st = StepStatesOf(r);
   FindSpotInputs in{o, bt, r.Held.Set ? r.Held.Angles.EquationOfEquinoxes
@@ -211,7 +212,7 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
   for (int64_t j = -n; j <= n; ++j) {
     const double tauJ = ev.Tau + (Tc - ev.T) / (h * dir) + j * s;
     const double Tj = Tc + j * dir * static_cast<double>(k) / (1440.0 * m);
-    const double UTj = Tj - deltaT(Tj);
+    const double UTj = TtToUt(run, Tj - 0.5) + 0.5;
     Vec3 a, b, va, vb;
     double scratch = 0;
     int32_t first1 = ev.A, second1 = ev.B;
@@ -269,7 +270,7 @@ void WriteGroundPath(IntegrationRun& r, EventSearchState& state, const PathEvent
     if (first) {
       std::string line = header + " " + ev.Title;
       if (ev.Title.size() < 55 && line.size() < 145) line.resize(145, ' ');
-      text = line + FormatUsing(" ######.#", deltaT(Tj) * 86400) + '\n';
+      text = line + FormatUsing(" ######.#", DeltaT(run, static_cast<Ext>(Tj) - 0.5L) * 86400) + '\n';
     }
     text += dateText.substr(1) + " " + timeText + FormatUsing(" ####.####", g.Longitude) +
             FormatUsing(" ###.####", g.Latitude) + FormatUsing(" ###.#", g.Azimuth) +

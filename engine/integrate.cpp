@@ -11,6 +11,7 @@
 #include "engine/math_constants.h"
 #include "engine/rotations.h"
 #include "engine/run_start_files.h"
+#include "engine/time_scales.h"
 #include "platform/system_services.h"
 
 bool SearchArrays::AddPair(int32_t first, int32_t second) {
@@ -263,7 +264,7 @@ void SearchSetUp(IntegrationRun& r, int32_t& level, int32_t& steps, int32_t n,
 
   static const ObserverSite kNoSite{};
   RunStartInputs in{o, b, r.Site ? *r.Site : kNoSite, refEquinoxJD, refYear, second,
-                    r.CustomPointDir};
+                    r.CustomPointDir, EventTimesInUt(run, o)};
   StartEventFiles(r.EventFiles, o.SearchExtremum != 0 ? ExtremumFileName(o) : "MINDIST.DAT");
   if (o.SearchExtremum != 0 && !PairSearch(o)) CreateRunStartFiles(in, &r.EventFiles);
 
@@ -412,7 +413,7 @@ void Integrate(IntegrationRun& r, int32_t& level, int32_t planetaryModel, int32_
   r.SearchFrameSet = false;
   r.RefEquinoxJD = refEquinoxJD;
   r.RefYear = refYear;
-  r.TimeLabel = (o.Topocentric != 0 || o.TimeScaleFlag != 0) ? " UT" : " TT";
+  r.TimeLabel = RunTimeLabel(EventTimesInUt(run, o));
 
   const bool searching = jump && AnySearch(o);
   if (searching) CreateSearchArrays(r, n);

@@ -80,8 +80,8 @@ void RefineGroup(GroupContext& g, std::vector<int32_t> G, double& tau) {
           }
           x[m] = MemberAt(g, G[m], tau + 0.01 * k);
           if (o.Topocentric != 0) {
-            const double ut = static_cast<double>(r.StepStart - TdbMinusTt(r.StepStart)) -
-                              DeltaT(run, r.StepStart) + h * dir * (tau + 0.01 * k);
+            const double ut =
+                static_cast<double>(TdbToUt(run, r.StepStart)) + h * dir * (tau + 0.01 * k);
             double px, py, pz, vx, vy, vz, ux, uy, uz;
             ObserverPosition(o, run, site, fa, ut, site.SiteHeight, px, py, pz, vx, vy, vz, ux,
                              uy, uz);
@@ -138,8 +138,7 @@ void RefineGroup(GroupContext& g, std::vector<int32_t> G, double& tau) {
   s.GroupHours[s.GroupNext] = 24 * T;
   s.GroupSpread[s.GroupNext] = 10000 * mean;
   // The time as it is labelled: TT, or UT.
-  T -= static_cast<double>(TdbMinusTt(static_cast<Ext>(T) - 0.5L));
-  if (o.TimeScaleFlag != 0 || o.Topocentric != 0) T -= DeltaT(run, static_cast<Ext>(T) - 0.5L);
+  T = static_cast<double>(TdbToEventTime(run, o, static_cast<Ext>(T) - 0.5L)) + 0.5;
 
   // Magnitudes and elongations of the members.
   Vec3 sun, obs, moon{}, v;

@@ -31,17 +31,17 @@ std::string CloseApproachTitle(const OptionFlags& o) {
   return t;
 }
 
-std::string CloseApproachColumns(const OptionFlags& o) {
-  return "   #1     #2        Date       " + RunTimeLabel(o) +
+std::string CloseApproachColumns(bool timesInUt) {
+  return "   #1     #2        Date       " + RunTimeLabel(timesInUt) +
          "           JD2000       Dm (Gm)   V(km/s)  pImp  pDefl     pDa    pDn  Err(Gm)    "
          "long  (" +
          kDeg + ") lat      lat2    r1    (AU)  r2  ";
 }
 
 // Time label of the conjunction and sky-event records.
-std::string AngularTimeLabel(const OptionFlags& o) {
+std::string AngularTimeLabel(const OptionFlags& o, bool timesInUt) {
   if (o.Topocentric != 0) return o.Horizon != 0 ? "LT " : "UT ";
-  return RunTimeLabel(o);
+  return RunTimeLabel(timesInUt);
 }
 
 std::string AngularTitle(const RunStartInputs& in) {
@@ -83,8 +83,8 @@ std::string AngularTitle(const RunStartInputs& in) {
   return t + limit;
 }
 
-std::string AngularColumns(const OptionFlags& o) {
-  const std::string l = AngularTimeLabel(o);
+std::string AngularColumns(const OptionFlags& o, bool timesInUt) {
+  const std::string l = AngularTimeLabel(o, timesInUt);
   const std::string a = o.Topocentric != 0 ? "Alt." : " Dl ";
   const bool ecl = o.Ecliptic != 0;
   const std::string lo = ecl ? "Lon" : " RA", la = ecl ? "Lat" : "Dec", la2 = ecl ? "Lat2" : "Dec2";
@@ -99,8 +99,8 @@ std::string AngularColumns(const OptionFlags& o) {
 
 }  // namespace
 
-std::string RunTimeLabel(const OptionFlags& o) {
-  return (o.Topocentric != 0 || o.TimeScaleFlag != 0) ? " UT" : " TT";
+std::string RunTimeLabel(bool timesInUt) {
+  return timesInUt ? " UT" : " TT";
 }
 
 std::string SettingsLine(const RunStartInputs& in) {
@@ -129,7 +129,7 @@ std::vector<std::pair<std::string, std::string>> EventFileHeaders(const RunStart
   const OptionFlags& o = in.Options;
   std::vector<std::pair<std::string, std::string>> files;
   if (o.SearchExtremum != 0) {
-    const std::string u = o.Topocentric != 0 ? (o.Horizon != 0 ? "LT" : "UT") : RunTimeLabel(o);
+    const std::string u = o.Topocentric != 0 ? (o.Horizon != 0 ? "LT" : "UT") : RunTimeLabel(in.TimesInUt);
     files.emplace_back(ExtremumFileName(o),
                        SettingsLine(in) + "\n\n" + "   #         JD2000          Date       " + u +
                            "           " + CoordinateLabel(o) + "\n");
@@ -138,7 +138,7 @@ std::vector<std::pair<std::string, std::string>> EventFileHeaders(const RunStart
 
   const bool close = o.SearchCloseApproach != 0;
   const std::string title = close ? CloseApproachTitle(o) : AngularTitle(in);
-  const std::string columns = close ? CloseApproachColumns(o) : AngularColumns(o);
+  const std::string columns = close ? CloseApproachColumns(in.TimesInUt) : AngularColumns(o, in.TimesInUt);
 
   std::string mindist;
   if (o.CustomPoint != 0) mindist += "  " + SettingsLine(in) + "\n";
@@ -166,9 +166,7 @@ std::vector<std::pair<std::string, std::string>> EventFileHeaders(const RunStart
   }
   if (o.MultipleConjunction != 0)
     files.emplace_back("MULTCNJ.DAT", "      Date     " +
-                                          std::string((o.Topocentric != 0 || o.TimeScaleFlag != 0)
-                                                          ? "UT "
-                                                          : "TT ") +
+                                          std::string(in.TimesInUt ? "UT " : "TT ") +
                                           "       JD2000    Dmed (" + kDeg +
                                           ") Dmax  emin     m2d  mmax\n");
   return files;

@@ -22,10 +22,11 @@ struct RunStartInputs {
   double RefYear = 0;       // 0: equinox of date
   double LimitAngle = 0;    // the conjunction/sky-event limit with its Moon margin, radians
   std::array<double, 3> CustomPointDir{1, 0, 0};  // unit direction of the custom point
+  bool TimesInUt = false;  // the records' times are UT (EventTimesInUt), else TT
 };
 
-// The run's time label: " UT" with Topocentric or TimeScaleFlag on, else " TT".
-std::string RunTimeLabel(const OptionFlags& o);
+// The run's time label: " UT" for times in UT, else " TT".
+std::string RunTimeLabel(bool timesInUt);
 
 // The settings line of the extremum and custom-point headers.
 std::string SettingsLine(const RunStartInputs& in);

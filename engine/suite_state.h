@@ -129,7 +129,7 @@ struct OptionFlags {
           SearchExtremum = 0, SearchZero = 0, SearchLongitude = 0;
 
   // Start-up defaults not kept in the configuration file.
-  int32_t DeltaTModeDefault = 0, TimeScaleFlag = 0, EmbaryElements = 0;
+  int32_t DeltaTModeDefault = 0, EmbaryElements = 0;
   int32_t EarthCentredElements = 0;  // elements of the end-of-run files about the Earth
   int32_t LibraryChoice = 0, PlanetaryModel = 0;
 
@@ -220,7 +220,11 @@ struct RunState {
   double PlaneCosIncl = 1, PlaneCosNode = 1, PlaneSinNode = 0;
 
   // Delta-T mode and observer values of the current epoch.
-  int32_t DeltaTMode = 1;  // 0 off, 1 automatic, 2 fixed, 3 custom
+  int32_t DeltaTMode = 0;  // 0 off, 1 automatic, 2 fixed, 3 custom; a run starts in TT
+  // -1: Delta T was off and a sky-event or conjunction search turned it on
+  // for its jump alone (the date typed and the screens in UT; its records
+  // keep TT); the jump's end turns it off again.
+  int32_t SearchDeltaT = 0;
   int32_t EpochJump = 0;   // -1 while the jump to the start date is integrated
   std::array<double, 3> ObserverPos{}, ObserverVel{}, ObserverAccel{};  // Gm, per step
   double LocalSiderealAngle = 0;  // radians
@@ -249,12 +253,11 @@ struct RunState {
   bool operator==(const RunState&) const = default;
 };
 
-// Sets the run's Delta-T mode and the saved time scale with it: a jump's
-// set-up takes the mode back from the saved scale, so a mode set alone
-// would be undone by the next jump.
-inline void SetDeltaTMode(RunState& run, OptionFlags& o, int32_t mode) {
+// Sets the run's Delta-T mode as the user's choice: a mode that a search
+// turned on for its jump alone is the user's from here on.
+inline void SetDeltaTMode(RunState& run, int32_t mode) {
   run.DeltaTMode = mode;
-  o.TimeScaleFlag = mode;
+  run.SearchDeltaT = 0;
 }
 
 // The observer's site on the Earth.

@@ -83,6 +83,12 @@ Ext DeltaTSecondsExt(Ext y, double cubicEnd) {
 
 double DeltaTSeconds(Ext y, double cubicEnd) { return static_cast<double>(DeltaTSecondsExt(y, cubicEnd)); }
 
+// Delta T in days of the automatic mode at T days from J2000.0.
+double AutomaticDeltaT(Ext T) {
+  const double y = static_cast<double>(2000 + T / 365.25L);
+  return DeltaTSeconds(y, 2015) / 86400;
+}
+
 constexpr Ext kSingle122 = static_cast<Ext>(122.1f);
 
 std::string Format(const char* fmt, int a, int b, int c = 0) {
@@ -119,8 +125,7 @@ double DeltaT(const RunState& run, Ext T) {
     const double t = static_cast<double>(T / 365.25L);
     return (run.DeltaTCoefA + run.DeltaTCoefB * t + run.DeltaTCoefC * t * t) / 86400;
   }
-  const double y = static_cast<double>(2000 + T / 365.25L);
-  return DeltaTSeconds(y, 2015) / 86400;
+  return AutomaticDeltaT(T);
 }
 
 Ext TdbMinusTt(Ext T) {
@@ -175,14 +180,46 @@ bool UtToTt(const RunState& run, double ut, double& tt) {
   return true;
 }
 
+Ext TdbToUt(const RunState& run, Ext tdb) {
+  const Ext tt = TdbToTt(tdb);
+  return tt - DeltaT(run, tt);
+}
+
+Ext TdbToUtAutomatic(Ext tdb) {
+  const Ext tt = TdbToTt(tdb);
+  return tt - AutomaticDeltaT(tt);
+}
+
+bool UtToTdb(const RunState& run, double ut, Ext& tdb) {
+  double tt = 0;
+  if (!UtToTt(run, ut, tt)) return false;
+  tdb = TtToTdb(tt);
+  return true;
+}
+
+Ext TdbToShown(const RunState& run, Ext tdb) {
+  return run.DeltaTMode != 0 ? TdbToUt(run, tdb) : TdbToTt(tdb);
+}
+
+bool EventTimesInUt(const RunState& run, const OptionFlags& o) {
+  return o.Topocentric != 0 || (run.DeltaTMode != 0 && run.SearchDeltaT == 0);
+}
+
+Ext TdbToEventTime(const RunState& run, const OptionFlags& o, Ext tdb) {
+  return EventTimesInUt(run, o) ? TdbToUt(run, tdb) : TdbToTt(tdb);
+}
+
 bool RunTimeShown(const RunState& run, Ext T) {
   // The run's own Julian Date is what its end-of-run files carry.
   if (!JulianDateShown(static_cast<double>(2451545 + T))) return false;
-  const double tt = static_cast<double>(TdbToTt(T));
-  return JulianDateShown(2451545 + (run.DeltaTMode != 0 ? TtToUt(run, tt) : tt));
+  return JulianDateShown(static_cast<double>(2451545 + TdbToShown(run, T)));
 }
 
 Ext DeltaTOrbitFit(Ext T) { return DeltaTSecondsExt(2000 + T / 365.25L, 2020) / 86400; }
+
+Ext OrbitFitTtToUt(Ext tt) { return tt - DeltaTOrbitFit(tt); }
+
+Ext OrbitFitUtToTt(Ext ut) { return ut + DeltaTOrbitFit(ut); }
 
 namespace {
 
@@ -235,6 +272,20 @@ void JulianToCalendar(const OptionFlags& opt, const ObserverSite& site, Ext Tp, 
                      thousandths, shortText);
 }
 
+bool CarryTimeOfDay(int32_t& hour, int32_t& minute, int32_t& second) {
+  if (second == 60) {
+    second = 0;
+    ++minute;
+  }
+  if (minute == 60) {
+    minute = 0;
+    ++hour;
+  }
+  if (hour != 24) return false;
+  hour = 0;
+  return true;
+}
+
 void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& day,
                         int32_t& hour, int32_t& minute, int32_t& second, std::string& dateText,
                         std::string& timeText, int32_t& thousandths, std::string& shortText) {
@@ -279,16 +330,7 @@ void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& d
     ++second;
     thousandths = 0;
   }
-  if (second == 60) {
-    second = 0;
-    ++minute;
-  }
-  if (minute == 60) {
-    minute = 0;
-    ++hour;
-  }
-  if (hour == 24) {
-    hour = 0;
+  if (CarryTimeOfDay(hour, minute, second)) {
     Ext next;
     CalendarOfDayNumber(Z + 1, 0, year, month, next);
     day = static_cast<int32_t>(next);

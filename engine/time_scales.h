@@ -30,6 +30,11 @@ double DeltaT(const RunState& run, Ext T);
 // term, its harmonic and the terms of Jupiter and Saturn; within 0.02 ms of
 // the full series for 1600 to 2200).
 Ext TdbMinusTt(Ext T);
+// Conversions of the run's time. Every time here is in days from J2000.0
+// (JD 2451545.0); a caller that holds a time plus one half (the origin of
+// JulianToCalendar) takes the half off before and puts it back after. Delta
+// T never changes the integrated time (TDB): only what is typed and shown.
+//
 // TT of the run's time T (TDB), and the run's time of a TT instant.
 Ext TdbToTt(Ext tdb);
 Ext TtToTdb(Ext tt);
@@ -41,14 +46,37 @@ double TtToUt(const RunState& run, double tt);
 // clock would stand or run backward) or the solution does not settle. A UT
 // that falls where the law jumps ahead gets the TT of the jump.
 bool UtToTt(const RunState& run, double ut, double& tt);
+// UT of the run's time (TDB), by the run's Delta T law whether or not
+// DeltaTMode shows it (mode 0 gives the automatic law): the time of the
+// Earth's rotation, of an observer's place and of the computer's clock.
+Ext TdbToUt(const RunState& run, Ext tdb);
+// The same by the automatic Delta T law, whatever the run's mode.
+Ext TdbToUtAutomatic(Ext tdb);
+// The run's time (TDB) of a UT instant (UtToTt, then TtToTdb); false where
+// UtToTt is.
+bool UtToTdb(const RunState& run, double ut, Ext& tdb);
+// The run's time (TDB) as the listings and screens show it: UT when
+// DeltaTMode is on, else TT.
+Ext TdbToShown(const RunState& run, Ext tdb);
+// True when event records are labelled UT (Topocentric, or Delta T on
+// other than for a search's jump alone: SearchDeltaT), else they are TT.
+bool EventTimesInUt(const RunState& run, const OptionFlags& o);
+// The run's time (TDB) as its event records label it: UT or TT
+// (EventTimesInUt).
+Ext TdbToEventTime(const RunState& run, const OptionFlags& o, Ext tdb);
 // True when the run's time T (TDB) is a date the suite can show: its Julian
 // Date (the epoch of the end-of-run files) lies within the shown ones
-// (JulianDateShown), and so does the Julian Date the listings show, TT, or
-// UT when DeltaTMode is on.
+// (JulianDateShown), and so does the Julian Date the listings show
+// (TdbToShown).
 bool RunTimeShown(const RunState& run, Ext T);
 // The orbit-fit program's automatic Delta T (80-bit result): the decimal year
 // kept at 80 bits and the cubic row of 2005-2015 extended to 2020.
 Ext DeltaTOrbitFit(Ext T);
+// The orbit-fit program's conversions by that Delta T, days from J2000.0:
+// UT of a TT instant (Delta T at the TT), and TT of a UT instant (Delta T
+// taken at the UT itself, as the program reads observation times).
+Ext OrbitFitTtToUt(Ext tt);
+Ext OrbitFitUtToTt(Ext ut);
 
 // Calendar date of the integer day number Z (a Julian Day at noon) plus the
 // day fraction F: year, month and the day with its fraction (Meeus's
@@ -64,6 +92,11 @@ Ext JulianDayExt(Ext& year, Ext& month, Ext& day);
 // Calendar date of the full Julian Date JD: year, month and the day with its
 // fraction.
 void JulianToDate(double JD, int32_t& year, int32_t& month, double& day);
+
+// Carries a second of 60 into the minute and a minute of 60 into the hour;
+// an hour that reaches 24 becomes 0 and the result is true: the caller
+// moves its date to the next day.
+bool CarryTimeOfDay(int32_t& hour, int32_t& minute, int32_t& second);
 
 // Calendar date and time of Tp = days from J2000.0 plus one half (callers
 // subtract Delta T for UT). With Horizon on, the time is local: mean local

@@ -42,7 +42,7 @@ void ComputeObservation(const ObservationModel& m, int32_t k, int32_t i, Ext epo
 
   // 1. Observer. The UT epoch also dates the second radar station, so it is
   // formed whether or not the site enters.
-  const Ext ut = epoch - static_cast<Ext>(DeltaTOrbitFit(epoch));
+  const Ext ut = OrbitFitTtToUt(epoch);
   Vec sitePos, siteVel;
   if (opt.TopocentricCoords != 0) {
     Ext p[3], v[3], a[3];

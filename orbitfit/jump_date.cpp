@@ -80,7 +80,7 @@ bool AskJumpDate(FitState& s, platform::Console& con, Ext& jumpEpoch) {
     bool taken = !escaped && ParseJumpDate(typed, jd, &why);
     if (taken) {
       jumpEpoch = jd - 2451545;
-      if (s.UniversalTime != 0) jumpEpoch += DeltaTOrbitFit(jumpEpoch);
+      if (s.UniversalTime != 0) jumpEpoch = OrbitFitUtToTt(jumpEpoch);
       taken = std::fabs(jumpEpoch - s.RunStartEpoch) <= kLongestUserJump;
       if (!taken) why = "The date lies more than 2000000 days from the fit's epoch.";
     }

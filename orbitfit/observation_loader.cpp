@@ -189,7 +189,7 @@ std::string LoadObservations(const std::string& PositionsFileName,
     obs.ExcludedFlag[i] = time < 0 ? -1 : 0;
     time = std::fabs(time);
     obs.ObsTime[i] = RoundHalfEven((time - 2451545) * 1e9L) / 1e9L;
-    if (opt.UniversalTime != 0) obs.ObsTime[i] += static_cast<Ext>(DeltaTOrbitFit(obs.ObsTime[i]));
+    if (opt.UniversalTime != 0) obs.ObsTime[i] = OrbitFitUtToTt(obs.ObsTime[i]);
     obs.RadarType[i] = 0;
     if (!in.Next(obs.ObsA[i]) || !in.Next(obs.ObsB[i]) || !in.Next(obs.ObsC[i])) {
       message = in.error;

@@ -208,18 +208,7 @@ void CalendarFromJulianDay(Ext t, int32_t& year, int32_t& month, Ext& day, int32
   hour = static_cast<int32_t>(hw);
   minute = static_cast<int32_t>(mw);
   second = static_cast<int32_t>(std::nearbyint(60 * (mn - mw)));
-  if (second == 60) {
-    second = 0;
-    ++minute;
-  }
-  if (minute == 60) {
-    minute = 0;
-    ++hour;
-  }
-  if (hour == 24) {
-    hour = 0;
-    ++wholeDay;
-  }
+  if (CarryTimeOfDay(hour, minute, second)) ++wholeDay;
 }
 
 Ext OrbitEnergyBound(const FitConstants& c, Ext x, Ext y, Ext z, Ext vx, Ext vy, Ext vz,

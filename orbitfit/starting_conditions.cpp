@@ -247,7 +247,7 @@ std::string SetStartingConditions(FitState& s, Ext& fourthNumber) {
   Ext site[3] = {0, 0, 0};
   if (s.TopocentricCoords != 0 && s.LastObs >= 0) {
     Ext vx, vy, vz, ax, ay, az;
-    const Ext ut = s.CurrentEpoch - DeltaTOrbitFit(s.CurrentEpoch);
+    const Ext ut = OrbitFitTtToUt(s.CurrentEpoch);
     SitePosition(s, ut, s.Step, 1, s.ParallaxStations, s.StationA[0], s.StationB[0], s.StationC[0],
                  site[0], site[1], site[2], vx, vy, vz, ax, ay, az);
   }

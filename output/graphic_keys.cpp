@@ -83,7 +83,7 @@ void TurnByObliquity(const GraphicMenuArgs& a, Vec3& v, double sigma) {
 // stays UT after a jump, the clock lock's included.
 void SwitchDeltaTOn(GraphicMenuSession& s) {
   if (s.run.DeltaTMode == 0) {
-    SetDeltaTMode(s.run, s.opt, 1);
+    SetDeltaTMode(s.run, 1);
     s.opt.DeltaTAutoOn = 1;
   }
 }
@@ -246,7 +246,7 @@ void ZenithalSite(GraphicMenuSession& s, Vec3 d) {
   s.site.SiteLatitude = ArcSin(d[2]);
   const double alpha = ArcTan2(d[1], d[0]);
   SwitchDeltaTOn(s);
-  const double t = static_cast<double>(s.a.time - TdbMinusTt(s.a.time)) - DeltaT(s.run, s.a.time);  // UT
+  const double t = static_cast<double>(TdbToUt(s.run, s.a.time));
   double lambda = alpha - (SiderealTime(t, 0) - s.a.equationOfEquinoxes * o.Nutation);
   lambda -= 2 * kPi * std::floor(lambda / (2 * kPi));
   s.site.SiteLongitude = lambda;
@@ -436,7 +436,7 @@ void TopocentricKey(GraphicMenuSession& s) {
     }
     if (o.GridMode == -1) o.GridMode = 0;
     if (s.run.DeltaTMode == 1 && o.DeltaTAutoOn != 0) {
-      SetDeltaTMode(s.run, o, 0);
+      SetDeltaTMode(s.run, 0);
       o.DeltaTAutoOn = 0;
     }
     s.run.FrameInterval = 30;

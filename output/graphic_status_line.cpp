@@ -100,8 +100,7 @@ void GraphicStatusLine(TextConsole& c, const GraphicState& g, const OptionFlags&
                        const std::string& timeText, int32_t thousandths,
                        std::span<const std::string> timeUnitLabels, int32_t textRows, Ext auInGm) {
   // The run's time (TDB) as labelled: TT, or UT.
-  const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0);
-  const double jd = 2451545.0 + static_cast<double>(time) - d;
+  const double jd = static_cast<double>(2451545 + TdbToShown(run, time));
 
   const double s = run.StepScaling * run.TabStep;
   const char* stepMask = s < 1 ? "#.##### " : "####.## ";

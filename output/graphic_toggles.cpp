@@ -476,7 +476,7 @@ bool ClockReleasesStep(const GraphicMenuSession& s, double T) {
   const size_t u = static_cast<size_t>(std::max(s.opt.TimeUnit, 0));
   const double perDay = u < s.a.timeUnits.size() && s.a.timeUnits[u] != 0 ? s.a.timeUnits[u] : 1;
   const double S = 86400 * run.StepScaling * run.TabStep / perDay + 2;
-  const double ut = static_cast<double>(s.a.time - TdbMinusTt(s.a.time)) - DeltaT(run, s.a.time);
+  const double ut = static_cast<double>(TdbToUt(run, s.a.time));
   const double day = ut + 0.5 + run.TimeZone / 24;
   const double L = 86400 * (day - std::floor(day));  // the time of day also before J2000.0
   return T > L && !(T > 86400 - S && S > L);

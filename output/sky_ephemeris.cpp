@@ -60,8 +60,7 @@ void WriteSkyEphemeris(OutputContext& ctx, int32_t newFiles, int32_t fileMode, i
   Ext JD = 2451545.0L + time;
   const double h = static_cast<double>(run.Step) * run.StepDirection;
   // The run's time (TDB) as labelled: TT, or UT.
-  double T = static_cast<double>(TdbMinusTt(time));
-  if (run.DeltaTMode != 0) T += DeltaT(run, time);
+  const double T = static_cast<double>(time - TdbToShown(run, time));
   JD -= T;
   double savedLst = run.LocalSiderealAngle;
 

@@ -72,7 +72,7 @@ void WriteStateVectors(OutputContext& ctx, int32_t fileMode, double jumpSpan,
   if (opt.Horizon != 0) clock = opt.MeanLocalTime != 0 ? "MLT:" : "LT:";
 
   // The run's time (TDB) as labelled: TT, or UT.
-  const double d = static_cast<double>(TdbMinusTt(time)) + (run.DeltaTMode != 0 ? DeltaT(run, time) : 0.0);
+  const double d = static_cast<double>(time - TdbToShown(run, time));
   const Ext JD = 2451545.0L + time - d;
   int32_t year, month, day, hour, minute, second, thousandths;
   std::string dateText, timeText, shortText;

@@ -359,7 +359,7 @@ TEST(GraphicStars, PicturesOfTheMoonBeforeAndWhileItOccultsSpica) {
     o.Ecliptic = 0;
     w.m->Site.SiteLatitude = 44.27 * kDeg;
     w.m->Site.SiteLongitude = -106.90 * kDeg;
-    w.m->Run.DeltaTMode = w.m->Options.TimeScaleFlag = 1;
+    w.m->Run.DeltaTMode = 1;
     w.be->Type(std::string(t.jdUt) + "\r");
     JumpToDate(*w.m);
     o.GraphicWindow = -1;

@@ -88,7 +88,6 @@ TEST(OptionKeys, TopocentricSwitchesDeltaTOnAndTheSecondPressRestoresIt) {
   ASSERT_EQ(h.Key("D"), MenuDialog::kDeltaTMode);
   h.run.DeltaTMode = 2;  // the dialog's choice
   FinishOptionDialog(h.s, MenuDialog::kDeltaTMode, {true, false});
-  EXPECT_EQ(h.o.TimeScaleFlag, 2);
   h.Key("T");
   EXPECT_EQ(h.run.DeltaTMode, 2);
 

@@ -62,7 +62,7 @@ TEST(RunJump, KeyJLandsTheNextTableAtTheTypedInstant) {
   for (const Case& k : cases) {
     Road r;
     r.StartModel3(k.start);
-    r.m->Run.DeltaTMode = r.m->Options.TimeScaleFlag = k.deltaTMode;
+    r.m->Run.DeltaTMode = k.deltaTMode;
     r.m->Run.DeltaTCoefA = 0;
     r.m->Run.DeltaTCoefB = k.b;
     r.m->Run.DeltaTCoefC = k.c;
@@ -98,7 +98,7 @@ TEST(RunJump, DatesTooFarAreRefusedForTheDistance) {
     for (int32_t deltaTMode : {0, 3}) {
       Road r;
       r.StartModel3("2020.0101/L");
-      r.m->Run.DeltaTMode = r.m->Options.TimeScaleFlag = deltaTMode;
+      r.m->Run.DeltaTMode = deltaTMode;
       r.m->Run.DeltaTCoefA = r.m->Run.DeltaTCoefB = 0;
       r.m->Run.DeltaTCoefC = 100;
       r.be->Type("J" + std::string(typed) + "\r");

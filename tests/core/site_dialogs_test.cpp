@@ -401,7 +401,6 @@ TEST(SiteMenuKeys, OpenTheDialogs) {
   be->Type("DF40\r");
   TextToggles(*m, dialogs);
   EXPECT_EQ(m->Run.DeltaTMode, 2);
-  EXPECT_EQ(m->Options.TimeScaleFlag, 2);
   EXPECT_EQ(m->Run.DeltaTCoefA, 40);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/math_constants.h"
+#include "engine/time_scales.h"
 #include "run_fixture.h"
 
 namespace {
@@ -52,11 +53,11 @@ TEST(RunStartFilesTest, HeaderLinesForSearchCombinations) {
         {"IMPACT.DAT", kImpactDat},
         {"IMPACT.OCC", kImpactOcc}}},
       {"farthest distance, adaptive, UT",
-       [](OptionFlags& o, BodyTable&, ObserverSite&, RunStartInputs&) {
+       [](OptionFlags& o, BodyTable&, ObserverSite&, RunStartInputs& in) {
          o.SearchCloseApproach = 5000;
          o.FarthestDistance = -1;
          o.AdaptiveStep = -1;
-         o.TimeScaleFlag = -1;
+         in.TimesInUt = true;
        },
        {{"MINDIST.DAT",
          "  Conditions of maximum spatial distance, Adaptive stepsize ON\n"
@@ -127,6 +128,8 @@ TEST(RunStartFilesTest, HeaderLinesForSearchCombinations) {
     ObserverSite site;
     RunStartInputs in{f.options, f.bodies, site};
     c.set(f.options, f.bodies, site, in);
+    RunState off;  // Delta T off: UT for topocentric runs only
+    in.TimesInUt = in.TimesInUt || EventTimesInUt(off, f.options);
     const Files got = EventFileHeaders(in);
     // Compare the files listed (the first cases list them all).
     for (const auto& [name, text] : c.expected) {

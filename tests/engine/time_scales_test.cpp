@@ -342,3 +342,55 @@ TEST(TimeScaleConversions, RunTimeShownAtTheEdges) {
   EXPECT_TRUE(RunTimeShown(run, first + 4000));
   EXPECT_TRUE(RunTimeShown(run, last - 1));
 }
+
+// The run's time (TDB) to UT against ERFA (TDB -> TT, then TT -> UT1 by the
+// run's Delta T); the time the screens show and the records label take UT
+// or TT by their settings, and a UT goes back to the same TDB.
+TEST(TimeScaleConversions, RunTimeToUtShownAndLabelled) {
+  const double tdb = 8857.25;  // 2024 April
+  double tt1, tt2, ut1, ut2;
+  ASSERT_EQ(eraTdbtt(2451545.0, tdb, eraDtdb(2451545.0, tdb, 0.5, 0, 0, 0), &tt1, &tt2), 0);
+  RunState fixed;
+  fixed.DeltaTMode = 2;
+  fixed.DeltaTCoefA = 69.184;
+  ASSERT_EQ(eraTtut1(tt1, tt2, 69.184, &ut1, &ut2), 0);
+  EXPECT_NEAR((static_cast<double>(TdbToUt(fixed, tdb)) - (ut1 - 2451545.0 + ut2)) * 86400, 0,
+              2e-5);
+
+  // Delta T off still gives UT by the automatic law; the automatic
+  // conversion ignores a fixed law.
+  RunState off;
+  off.DeltaTMode = 0;
+  RunState automatic;
+  automatic.DeltaTMode = 1;
+  const double autoUt = static_cast<double>(TdbToUt(automatic, tdb));
+  EXPECT_EQ(static_cast<double>(TdbToUt(off, tdb)), autoUt);
+  EXPECT_EQ(static_cast<double>(TdbToUtAutomatic(tdb)), autoUt);
+  EXPECT_NEAR(static_cast<double>(TdbToTt(tdb)) - autoUt, DeltaT(automatic, TdbToTt(tdb)), 1e-12);
+
+  RunState search = automatic;  // Delta T on for a search's jump alone
+  search.SearchDeltaT = -1;
+  struct Case {
+    const char* what;
+    const RunState* run;
+    int32_t topocentric;
+    bool shownUt, labelledUt;
+  };
+  const Case cases[] = {
+      {"Delta T off", &off, 0, false, false},
+      {"fixed Delta T", &fixed, 0, true, true},
+      {"off, topocentric", &off, -1, false, true},
+      {"on for a search's jump", &search, 0, true, false},
+  };
+  for (const Case& k : cases) {
+    OptionFlags o;
+    o.Topocentric = k.topocentric;
+    const Ext ut = TdbToUt(*k.run, tdb), tt = TdbToTt(tdb);
+    EXPECT_EQ(TdbToShown(*k.run, tdb), k.shownUt ? ut : tt) << k.what;
+    EXPECT_EQ(TdbToEventTime(*k.run, o, tdb), k.labelledUt ? ut : tt) << k.what;
+  }
+  Ext back = 0;
+  ASSERT_TRUE(UtToTdb(fixed, static_cast<double>(TdbToUt(fixed, tdb)), back));
+  EXPECT_NEAR(static_cast<double>(back - tdb) * 86400, 0, 1e-5);
+  EXPECT_FALSE(UtToTdb(fixed, std::nan(""), back));
+}

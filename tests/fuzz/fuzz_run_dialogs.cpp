@@ -177,7 +177,6 @@ void RunDialog(int which, Program& p, const std::string& folder) {
     }
     case 9:
       InputDeltaTMode(c, folder, m.Run);
-      o.TimeScaleFlag = m.Run.DeltaTMode;
       break;
     case 10: {
       SearchSelection s{o, n, m.Bodies.MoonIndex, &p.names, {}, false, false};

@@ -114,6 +114,10 @@ TEST(OrbitElements, CalendarFromJulianDay) {
     EXPECT_EQ(whole, id) << jd;
     EXPECT_NEAR(h * 3600 + mi * 60 + s, fd * 86400, 0.5) << jd;
   }
+  // A second that rounds to 60 carries through the minute into the hour:
+  // 00:59:59.7 is 01:00:00.
+  CalendarFromJulianDay(0.5L + (13 * 3600 - 0.3L) / 86400, y, mo, day, whole, h, mi, s);
+  EXPECT_EQ(h * 10000 + mi * 100 + s, 10000);
   CalendarFromJulianDay(NAN, y, mo, day, whole, h, mi, s);
   EXPECT_EQ(y, 0);
 }

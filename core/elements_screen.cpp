@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/earth_orientation.h"

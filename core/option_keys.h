@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // The run loop's values that the menu reads and writes.
 struct ToggleArgs {

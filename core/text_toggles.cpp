@@ -9,7 +9,7 @@
 #include "common/blank_text.h"
 #include "common/number_text.h"
 #include "core/config_file.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/small_dialogs.h"
 #include "engine/barycentre.h"
 #include "engine/extrapolation_table.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Given
 //   flag      0: refer the elements to the J2000 ecliptic (obliquity

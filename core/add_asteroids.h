@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/asteroid_library.h"
-#include "core/start_up.h"
-#include "engine/suite_state.h"
+#include "core/command_line_setup.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Gives every option its start-up default (before the file is read).
 void SetOptionDefaults(OptionFlags& options);

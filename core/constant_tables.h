@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 struct ConstantTables {
   // Mathematical constants (80-bit) and the graphic field.

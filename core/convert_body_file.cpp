@@ -3,8 +3,8 @@
 
 #include "common/blank_text.h"
 #include "common/number_text.h"
-#include "core/element_conversion.h"
-#include "core/read_file.h"
+#include "core/convert_body_file.h"
+#include "core/body_set_reader.h"
 #include "engine/time_scales.h"
 #include "services/file_text.h"
 #include "services/path_lookup.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "core/main_program.h"
 #include "core/option_keys.h"
-#include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/earth_orientation.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/elements_listing.h"
 
 struct MainProgram;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core/element_conversion.h"
+#include "core/elements_to_state.h"
 #include "engine/earth_orientation.h"
 #include "engine/elementary.h"
 #include "engine/kepler.h"

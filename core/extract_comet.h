@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/start_up.h"
-#include "engine/suite_state.h"
+#include "core/command_line_setup.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

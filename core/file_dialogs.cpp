@@ -12,7 +12,7 @@
 #include "common/name_field.h"
 #include "common/number_text.h"
 #include "core/console_frame.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/time_scales.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/comet_library.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

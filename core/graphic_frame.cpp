@@ -6,8 +6,8 @@
 
 #include "core/file_dialogs.h"
 #include "core/graphic_stars.h"
+#include "core/main_program.h"
 #include "core/observatory_codes.h"
-#include "core/program_road.h"
 #include "core/small_dialogs.h"
 #include "engine/observer.h"
 #include "engine/rotations.h"
@@ -16,7 +16,7 @@
 #include "output/graphic_coord.h"
 #include "output/graphic_out.h"
 #include "output/graphic_status_line.h"
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 #include "output/graphic_window_setup.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"

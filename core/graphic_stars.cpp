@@ -1,6 +1,6 @@
 #include "core/graphic_stars.h"
 
-#include "core/program_road.h"
+#include "core/main_program.h"
 
 namespace {
 

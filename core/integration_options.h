@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

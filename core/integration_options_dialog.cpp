@@ -1,7 +1,7 @@
 #include "core/integration_options_dialog.h"
 
 #include "core/integration_options.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 
 DialogOutcome IntegrationOptionsDialog(MainProgram& m) {
   // The value shown is the model's, in arcseconds per century squared; the

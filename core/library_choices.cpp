@@ -4,9 +4,9 @@
 
 #include "core/add_asteroids.h"
 #include "core/body_set_format.h"
-#include "core/element_conversion.h"
+#include "core/convert_body_file.h"
 #include "core/extract_comet.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/random_numbers.h"

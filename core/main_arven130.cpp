@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/program_road.h"
+#include "core/start_menu_loop.h"
 #include "platform/console.h"
 #include "platform/console_kit.h"
 #include "platform/system_services.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Rows of ModelParamRows (0..1000).
 constexpr int kModelParamRowCount = 1001;

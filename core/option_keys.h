@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // The run loop's values that the menu reads and writes, where the main
 // program keeps them: a key changes them there, and the dialogs that take

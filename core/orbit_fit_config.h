@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Defaults: r_o, m, b, n, k = 2.808, 2.15, 1, 5.093, 4.6142 (each the
 // single-precision value of that decimal) and A = 0.111262.

@@ -5,7 +5,7 @@
 // before the pass ends.
 #include <cmath>
 
-#include "core/program_road.h"
+#include "core/output_frame.h"
 #include "core/star_handover.h"
 #include "engine/earth_orientation.h"
 #include "engine/frame_states.h"

@@ -18,7 +18,7 @@
 
 #include "common/extended.h"
 #include "common/fixed_point.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Most records a state file is indexed for; Dates holds records 1..4095.
 constexpr int32_t MaxPlanetRecords = 4095;

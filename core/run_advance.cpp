@@ -7,8 +7,8 @@
 
 #include "common/blank_text.h"
 #include "common/number_text.h"
-#include "core/program_road.h"
 #include "core/progress_display.h"
+#include "core/run_advance.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"
 #include "services/message_box.h"

@@ -8,7 +8,9 @@
 
 #include "core/console_frame.h"
 #include "core/input_dialogs.h"
-#include "core/program_road.h"
+#include "core/run_advance.h"
+#include "core/run_jump.h"
+#include "core/run_setup.h"
 #include "core/small_dialogs.h"
 #include "engine/time_scales.h"
 #include "platform/console.h"

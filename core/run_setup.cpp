@@ -5,13 +5,14 @@
 #include <cstdio>
 
 #include "core/graphic_frame.h"
-#include "core/program_road.h"
-#include "core/read_file.h"
+#include "core/run_setup.h"
+#include "core/body_set_reader.h"
+#include "core/run_advance.h"
 #include "core/search_heading.h"
 #include "core/small_dialogs.h"
 #include "core/star_handover.h"
 #include "core/star_index.h"
-#include "core/write_file.h"
+#include "core/body_set_writer.h"
 #include "engine/barycentre.h"
 #include "engine/checkpoints.h"
 #include "engine/earth_orientation.h"

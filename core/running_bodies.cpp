@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "engine/rotations.h"
 
 namespace {

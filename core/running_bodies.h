@@ -13,7 +13,7 @@
 
 #include "common/extended.h"
 #include "engine/frame_refresh.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 struct MainProgram;
 

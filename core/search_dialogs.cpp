@@ -14,7 +14,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "core/console_frame.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/small_dialogs.h"
 #include "core/star_library.h"
 #include "core/text_toggles.h"

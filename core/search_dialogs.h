@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

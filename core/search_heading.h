@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // One text at a 1-based row and column.
 struct HeadingText {

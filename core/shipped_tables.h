@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/constant_tables.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // First and last index of the precession table rows.
 constexpr int kPrecessionFirst = -10010, kPrecessionLast = 10000;

@@ -8,7 +8,7 @@
 #include "common/file_contents.h"
 #include "common/free_format.h"
 #include "common/number_text.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/small_dialogs.h"
 #include "core/text_toggles.h"
 #include "platform/console.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/observatory_codes.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

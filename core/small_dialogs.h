@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "services/typed_answers.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/graphic_stars.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/star_index.h"
 #include "core/star_library.h"
 #include "core/star_records.h"

@@ -13,7 +13,7 @@
 #include "core/console_frame.h"
 #include "core/input_dialogs.h"
 #include "core/star_records.h"
-#include "core/start_up.h"
+#include "core/command_line_setup.h"
 #include "platform/console.h"
 #include "platform/system_services.h"
 #include "services/path_lookup.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Given t in days from J2000.0 (TT) and the switches
 //   oneTermNutation  not 0: nutation from the main lunar term only,

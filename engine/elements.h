@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // What turning a state into elements needs besides the state: the central
 // body, the masses that scale its gravitational constant, the astronomical

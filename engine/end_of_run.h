@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/close_encounters.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "platform/console.h"
 
 // The "CLOSAPP.LST" text: one line per body 1..n whose eventBodyFlag is set,

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/event_file_writes.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Star data the records of a body-star event print (indexed by star).
 struct EventStars {

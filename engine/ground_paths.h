@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // What FindSpot reads besides its arguments.
 struct FindSpotInputs {

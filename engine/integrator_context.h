@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/extrapolation_table.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 struct IntegratorContext {
   BodyTable& Bodies;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Given t in days from J2000.0 (UT) and the height h (Gm) above the
 // ellipsoid, returns the observer's geocentric position p (Gm, equator of

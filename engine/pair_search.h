@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/integrate.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // What the filters keep from one call to the next (the unit directions of
 // the previous step) and their work arrays.

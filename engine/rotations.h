@@ -16,7 +16,7 @@
 #include <span>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // Forward rotation of bodies first..last; does nothing when SkipRotations is on.
 void RotateRangeForwardExt(const OptionFlags& opt, const FrameAngles& fa, int32_t first,

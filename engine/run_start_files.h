@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/event_file_writes.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // What the headers are built from besides the option switches.
 struct RunStartInputs {

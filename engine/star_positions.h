@@ -6,7 +6,7 @@
 #include <span>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // The star library's coded fields that the directions are made from
 // (views of the catalogue's tables, indexed by star number).

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // The Julian Dates whose calendar date and time the suite shows: their years
 // fit the seven places of its date texts (about -278000 to 269000) and the

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/frame_labels.h"
 #include "output/graphic_state.h"
 #include "platform/picture_files.h"

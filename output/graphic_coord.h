@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 
 // Marker coordinates of a point that is not shown.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 #include "output/info_panels.h"
 

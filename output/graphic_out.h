@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 
 // Given the last body index n, the epoch (not used by the drawing), the

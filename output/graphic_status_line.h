@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 #include "output/text_console.h"
 

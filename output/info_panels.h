@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 
 // The file name of picture number k: "ARVEN" + k in three digits + ".BMP".

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 #include "output/info_panels.h"
 #include "output/star_picking.h"

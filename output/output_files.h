@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 struct OutputFiles {
   std::string Folder;                  // folder of the files; empty: the working folder

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "engine/physical_constants.h"
 #include "output/output_files.h"
 #include "output/status_header.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/draw_context.h"
 #include "output/graphic_state.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/draw_context.h"
 #include "output/graphic_state.h"
 #include "platform/picture_files.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 
 namespace platform {

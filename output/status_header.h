@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/text_console.h"
 
 // Eight texts that say in which frame, plane, equinox and with which

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_menu_hooks.h"
 
 namespace platform {

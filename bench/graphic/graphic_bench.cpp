@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "core/graphic_frame.h"
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_advance.h"
+#include "core/run_setup.h"
 #include "core/star_handover.h"
 #include "core/star_library.h"
+#include "core/start_menu_loop.h"
 #include "output/graphic_coord.h"
 #include "output/graphic_out.h"
 #include "output/graphic_status_line.h"
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 #include "output/star_brightness.h"
 #include "platform/console_kit.h"
 #include "platform/graphics_kit.h"

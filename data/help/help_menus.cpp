@@ -5,7 +5,7 @@
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
 #include "orbitfit/fit_help_keys.h"
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 #include "services/help_pages.h"
 
 const std::vector<HelpMenu>& HelpMenus() {

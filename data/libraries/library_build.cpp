@@ -8,7 +8,7 @@
 #include <set>
 
 #include "common/little_endian.h"
-#include "core/element_conversion.h"
+#include "core/elements_to_state.h"
 #include "data/libraries/library_model.h"
 
 namespace {

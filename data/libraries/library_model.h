@@ -3,6 +3,6 @@
 // unit of DE431, the J2000 obliquity of the element sets).
 #pragma once
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 const ModelTables& LibraryModelTables();

@@ -8,7 +8,7 @@
 #include "data/planetsets/asteroid_orbits.h"
 #include "data/planetsets/swe_states.h"
 #include "engine/elements.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 namespace {
 

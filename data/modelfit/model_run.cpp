@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/program_road.h"
+#include "core/run_advance.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "engine/rotations.h"
 #include "platform/headless_console.h"
 

@@ -18,7 +18,7 @@
 #include "core/add_asteroids.h"
 #include "core/asteroid_filter.h"
 #include "core/body_set_format.h"
-#include "core/element_conversion.h"
+#include "core/convert_body_file.h"
 #include "core_fixture.h"
 #include "engine/random_numbers.h"
 #include "killed_writer.h"

@@ -18,7 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_advance.h"
+#include "core/run_jump.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "output/console_view.h"
 #include "output/sky_ephemeris.h"
 #include "platform/headless_console.h"

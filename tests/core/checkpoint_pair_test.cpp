@@ -12,7 +12,7 @@
 
 #include "../engine/run_fixture.h"
 #include "common/free_format.h"
-#include "core/read_file.h"
+#include "core/body_set_reader.h"
 #include "engine/checkpoints.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "core/config_file.h"
 #include "core/constant_tables.h"
-#include "core/element_conversion.h"
+#include "core/elements_to_state.h"
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
-#include "core/read_file.h"
-#include "core/write_file.h"
+#include "core/body_set_reader.h"
+#include "core/body_set_writer.h"
 #include "tests/support/temp_folder.h"
 
 class CoreFixture : public ::testing::Test {

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/program_road.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "platform/headless_console.h"
 #include "services/message_box.h"
 #include "tests/support/disk_full.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/program_road.h"
+#include "core/run_setup.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "tests/core/private_home.h"

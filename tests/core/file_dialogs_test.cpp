@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "core/constant_tables.h"
-#include "core/program_road.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "core/text_toggles.h"
 #include "engine/time_scales.h"
 #include "platform/console_input.h"

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/program_road.h"
+#include "core/run_advance.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "engine/rotations.h"
 #include "platform/headless_console.h"
 #include "tests/support/temp_folder.h"

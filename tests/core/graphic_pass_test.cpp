@@ -10,7 +10,11 @@
 #include <set>
 
 #include "core/graphic_frame.h"
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_jump.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "output/frame_labels.h"
 #include "output/graphic_coord.h"
 #include "platform/graphic_window.h"

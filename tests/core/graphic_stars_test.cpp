@@ -12,9 +12,11 @@
 
 #include "common/number_text.h"
 #include "core/graphic_frame.h"
+#include "core/output_frame.h"
+#include "core/run_jump.h"
 #include "core/star_index.h"
 #include "output/graphic_coord.h"
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 #include "output/star_brightness.h"
 #include "output/object_picking.h"
 #include "output/star_picking.h"

@@ -8,8 +8,8 @@
 
 #include "core/integration_options.h"
 #include "core/integration_options_dialog.h"
-#include "core/program_road.h"
-#include "core/startup_menu.h"
+#include "core/main_program.h"
+#include "core/start_menu_screen.h"
 #include "engine/extrapolation_table.h"
 #include "platform/headless_console.h"
 #include "services/help_pages.h"

@@ -10,7 +10,10 @@
 #include <sstream>
 
 #include "core/library_choices.h"
-#include "core/program_road.h"
+#include "core/run_jump.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "core/text_toggles.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"

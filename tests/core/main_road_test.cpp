@@ -11,7 +11,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_advance.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "engine/time_scales.h"
 #include "platform/headless_console.h"
 #include "services/message_box.h"

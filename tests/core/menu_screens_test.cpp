@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/console_frame.h"
-#include "core/startup_menu.h"
+#include "core/start_menu_screen.h"
 #include "platform/headless_console.h"
 #include "services/help_pages.h"
 #include "services/message_box.h"

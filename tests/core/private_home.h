@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program_road.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "platform/headless_console.h"
 #include "services/message_box.h"
 #include "tests/support/temp_folder.h"

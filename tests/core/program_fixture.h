@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/program_road.h"
+#include "core/run_setup.h"
 #include "core/star_handover.h"
+#include "core/start_menu_loop.h"
 #include "platform/headless_console.h"
 #include "tests/support/temp_folder.h"
 

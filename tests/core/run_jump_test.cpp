@@ -13,6 +13,10 @@
 #include <thread>
 
 #include "core/input_dialogs.h"
+#include "core/output_frame.h"
+#include "core/run_advance.h"
+#include "core/run_jump.h"
+#include "core/run_loop.h"
 #include "core/search_heading.h"
 #include "engine/time_scales.h"
 #include "tests/core/main_road.h"

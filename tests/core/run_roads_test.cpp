@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/output_frame.h"
+#include "core/run_jump.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "core/text_toggles.h"
 #include "tests/core/main_road.h"
 

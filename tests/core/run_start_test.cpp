@@ -8,7 +8,10 @@
 
 #include "core/config_file.h"
 #include "core/model_constants.h"
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "engine/time_scales.h"
 #include "tests/core/private_home.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/constant_tables.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/star_library.h"
 #include "core/text_toggles.h"
 #include "platform/console_input.h"

@@ -13,7 +13,9 @@
 
 #include "../engine/run_fixture.h"
 #include "core/constant_tables.h"
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_jump.h"
+#include "core/run_loop.h"
 #include "core/search_dialogs.h"
 #include "core/text_toggles.h"
 #include "engine/event_searches.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/constant_tables.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/site_dialogs.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"

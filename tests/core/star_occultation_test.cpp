@@ -14,7 +14,8 @@
 #include <memory>
 #include <sstream>
 
-#include "core/program_road.h"
+#include "core/output_frame.h"
+#include "core/run_setup.h"
 #include "core/search_dialogs.h"
 #include "core/star_handover.h"
 #include "core/text_toggles.h"

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/output_frame.h"
 #include "tests/core/program_fixture.h"
 
 namespace {

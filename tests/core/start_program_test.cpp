@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/program_road.h"
 #include "core/config_file.h"
 #include "core/shipped_tables.h"
+#include "core/start_menu_loop.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
 #include "tests/core/private_home.h"

@@ -8,7 +8,7 @@
 
 #include "core/config_file.h"
 #include "core/constant_tables.h"
-#include "core/program_road.h"
+#include "core/main_program.h"
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
 #include "services/help_pages.h"

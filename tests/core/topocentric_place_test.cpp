@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/output_frame.h"
+#include "core/run_loop.h"
+#include "core/run_setup.h"
+#include "core/start_menu_loop.h"
 #include "engine/time_scales.h"
 #include "output/sky_ephemeris.h"
 #include "tests/core/main_road.h"

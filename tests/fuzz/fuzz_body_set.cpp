@@ -7,10 +7,10 @@
 
 #include "core/config_file.h"
 #include "core/constant_tables.h"
-#include "core/element_conversion.h"
+#include "core/convert_body_file.h"
 #include "core/model_constants.h"
 #include "core/orbit_fit_config.h"
-#include "core/read_file.h"
+#include "core/body_set_reader.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "output/graphic_state.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"

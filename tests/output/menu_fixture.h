@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "output/graphic_menu_session.h"
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 #include "platform/console.h"
 #include "platform/graphic_window.h"
 #include "platform/graphics_kit.h"

@@ -1,4 +1,4 @@
-#include "output/graphic_keys.h"
+#include "output/graphic_menu_keys.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "core/startup_menu.h"
+#include "core/start_menu_screen.h"
 
 #include <cctype>
 

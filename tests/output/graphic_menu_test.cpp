@@ -1,6 +1,6 @@
 // The graphic menu: its lines for each view, the keys of this version, the
 // mouse on the menu, and the numbered pictures it saves.
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "core/read_file.h"
+#include "core/body_set_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 struct WriteFileState {
   const BodyTable& Bodies;

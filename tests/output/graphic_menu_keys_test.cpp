@@ -3,7 +3,7 @@
 // what it must have changed; then the cycles of the keys that step through
 // modes, the Delta T that T and Z switch on and back, and the bounds of the
 // overlap dialog.
-#include "output/graphic_keys.h"
+#include "output/graphic_menu_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/element_conversion.h"
+#include "core/convert_body_file.h"
 #include "tests/support/horizons_rows.h"
 
 #include <cmath>

@@ -1,13 +1,12 @@
-// Conversion of body sets given as orbital elements into state sets: one
-// body's elements to its position and velocity (ElementsToState), and a whole
-// element set into the integrator's start file "DAT.TMP" (ConvertBodyFile).
+// Conversion of one body's orbital elements to its position and velocity
+// (ElementsToState); convert_body_file.h converts a whole element set.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/constant_tables.h"
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 // The shared state a conversion reads and writes.
 struct ConversionState {
@@ -32,19 +31,3 @@ struct ConversionState {
 bool ElementsToState(ConversionState& s, Ext ratio, double epoch, Ext& e, Ext& i, Ext& w, Ext& node,
                      Ext& a, Ext& M, Ext& q, Ext& T, Ext& x, Ext& y, Ext& z, Ext& vx, Ext& vy,
                      Ext& vz, std::string* why = nullptr);
-
-// Outcome of ConvertBodyFile.
-struct ConvertResult {
-  bool Ok = true;
-  std::string Message;    // on failure: the file, the line and the fault
-  int32_t NearSun1 = 0;   // -1: a minor body has q < 0.25 AU
-  int32_t NearSun2 = 0;   // -1: a minor body has q < 0.125 AU
-};
-
-// Reads the element set file_name (full = -1 for a full set, 0 for a
-// minor-body set) and writes "DAT.TMP" in the working folder, the same set
-// with every body's elements replaced by its state; on success file_name
-// becomes "DAT.TMP". A body with inconsistent elements, a Moon before the
-// Earth in a full set, or a number that cannot be read refuses the whole
-// file: no "DAT.TMP" is written and the message says why.
-ConvertResult ConvertBodyFile(ConversionState& s, int32_t full, std::string& file_name);

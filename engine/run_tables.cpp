@@ -1,4 +1,4 @@
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 void BodyTable::Resize(int32_t capacity) {
   Capacity = capacity;

@@ -5,7 +5,7 @@
 // date, or go back to the text output. Clicks on a menu line act as its key
 // (a right click shows its help page); clicks in the graphic area pick,
 // read out and centre (view_navigation.h); the keys' actions are in
-// graphic_keys.h. The loop also paces continuous motion, the clock lock
+// graphic_menu_keys.h. The loop also paces continuous motion, the clock lock
 // (one step when the computer's clock reaches the simulated time of day)
 // and the recording of numbered pictures.
 #pragma once
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/extended.h"
-#include "engine/suite_state.h"
-#include "output/graphic_keys.h"
+#include "engine/run_tables.h"
+#include "output/graphic_menu_keys.h"
 #include "output/graphic_state.h"
 #include "output/numbered_pictures.h"
 

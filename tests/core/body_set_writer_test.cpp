@@ -1,4 +1,4 @@
-#include "core/write_file.h"
+#include "core/body_set_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/body_set_format.h"
+#include "core/convert_body_file.h"
 #include "core_fixture.h"
 #include "services/file_text.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 
 namespace platform {
 class Console;

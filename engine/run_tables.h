@@ -1,8 +1,9 @@
-// The main program's shared state: the per-body tables, the option flags, the
-// run state and the model tables. MAIN owns one instance of each and hands
-// them by reference to the engine, the output and the menus; nothing here is
-// global. Members are named as the rest of the suite names them. Each
-// subsystem adds the members it reads or writes, in the section of its topic.
+// The tables a run shares: the per-body tables, the option flags, the run
+// state, the observer's site, the frame angles and the model tables. MAIN
+// owns one instance of each and hands them by reference to the engine, the
+// output and the menus; nothing here is global. Members are named as the rest
+// of the suite names them. Each subsystem adds the members it reads or
+// writes, in the section of its topic.
 #pragma once
 
 #include <array>

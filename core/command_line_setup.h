@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "services/home_folder.h"
 
 // Sizes and console values fixed at start-up.

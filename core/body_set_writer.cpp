@@ -1,4 +1,4 @@
-#include "core/write_file.h"
+#include "core/body_set_writer.h"
 
 #include <cmath>
 #include <string>

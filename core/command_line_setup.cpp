@@ -1,4 +1,4 @@
-#include "core/start_up.h"
+#include "core/command_line_setup.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,12 @@
-#include "core/read_file.h"
+#include "core/body_set_reader.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/body_set_format.h"
-#include "core/start_up.h"
+#include "core/command_line_setup.h"
+#include "core/convert_body_file.h"
 #include "core_fixture.h"
 
 namespace {

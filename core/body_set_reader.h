@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suite_state.h"
+#include "engine/run_tables.h"
 #include "services/file_text.h"
 
 // Everything ReadFile reads and writes besides its own arguments.

@@ -1,4 +1,4 @@
-#include "output/graphic_toggles.h"
+#include "output/graphic_menu.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "engine/time_scales.h"
-#include "output/graphic_keys.h"
+#include "output/graphic_menu_keys.h"
 #include "output/graphic_menu_session.h"
 #include "output/view_navigation.h"
 #include "platform/console.h"

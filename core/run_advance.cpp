@@ -48,9 +48,12 @@ double LongestAdvance(double base) {
 
 void DrawProgressHeading(platform::Console& c, int32_t margin, const std::string& words,
                          double target) {
+  // The date of the midnight nearest the target: a target a moment before
+  // midnight (a typed TT date is a millisecond off in TDB) names the day that
+  // begins there, not a day 32 of the month that ends.
   int32_t year = 0, month = 0;
   double day = 0;
-  JulianToDate(target + 2451545.0, year, month, day);
+  JulianToDate(std::nearbyint(target + 2451545.0 - 0.5) + 0.5, year, month, day);
   char date[48];
   std::snprintf(date, sizeof date, "%6d/%02d/%02d", year, month,
                 static_cast<int>(std::nearbyint(day)));

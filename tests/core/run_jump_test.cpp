@@ -462,6 +462,20 @@ TEST(RunJump, ProgressHeadingKeepsABlankBeforeTheDate) {
   DrawProgressHeading(*c, 0, "Jumping to Epoch", 7304.5);  // 2020 January 1
   EXPECT_NE(c->RowText(16).find("Jumping to Epoch  2020/01/01 ..."), std::string::npos)
       << c->RowText(16);
+  // A target a moment before or after midnight names the day that begins
+  // there: a typed TT date lies a millisecond off in TDB.
+  const struct {
+    double target;
+    const char* date;
+  } nearMidnight[] = {{Days(2600, 1, 1) - 2e-8, "2600/01/01"},
+                      {Days(2600, 1, 1) + 2e-8, "2600/01/01"},
+                      {Days(2020, 2, 29) - 1e-9, "2020/02/29"},
+                      {Days(2020, 3, 1.25), "2020/03/01"}};
+  for (const auto& n : nearMidnight) {
+    DrawProgressHeading(*c, 0, "Jumping to Epoch", n.target);
+    EXPECT_NE(c->RowText(16).find(std::string("Jumping to Epoch  ") + n.date), std::string::npos)
+        << n.date << ": " << c->RowText(16);
+  }
   int32_t year = 0, month = 0;
   double day = 0;
   JulianToDate(2451545.0 + 6.44e9, year, month, day);

@@ -8,6 +8,7 @@
 #include "core/text_toggles.h"
 #include "platform/headless_console.h"
 #include "services/help_pages.h"
+#include "tests/support/menu_values.h"
 
 namespace {
 
@@ -20,14 +21,8 @@ struct Fixture {
   OptionFlags o;
   RunState run;
   BodyTable b;
-  // The run loop's values, as the main program holds them.
-  int32_t lastBody = 12, fileOutput = 0, backStep = 0, reverseRequest = 0, runRestart = 0;
-  double refEquinoxJD = 0, refYear = 0;
-  int32_t planetaryModel = 0, advanceEpoch = 0, gfxRows = 26;
-  double viewSpanX = 0, viewSpanY = 0, fieldSpan = 0;
-  ToggleArgs a{lastBody,     fileOutput, backStep,       reverseRequest, runRestart,
-               refEquinoxJD, refYear,    planetaryModel, advanceEpoch,   gfxRows,
-               viewSpanX,    viewSpanY,  fieldSpan};
+  MenuValues v;  // the run loop's values, as the main program holds them
+  ToggleArgs& a = v.args;
   MenuState s{o, run, b, a};
   Fixture() {
     b.Resize(20);
@@ -146,7 +141,7 @@ TEST(OptionKeys, AdaptiveStepRaisesTheShippedBaseStepAndGivesItBack) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.planetaryModel = c.model;
+    f.v.planetaryModel = c.model;
     f.b.FullNBody = c.fullNBody;
     f.run.StepOption = c.stepOption;
     f.o.MinorBodiesGeocentric = c.minorGeo;
@@ -358,7 +353,7 @@ TEST(OptionKeys, RunKeysAndAddedBodies) {
 TEST(OptionKeys, PlanetSwitchesFollowTheLockAndTheMinorBodies) {
   Fixture f;
   f.b.PerturberOff[5] = -1;
-  f.lastBody = f.b.LastMajorBody;  // no minor bodies: every switch cleared
+  f.v.lastBody = f.b.LastMajorBody;  // no minor bodies: every switch cleared
   OpenOptionMenu(f.s);
   EXPECT_EQ(f.b.PerturberOff[5], 0);
 
@@ -476,7 +471,7 @@ TEST(OptionMenuColumn, ClicksOnTheListingToggleBodiesAndHeaders) {
 
   // Without minor bodies a right click on a planet does nothing.
   DrawnMenu n;
-  n.lastBody = n.b.LastMajorBody;
+  n.v.lastBody = n.b.LastMajorBody;
   n.Click(kRight, 3, 6);
   EXPECT_EQ(n.b.PerturberOff[1], 0);
 }

@@ -10,6 +10,7 @@
 #include "core/option_keys.h"
 #include "output/graphic_coord.h"
 #include "tests/output/menu_fixture.h"
+#include "tests/support/menu_values.h"
 
 namespace {
 
@@ -253,14 +254,9 @@ TEST(ViewMouse, RightClickInAnOrthogonalViewMakesTheBodyTheCentre) {
     OptionFlags o;
     RunState run;
     BodyTable b;
-    int32_t lastBody = 10, fileOutput = 0, backStep = 0, reverseRequest = 0, runRestart = 0;
-    double refEquinoxJD = 0, refYear = 0;
-    int32_t planetaryModel = 0, advanceEpoch = 0, gfxRows = 26;
-    double viewSpanX = 0, viewSpanY = 0, fieldSpan = 0;
-    ToggleArgs a{lastBody,     fileOutput, backStep,       reverseRequest, runRestart,
-                 refEquinoxJD, refYear,    planetaryModel, advanceEpoch,   gfxRows,
-                 viewSpanX,    viewSpanY,  fieldSpan};
-    MenuState text{o, run, b, a};
+    MenuValues v;
+    v.lastBody = 10;
+    MenuState text{o, run, b, v.args};
     b.Resize(12);
     b.EarthIndex = r.earth;
     o.Precession = o.Nutation = -1;

@@ -39,8 +39,8 @@ void ElementsToStateVector(const FitDynamics& d, Ext epoch, Ext m, Ext& e, Ext& 
 // Given t = days from J2000.0 plus 0.5; returns the calendar date (Gregorian
 // from 1582 October 15, Julian before), the day with its fraction, the whole
 // day and the time of day, the second rounded to the nearest integer and
-// carried into the minute and the hour (an hour of 24 advances the whole day
-// only).
+// carried into the minute and the hour (an hour of 24 is 0 hours of the next
+// day, whose date is given).
 void CalendarFromJulianDay(Ext t, int32_t& year, int32_t& month, Ext& day, int32_t& wholeDay,
                            int32_t& hour, int32_t& minute, int32_t& second);
 

@@ -118,6 +118,17 @@ TEST(OrbitElements, CalendarFromJulianDay) {
   // 00:59:59.7 is 01:00:00.
   CalendarFromJulianDay(0.5L + (13 * 3600 - 0.3L) / 86400, y, mo, day, whole, h, mi, s);
   EXPECT_EQ(h * 10000 + mi * 100 + s, 10000);
+  // ... and through the hour into the next day, month and year: 23:59:59.7
+  // on the last day of a month is 00:00:00 on the first of the next.
+  const struct {
+    double midnight;  // Julian Day of the midnight the second rounds to
+    int32_t date;     // its date, yyyymmdd
+  } carries[] = {{2451575.5, 20000201}, {2451544.5, 20000101}, {2451604.5, 20000301}};
+  for (const auto& c : carries) {
+    CalendarFromJulianDay(c.midnight - 2451545 + 0.5L - 0.3L / 86400, y, mo, day, whole, h, mi, s);
+    EXPECT_EQ(y * 10000 + mo * 100 + whole, c.date) << c.date;
+    EXPECT_EQ(h * 10000 + mi * 100 + s, 0) << c.date;
+  }
   CalendarFromJulianDay(NAN, y, mo, day, whole, h, mi, s);
   EXPECT_EQ(y, 0);
 }

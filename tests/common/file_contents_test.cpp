@@ -12,6 +12,16 @@
 
 namespace fs = std::filesystem;
 
+// GCC names the address sanitizer by a macro, clang by a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUITE_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef SUITE_UNDER_ADDRESS_SANITIZER
+#define SUITE_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 TEST(FileContents, ReadsEveryByteAndRefusesWhatIsNoFile) {
@@ -94,7 +104,7 @@ TEST(FileContents, SizesAndTheBodySetLimit) {
 // of the program (in a child process whose address space is limited; the
 // sanitizers reserve address space of their own, so not under them).
 TEST(FileContents, ReadingMoreThanTheMemoryHoldsIsRefusedInWords) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || SUITE_UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #else
   const fs::path dir = fs::path(::testing::TempDir()) / ("file_contents_memory." + std::to_string(::getpid()));

@@ -272,7 +272,8 @@ void JulianToCalendar(const OptionFlags& opt, const ObserverSite& site, Ext Tp, 
                      thousandths, shortText);
 }
 
-bool CarryTimeOfDay(int32_t& hour, int32_t& minute, int32_t& second) {
+void CarryTimeOfDay(Ext Z, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
+                    int32_t& minute, int32_t& second) {
   if (second == 60) {
     second = 0;
     ++minute;
@@ -281,9 +282,11 @@ bool CarryTimeOfDay(int32_t& hour, int32_t& minute, int32_t& second) {
     minute = 0;
     ++hour;
   }
-  if (hour != 24) return false;
+  if (hour != 24) return;
   hour = 0;
-  return true;
+  Ext next;
+  CalendarOfDayNumber(Z + 1, 0, year, month, next);
+  day = static_cast<int32_t>(next);
 }
 
 void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& day,
@@ -330,11 +333,7 @@ void CalendarOfZoneTime(Ext Tp, Ext L, int32_t& year, int32_t& month, int32_t& d
     ++second;
     thousandths = 0;
   }
-  if (CarryTimeOfDay(hour, minute, second)) {
-    Ext next;
-    CalendarOfDayNumber(Z + 1, 0, year, month, next);
-    day = static_cast<int32_t>(next);
-  }
+  CarryTimeOfDay(Z, year, month, day, hour, minute, second);
 
   dateText = Format("%7d/%02d/%02d", year, month, day);
   timeText = Format("%02d:%02d:%02d", hour, minute, second);

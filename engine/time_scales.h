@@ -94,9 +94,11 @@ Ext JulianDayExt(Ext& year, Ext& month, Ext& day);
 void JulianToDate(double JD, int32_t& year, int32_t& month, double& day);
 
 // Carries a second of 60 into the minute and a minute of 60 into the hour;
-// an hour that reaches 24 becomes 0 and the result is true: the caller
-// moves its date to the next day.
-bool CarryTimeOfDay(int32_t& hour, int32_t& minute, int32_t& second);
+// an hour that reaches 24 becomes 0 of the next day, whose date (year,
+// month, whole day) is that of the day number Z + 1, Z being the integer day
+// number the uncarried date came from (CalendarOfDayNumber's Z).
+void CarryTimeOfDay(Ext Z, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
+                    int32_t& minute, int32_t& second);
 
 // Calendar date and time of Tp = days from J2000.0 plus one half (callers
 // subtract Delta T for UT). With Horizon on, the time is local: mean local

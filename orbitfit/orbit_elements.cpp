@@ -208,12 +208,8 @@ void CalendarFromJulianDay(Ext t, int32_t& year, int32_t& month, Ext& day, int32
   hour = static_cast<int32_t>(hw);
   minute = static_cast<int32_t>(mw);
   second = static_cast<int32_t>(std::nearbyint(60 * (mn - mw)));
-  if (CarryTimeOfDay(hour, minute, second)) {
-    // The second rounded up to the next midnight: the date is that day's,
-    // in the next month or year where the day was the last of its own.
-    CalendarOfDayNumber(std::ceil(J), 0, year, month, day);
-    wholeDay = static_cast<int32_t>(std::floor(day));
-  }
+  CarryTimeOfDay(Z, year, month, wholeDay, hour, minute, second);
+  if (wholeDay != static_cast<int32_t>(whole)) day = wholeDay;  // carried to midnight
 }
 
 Ext OrbitEnergyBound(const FitConstants& c, Ext x, Ext y, Ext z, Ext vx, Ext vy, Ext vz,

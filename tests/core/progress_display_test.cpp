@@ -112,40 +112,34 @@ TEST(ProgressDisplayTest, KeyTypedAheadOfEscIsNeitherTheAnswerNorLost) {
 }
 
 // The display handed to a jump: Esc, Esc stops it at the last whole step;
-// Esc and another key let it go on.
-TEST(ProgressDisplayTest, JumpEscEscStopsAtTheLastCompleteStep) {
-  platform::HeadlessBackend* backend = nullptr;
-  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
-  RunFixture f;
-  f.Start(1);
-  f.run.EpochJump = -1;
-  f.irun.Console = console.get();
-  f.irun.ReportProgress = ProgressOnScreen(console.get(), ClockZero, -1, nullptr);
-  backend->Key("\x1b");
-  backend->Key("\x1b");
-  const Ext t = f.Integrate(110, 0.5);
-  // Ticks come every 3 passes (110 / 55 + 1): the stop is read at pass 3.
-  EXPECT_EQ(t, 2);
-  EXPECT_EQ(f.lastRemainder, 0);
-  EXPECT_NE(console->RowText(22).find("Press Esc again if you want to stop"), std::string::npos);
-  EXPECT_NE(console->RowText(15).find(" 3%"), std::string::npos);
-}
-
-TEST(ProgressDisplayTest, JumpEscThenOtherKeyGoesOn) {
-  platform::HeadlessBackend* backend = nullptr;
-  auto console = platform::MakeHeadlessConsole(backend, 81, 27);
-  RunFixture f;
-  f.Start(1);
-  f.run.EpochJump = -1;
-  f.irun.Console = console.get();
-  f.irun.ReportProgress = ProgressOnScreen(console.get(), ClockZero, -1, nullptr);
-  backend->Key("\x1b");
-  backend->Key("x");
-  const Ext t = f.Integrate(110, 0.5);
-  EXPECT_EQ(t, 110.5L);
-  EXPECT_EQ(console->RowText(22).find("Press Esc"), std::string::npos);
-  // The last tick is at pass 108 (a multiple of 3).
-  EXPECT_NE(console->RowText(15).find("98%"), std::string::npos);
+// Esc and another key let it go on. Ticks come every 3 passes (110 / 55 + 1):
+// the stop is read at pass 3, the last tick of a whole run is at pass 108.
+TEST(ProgressDisplayTest, JumpEscEscStopsAtTheLastCompleteStepEscAndAnotherKeyGoOn) {
+  const struct {
+    const char* second;  // the key after Esc
+    Ext end;             // where the jump of 110.5 days ends
+    bool prompt;         // "Press Esc again ..." shown
+    const char* percent;
+  } cases[] = {{"\x1b", 2, true, " 3%"}, {"x", 110.5L, false, "98%"}};
+  for (const auto& k : cases) {
+    platform::HeadlessBackend* backend = nullptr;
+    auto console = platform::MakeHeadlessConsole(backend, 81, 27);
+    RunFixture f;
+    f.Start(1);
+    f.run.EpochJump = -1;
+    f.irun.Console = console.get();
+    f.irun.ReportProgress = ProgressOnScreen(console.get(), ClockZero, -1, nullptr);
+    backend->Key("\x1b");
+    backend->Key(k.second);
+    EXPECT_EQ(f.Integrate(110, 0.5), k.end) << k.percent;
+    if (k.prompt) {
+      EXPECT_EQ(f.lastRemainder, 0);
+      EXPECT_NE(console->RowText(22).find("Press Esc again if you want to stop"), std::string::npos);
+    } else {
+      EXPECT_EQ(console->RowText(22).find("Press Esc"), std::string::npos) << console->RowText(22);
+    }
+    EXPECT_NE(console->RowText(15).find(k.percent), std::string::npos) << console->RowText(15);
+  }
 }
 
 }  // namespace
